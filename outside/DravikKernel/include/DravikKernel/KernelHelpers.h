@@ -1,0 +1,49 @@
+// Small helpers of the kernel that the shell calls around its main road: the program's own
+// file, command-line quoting, a message send that survives a dead or hung window, file hashes,
+// the template folder and the remembered folders of the file dialogs.
+#pragma once
+
+#include "pal/visibility.h"
+#include "win/types.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+DV_EXPORTS_BEGIN
+
+namespace Dravik {
+
+// The full path of the running program; empty when it cannot be read.
+std::wstring GetProcessFileName();
+
+// `argument` as one argument of a command line: always in double quotes, with the backslashes
+// and quotes inside escaped so that the platform's command-line parsing gives `argument` back
+// unchanged.
+std::wstring QuoteCommandLineArgument(std::wstring_view argument);
+
+// The SHA-512 of a file's bytes (64 bytes); false, with `hash` emptied, when it cannot be read.
+bool FileHash(const wchar_t* path, std::vector<BYTE>& hash);
+
+} // namespace Dravik
+
+// Sends a message when `hwnd` is still a window; 0 otherwise. A window of another thread is
+// given five seconds and is not waited for when it hangs, so that a dead peer cannot stop the
+// sender.
+LRESULT DravikSafeSendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+// The template folder of the settings as a full path: empty means "Prototypes" in the program
+// folder (where the bundled prototypes lie), a relative folder lies in the program folder, an absolute one is
+// kept.
+std::wstring TemplateFolderToFullPath(const wchar_t* folder);
+
+// The folders the file dialogs remember, by dialog key ("DialogOpen", ...), kept in the current
+// settings profile under "Paths".
+class CPathManager {
+public:
+    static bool SavePath(const wchar_t* key, const wchar_t* path);
+    // The remembered folder; empty when none.
+    static std::wstring GetPath(const wchar_t* key);
+};
+
+DV_EXPORTS_END
