@@ -361,7 +361,7 @@ HWND GetParent(HWND hwnd) {
     Window* w = findOrFail(hwnd);
     if (!w)
         return nullptr;
-    if (w->parent)
+    if ((w->style & (WS_CHILD | WS_POPUP)) == WS_CHILD)
         return w->parent;
     return (w->style & WS_POPUP) ? w->owner : nullptr;
 }
