@@ -16,6 +16,22 @@ constexpr std::size_t kLargestPiece = 0xFFFFFFFFu;
     throw std::system_error(std::make_error_code(std::errc::io_error), what);
 }
 
+// Moves `size` bytes piece by piece through `call` (offset, piece, moved), until done or a piece
+// comes out short; the count moved.
+template <class Call> std::size_t Transfer(std::size_t size, const char* what, Call call) {
+    std::size_t done = 0;
+    while (done < size) {
+        const auto piece = static_cast<DWORD>(std::min(size - done, kLargestPiece));
+        DWORD moved = 0;
+        if (!call(done, piece, &moved))
+            throwIoError(what);
+        done += moved;
+        if (moved < piece)
+            break;
+    }
+    return done;
+}
+
 } // namespace
 
 SimpleFile::~SimpleFile() {
@@ -64,34 +80,18 @@ std::size_t SimpleFile::Read(void* buffer, std::size_t size) {
     if (!IsOpen())
         return 0;
     auto* bytes = static_cast<char*>(buffer);
-    std::size_t done = 0;
-    while (done < size) {
-        const auto piece = static_cast<DWORD>(std::min(size - done, kLargestPiece));
-        DWORD read = 0;
-        if (!ReadFile(file_, bytes + done, piece, &read, nullptr))
-            throwIoError("reading a file");
-        done += read;
-        if (read < piece)
-            break;
-    }
-    return done;
+    return Transfer(size, "reading a file", [&](std::size_t done, DWORD piece, DWORD* moved) {
+        return ReadFile(file_, bytes + done, piece, moved, nullptr) != FALSE;
+    });
 }
 
 std::size_t SimpleFile::Write(const void* buffer, std::size_t size) {
     if (!IsOpen())
         return 0;
     const auto* bytes = static_cast<const char*>(buffer);
-    std::size_t done = 0;
-    while (done < size) {
-        const auto piece = static_cast<DWORD>(std::min(size - done, kLargestPiece));
-        DWORD written = 0;
-        if (!WriteFile(file_, bytes + done, piece, &written, nullptr))
-            throwIoError("writing a file");
-        done += written;
-        if (written < piece)
-            break;
-    }
-    return done;
+    return Transfer(size, "writing a file", [&](std::size_t done, DWORD piece, DWORD* moved) {
+        return WriteFile(file_, bytes + done, piece, moved, nullptr) != FALSE;
+    });
 }
 
 } // namespace dvio
