@@ -61,8 +61,7 @@ void CDvw32App::OnUpdateOrsaConnected(CCmdUI* pCmdUI) {
 }
 
 void CDvw32App::OnInfoTipCommand(UINT id) {
-    if (CInfoTip* tip = GetInfoTip())
-        tip->OnCommand(id);
+    GetInfoTip().OnCommand(id);
 }
 
 void CDvw32App::OnIs3DMessage(WPARAM wParam, LPARAM lParam) {

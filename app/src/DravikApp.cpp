@@ -3,11 +3,14 @@
 #include "app/CrashGuard.h"
 #include "app/Editions.h"
 #include "app/GenerateDumpFileAppContext.h"
+#include "app/HtmlLinks.h"
+#include "app/InfoTip.h"
 #include "app/ServerAppProxy.h"
 #include "app/Splash.h"
 #include "app/StartupIni.h"
 #include "docbrowser/Clipart.h"
 #include "frame/MdiClient.h"
+#include "ribbon/EmbeddedHtmlView.h"
 
 #include "Compression/SharedPathName.h"
 #include "DVDiagnostics/DVLog.h"
@@ -116,8 +119,8 @@ BOOL DravikApp::DoInitInstance() {
 
     m_startup.Company = effective.GetString(kSettings, L"Company", kDefaultCompany);
     m_startup.RegistryName = effective.GetString(kSettings, L"RegistryName", kDefaultRegistryName);
-    // The info tip reads its style here once the info tip exists.
-    DV_NOT_BUILT_YET("start-up: the info tip's style");
+    GetInfoTip().LoadStyle(effective);
+    CEmbeddedHtmlView::SetLinkHandler(HandleHtmlLink);
     m_fixedSize.cx = effective.GetInt(L"FIXED_SIZE", L"CX", m_fixedSize.cx);
     m_fixedSize.cy = effective.GetInt(L"FIXED_SIZE", L"CY", m_fixedSize.cy);
     m_startup.Tutor = effective.GetString(kSettings, L"Tutor", L"");

@@ -4,6 +4,7 @@
 #include "app/CrashGuard.h"
 #include "app/DravikApp.h"
 #include "app/GenerateDumpFileAppContext.h"
+#include "app/TutorialDocument.h"
 
 #include "DVDiagnostics/NotBuiltYet.h"
 #include "DravikKernel/Document.h"
@@ -125,7 +126,7 @@ BOOL CDvw32App::OnIdle(LONG lCount) {
     ShowPendingCriticalErrorBar();
     RunPaneIdleUpdates();
     AutoSaveDocuments();
-    DV_NOT_BUILT_YET("OnIdle: the tutorial views' redraw");
+    RedrawPendingTutorialViews();
     GlobalContainer::Instance().OnSessionIdle();
     CXTPReportControl::FreeRowBatchExtraData();
     UpdatePopupToolbar();

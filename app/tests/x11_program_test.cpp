@@ -1021,4 +1021,120 @@ TEST_F(ProgramWithSampleAddOnOnX11, TheAddOnsOwnCommandRunsFromItsBackstageEntry
     EXPECT_EQ(prompts[0].get("by"), "input");
 }
 
+// With the tutorials installed: the Tutorials button of the ribbon opens their first page in a
+// tab, whose link shows a page in the help window beside the main window; that page's links open
+// a drawing, make a new one, show a help topic and ask for technical support, each as clicked.
+class ProgramWithTutorialsOnX11 : public ProgramOnX11 {
+protected:
+    // Link blocks of the guide page, one under the other, each this tall.
+    static constexpr int kBlock = 150;
+
+    void arrange() override {
+        const auto machine = [](const wchar_t* path, const std::wstring& folder) {
+            HKEY key = nullptr;
+            ASSERT_EQ(
+                RegCreateKeyExW(HKEY_LOCAL_MACHINE, path, 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr),
+                ERROR_SUCCESS);
+            RegSetValueExW(key, L"SetupDirectory", 0, REG_SZ, reinterpret_cast<const BYTE*>(folder.c_str()),
+                           static_cast<DWORD>((folder.size() + 1) * sizeof(wchar_t)));
+            RegCloseKey(key);
+        };
+        machine(L"SOFTWARE\\WOW6432Node\\Dravik\\DRAVIK Tutorials 18\\Eng",
+                pal::path::fromNative(root() / "tutorials") + L"\\");
+        machine(L"SOFTWARE\\WOW6432Node\\Dravik\\DRAVIK CadHelp 18\\Eng",
+                pal::path::fromNative(root() / "help"));
+        fs::create_directories(root() / "help");
+        fs::create_directories(root() / "tutorials");
+        fs::copy_file(binDir() / "Samples" / "sample-a3.grb", root() / "tutorials" / "plan.grb");
+        const auto block = [](const char* href, const char* text, const char* colour) {
+            return std::string("<a href=\"") + href +
+                   "\" style=\"display:block;height:" + std::to_string(kBlock) + "px;background:" + colour +
+                   "\">" + text + "</a>";
+        };
+        write("tutorials/index.htm",
+              "<html><head><title>Lessons</title></head><body style=\"margin:0\">"
+              "<a href=\"index.htm?dvcommand=TutorHtm:guide.htm\" style=\"display:block;height:3000px;"
+              "background:#dde8ff\">Open the guide</a></body></html>");
+        write("tutorials/guide.htm",
+              "<html><head><title>Guide</title></head><body style=\"margin:0\">" +
+                  block("guide.htm?dvcommand=openplan.grb", "Open the plan", "#e0ffe0") +
+                  block("guide.htm?dvcommand=NEW2D", "A new drawing", "#fff0d0") +
+                  block("guide.htm?dvcommand=help4100", "Help on lines", "#f0e0ff") +
+                  block("guide.htm?dvcommand=support", "Technical support", "#ffe0e0") + "</body></html>");
+    }
+    void write(const std::string& relative, const std::string& text) const {
+        std::FILE* f = std::fopen((root() / relative).c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fwrite(text.data(), 1, text.size(), f);
+        std::fclose(f);
+    }
+    // The middle of link block `n` of the page shown in the help window.
+    void clickBlock(Window help, int n) {
+        const RECT at = onScreen(help);
+        // The page begins below the window's caption and tool bar.
+        pal::test::clickAt(dpy_, (at.left + at.right) / 2, at.top + 60 + n * kBlock + kBlock / 2);
+    }
+};
+
+TEST_F(ProgramWithTutorialsOnX11, TutorialLinksShowTheGuideBesideTheWindowAndItsLinksAct) {
+    const Window main = started();
+    ASSERT_NE(main, 0u);
+    // Home, then the Tutorials button: "T3", after the two Tile buttons of the Window group.
+    keys({XK_Alt_L, XK_h, XK_t, XK_3});
+    ASSERT_TRUE(eventually([&] { return titleOf(main).find("Tutorial") != std::string::npos; }))
+        << titleOf(main);
+    EXPECT_TRUE(keepPicture(main, "program-tutorial-tab"));
+
+    // The page's only link, clicked in the middle of the document area.
+    const RECT window = onScreen(main);
+    pal::test::clickAt(dpy_, (window.left + window.right) / 2,
+                       window.top + (window.bottom - window.top) * 3 / 5);
+    Window help = 0;
+    ASSERT_TRUE(eventually([&] { return (help = titled("Guide")) != 0; }))
+        << "the guide shows in the help window";
+    RECT beside{}, shared{};
+    EXPECT_TRUE(eventually([&] {
+        beside = onScreen(help);
+        shared = onScreen(main);
+        return shared.right <= beside.left + 16;
+    })) << "the help window stands to the right of the main window: "
+        << shared.right << " " << beside.left;
+    EXPECT_TRUE(keepPicture(help, "program-help-window"));
+
+    clickBlock(help, 0);
+    ASSERT_TRUE(eventually([&] { return titleOf(main).find("plan") != std::string::npos; })) << titleOf(main);
+
+    clickBlock(help, 1);
+    ASSERT_TRUE(eventually([&] { return titleOf(main).find("plan") == std::string::npos; }))
+        << "a new drawing comes to the front: " << titleOf(main);
+
+    clickBlock(help, 2);
+    ASSERT_TRUE(eventually([&] {
+        const auto shown = journal("HtmlHelp");
+        return std::any_of(shown.begin(), shown.end(), [](const auto& e) { return e.get("data") == "4100"; });
+    })) << "the help topic is shown";
+
+    // The support command runs: the request itself is not made by this build, which its log says.
+    clickBlock(help, 3);
+    const auto asked = [&] {
+        std::error_code ec;
+        for (const auto& file : fs::directory_iterator(pal::folders::localAppData() / "Dravik" / "Logs", ec))
+            if (pal::test::readFile(file.path()).find("SendSupportRequest") != std::string::npos)
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(eventually(asked)) << "the support command runs";
+
+    // The main window moved and narrowed: the help window follows its right edge.
+    const Window top = titled(kMain);
+    XMoveResizeWindow(dpy_, top, 40, 30, 700, 600);
+    XSync(dpy_, False);
+    ASSERT_TRUE(eventually([&] {
+        shared = onScreen(main);
+        beside = onScreen(help);
+        return shared.right - shared.left <= 720 && std::abs(beside.left - shared.right) <= 16;
+    })) << "main "
+        << shared.left << "-" << shared.right << ", help " << beside.left << "-" << beside.right;
+}
+
 } // namespace

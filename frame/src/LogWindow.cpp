@@ -4,8 +4,11 @@
 #include "DVTextCore/I18n.h"
 #include "windows.h"
 
-#include <algorithm>
+#include <climits>
+#include <new>
 #include <string>
+#include <system_error>
+#include <utility>
 
 namespace Dravik::UI {
 
@@ -16,43 +19,6 @@ constexpr DWORD kWindowExStyle = 0x40000;
 constexpr DWORD kEditStyle = 0x50300804;
 constexpr UINT kClassStyle = 67;
 
-// The log's new bytes since `from`, read while the log holds still.
-std::string ReadLogFrom(std::uint64_t from) {
-    if (!DVLog_Lock())
-        return {};
-    std::string bytes;
-    HANDLE file = CreateFileW(DVLog_GetFileName().c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file != INVALID_HANDLE_VALUE) {
-        LARGE_INTEGER position{};
-        position.QuadPart = static_cast<LONGLONG>(from);
-        if (SetFilePointerEx(file, position, nullptr, FILE_BEGIN)) {
-            char buffer[65536];
-            DWORD read = 0;
-            while (ReadFile(file, buffer, sizeof buffer, &read, nullptr) && read > 0)
-                bytes.append(buffer, read);
-        }
-        CloseHandle(file);
-    }
-    DVLog_Unlock();
-    return bytes;
-}
-
-// The edit control breaks lines at CR LF only.
-std::wstring ForEdit(const std::string& bytes) {
-    std::wstring wide(bytes.size(), L'\0');
-    wide.resize(static_cast<size_t>(
-        std::max(0, MultiByteToWideChar(CP_UTF8, 0, bytes.data(), static_cast<int>(bytes.size()), wide.data(),
-                                        static_cast<int>(wide.size())))));
-    std::wstring text;
-    for (wchar_t c : wide) {
-        if (c == L'\n' && (text.empty() || text.back() != L'\r'))
-            text += L'\r';
-        text += c;
-    }
-    return text;
-}
-
 } // namespace
 
 BEGIN_MESSAGE_MAP(LogWindow, CWnd)
@@ -60,9 +26,10 @@ ON_WM_CREATE()
 ON_WM_CLOSE()
 ON_WM_SIZE()
 ON_WM_SHOWWINDOW()
+ON_WM_WINDOWPOSCHANGED()
 END_MESSAGE_MAP()
 
-LogWindow::LogWindow() = default;
+LogWindow::LogWindow(Reader reader) : m_reader(std::move(reader)) {}
 
 LogWindow::~LogWindow() {
     if (m_hWnd != nullptr)
@@ -84,13 +51,23 @@ void LogWindow::SetTheme(int theme) {
 void LogWindow::Refresh() {
     if (m_edit.m_hWnd == nullptr)
         return;
-    const std::string bytes = ReadLogFrom(m_shown);
-    if (bytes.empty())
+    LogSnapshot snapshot;
+    try {
+        snapshot = m_reader(m_shown);
+    } catch (const std::system_error& e) {
+        // Refresh runs inside the window's own show messages: a log gone bad must not end the
+        // program, and the window keeps what it showed.
+        DVLog_Write(DVLogWarning, "The log window could not read the log: %s", e.what());
         return;
-    m_shown += bytes.size();
-    const int end = m_edit.GetWindowTextLength();
-    m_edit.SetSel(end, end);
-    m_edit.ReplaceSel(ForEdit(bytes).c_str());
+    } catch (const std::bad_alloc&) {
+        DVLog_Write(DVLogWarning, "The log window could not read the log: it does not fit in memory");
+        return;
+    }
+    if (!snapshot.fresh)
+        return;
+    m_edit.SetWindowText(LogTextForEdit(snapshot.bytes).c_str());
+    m_edit.SendMessage(EM_LINESCROLL, 0, INT_MAX);
+    m_shown = snapshot.bytes.size();
 }
 
 int LogWindow::OnCreate(LPCREATESTRUCTW lpcs) {
@@ -123,6 +100,12 @@ void LogWindow::OnSize(UINT type, int cx, int cy) {
 void LogWindow::OnShowWindow(BOOL show, UINT status) {
     CWnd::OnShowWindow(show, status);
     if (show)
+        Refresh();
+}
+
+void LogWindow::OnWindowPosChanged(WINDOWPOS* pos) {
+    CWnd::OnWindowPosChanged(pos);
+    if (pos != nullptr && (pos->flags & SWP_SHOWWINDOW) != 0)
         Refresh();
 }
 

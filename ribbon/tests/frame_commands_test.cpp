@@ -4,6 +4,7 @@
 #include "frame_tools_fixture.h"
 
 #include "ribbon/EmbeddedHelpFrame.h"
+#include "ribbon/EmbeddedHtmlView.h"
 #include "ribbon/UserCommands.h"
 #include "ribbon/UserToolsPage.h"
 
@@ -15,6 +16,7 @@
 #include "XTToolkitPro.h"
 #include "afx/controls.h"
 #include "afx/mdi.h"
+#include "pal/path.h"
 #include "pal/test/pump.h"
 #include "pal/test/sandbox_test.h"
 #include "pal/test/snapshot.h"
@@ -121,6 +123,11 @@ protected:
         EXPECT_TRUE(child->Create(nullptr, L"Drawing", WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW,
                                   CRect(0, 0, 500, 400), frame_));
         return child;
+    }
+    static std::wstring textOf(CWnd* window) {
+        CString text;
+        window->GetWindowText(text);
+        return text.GetString();
     }
     static CRect rectOf(CWnd* window) {
         CRect rect;
@@ -414,6 +421,99 @@ TEST_F(FrameCommandsTest, TheHelpWindowGoesWithoutAPageAndWithItsFrame) {
     CFrameToolsEngine detached;
     EXPECT_FALSE(detached.ShowEmbeddedHelp(L"tutor.htm"));
     EXPECT_EQ(detached.GetEmbeddedHelpFrame(), nullptr);
+}
+
+TEST_F(FrameCommandsTest, TheHelpWindowShowsThePageGoesBackAndForthAndPullsTheFrameAlong) {
+    writeFile("help/one.htm", "<html><head><title>First page</title></head><body><h1>One</h1>"
+                              "<p>Lines are drawn from point to point.</p></body></html>");
+    writeFile("help/two.htm", "<html><head><title>Second page</title></head><body><p>Two</p></body></html>");
+    const std::wstring one = pal::path::fromNative(root() / "help/one.htm");
+    const std::wstring two = pal::path::fromNative(root() / "help/two.htm");
+    ASSERT_TRUE(frame_->ShowEmbeddedHelp(one.c_str()));
+    CEmbeddedHelpFrame* help = frame_->GetEmbeddedHelpFrame();
+    ASSERT_NE(help, nullptr);
+    CEmbeddedHtmlView* view = help->GetView();
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(view->IsInHelpFrame());
+    pal::test::pump();
+    EXPECT_NE(std::wstring(view->GetLocationURL().GetString()).find(L"one.htm"), std::wstring::npos);
+    EXPECT_EQ(textOf(help), L"First page") << "the page's title names the window";
+    EXPECT_TRUE(view->NeedsRedraw());
+    view->RedrawIfPending();
+    EXPECT_FALSE(view->NeedsRedraw());
+    ASSERT_TRUE(pal::test::keepSnapshot(help->m_hWnd, "embedded-help-page"));
+
+    help->Navigate(two);
+    pal::test::pump();
+    EXPECT_EQ(textOf(help), L"Second page");
+    help->SendMessage(WM_COMMAND, CEmbeddedHelpFrame::kBackCommand);
+    pal::test::pump();
+    EXPECT_EQ(textOf(help), L"First page");
+    help->SendMessage(WM_COMMAND, CEmbeddedHelpFrame::kForwardCommand);
+    pal::test::pump();
+    EXPECT_EQ(textOf(help), L"Second page");
+
+    // Moving the help window to the right pulls the frame's right edge along; keep-beside off,
+    // nothing else moves.
+    const CRect frameBefore = rectOf(frame_);
+    CRect moved = rectOf(help);
+    moved.OffsetRect(60, 10);
+    help->MoveWindow(moved);
+    EXPECT_EQ(rectOf(frame_), CRect(frameBefore.left, moved.top, moved.left, moved.bottom));
+    help->SendMessage(WM_COMMAND, CEmbeddedHelpFrame::kKeepBesideCommand);
+    EXPECT_FALSE(help->IsKeptBeside());
+    const CRect frameNow = rectOf(frame_);
+    moved.OffsetRect(40, 0);
+    help->MoveWindow(moved);
+    EXPECT_EQ(rectOf(frame_), frameNow);
+    frame_->MoveWindow(CRect(frameNow.left, frameNow.top, frameNow.right - 100, frameNow.bottom));
+    frame_->UpdateEmbeddedHelpPosition(SIZE_RESTORED, 0, 0);
+    EXPECT_EQ(rectOf(help), moved);
+    help->SendMessage(WM_COMMAND, CEmbeddedHelpFrame::kKeepBesideCommand);
+    EXPECT_TRUE(help->IsKeptBeside());
+    EXPECT_EQ(rectOf(frame_).right, moved.left) << "switching it on aligns the frame at once";
+}
+
+TEST(EmbeddedHtmlView, NothingDroppedOnAPageIsTakenAndLinksGoToTheHandlerFirst) {
+    CEmbeddedHtmlView::DropTarget target;
+    POINTL at{10, 10};
+    const DWORD offered[] = {DROPEFFECT_COPY, DROPEFFECT_MOVE,
+                             DROPEFFECT_COPY | DROPEFFECT_MOVE | DROPEFFECT_LINK};
+    for (DWORD effects : offered) {
+        DWORD effect = effects;
+        EXPECT_EQ(target.DragEnter(nullptr, 0, at, &effect), S_OK);
+        EXPECT_EQ(effect, DROPEFFECT_NONE);
+        effect = effects;
+        EXPECT_EQ(target.DragOver(0, at, &effect), S_OK);
+        EXPECT_EQ(effect, DROPEFFECT_NONE);
+        effect = effects;
+        EXPECT_EQ(target.Drop(nullptr, 0, at, &effect), S_OK);
+        EXPECT_EQ(effect, DROPEFFECT_NONE) << "a move dropped here must not delete its source";
+    }
+    EXPECT_EQ(target.DragEnter(nullptr, 0, at, nullptr), E_INVALIDARG);
+    EXPECT_EQ(target.Drop(nullptr, 0, at, nullptr), E_INVALIDARG);
+    void* object = nullptr;
+    EXPECT_EQ(target.QueryInterface(IID_IDropTarget, &object), S_OK);
+    EXPECT_EQ(object, &target);
+    EXPECT_EQ(target.QueryInterface(IID_IDataObject, &object), E_NOINTERFACE);
+
+    static std::vector<std::wstring> asked;
+    CEmbeddedHtmlView::SetLinkHandler([](const wchar_t* url) {
+        asked.push_back(url);
+        return std::wstring(url).find(L"dvcommand") != std::wstring::npos;
+    });
+    CEmbeddedHtmlView view;
+    CByteArray posted;
+    BOOL cancel = FALSE;
+    view.OnBeforeNavigate2(L"page.htm?dvcommand=support", 0, L"", posted, L"", &cancel);
+    EXPECT_TRUE(cancel);
+    cancel = FALSE;
+    view.OnBeforeNavigate2(L"page.htm", 0, L"", posted, L"", &cancel);
+    EXPECT_FALSE(cancel);
+    EXPECT_EQ(asked, (std::vector<std::wstring>{L"page.htm?dvcommand=support", L"page.htm"}));
+    view.OnNavigateError(L"missing.htm", L"", 0, &cancel);
+    EXPECT_TRUE(cancel) << "no error page";
+    CEmbeddedHtmlView::SetLinkHandler(nullptr);
 }
 
 TEST_F(FrameCommandsTest, DocumentViewsAndFramelessBarsTakeTheAutoMenuOptions) {

@@ -2,10 +2,13 @@
 // it grows. Closing it only hides it; the application shows it again on request.
 #pragma once
 
+#include "frame/LogSnapshot.h"
+
 #include "afxwin.h"
 #include "pal/visibility.h"
 
 #include <cstdint>
+#include <functional>
 
 DV_EXPORTS_BEGIN
 
@@ -15,7 +18,10 @@ class LogWindow : public CWnd {
 public:
     static constexpr UINT kEditId = 59648;
 
-    LogWindow();
+    // What reads the log, given the bytes shown so far.
+    using Reader = std::function<LogSnapshot(std::uint64_t shown)>;
+
+    explicit LogWindow(Reader reader = ReadLogSnapshot);
     ~LogWindow() override;
 
     // The window, captioned with the translation of "log_window"; false when it was not made.
@@ -23,18 +29,22 @@ public:
     // The UI module's theme number, handed to the text.
     void SetTheme(int theme);
     int GetTheme() const { return m_theme; }
-    // Reads what the log gained since the last time and appends it.
+    // Shows the whole log anew when its size changed since the last time; a log that cannot be
+    // read leaves the window as it was (the failure goes to the log).
     void Refresh();
     CEdit& GetEdit() { return m_edit; }
+    std::uint64_t GetShownBytes() const { return m_shown; }
 
 protected:
     int OnCreate(LPCREATESTRUCTW lpcs);
     void OnClose();
     void OnSize(UINT type, int cx, int cy);
     void OnShowWindow(BOOL show, UINT status);
+    void OnWindowPosChanged(WINDOWPOS* pos);
     DECLARE_MESSAGE_MAP()
 
 private:
+    Reader m_reader;
     CEdit m_edit;
     CFont m_font;
     int m_theme = -1;

@@ -9,12 +9,17 @@
 
 DV_EXPORTS_BEGIN
 
+class CEmbeddedHtmlView;
 class CFrameToolsEngine;
 
 class CEmbeddedHelpFrame : public CFrameWnd {
     DECLARE_DYNAMIC(CEmbeddedHelpFrame)
 public:
     static constexpr UINT kCaptionStringId = 41454;
+    // The tool bar's commands.
+    static constexpr UINT kKeepBesideCommand = 32771;
+    static constexpr UINT kBackCommand = 32772;
+    static constexpr UINT kForwardCommand = 32773;
 
     explicit CEmbeddedHelpFrame(CFrameToolsEngine* owner);
     ~CEmbeddedHelpFrame() override;
@@ -28,15 +33,29 @@ public:
     bool IsKeptBeside() const { return m_keepBeside; }
     // The owner no longer wants to hear of the window's end (it has let go of it).
     void ReleaseOwner() { m_owner = nullptr; }
+    CEmbeddedHtmlView* GetView() const { return m_view; }
+    CToolBar& GetToolBar() { return m_toolBar; }
+
+    void OnKeepBeside();
+    void OnUpdateKeepBeside(CCmdUI* ui);
+    void OnBack();
+    void OnForward();
 
 protected:
     void OnSysCommand(UINT id, LPARAM lParam);
+    void OnMove(int x, int y);
+    void OnSize(UINT type, int cx, int cy);
     DECLARE_MESSAGE_MAP()
 
 private:
+    // The help window moved or was sized: the main frame follows its left edge.
+    void KeepMainFrameBeside();
+    bool CreateToolBar();
+
     CFrameToolsEngine* m_owner;
-    class PageView;
-    PageView* m_view = nullptr; // a child window: destroyed with the frame
+    CEmbeddedHtmlView* m_view = nullptr; // owned: its window goes with the frame's, the object here
+    CToolBar m_toolBar;
+    CBitmap m_toolBarImages;
     bool m_keepBeside = true;
     bool m_adjusting = false;
     // Where the main frame was when the help came, given back when it goes.

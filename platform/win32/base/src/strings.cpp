@@ -1,8 +1,11 @@
 #include "win/base.h"
+#include "win/crt.h"
 
 #include "pal/text.h"
 
+#include <climits>
 #include <cwchar>
+#include <cwctype>
 #include <string_view>
 
 namespace {
@@ -38,4 +41,23 @@ int CompareStringOrdinal(LPCWSTR a, int countA, LPCWSTR b, int countB, BOOL igno
     const std::wstring_view y = b ? viewOf(b, countB) : std::wstring_view();
     const int order = ignoreCase ? pal::text::compareNoCase(x, y) : x.compare(y);
     return order < 0 ? CSTR_LESS_THAN : order > 0 ? CSTR_GREATER_THAN : CSTR_EQUAL;
+}
+
+int _wtoi(const wchar_t* text) {
+    if (text == nullptr)
+        return 0;
+    while (std::iswspace(static_cast<wint_t>(*text)))
+        ++text;
+    const bool negative = *text == L'-';
+    if (*text == L'-' || *text == L'+')
+        ++text;
+    long long value = 0;
+    for (; *text >= L'0' && *text <= L'9'; ++text) {
+        value = value * 10 + (*text - L'0');
+        if (value > static_cast<long long>(INT_MAX) + 1)
+            return negative ? INT_MIN : INT_MAX;
+    }
+    if (negative)
+        return static_cast<int>(-value);
+    return value > INT_MAX ? INT_MAX : static_cast<int>(value);
 }

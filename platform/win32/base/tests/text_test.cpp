@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 namespace {
 
 using namespace pal::text;
@@ -55,6 +57,7 @@ TEST(Text, NamesCompareWithoutCase) {
 } // namespace
 
 #include "win/base.h"
+#include "win/crt.h"
 
 namespace {
 
@@ -109,6 +112,25 @@ TEST(Strings, CompareWithAndWithoutCase) {
     EXPECT_EQ(CompareStringOrdinal(L"GS3D", 2, L"gs", -1, TRUE), CSTR_EQUAL);
     EXPECT_EQ(CompareStringOrdinal(nullptr, 1, L"a", -1, TRUE), 0);
     EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
+}
+
+TEST(Strings, WholeNumbersAreReadFromTheStartOfTheText) {
+    const std::pair<const wchar_t*, int> cases[] = {
+        {L"5", 5},
+        {L"  \t-42 seconds", -42},
+        {L"+7#8", 7},
+        {L"", 0},
+        {L"five", 0},
+        {L"- 3", 0},
+        {L"2147483647", INT_MAX},
+        {L"2147483648", INT_MAX},
+        {L"99999999999999999999999", INT_MAX},
+        {L"-2147483648", INT_MIN},
+        {L"-99999999999999999999999", INT_MIN},
+    };
+    for (const auto& [text, value] : cases)
+        EXPECT_EQ(_wtoi(text), value) << text;
+    EXPECT_EQ(_wtoi(nullptr), 0);
 }
 
 } // namespace

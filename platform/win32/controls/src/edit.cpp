@@ -664,8 +664,10 @@ LRESULT editProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case EM_LINESCROLL:
         if (!multiLine(hwnd))
             return FALSE;
-        e->firstLine = std::clamp(e->firstLine + static_cast<int>(lParam), 0,
-                                  static_cast<int>(lineStarts(hwnd, *e).size()) - 1);
+        // In 64 bits: a caller that scrolls "to the end" asks for INT_MAX lines from wherever it is.
+        e->firstLine = static_cast<int>(
+            std::clamp<long long>(static_cast<long long>(e->firstLine) + static_cast<int>(lParam), 0,
+                                  static_cast<long long>(lineStarts(hwnd, *e).size()) - 1));
         redraw(hwnd);
         return TRUE;
     case EM_SETMARGINS:

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 namespace controlstest {
 namespace {
 
@@ -176,6 +178,17 @@ TEST_F(EditTest, MultiLineMessagesAnswerOutOfRangeAsThePlatformDoes) {
     type(L"x\ry");
     EXPECT_EQ(textOf(edit), L"first\r\nsecond line\r\nx\r\ny");
     EXPECT_TRUE(SendMessageW(edit, EM_SCROLLCARET, 0, 0));
+}
+
+TEST_F(EditTest, ScrollingByTheLargestCountStopsAtTheLastLineFromAnywhere) {
+    const HWND edit = make(L"Edit", L"1\r\n2\r\n3\r\n4\r\n5", ES_MULTILINE, {10, 10, 210, 110}, 5);
+    // Twice over: the second starts below the top, where the sum no longer fits an int.
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_TRUE(SendMessageW(edit, EM_LINESCROLL, 0, INT_MAX));
+        EXPECT_EQ(SendMessageW(edit, EM_GETFIRSTVISIBLELINE, 0, 0), 4) << round;
+    }
+    EXPECT_TRUE(SendMessageW(edit, EM_LINESCROLL, 0, INT_MIN));
+    EXPECT_EQ(SendMessageW(edit, EM_GETFIRSTVISIBLELINE, 0, 0), 0);
 }
 
 TEST_F(EditTest, ReadOnlyCanBeSetAndTurnedOffByMessage) {

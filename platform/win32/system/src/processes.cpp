@@ -1,6 +1,7 @@
 // Child processes over posix_spawn, process objects on the wait hub, and pipes.
 #include "win/system/file.h"
 #include "win/system/process.h"
+#include "win/system/spawn.h"
 
 #include "file_object.h"
 #include "pal/binaries.h"
@@ -10,6 +11,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdarg>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -611,4 +613,35 @@ BOOL GetHandleInformation(HANDLE object, LPDWORD flags) {
     const auto it = f.flags.find(object);
     *flags = it == f.flags.end() ? 0 : it->second;
     return TRUE;
+}
+
+intptr_t _wspawnl(int mode, const wchar_t* program, const wchar_t* argument0, ...) {
+    if (program == nullptr || (mode != _P_WAIT && mode != _P_NOWAIT)) {
+        errno = EINVAL;
+        return -1;
+    }
+    std::wstring line = argument0 != nullptr ? argument0 : L"";
+    va_list arguments;
+    va_start(arguments, argument0);
+    for (const wchar_t* next = argument0 != nullptr ? va_arg(arguments, const wchar_t*) : nullptr; next != nullptr;
+         next = va_arg(arguments, const wchar_t*))
+        line.append(L" ").append(next);
+    va_end(arguments);
+
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION started{};
+    if (!CreateProcessW(program, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &started)) {
+        errno = ENOENT;
+        return -1;
+    }
+    if (started.hThread != nullptr)
+        CloseHandle(started.hThread);
+    if (mode == _P_NOWAIT)
+        return reinterpret_cast<intptr_t>(started.hProcess);
+    WaitForSingleObject(started.hProcess, INFINITE);
+    DWORD code = 0;
+    GetExitCodeProcess(started.hProcess, &code);
+    CloseHandle(started.hProcess);
+    return static_cast<intptr_t>(code);
 }

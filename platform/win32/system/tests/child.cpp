@@ -1,6 +1,8 @@
 // The child process of the system layer's tests. Its first argument says what it does:
 //   echo-stdin <code>            copy standard input to standard output, then exit with <code>
 //   argv                         print the command line, then each argument, one a line (UTF-8)
+//   count-args                   exit with the number of arguments of its command line, itself
+//                                included
 //   sleep                        wait until killed
 //   reg-writer <name> <n> <seed> write <n> values to shared keys, in an order drawn from <seed>
 //   reg-loop                     write values v0, v1, ... and print each index once committed
@@ -117,6 +119,11 @@ int main(int argc, char** argv) {
     const std::string mode = argc > 1 ? argv[1] : "";
     if (mode == "echo-stdin")
         return echoStdin(argc > 2 ? std::atoi(argv[2]) : 0);
+    if (mode == "count-args") {
+        int count = 0;
+        LocalFree(CommandLineToArgvW(GetCommandLineW(), &count));
+        return count;
+    }
     if (mode == "argv")
         return printArgv();
     if (mode == "sleep") {

@@ -1,5 +1,6 @@
 // Processes started from argument vectors, pipes to and from them, and command lines.
 #include "win/system.h"
+#include "win/system/spawn.h"
 
 #include "pal/cmdline.h"
 #include "pal/test/sandbox_test.h"
@@ -230,6 +231,32 @@ TEST_F(Processes, StartFailuresAndPipeEnds) {
     EXPECT_FALSE(WriteFile(writeEnd, "abc", 3, &n, nullptr));
     EXPECT_EQ(GetLastError(), ERROR_NO_DATA);
     CloseHandle(writeEnd);
+}
+
+TEST_F(Processes, SpawnJoinsTheArgumentsAsTheyStand) {
+    const wchar_t* child = L"dvpal_system_child.exe";
+    const struct {
+        const wchar_t* argument;
+        intptr_t count;
+    } cases[] = {
+        {L"\"two words\"", 3}, // quoted by the caller: one argument
+        {L"two words", 4},     // not quoted: the blank splits it
+        {L"", 2},              // an empty one adds a blank and no argument
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(_wspawnl(_P_WAIT, child, L"child", L"count-args", c.argument, nullptr), c.count) << c.argument;
+
+    const intptr_t running = _wspawnl(_P_NOWAIT, child, L"child", L"count-args", nullptr);
+    ASSERT_NE(running, -1);
+    const auto process = reinterpret_cast<HANDLE>(running);
+    EXPECT_EQ(WaitForSingleObject(process, INFINITE), WAIT_OBJECT_0);
+    DWORD code = 0;
+    EXPECT_TRUE(GetExitCodeProcess(process, &code));
+    EXPECT_EQ(code, 2u);
+    CloseHandle(process);
+
+    EXPECT_EQ(_wspawnl(_P_NOWAIT, L"DravikNothing.exe", L"x", nullptr), -1);
+    EXPECT_EQ(_wspawnl(5, child, L"child", nullptr), -1) << "only waiting or not";
 }
 
 TEST_F(Processes, StandardOutputToAFile) {

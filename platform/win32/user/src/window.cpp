@@ -179,7 +179,9 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
         w->extra.resize(static_cast<size_t>(cls->wndExtra));
         w->messageOnly = messageOnly;
         w->sizePending = !(style & (WS_CHILD | WS_POPUP)) && !messageOnly;
-        if ((style & WS_CHILD) && p) {
+        // With WS_POPUP beside it, WS_CHILD no longer makes a child: the window is an owned
+        // popup placed on the screen, as the platform does.
+        if ((style & (WS_CHILD | WS_POPUP)) == WS_CHILD && p) {
             w->parent = parentHandle;
             w->id = reinterpret_cast<LONG_PTR>(menu);
         } else {
@@ -359,7 +361,7 @@ HWND GetParent(HWND hwnd) {
     Window* w = findOrFail(hwnd);
     if (!w)
         return nullptr;
-    if (w->style & WS_CHILD)
+    if ((w->style & (WS_CHILD | WS_POPUP)) == WS_CHILD)
         return w->parent;
     return (w->style & WS_POPUP) ? w->owner : nullptr;
 }

@@ -208,6 +208,22 @@ TEST_F(WindowTest, TheTreeKeepsCreationOrderAndAnswersRelations) {
     EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
 }
 
+TEST_F(WindowTest, ChildAndPopupStylesTogetherMakeAnOwnedPopupOnTheScreen) {
+    HWND frame = create("frame", WS_OVERLAPPEDWINDOW, nullptr, {100, 50, 900, 650});
+    HWND inner = create("inner", WS_CHILD, frame, {0, 0, 50, 50}, 101);
+    HWND strip = create("strip", WS_POPUP | WS_CHILD, inner, {100, 100, 400, 130});
+    EXPECT_EQ(GetWindow(strip, GW_OWNER), frame);
+    EXPECT_EQ(GetParent(strip), frame);
+    EXPECT_FALSE(IsChild(frame, strip));
+    EXPECT_EQ(GetWindow(frame, GW_CHILD), inner);
+    EXPECT_EQ(GetWindow(inner, GW_HWNDNEXT), nullptr);
+    RECT r{};
+    GetWindowRect(strip, &r);
+    EXPECT_EQ(r.left, 100) << "screen coordinates, not the frame's";
+    EXPECT_EQ(r.top, 100);
+    EXPECT_EQ(r.right, 400);
+}
+
 TEST_F(WindowTest, PropertiesAndWindowLongs) {
     HWND w = create("w", WS_OVERLAPPEDWINDOW);
     int data = 0;
