@@ -3,7 +3,7 @@
 #include "DVDiagnostics/DVLog.h"
 #include "DravikKernel/KernelServices.h"
 #include "DravikUI/ChildFrame.h"
-#include "DravikUI/ImageBitmap.h"
+#include "DVGC/ImageBitmap.h"
 
 #include <algorithm>
 #include <mutex>

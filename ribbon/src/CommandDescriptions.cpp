@@ -7,7 +7,7 @@
 #include "DravikKernel/Commands.h"
 #include "DravikKernel/KernelServices.h"
 #include "DravikKernel/UIModuleProxy.h"
-#include "DravikUI/ImageBitmap.h"
+#include "DVGC/ImageBitmap.h"
 #include "xtp/CommandBars.h"
 #include "xtp/ShortcutManager.h"
 

@@ -1,8 +1,14 @@
 #include "DVGC/WinBMP.h"
 
+#include "pal/atomic_file.h"
+#include "pal/path.h"
+#include "pal/text.h"
 #include "win/gdi/dc.h"
 #include "win/gdi/objects.h"
 
+#include "PictureCodec.h"
+
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -94,4 +100,38 @@ bool CWinBMP::operator==(const CWinBMP& other) const {
         return false;
     const SIZE a = GetSize(), b = other.GetSize();
     return a.cx == b.cx && a.cy == b.cy && pixelsOf(bitmap_, a) == pixelsOf(other.bitmap_, b);
+}
+
+bool CWinBMP::Create(HBITMAP bitmap, HANDLE, int, int) {
+    if (bitmap == nullptr) {
+        Release();
+        return true;
+    }
+    BITMAP info{};
+    if (::GetObjectW(bitmap, sizeof info, &info) == 0)
+        return false;
+    HBITMAP copy = copyOf(bitmap, SIZE{info.bmWidth, info.bmHeight < 0 ? -info.bmHeight : info.bmHeight});
+    if (copy == nullptr)
+        return false;
+    Attach(copy);
+    return true;
+}
+
+bool CWinBMP::Save(const wchar_t* path) const {
+    if (path == nullptr || *path == 0 || bitmap_ == nullptr)
+        return false;
+    const std::wstring name(path);
+    const size_t dot = name.find_last_of(L'.');
+    const size_t slash = name.find_last_of(L"\\/");
+    if (dot == std::wstring::npos || (slash != std::wstring::npos && dot < slash))
+        return false;
+    const SIZE size = GetSize();
+    std::vector<BYTE> bits = pixelsOf(bitmap_, size);
+    std::string encoded;
+    if (bits.empty() ||
+        !dvgc::encodePicture(size.cx, size.cy, bits, pal::text::toLower(name.substr(dot)), encoded))
+        return false;
+    std::uint32_t error = 0;
+    const std::filesystem::path native = pal::path::toNative(name, error);
+    return error == 0 && pal::writeFileAtomically(native, encoded).ok;
 }
