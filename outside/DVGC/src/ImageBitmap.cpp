@@ -1,6 +1,7 @@
 #include "DVGC/ImageBitmap.h"
 
 #include "PictureCodec.h"
+#include "TopDownDib.h"
 
 #include "pal/path.h"
 #include "win/gdi/objects.h"
@@ -40,20 +41,10 @@ ImageFault faultOf(dvgc::DecodeFault fault) {
 
 // The picture over the background, as a top-down DIB section.
 HBITMAP toBitmap(const dvgc::DecodedPicture& picture, COLORREF background) {
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = picture.width;
-    info.bmiHeader.biHeight = -picture.height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
     void* bits = nullptr;
-    HBITMAP result = ::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    if (result == nullptr || bits == nullptr) {
-        if (result != nullptr)
-            ::DeleteObject(result);
+    HBITMAP result = dvgc::createTopDownDib(picture.width, picture.height, &bits);
+    if (result == nullptr)
         return nullptr;
-    }
     const std::uint32_t under[3] = {GetBValue(background), GetGValue(background), GetRValue(background)};
     auto* out = static_cast<std::uint8_t*>(bits);
     const size_t count = picture.bgra.size() / 4;

@@ -7,6 +7,7 @@
 #include "win/gdi/objects.h"
 
 #include "PictureCodec.h"
+#include "TopDownDib.h"
 
 #include <string>
 #include <utility>
@@ -18,13 +19,7 @@ namespace {
 std::vector<BYTE> pixelsOf(HBITMAP bitmap, SIZE size) {
     if (bitmap == nullptr || size.cx <= 0 || size.cy <= 0)
         return {};
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = size.cx;
-    info.bmiHeader.biHeight = -size.cy;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
+    BITMAPINFO info = dvgc::topDownInfo(size.cx, size.cy);
     std::vector<BYTE> bits(static_cast<size_t>(size.cx) * static_cast<size_t>(size.cy) * 4);
     HDC dc = ::CreateCompatibleDC(nullptr);
     const int rows =
@@ -37,15 +32,8 @@ HBITMAP copyOf(HBITMAP bitmap, SIZE size) {
     const std::vector<BYTE> bits = pixelsOf(bitmap, size);
     if (bits.empty())
         return nullptr;
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = size.cx;
-    info.bmiHeader.biHeight = -size.cy;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
     void* target = nullptr;
-    HBITMAP copy = ::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &target, nullptr, 0);
+    HBITMAP copy = dvgc::createTopDownDib(size.cx, size.cy, &target);
     if (copy != nullptr && target != nullptr)
         std::copy(bits.begin(), bits.end(), static_cast<BYTE*>(target));
     return copy;
