@@ -10,8 +10,10 @@
 #include "DravikKernel/DocumentManager.h"
 #include "DravikKernel/KernelServices.h"
 #include "afx/mdi.h"
+#include "pal/test/snapshot.h"
 #include "pal/text.h"
 
+#include <cmath>
 #include <cstring>
 
 namespace dvapp::test {
@@ -191,6 +193,28 @@ TEST_F(ImageDocuments, APictureThatIsNotWholeOrNotHoldableIsToldWhyAndLeavesNoth
     EXPECT_EQ(boxes().back(), "File not found");
     EXPECT_EQ(GetImageDocTemplate()->GetFirstDocPosition(), nullptr);
     EXPECT_EQ(onlyFrame()->MDIGetActive(), nullptr);
+}
+
+// In its view a picture smaller than the window is centred with the window colour around it.
+TEST_F(ImageDocuments, ASmallerPictureIsCentredWithTheWindowColourAroundIt) {
+    ASSERT_TRUE(start());
+    CMainFrame* main = onlyFrame();
+    CDocument* small = OpenDocumentByPath(picture("dial.png", "again.png").c_str());
+    ASSERT_NE(small, nullptr);
+    CImageView* view = viewOf(small);
+    main->MDIMaximize(view->GetParentFrame());
+    pal::test::pump();
+    const pal::gdi::Surface seen = pal::test::snapshot(view->m_hWnd, true);
+    CRect area;
+    view->GetClientRect(&area);
+    ASSERT_GT(area.Width(), 160);
+    ASSERT_GT(area.Height(), 120);
+    const int left = static_cast<int>(std::nearbyint((area.Width() - 160) / 2.0));
+    const int top = static_cast<int>(std::nearbyint((area.Height() - 120) / 2.0));
+    EXPECT_EQ(seen.pixel(2, 2), ::GetSysColor(COLOR_WINDOW)) << "the band around the picture";
+    EXPECT_EQ(seen.pixel(area.Width() - 3, area.Height() - 3), ::GetSysColor(COLOR_WINDOW));
+    EXPECT_EQ(seen.pixel(left + 1, top + 1), RGB(200, 30, 30)) << "the picture's red frame, centred";
+    EXPECT_EQ(seen.pixel(left - 1, top + 1), ::GetSysColor(COLOR_WINDOW));
 }
 
 TEST_F(ImageDocuments, ZoomingStaysWithinItsBoundsKeepsTheCentreAndComesBackToOneToOneExactly) {
