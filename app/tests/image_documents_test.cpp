@@ -8,6 +8,7 @@
 #include "frame/MainFrame.h"
 
 #include "DravikKernel/DocumentManager.h"
+#include "DravikKernel/DravikServerAppProxy.h"
 #include "DravikKernel/KernelServices.h"
 #include "afx/mdi.h"
 #include "pal/test/snapshot.h"
@@ -193,6 +194,27 @@ TEST_F(ImageDocuments, APictureThatIsNotWholeOrNotHoldableIsToldWhyAndLeavesNoth
     EXPECT_EQ(boxes().back(), "File not found");
     EXPECT_EQ(GetImageDocTemplate()->GetFirstDocPosition(), nullptr);
     EXPECT_EQ(onlyFrame()->MDIGetActive(), nullptr);
+}
+
+// The kernel asks for picture documents through its callback object: one made without a window,
+// its pixels, and its window shown later.
+TEST_F(ImageDocuments, TheKernelMakesAPictureDocumentGetsItsPixelsAndShowsItLater) {
+    ASSERT_TRUE(start());
+    DravikServerAppProxy& kernel = *DravikServerAppProxy::Instance();
+    EXPECT_EQ(kernel.CreateImageDocument(pal::path::fromNative(writeFile("notes.png", "notes")).c_str()),
+              nullptr);
+    CDocument* document = kernel.CreateImageDocument(picture("dial.png").c_str());
+    ASSERT_NE(document, nullptr);
+    EXPECT_EQ(viewOf(document), nullptr);
+    const auto* pixels = static_cast<const std::uint8_t*>(kernel.GetImageDocumentDib(document));
+    ASSERT_NE(pixels, nullptr);
+    EXPECT_EQ(RGB(pixels[2], pixels[1], pixels[0]), RGB(200, 30, 30))
+        << "the top-left pixel, of the red frame";
+    EXPECT_EQ(kernel.GetImageDocumentDib(nullptr), nullptr);
+    ASSERT_TRUE(kernel.ShowImageDocument(document));
+    ASSERT_NE(viewOf(document), nullptr);
+    EXPECT_EQ(onlyFrame()->MDIGetActive(), viewOf(document)->GetParentFrame());
+    EXPECT_TRUE(boxes().empty()) << "the kernel tells the person itself";
 }
 
 // In its view a picture smaller than the window is centred with the window colour around it.
