@@ -10,6 +10,9 @@
 #include "DravikUI/Themes.h"
 #include "pal/test/snapshot.h"
 
+#include <string>
+#include <vector>
+
 namespace dvapp::test {
 namespace {
 
@@ -84,6 +87,63 @@ TEST_F(MacrosPane, WithoutRoomThereIsNoTreeUntilThePaneHasSomeAndTheTreeGivesIts
     hidden.DestroyWindow();
     MacroManagerInstance()->SetActiveDocument(nullptr, 0);
     EXPECT_FALSE(hidden.HasTree());
+}
+
+// Records what the tree hands it, and takes what it is told to.
+class RecordingController : public IMacroTreeController {
+public:
+    bool OnCommand(unsigned id, std::intptr_t) override { return heard("command " + std::to_string(id)); }
+    bool OnContextMenu(CWnd*, int x, int y) override { return heard("menu " + at(x, y)); }
+    void OnDestroy(CTreeCtrl*) override { heard("destroy"); }
+    bool OnLButtonDblClk(unsigned, int x, int y) override { return heard("double " + at(x, y)); }
+    bool OnRButtonDown(unsigned, int x, int y) override { return heard("right " + at(x, y)); }
+
+    std::vector<std::string> calls;
+    bool takes = false;
+
+private:
+    static std::string at(int x, int y) { return std::to_string(x) + "," + std::to_string(y); }
+    bool heard(const std::string& call) {
+        calls.push_back(call);
+        return takes;
+    }
+};
+
+TEST_F(MacrosPane, TheTreeHandsEachOfItsMessagesToItsControllerInTheManagersSlots) {
+    ASSERT_TRUE(start());
+    CMacroWnd pane;
+    ASSERT_TRUE(
+        pane.CreateEx(0, nullptr, L"macros", WS_CHILD | WS_VISIBLE, CRect(0, 0, 200, 300), onlyFrame(), 0));
+    ASSERT_TRUE(pane.HasTree());
+    RecordingController controller;
+    CMacroWnd::Tree& tree = pane.GetTree();
+    IMacroTreeController* managers = tree.m_controller;
+    tree.m_controller = &controller;
+    struct Case {
+        UINT message;
+        WPARAM wParam;
+        LPARAM lParam;
+        const char* call;
+    };
+    const Case cases[] = {
+        {WM_COMMAND, MAKEWPARAM(4711, 0), 0, "command 4711"},
+        {WM_CONTEXTMENU, reinterpret_cast<WPARAM>(tree.m_hWnd), MAKELPARAM(30, 40), "menu 30,40"},
+        {WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(5, 6), "double 5,6"},
+        {WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(7, 8), "right 7,8"},
+    };
+    for (const bool takes : {true, false}) {
+        controller.takes = takes;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.call);
+            controller.calls.clear();
+            tree.SendMessage(c.message, c.wParam, c.lParam);
+            EXPECT_EQ(controller.calls, std::vector<std::string>{c.call});
+        }
+    }
+    controller.calls.clear();
+    pane.DestroyWindow();
+    EXPECT_EQ(controller.calls, std::vector<std::string>{"destroy"}) << "told once, as the tree goes";
+    managers->OnDestroy(&tree); // the manager's own controller stood aside for the test's
 }
 
 } // namespace
