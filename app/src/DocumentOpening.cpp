@@ -5,8 +5,10 @@
 #include "app/RecentFileList.h"
 
 #include "app/DocumentPipeline.h"
+#include "app/ImageDocument.h"
 
 #include "DVDiagnostics/DVLog.h"
+#include "DVGC/ImageBitmap.h"
 #include "DVPDMProxy/Files.h"
 #include "DVPDMProxy/WorkMix.h"
 #include "DVTextCore/I18n.h"
@@ -260,11 +262,50 @@ std::pair<CDocument*, bool> OpenWorkSession(const wchar_t* path) {
     return {shown, true};
 }
 
+namespace {
+
+// A picture that does not open is told like any other file, in words that say what is wrong
+// with it.
+CDocument* openPicture(const std::wstring& path) {
+    if (CDocument* document = OpenImageDocument(path.c_str(), path.c_str(), nullptr, true))
+        return document;
+    HRESULT code = E_FAIL;
+    const wchar_t* why = nullptr;
+    switch (Dravik::GetLastImageFault()) {
+    case Dravik::ImageFault::Missing:
+        code = static_cast<HRESULT>(0x80030002);
+        break;
+    case Dravik::ImageFault::NotAPicture:
+        code = kNotADocument;
+        break;
+    case Dravik::ImageFault::CutShort:
+        why = L"Cannot open \"%s\": the file is cut short.";
+        break;
+    case Dravik::ImageFault::NoPixels:
+        why = L"Cannot open \"%s\": the picture has no pixels.";
+        break;
+    case Dravik::ImageFault::TooLarge:
+        why = L"Cannot open \"%s\": the picture is too large to show.";
+        break;
+    case Dravik::ImageFault::Damaged:
+    case Dravik::ImageFault::None:
+        why = L"Cannot open \"%s\": the file is damaged.";
+        break;
+    }
+    CString reason;
+    if (why != nullptr)
+        reason.Format(Dravik::I18n::Translate(why).c_str(), path.c_str());
+    reportFailure(path, code, reason.GetString());
+    return nullptr;
+}
+
+} // namespace
+
 CDocument* OpenDocumentByPath(const wchar_t* pathName, bool addToRecent) {
     const std::wstring path = pathName != nullptr ? pathName : L"";
     const std::wstring extension = extensionOf(path);
     if (isPicture(extension))
-        return OpenImageDocument(path.c_str());
+        return openPicture(path);
     if (extensionIs(extension, L".gri"))
         return nullptr;
 

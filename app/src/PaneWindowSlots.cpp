@@ -1,4 +1,5 @@
 #include "app/PaneWindowSlots.h"
+#include "app/MacroWnd.h"
 
 #include "DVDiagnostics/DVLog.h"
 #include "DravikUI/DockingPane.h"
@@ -27,6 +28,8 @@ std::unique_ptr<CWnd> makeOwnWindow(int paneId) {
         return std::make_unique<DocumentsMenu::DocumentsMenuDlg>();
     if (paneId == 1028)
         return std::make_unique<CFindCommandWnd>();
+    if (paneId == 1010)
+        return std::make_unique<CMacroWnd>();
     return std::make_unique<EmptyPaneWindow>();
 }
 

@@ -5,6 +5,7 @@
 
 #include "app/Dvw32App.h"
 #include "app/GenerateDumpFileAppContext.h"
+#include "app/ImageDocument.h"
 #include "app/KernelCommandIdentifiers.h"
 #include "app/RecentFileList.h"
 #include "frame/MainFrame.h"
@@ -96,19 +97,21 @@ DWORD ServerAppProxy::GetLibrariesDropEffect(const std::vector<std::wstring>&, D
     return 0;
 }
 
-CDocument* ServerAppProxy::CreateImageDocument(const wchar_t*) {
-    DV_NOT_BUILT_YET("picture documents");
-    return nullptr;
+CDocument* ServerAppProxy::CreateImageDocument(const wchar_t* path) {
+    return ::CreateImageDocument(path);
 }
 
-bool ServerAppProxy::ShowImageDocument(CDocument*) {
-    DV_NOT_BUILT_YET("picture documents");
-    return false;
+bool ServerAppProxy::ShowImageDocument(CDocument* document) {
+    return document != nullptr && ::ShowImageDocument(document, document->GetTitle(), nullptr, true);
 }
 
-// No document of the program is a picture document yet, so none has bits to give.
-const void* ServerAppProxy::GetImageDocumentDib(CDocument*) {
-    return nullptr;
+const void* ServerAppProxy::GetImageDocumentDib(CDocument* document) {
+    const auto* picture = dynamic_cast<CDibDoc*>(document);
+    CBitmap* bitmap = picture != nullptr ? picture->GetBitmap() : nullptr;
+    BITMAP info{};
+    if (bitmap == nullptr || bitmap->GetBitmap(&info) == 0)
+        return nullptr;
+    return info.bmBits;
 }
 
 bool ServerAppProxy::ShowSketchSetGlobalDialog(void*) {

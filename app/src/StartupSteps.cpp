@@ -4,6 +4,7 @@
 #include "app/DVServer.h"
 #include "app/Dvw32App.h"
 #include "app/Logging.h"
+#include "app/MacroWnd.h"
 #include "app/StartupIni.h"
 
 #include "Compression/IniFile.h"
@@ -210,8 +211,9 @@ void CDvw32App::InitializeMacroManager() {
     IMacroManager* macros = InitializeMacroManagerInstance();
     if (macros == nullptr)
         return;
-    // The macros pane is made with its window; its tree comes with the pane itself.
-    GetMacrosWindow(true);
+    // The macros pane is made with its window; its tree once the pane shows with room for it.
+    if (auto* pane = dynamic_cast<CMacroWnd*>(GetMacrosWindow(true)))
+        pane->EnsureTree();
     LARGE_INTEGER ended{};
     QueryPerformanceCounter(&ended);
     const long long ticks = ended.QuadPart - started.QuadPart;

@@ -5,6 +5,7 @@
 
 #include "app/DocumentOpening.h"
 #include "app/DocumentPipeline.h"
+#include "app/ImageDocument.h"
 
 #include "DVPDMProxy/test/hooks.h"
 #include "DravikKernel/ApplicationEvents.h"
@@ -87,21 +88,25 @@ TEST_F(DocumentPdm, ThePdmSystemIsAskedBeforeTheDrawingIsReadAndItsNomenclatureC
 }
 
 TEST_F(DocumentPdm, APictureOfAnyCaseIsAnImageDocumentAndAGriFileOpensNothingQuietly) {
-    writeFile("scan.Tiff", "II*\0");
-    writeFile("PLAN.JPEG", "\xff\xd8\xff");
-    writeFile("plan.jpe", "\xff\xd8\xff");
+    const auto picture = [&](const char* fixture, const char* as) {
+        writeFile(as, pal::test::readFile(sourcePath(std::string("outside/DVGC/tests/fixtures/") + fixture)));
+    };
+    picture("dial.tif", "scan.Tiff");
+    picture("dial.jpg", "PLAN.JPEG");
+    picture("dial.jpg", "plan.jpe");
     writeFile("plan.gri", "grid");
     ASSERT_TRUE(start());
     const std::string format = pal::text::toUtf8(DVLoadString(10046));
     struct Case {
         const char* file;
-        bool read; // the road went on past the extension to the PDM system and the file
+        bool picture; // opened as a picture document
+        bool read;    // the road went on past the extension to the PDM system and the file
         std::vector<std::string> box;
     };
-    const Case cases[] = {{"scan.Tiff", false, {}},
-                          {"PLAN.JPEG", false, {}},
-                          {"plan.jpe", true, {format}},
-                          {"plan.gri", false, {}}};
+    const Case cases[] = {{"scan.Tiff", true, false, {}},
+                          {"PLAN.JPEG", true, false, {}},
+                          {"plan.jpe", false, true, {format}},
+                          {"plan.gri", false, false, {}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         const std::wstring path = pal::path::fromNative(root() / c.file);
@@ -109,8 +114,11 @@ TEST_F(DocumentPdm, APictureOfAnyCaseIsAnImageDocumentAndAGriFileOpensNothingQui
         const size_t before = boxes().size();
         if (!c.box.empty())
             answer(IDOK);
-        EXPECT_EQ(OpenDocumentByPath(path.c_str()), nullptr)
-            << "the image documents are not part of this build";
+        CDocument* opened = OpenDocumentByPath(path.c_str());
+        EXPECT_EQ(dynamic_cast<CDibDoc*>(opened) != nullptr, c.picture);
+        if (!c.picture) {
+            EXPECT_EQ(opened, nullptr);
+        }
         EXPECT_EQ(dvpdm::test::calls(),
                   c.read ? std::vector<std::wstring>{L"reset " + path} : std::vector<std::wstring>{});
         const std::vector<std::string> shown = boxes();

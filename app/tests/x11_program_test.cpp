@@ -976,6 +976,28 @@ TEST_F(ProgramOnX11, ADrawingDroppedFromTheDesktopOnTheMainWindowOpens) {
     EXPECT_TRUE(keepPicture(main, "x11-dropped-drawing"));
 }
 
+// Pictures of the four usual formats, chosen in the open dialog by keys, each open in a window
+// of its own whose name joins the main title.
+TEST_F(ProgramOnX11, APngJpegBmpAndTiffChosenInTheOpenDialogOpenAsPictureWindows) {
+    const Window main = started();
+    ASSERT_NE(main, 0u);
+    for (const char* name : {"dial.png", "dial.jpg", "dial.bmp", "dial.tif"}) {
+        SCOPED_TRACE(name);
+        const std::string chosen =
+            std::string("picture-") + (std::strrchr(name, '.') + 1) + std::strrchr(name, '.');
+        std::filesystem::copy_file(sourcePath(std::string("outside/DVGC/tests/fixtures/") + name),
+                                   documents() / chosen);
+        chord({XK_Control_L}, XK_o);
+        ASSERT_TRUE(eventually([&] { return titled("Open") != 0 && focused() != main; }));
+        type(chosen);
+        keys({XK_Return});
+        EXPECT_TRUE(eventually([&] { return titleOf(main).find(chosen) != std::string::npos; }))
+            << titleOf(main);
+        ASSERT_TRUE(eventually([&] { return focused() == main; }));
+    }
+    EXPECT_TRUE(keepPicture(main, "x11-picture-windows"));
+}
+
 // DravikCad with the bundled sample add-on installed for the person: the add-on's own command
 // (of the block the program keeps for add-ons) runs from its entry in the ribbon's backstage,
 // clicked, and its box is answered with the keyboard.

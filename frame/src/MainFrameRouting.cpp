@@ -76,6 +76,15 @@ private:
     bool engaged_ = false;
 };
 
+// A document window that shows no drawing (a picture) answers some of the kernel's ids itself:
+// without a drawing the kernel's table would disable them before that window is asked.
+bool activeViewHandles(CMainFrame& frame, UINT id) {
+    CMDIChildWnd* child = frame.MDIGetActive();
+    CView* view = child != nullptr ? child->GetActiveView() : nullptr;
+    AFX_CMDHANDLERINFO info{};
+    return view != nullptr && view->OnCmdMsg(id, CN_COMMAND, nullptr, &info);
+}
+
 // The kernel's settings byte of the direct-print path, given back whatever way the call ends.
 class DirectPrintMark {
 public:
@@ -134,6 +143,8 @@ BOOL CMainFrame::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* p
 BOOL CMainFrame::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) {
     MainFrameApplication* app = application();
     CDvw32Doc* document = app != nullptr ? app->GetActiveDocument() : DVGetActiveDoc(m_hWnd);
+    if (document == nullptr && activeViewHandles(*this, nID))
+        return MdiMainFrame::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
     if (MainFrameRouting::Instance().OfferToKernelCommands(nID, nCode, pExtra, pHandlerInfo, document))
         return TRUE;
     return MdiMainFrame::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);

@@ -1,9 +1,9 @@
 #include "frame/MdiClient.h"
 
 #include "DVDiagnostics/DVLog.h"
+#include "DVGC/ImageBitmap.h"
 #include "DravikKernel/KernelServices.h"
 #include "DravikUI/ChildFrame.h"
-#include "DravikUI/ImageBitmap.h"
 
 #include <algorithm>
 #include <mutex>

@@ -2,12 +2,12 @@
 
 #include "Compression/TextFileReadStream.h"
 #include "DVDiagnostics/DVLog.h"
+#include "DVGC/ImageBitmap.h"
 #include "DVTextCore/I18n.h"
 #include "DravikKernel/CommandCatalogue.h"
 #include "DravikKernel/Commands.h"
 #include "DravikKernel/KernelServices.h"
 #include "DravikKernel/UIModuleProxy.h"
-#include "DravikUI/ImageBitmap.h"
 #include "xtp/CommandBars.h"
 #include "xtp/ShortcutManager.h"
 

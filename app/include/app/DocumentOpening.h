@@ -16,7 +16,5 @@ class CDocument;
 CDocument* OpenDocumentByPath(const wchar_t* path, bool addToRecent = true);
 // A work-session file: the document to show, and whether the file was a work session at all.
 std::pair<CDocument*, bool> OpenWorkSession(const wchar_t* path);
-// Opens a picture as an image document; null when it cannot.
-CDocument* OpenImageDocument(const wchar_t* path);
 
 DV_EXPORTS_END

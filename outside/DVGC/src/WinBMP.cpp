@@ -1,8 +1,15 @@
 #include "DVGC/WinBMP.h"
 
+#include "pal/atomic_file.h"
+#include "pal/path.h"
+#include "pal/text.h"
 #include "win/gdi/dc.h"
 #include "win/gdi/objects.h"
 
+#include "PictureCodec.h"
+#include "TopDownDib.h"
+
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -12,13 +19,7 @@ namespace {
 std::vector<BYTE> pixelsOf(HBITMAP bitmap, SIZE size) {
     if (bitmap == nullptr || size.cx <= 0 || size.cy <= 0)
         return {};
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = size.cx;
-    info.bmiHeader.biHeight = -size.cy;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
+    BITMAPINFO info = dvgc::topDownInfo(size.cx, size.cy);
     std::vector<BYTE> bits(static_cast<size_t>(size.cx) * static_cast<size_t>(size.cy) * 4);
     HDC dc = ::CreateCompatibleDC(nullptr);
     const int rows =
@@ -31,15 +32,8 @@ HBITMAP copyOf(HBITMAP bitmap, SIZE size) {
     const std::vector<BYTE> bits = pixelsOf(bitmap, size);
     if (bits.empty())
         return nullptr;
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = size.cx;
-    info.bmiHeader.biHeight = -size.cy;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
     void* target = nullptr;
-    HBITMAP copy = ::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &target, nullptr, 0);
+    HBITMAP copy = dvgc::createTopDownDib(size.cx, size.cy, &target);
     if (copy != nullptr && target != nullptr)
         std::copy(bits.begin(), bits.end(), static_cast<BYTE*>(target));
     return copy;
@@ -94,4 +88,38 @@ bool CWinBMP::operator==(const CWinBMP& other) const {
         return false;
     const SIZE a = GetSize(), b = other.GetSize();
     return a.cx == b.cx && a.cy == b.cy && pixelsOf(bitmap_, a) == pixelsOf(other.bitmap_, b);
+}
+
+bool CWinBMP::Create(HBITMAP bitmap, HANDLE, int, int) {
+    if (bitmap == nullptr) {
+        Release();
+        return true;
+    }
+    BITMAP info{};
+    if (::GetObjectW(bitmap, sizeof info, &info) == 0)
+        return false;
+    HBITMAP copy = copyOf(bitmap, SIZE{info.bmWidth, info.bmHeight < 0 ? -info.bmHeight : info.bmHeight});
+    if (copy == nullptr)
+        return false;
+    Attach(copy);
+    return true;
+}
+
+bool CWinBMP::Save(const wchar_t* path) const {
+    if (path == nullptr || *path == 0 || bitmap_ == nullptr)
+        return false;
+    const std::wstring name(path);
+    const size_t dot = name.find_last_of(L'.');
+    const size_t slash = name.find_last_of(L"\\/");
+    if (dot == std::wstring::npos || (slash != std::wstring::npos && dot < slash))
+        return false;
+    const SIZE size = GetSize();
+    std::vector<BYTE> bits = pixelsOf(bitmap_, size);
+    std::string encoded;
+    if (bits.empty() ||
+        !dvgc::encodePicture(size.cx, size.cy, bits, pal::text::toLower(name.substr(dot)), encoded))
+        return false;
+    std::uint32_t error = 0;
+    const std::filesystem::path native = pal::path::toNative(name, error);
+    return error == 0 && pal::writeFileAtomically(native, encoded).ok;
 }

@@ -3,12 +3,15 @@
 #include "KernelState.h"
 
 #include "DVDiagnostics/Trace.h"
+#include "DravikKernel/Document.h"
+#include "afx/treectrl.h"
 
 #include <atomic>
 #include <cstdio>
 #include <memory>
 #include <mutex>
 #include <string_view>
+#include <vector>
 
 bool g_bTraceMessages = false;
 Country COUNTRY = English;
@@ -19,9 +22,50 @@ void record(const std::string& call) {
     dvtrace::record(dvkernel::kTraceName, call);
 }
 
+class MacroManager;
+
+// A tree of the stand-in's shows the application's macros and the active document's, of which
+// there are none: their two headings. It takes no message of the tree's.
+class MacroTree : public IMacroTreeController {
+public:
+    MacroTree(MacroManager& manager, CTreeCtrl* tree) : manager_(manager), tree_(tree) {}
+    bool OnCommand(unsigned, std::intptr_t) override { return false; }
+    bool OnContextMenu(CWnd*, int, int) override { return false; }
+    void OnDestroy(CTreeCtrl*) override;
+    bool OnLButtonDblClk(unsigned, int, int) override { return false; }
+    bool OnRButtonDown(unsigned, int, int) override { return false; }
+
+    void Show(CDvw32Doc* document) {
+        tree_->DeleteAllItems();
+        tree_->InsertItem(L"Application");
+        if (document != nullptr)
+            tree_->InsertItem(document->GetTitle());
+    }
+
+private:
+    MacroManager& manager_;
+    CTreeCtrl* tree_;
+};
+
 // The stand-in's macro manager knows no macros; it keeps the configuration it is given.
 class MacroManager : public IMacroManager {
 public:
+    IMacroTreeController* CreateTree(CTreeCtrl* tree) override {
+        if (tree == nullptr || tree->m_hWnd == nullptr)
+            return nullptr;
+        trees_.push_back(std::make_unique<MacroTree>(*this, tree));
+        trees_.back()->Show(document_);
+        return trees_.back().get();
+    }
+    void SetActiveDocument(CDvw32Doc* document, int) override {
+        document_ = document;
+        for (const auto& tree : trees_)
+            tree->Show(document);
+    }
+    void Forget(MacroTree* tree) {
+        std::erase_if(trees_, [tree](const std::unique_ptr<MacroTree>& kept) { return kept.get() == tree; });
+    }
+
     void SetConfiguration(const wchar_t* configuration) override {
         std::lock_guard lock(m_mutex);
         m_configuration = configuration ? configuration : L"";
@@ -43,11 +87,18 @@ public:
     bool AreWindowsEnabled() const override { return m_windowsEnabled; }
 
 private:
+    // The trees and the document are the main thread's.
+    std::vector<std::unique_ptr<MacroTree>> trees_;
+    CDvw32Doc* document_ = nullptr;
     std::atomic<bool> m_windowsEnabled{true};
     mutable std::mutex m_mutex;
     std::wstring m_configuration;
     std::wstring m_theme;
 };
+
+void MacroTree::OnDestroy(CTreeCtrl*) {
+    manager_.Forget(this); // the last use of this object
+}
 
 struct Runtime {
     std::mutex mutex;

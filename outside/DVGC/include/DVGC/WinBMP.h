@@ -1,5 +1,5 @@
 // A bitmap owned by the object that holds it: made from a handle it takes over, copied pixel
-// for pixel, and compared by its pixels.
+// for pixel, compared by its pixels, and written to a picture file.
 #pragma once
 
 #include "pal/visibility.h"
@@ -18,6 +18,16 @@ public:
     CWinBMP& operator=(const CWinBMP& other);
     CWinBMP(CWinBMP&& other) noexcept;
     CWinBMP& operator=(CWinBMP&& other) noexcept;
+
+    // Holds a copy of `bitmap` (null: holds none); the caller keeps its own. Bitmaps of 32 bits
+    // have no palette, so `palette` and the two reserved numbers are not used. False when a
+    // bitmap was given and could not be copied.
+    bool Create(HBITMAP bitmap, HANDLE palette, int reserved1, int reserved2);
+    // Writes the picture in the format the name's extension calls for (.bmp, .dib, .png, .jpg,
+    // .jpeg, .tif, .tiff, .tga), so a file is never overwritten in a format other than its own.
+    // False, writing nothing, without a name, for any other extension or an empty bitmap, and
+    // when the file cannot be written.
+    bool Save(const wchar_t* path = nullptr) const;
 
     // Takes over `bitmap`, releasing the one held before.
     void Attach(HBITMAP bitmap);

@@ -5,12 +5,15 @@
 
 #include "pal/visibility.h"
 
+#include <cstdint>
 #include <ctime>
 #include <string>
 
 DV_EXPORTS_BEGIN
 
 class CDvw32Doc;
+class CTreeCtrl;
+class CWnd;
 
 // Whether the kernel traces the string ids of the messages it shows (set by the application
 // from the environment at start-up).
@@ -40,11 +43,29 @@ void automenu(int show);
 // Shows or hides the system-panel set of the running command.
 void ShowSyspanelSet(int show);
 
+// What a macros tree made by the macro manager hands its messages to, in the manager's slot
+// order. Each answers whether it took the message; the tree handles one it declines itself.
+class IMacroTreeController {
+public:
+    virtual ~IMacroTreeController() = default;
+    virtual bool OnCommand(unsigned id, std::intptr_t lParam) = 0;
+    virtual bool OnContextMenu(CWnd* window, int x, int y) = 0;
+    // The tree is going; the controller is not used again.
+    virtual void OnDestroy(CTreeCtrl* tree) = 0;
+    virtual bool OnLButtonDblClk(unsigned flags, int x, int y) = 0;
+    virtual bool OnRButtonDown(unsigned flags, int x, int y) = 0;
+};
+
 // The macro manager: made once the first main frame exists (InitializeMacroManagerInstance);
 // MacroManagerInstance is null before.
 class IMacroManager {
 public:
     virtual ~IMacroManager() = default;
+    // Fills the tree with the macros and answers the controller the tree hands its messages to
+    // (the manager's, valid until the tree's OnDestroy); null when it cannot.
+    virtual IMacroTreeController* CreateTree(CTreeCtrl* tree) { return nullptr; }
+    // The document whose macros the trees show, or none.
+    virtual void SetActiveDocument(CDvw32Doc* document, int flags) {}
     virtual void SetConfiguration(const wchar_t* configuration) = 0;
     virtual std::wstring GetConfiguration() const = 0;
     // The theme the macros' windows follow.
