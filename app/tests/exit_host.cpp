@@ -1,8 +1,9 @@
 // A program whose application object ends the way DravikCad's does, for the tests with real
 // processes. DV_HOST_MODE says what it does:
-//   restart       the first run sets a style and restarts itself keeping its state; its way out
-//                 is slow. The second run writes the style it read and its command line to
-//                 "second.txt" in the sandbox.
+//   restart       the first run sets a style, opens a file and restarts itself keeping its state;
+//                 its way out is slow. The second run writes the style it read, its command line
+//                 and the first recent file to "second.txt" in the sandbox.
+//   reset-restart as restart, but the first run keeps nothing (as after a reset of the settings).
 //   crash-restart the first run prepares the restart a crash report asks for.
 //   restart-fail  the program's file is gone before it restarts: the restart fails and the
 //                 program goes on ("went on" on standard error).
@@ -106,6 +107,10 @@ public:
         WriteProfileInt(L"Host", L"Generation", static_cast<int>(generation) + 1);
         if (generation == 0) {
             m_uiStyle = L"set-by-the-first";
+            if (gMode != "crash-restart") {
+                CreateRecentFileList(4);
+                AddToRecentFileList(L"C:\\opened-by-the-first.grb");
+            }
             if (gMode == "restart-fail")
                 ::unlink(pal::folders::programFile().c_str());
             if (gMode == "crash-restart") {
@@ -113,16 +118,18 @@ public:
                 PrepareRestart();
                 return FALSE;
             }
-            Restart(true);
+            Restart(gMode != "reset-restart");
             std::fprintf(stderr, "went on\n");
             return FALSE;
         }
         holdTheRunningLock();
         // Whole or not at all: the test reads it as soon as it is there.
-        pal::writeFileAtomically(pal::sandbox::root() / "second.txt",
-                                 pal::text::toUtf8(std::wstring(GetProfileStringW(L"Settings", L"UIStyle"))) +
-                                     "\n" + pal::text::toUtf8(GetCommandLineW()) + "\n" +
-                                     std::to_string(GetProfileInt(L"ErrorRestore", L"Restart", 0)));
+        pal::writeFileAtomically(
+            pal::sandbox::root() / "second.txt",
+            pal::text::toUtf8(std::wstring(GetProfileStringW(L"Settings", L"UIStyle"))) + "\n" +
+                pal::text::toUtf8(GetCommandLineW()) + "\n" +
+                std::to_string(GetProfileInt(L"ErrorRestore", L"Restart", 0)) + "\n" +
+                pal::text::toUtf8(std::wstring(GetProfileStringW(L"Recent File List", L"File1"))));
         return FALSE;
     }
     int ExitInstance() override {
@@ -130,7 +137,7 @@ public:
             return 0;
         exited_ = true;
         // A slow way out: a copy that read the state now would read the old one.
-        if (gMode == "restart")
+        if (gMode == "restart" || gMode == "reset-restart")
             std::this_thread::sleep_for(std::chrono::milliseconds(400));
         return CDvw32App::ExitInstance();
     }

@@ -20,16 +20,19 @@
 #include "DravikKernel/View.h"
 #include "DravikUI/ImageManager.h"
 #include "DravikUI/detail/module.h"
+#include "app/CommandHandlers.h"
 #include "app/DocumentOpening.h"
 #include "app/RecentFileList.h"
 #include "app/ServerAppProxy.h"
 #include "pal/text.h"
 #include "ribbon/ApplicationMode.h"
+#include "ribbon/ProfileCommands.h"
 #include "win/system.h"
 #include "xtp/ImageManager.h"
 #include "xtp/PopupBar.h"
 
 #include <optional>
+#include <set>
 
 namespace dvapp::test {
 namespace {
@@ -753,6 +756,89 @@ TEST_F(StartupSteps, TheExitCommandEndsOnlyWithTheAddOnsConsentAndLeavesTheListO
         EXPECT_EQ(DocumentManager::Instance().GetDocuments().size(), c.result == 1 ? 0u : 1u)
             << "a refused exit leaves every drawing open";
     }
+}
+
+// The reset of the settings as the running program meets it: the changed drawings not saved, or
+// an add-on's veto, stop it before the running command ends or anything is deleted; with both
+// agreeing the settings go and the program restarts keeping nothing.
+class RestartRecordingApp : public DravikApp {
+public:
+    void Restart(bool keepState) override { restarts.push_back(keepState); }
+    std::vector<bool> restarts;
+};
+
+TEST_F(StartupSteps, TheResetStopsAtARefusedSaveOrAnAddOnsVetoAndOtherwiseRestartsKeepingNothing) {
+    struct Case {
+        const char* what;
+        const char* addOn;
+        std::vector<int> answers; // the question, then the save prompt
+        int result;
+        bool reset;
+    };
+    const Case cases[] = {
+        {"the changed drawing not saved", "DVSampleApplication.dll", {IDYES, IDCANCEL}, 1, false},
+        {"an add-on's veto", "DVRefusingApplication.dll", {IDYES, IDNO}, 1, false},
+        {"both agreeing", "DVSampleApplication.dll", {IDYES, IDNO}, 0, true},
+    };
+    const std::wstring settings = std::wstring(kAppKey) + L"\\Settings";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        stop();
+        app.reset();
+        pal::test::pump();
+        resetOutside();
+        writeFile("apps.ini", std::string("[AddOn]\nName=AddOn\nPath=") + c.addOn + "\nType=1\nFlags=3\n");
+        bundledConfiguration("ApplicationsFile=" + (root() / "apps.ini").string() + "\n");
+        const std::wstring drawing = fs::exists(root() / "reset.grb")
+                                         ? pal::path::fromNative(root() / "reset.grb")
+                                         : copySample("reset.grb");
+        ASSERT_TRUE(start<RestartRecordingApp>({drawing}));
+        setString(HKEY_CURRENT_USER, settings, L"Seeded", L"by the person");
+        ASSERT_EQ(DocumentManager::Instance().GetDocuments().size(), 1u);
+        DocumentManager::Instance().GetDocuments().front()->SetModifiedFlag(TRUE);
+        for (int reply : c.answers)
+            answer(reply);
+        EXPECT_EQ(ResetSettingsCommand(0), c.result);
+        EXPECT_EQ(countCalls("DravikKernel", "TerminateAllCommands(null,true)"), c.reset ? 1u : 0u)
+            << "the running command ends only once nothing can stop the reset";
+        wchar_t seeded[32] = L"";
+        DWORD size = sizeof seeded;
+        RegGetValueW(HKEY_CURRENT_USER, settings.c_str(), L"Seeded", RRF_RT_REG_SZ, nullptr, seeded, &size);
+        EXPECT_EQ(std::wstring(seeded), c.reset ? L"" : L"by the person");
+        EXPECT_EQ(keyExists(HKEY_CURRENT_USER, kAppKey), !c.reset);
+        EXPECT_EQ(static_cast<RestartRecordingApp&>(*app).restarts,
+                  c.reset ? std::vector<bool>{false} : std::vector<bool>{});
+        if (!c.reset)
+            DocumentManager::Instance().GetDocuments().front()->SetModifiedFlag(FALSE);
+    }
+}
+
+// A further window onto the open drawing in its main window, and a new main window, which is
+// made only while no drawing is active: the kernel cannot tell a drawing's view classes to show
+// it there too.
+TEST_F(StartupSteps, WindowOpenAddsAWindowOntoTheDrawingAndANewMainWindowNeedsNoActiveDrawing) {
+    ASSERT_TRUE(start({copySample("window.grb")}));
+    ASSERT_EQ(DocumentManager::Instance().GetDocuments().size(), 1u);
+    CDvw32Doc* document = DocumentManager::Instance().GetDocuments().front();
+    // The frames showing the document, each once (a frame may hold several views).
+    const auto frames = [document] {
+        std::set<CFrameWnd*> found;
+        for (POSITION at = document->GetFirstViewPosition(); at != nullptr;)
+            found.insert(document->GetNextView(at)->GetParentFrame());
+        return found;
+    };
+    ASSERT_EQ(frames().size(), 1u);
+    EXPECT_EQ(handlers::WindowOpen(document), 1);
+    EXPECT_EQ(frames().size(), 2u);
+    EXPECT_EQ(handlers::WindowOpen(nullptr), 0);
+
+    EXPECT_EQ(app->NumMainFrames(), 1u);
+    EXPECT_EQ(handlers::NewMainWindow(0), 0) << "a drawing is active";
+    EXPECT_EQ(app->NumMainFrames(), 1u);
+    app->CloseAllDocuments(FALSE);
+    pal::test::pump();
+    EXPECT_EQ(handlers::NewMainWindow(0), 1);
+    EXPECT_EQ(app->NumMainFrames(), 2u);
 }
 
 TEST_F(StartupSteps, TheSmallAnswersTheKernelAsksOfTheApplication) {
