@@ -86,6 +86,19 @@ std::vector<BYTE> binary(HKEY root, const std::wstring& path, const wchar_t* nam
 
 class StartupSteps : public MainInitialisation {
 protected:
+    // A fresh start whose applications INI lists the one add-on, with the drawing (copied from
+    // the sample the first time) open.
+    template <class App = DravikApp> bool restartWithAddOn(const char* addOn, const std::string& drawing) {
+        stop();
+        app.reset();
+        pal::test::pump();
+        resetOutside();
+        writeFile("apps.ini", std::string("[AddOn]\nName=AddOn\nPath=") + addOn + "\nType=1\nFlags=3\n");
+        bundledConfiguration("ApplicationsFile=" + (root() / "apps.ini").string() + "\n");
+        if (!fs::exists(root() / drawing))
+            copySample(drawing);
+        return start<App>({pal::path::fromNative(root() / drawing)});
+    }
     void restart(std::vector<std::wstring> arguments = {}) {
         stop();
         app.reset();
@@ -740,16 +753,7 @@ TEST_F(StartupSteps, TheExitCommandEndsOnlyWithTheAddOnsConsentAndLeavesTheListO
     };
     for (const Case& c : {Case{"DVRefusingApplication.dll", 0}, Case{"DVSampleApplication.dll", 1}}) {
         SCOPED_TRACE(c.addOn);
-        stop();
-        app.reset();
-        pal::test::pump();
-        resetOutside();
-        writeFile("apps.ini", std::string("[AddOn]\nName=AddOn\nPath=") + c.addOn + "\nType=1\nFlags=3\n");
-        bundledConfiguration("ApplicationsFile=" + (root() / "apps.ini").string() + "\n");
-        const std::wstring drawing = pal::path::fromNative(root() / "exit.grb");
-        if (!fs::exists(root() / "exit.grb"))
-            copySample("exit.grb");
-        ASSERT_TRUE(start({drawing}));
+        ASSERT_TRUE(restartWithAddOn(c.addOn, "exit.grb"));
         app->WriteProfileInt(L"OpenDocuments", L"Count", 0);
         EXPECT_EQ(app->OnExitCommand(), c.result);
         EXPECT_EQ(app->GetProfileInt(L"OpenDocuments", L"Count", 0), c.result == 1 ? 1u : 0u);
@@ -783,16 +787,7 @@ TEST_F(StartupSteps, TheResetStopsAtARefusedSaveOrAnAddOnsVetoAndOtherwiseRestar
     const std::wstring settings = std::wstring(kAppKey) + L"\\Settings";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        stop();
-        app.reset();
-        pal::test::pump();
-        resetOutside();
-        writeFile("apps.ini", std::string("[AddOn]\nName=AddOn\nPath=") + c.addOn + "\nType=1\nFlags=3\n");
-        bundledConfiguration("ApplicationsFile=" + (root() / "apps.ini").string() + "\n");
-        const std::wstring drawing = fs::exists(root() / "reset.grb")
-                                         ? pal::path::fromNative(root() / "reset.grb")
-                                         : copySample("reset.grb");
-        ASSERT_TRUE(start<RestartRecordingApp>({drawing}));
+        ASSERT_TRUE(restartWithAddOn<RestartRecordingApp>(c.addOn, "reset.grb"));
         setString(HKEY_CURRENT_USER, settings, L"Seeded", L"by the person");
         ASSERT_EQ(DocumentManager::Instance().GetDocuments().size(), 1u);
         DocumentManager::Instance().GetDocuments().front()->SetModifiedFlag(TRUE);
