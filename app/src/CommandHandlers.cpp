@@ -60,8 +60,8 @@ int arrangeWindows(UINT message, WPARAM how) {
     CMainFrame* frame = GetMainFrame();
     if (frame == nullptr || frame->m_hWnd == nullptr)
         return 1;
-    // The workbook mode (the tab client attached) is switched off first once the tab client
-    // exists; without an MDI client there is nothing to arrange.
+    // Tabbed documents fill the client: they can only be arranged once the workbook mode is off.
+    frame->SetWorkbookMode(false);
     if (HWND client = mdiClientOf(*frame))
         ::SendMessageW(client, message, how, 0);
     return 1;

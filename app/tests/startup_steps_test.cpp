@@ -827,6 +827,11 @@ TEST_F(StartupSteps, WindowOpenAddsAWindowOntoTheDrawingAndANewMainWindowNeedsNo
     EXPECT_EQ(frames().size(), 2u);
     EXPECT_EQ(handlers::WindowOpen(nullptr), 0);
 
+    // The two windows can be arranged only once the tabs are gone.
+    ASSERT_TRUE(GetMainFrame()->IsWorkbookMode());
+    EXPECT_EQ(handlers::WindowTileVertical(0), 1);
+    EXPECT_FALSE(GetMainFrame()->IsWorkbookMode());
+
     EXPECT_EQ(app->NumMainFrames(), 1u);
     EXPECT_EQ(handlers::NewMainWindow(0), 0) << "a drawing is active";
     EXPECT_EQ(app->NumMainFrames(), 1u);
