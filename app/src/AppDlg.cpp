@@ -1,5 +1,6 @@
 #include "app/AppDlg.h"
 
+#include "app/AddAddonDlg.h"
 #include "app/Dvw32App.h"
 
 #include "DVPDMProxy/WorkMix.h"
@@ -10,6 +11,7 @@
 #include "windows.h"
 
 #include <iterator>
+#include <memory>
 #include <string>
 
 namespace {
@@ -147,8 +149,24 @@ void CDVAppDlg::UpdateButtons() {
     enable(kStartNow, startable);
     enable(kDelete, selected != nullptr);
     enable(kProperties, selected != nullptr);
-    // Description files of add-ons are not read yet: nothing could be offered.
-    enable(kAdd, false);
+}
+
+void CDVAppDlg::Add(const dvaux::ApplicationIniFileEntry& entry) {
+    // The managed add-ons are the native manager's here, whatever the entry's kind.
+    CDVBaseApplication* added =
+        CDVApplicationManager::Instance().AddApplication(std::make_unique<CDVBaseApplication>(
+            entry.section, entry.ShownName(), entry.path, entry.flags, false));
+    if (added == nullptr)
+        return;
+    AddRow(*added);
+    SelectRow(m_list.GetItemCount() - 1);
+    added->SaveInINI(applicationsIniPath().c_str());
+}
+
+void CDVAppDlg::AddChosen() {
+    CAddAddonDlg choice(this);
+    if (choice.DoModal() == IDOK && choice.GetChosen())
+        Add(*choice.GetChosen());
 }
 
 void CDVAppDlg::DeleteSelected() {
@@ -205,6 +223,9 @@ void CDVAppDlg::ShowProperties() {
 
 BOOL CDVAppDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
     switch (LOWORD(wParam)) {
+    case kAdd:
+        AddChosen();
+        return TRUE;
     case kDelete:
         DeleteSelected();
         return TRUE;

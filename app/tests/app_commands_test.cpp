@@ -1,11 +1,13 @@
 #include "startup_fixture.h"
 
 #include "app/AboutDlg.h"
+#include "app/AddAddonDlg.h"
 #include "app/AppDlg.h"
 #include "app/LogWindowHost.h"
 #include "app/SupportDialog.h"
 #include "frame/LogWindow.h"
 
+#include "Compression/IniFile.h"
 #include "DVDiagnostics/DVLog.h"
 #include "DVPDMProxy/WorkMix.h"
 #include "DVPDMProxy/test/hooks.h"
@@ -31,6 +33,7 @@ public:
     void setFixedSize(CSize size) { m_fixedSize = size; }
     void setTitle(const wchar_t* title) { m_startup.AppTitle = title; }
     const std::shared_ptr<DVPDMObject>& pdmObject() const { return m_pdmObject; }
+    void setApplicationsFile(std::wstring file) { m_startup.ApplicationsFile = std::move(file); }
     void setCompany(const wchar_t* company, const wchar_t* registryName) {
         m_startup.Company = company;
         m_startup.RegistryName = registryName;
@@ -358,6 +361,7 @@ protected:
         AppCommands::SetUp();
         commands().SetRegistryKey(L"Dravik");
         commands().SetRegistryProfileName(L"DRAVIK CAD 18.0");
+        commands().setApplicationsFile(pal::path::fromNative(root() / "apps.ini"));
         const auto add = [](const wchar_t* id, const wchar_t* name, const wchar_t* path, unsigned flags,
                             bool fromIni, bool installed) {
             auto application = std::make_unique<CDVBaseApplication>(id, name, path, flags, fromIni);
@@ -509,6 +513,61 @@ TEST_F(ApplicationsDialog, PropertiesOfferTheStartModesOfTheAddOnsKindAndKeepThe
         if (::IsWindow(properties.m_hWnd))
             properties.DestroyWindow();
     }
+}
+
+// The add dialog offers each add-on of the folder's description files that the program does
+// not know yet, whatever else the files hold; one chosen is listed, selected, and kept in the
+// applications INI.
+TEST_F(ApplicationsDialog, TheAddDialogOffersTheUnknownAddOnsOfTheDescriptionFilesAndOneChosenIsKept) {
+    const fs::path addOns = root() / "add-ons";
+    fs::create_directories(addOns);
+    for (const char* name : {"tools.dva", "truncated.dva", "binary.dva", "readme.txt"})
+        fs::copy_file(sourcePath(std::string("app/tests/fixtures/addons/") + name), addOns / name);
+    std::string many;
+    for (int i = 0; i < 10000; ++i)
+        many += "[Many" + std::to_string(i) + "]\nPath=DVSampleApplication.dll\nType=1\n";
+    writeFile("add-ons/many.dva", many);
+    CAddAddonDlg::Folder() = pal::path::fromNative(addOns);
+
+    CAddAddonDlg choice;
+    ASSERT_TRUE(choice.Create(CAddAddonDlg::IDD));
+    std::vector<std::wstring> shown;
+    for (const auto& entry : choice.GetEntries())
+        if (entry.section.rfind(L"Many", 0) != 0)
+            shown.push_back(entry.ShownName());
+    std::sort(shown.begin(), shown.end());
+    EXPECT_EQ(shown, (std::vector<std::wstring>{L"Cut add-on", L"Extra tools", L"Plain add-on"}))
+        << "known, typeless and moduleless sections and other files are left out";
+    EXPECT_EQ(choice.GetEntries().size(), 10003u);
+    EXPECT_FALSE(choice.GetDlgItem(IDOK)->IsWindowEnabled()) << "nothing chosen yet";
+    choice.ShowWindow(SW_SHOW);
+    EXPECT_TRUE(pal::test::keepSnapshot(choice.m_hWnd, "add_application_dialog"));
+    choice.DestroyWindow();
+
+    CAddAddonDlg::Folder() = pal::path::fromNative(root() / "empty");
+    fs::create_directories(root() / "empty");
+    CAddAddonDlg none;
+    ASSERT_TRUE(none.Create(CAddAddonDlg::IDD));
+    EXPECT_TRUE(none.GetEntries().empty());
+    EXPECT_FALSE(none.GetDlgItem(IDOK)->IsWindowEnabled());
+    none.DestroyWindow();
+
+    dvaux::ApplicationIniFileEntry extra;
+    dvio::IniFile tools;
+    ASSERT_TRUE(tools.Load(pal::path::fromNative(addOns / "tools.dva").c_str()));
+    ASSERT_TRUE(extra.Read(tools, L"Extra"));
+    CDVAppDlg dialog;
+    ASSERT_TRUE(dialog.Create(CDVAppDlg::IDD));
+    dialog.Add(extra);
+    ASSERT_EQ(dialog.GetList().GetItemCount(), 5);
+    EXPECT_EQ(dialog.GetSelectedRow(), 4);
+    EXPECT_EQ(row(dialog, 4)[0], L"Extra tools");
+    ASSERT_NE(CDVApplicationManager::Instance().GetApplication(L"Extra"), nullptr);
+    dvio::IniFile saved;
+    ASSERT_TRUE(saved.Load(pal::path::fromNative(root() / "apps.ini").c_str()));
+    EXPECT_EQ(saved.GetString(L"Extra", L"Name", L""), L"Extra tools");
+    EXPECT_EQ(saved.GetInt(L"Extra", L"Flags", -1), 2);
+    dialog.DestroyWindow();
 }
 
 } // namespace

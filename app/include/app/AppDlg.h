@@ -11,6 +11,9 @@
 DV_EXPORTS_BEGIN
 
 class CDVBaseApplication;
+namespace dvaux {
+struct ApplicationIniFileEntry;
+}
 
 class CDVAppDlg : public CDravikDialog {
 public:
@@ -30,6 +33,10 @@ public:
     CListCtrl& GetList() { return m_list; }
 
     // What the buttons do, for the row selected.
+    void AddChosen();
+    // Registers the add-on of a description file, lists it selected and keeps it in the
+    // applications INI.
+    void Add(const dvaux::ApplicationIniFileEntry& entry);
     void DeleteSelected();
     void StartSelected();
     void ShowProperties();
