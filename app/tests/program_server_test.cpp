@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
@@ -383,6 +384,31 @@ TEST_F(ProgramServer, ANewDrawingSavedAsIsNamedByTheNamingRulesAndTheirButtonGiv
     for (const auto& entry : fs::directory_iterator(root() / "snapshots"))
         pictures += entry.path().extension() == ".png";
     EXPECT_EQ(pictures, 2u) << "the dialog and the rules, pictured as they closed";
+}
+
+// Dialogs of the program's own commands in the running program, answered as a person would:
+// the About box's Support button opens the technical-support dialog, and the applications
+// command its dialog.
+TEST_F(ProgramServer, TheAboutBoxOpensTheSupportDialogAndTheApplicationsCommandItsDialog) {
+    // Support..., then Close on the support dialog, OK on the About box; Close on the other.
+    IDispatch* app = startDravikCad("10\n1\n1\n2\n");
+    ASSERT_NE(app, nullptr);
+    for (const short command : {short{-7872} /* 57664 */, short{1258}}) {
+        VARIANT id{};
+        id.vt = VT_I2;
+        id.iVal = command;
+        pal::com::Variant result;
+        EXPECT_EQ(pal::com::invokeByName(app, L"ProcessCommand", {id}, &result), S_OK);
+    }
+    std::vector<std::string> captions;
+    for (const auto& prompt : journal("prompt"))
+        captions.push_back(prompt.get("caption"));
+    EXPECT_EQ(captions.size(), 4u);
+    EXPECT_NE(std::find(captions.begin(), captions.end(), "Technical support"), captions.end());
+    EXPECT_NE(std::find(captions.begin(), captions.end(), "Applications"), captions.end());
+    ASSERT_EQ(pal::com::invokeByName(app, L"Quit", {}, nullptr), S_OK);
+    app->Release();
+    ASSERT_FALSE(logOnceEnded().empty()) << "DravikCad did not end";
 }
 
 // The reset of the user's settings, asked for by a client: declined, nothing changes and the
