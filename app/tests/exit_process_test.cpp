@@ -110,6 +110,18 @@ TEST_F(ExitProcess, TheRestartedCopyGetsTheQuotedProgramAndTheLineAndReadsTheSta
     }
 }
 
+// After a reset of the settings the program ends writing nothing: not its state, its settings,
+// its recent files, its open documents nor its windows' places. The key the reset deleted is
+// not there when the restarted copy starts.
+TEST_F(ExitProcess, AfterAResetTheWholeProgramEndsWithoutWritingItsKeyBack) {
+    fs::copy_file(binDir() / "Samples" / "sample-a3.grb", root() / "plate.grb");
+    const auto e = run("reset-full", {}, binDir() / "exit_host");
+    ASSERT_EQ(e.signal, 0) << e.err;
+    ASSERT_TRUE(appears(root() / "second.txt")) << e.err;
+    ASSERT_TRUE(restartedRunEnded());
+    EXPECT_EQ(slurp(root() / "second.txt"), "no key\n");
+}
+
 TEST_F(ExitProcess, ARestartThatCannotStartIsLoggedAndTheProgramGoesOn) {
     const fs::path copy = root() / "bin" / "exit_host";
     fs::create_directories(copy.parent_path());
