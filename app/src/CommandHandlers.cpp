@@ -174,12 +174,6 @@ int DocumentNewSheetPart(std::int64_t) {
     return newDocument(kSheetMetalPrototype);
 }
 
-int DocumentNewFrom(std::int64_t) {
-    // The managed new-document dialog is loaded on first use; without it nothing is chosen.
-    DV_NOT_BUILT_YET("DocumentNewFrom: the managed new-document dialog");
-    return 1;
-}
-
 int DocumentOpen(std::int64_t) {
     CDvw32App* app = GetDvw32App();
     if (app == nullptr || app->m_pDocManager == nullptr)
@@ -404,11 +398,6 @@ int DocumentClose(CDvw32Doc* document) {
         return 0;
     document->OnCloseDocument();
     return 1;
-}
-
-int DocumentSaveAsPrototype(CDvw32Doc* document) {
-    DV_NOT_BUILT_YET("DocumentSaveAsPrototype: the kernel's document class");
-    return document != nullptr ? 1 : 0;
 }
 
 int DocumentSaveAs(CDvw32Doc* document) {

@@ -411,6 +411,24 @@ TEST_F(ProgramServer, TheAboutBoxOpensTheSupportDialogAndTheApplicationsCommandI
     ASSERT_FALSE(logOnceEnded().empty()) << "DravikCad did not end";
 }
 
+// The new-document command's dialog in the running program, answered as a person would.
+TEST_F(ProgramServer, TheNewDocumentCommandShowsItsDialogInTheRunningProgram) {
+    const std::wstring program = pal::text::fromUtf8((binDir() / "DravikCad").string());
+    const std::wstring clsid = pal::com::guidToString(kServerFactoryClsid);
+    pal::test::setClassesDefault(std::wstring(kServerProgId) + L"\\CLSID", clsid);
+    pal::test::setClassesDefault(L"CLSID\\" + clsid + L"\\LocalServer32", L"\"" + program + L"\"");
+    const fs::path answers = writeFile("answers.txt", "2\n"); // Cancel
+    const pal::test::ProgramEnding client = pal::test::runProgram(
+        binDir() / "dvserver_client", {"--commands", "1072"}, root() / "dvserver_client.err",
+        {{"DV_PAL_DISPLAY", "null"},
+         {"DV_PAL_SNAPSHOTS", std::nullopt},
+         {"DV_PAL_ANSWERS", answers.string()}});
+    ASSERT_EQ(client.exitCode, 0) << client.err;
+    const auto prompts = journal("prompt");
+    ASSERT_EQ(prompts.size(), 1u);
+    EXPECT_EQ(prompts[0].get("caption"), "New document");
+}
+
 // The reset of the user's settings, asked for by a client: declined, nothing changes and the
 // program goes on serving; answered Yes, the program's key and generated files go, other files
 // stay, and a fresh DravikCad starts on defaults while this one ends writing nothing.

@@ -17,13 +17,16 @@
 #include "DravikKernel/KernelRuntime.h"
 #include "DravikKernel/KernelServices.h"
 #include "DravikKernel/ProfileManager.h"
+#include "DravikKernel/Settings.h"
 #include "DravikKernel/View.h"
+#include "DravikManagedUIProxy/NewDocumentDialog.h"
 #include "DravikUI/ImageManager.h"
 #include "DravikUI/detail/module.h"
 #include "app/CommandHandlers.h"
 #include "app/DocumentOpening.h"
 #include "app/RecentFileList.h"
 #include "app/ServerAppProxy.h"
+#include "pal/test/snapshot.h"
 #include "pal/text.h"
 #include "ribbon/ApplicationMode.h"
 #include "ribbon/ProfileCommands.h"
@@ -839,6 +842,56 @@ TEST_F(StartupSteps, WindowOpenAddsAWindowOntoTheDrawingAndANewMainWindowNeedsNo
     pal::test::pump();
     EXPECT_EQ(handlers::NewMainWindow(0), 1);
     EXPECT_EQ(app->NumMainFrames(), 2u);
+}
+
+// The new-document dialog: a new document from the prototype it last chose, nothing when it is
+// cancelled, and a document saved as a prototype into the prototypes folder under its own name
+// while it keeps its own path.
+TEST_F(StartupSteps, NewFromAPrototypeAndSaveAsPrototypeGoThroughTheNewDocumentDialog) {
+    const fs::path prototypes = root() / "prototypes";
+    fs::create_directories(prototypes);
+    fs::copy_file(binDir() / "Samples" / "sample-a3.grb", prototypes / "plate.grb");
+    ASSERT_TRUE(start());
+    GetSettings().templateFolder = pal::path::fromNative(prototypes);
+    app->WriteProfileStringW(L"NewDocumentDlg", L"State", L"plate.grb");
+
+    // The dialog as a person sees it, pictured by an owner that hears when it waits.
+    WNDCLASSW owned{};
+    owned.lpfnWndProc = [](HWND window, UINT message, WPARAM wParam, LPARAM lParam) -> LRESULT {
+        if (message == WM_ENTERIDLE && GetPropW(window, L"pictured") == nullptr) {
+            SetPropW(window, L"pictured", reinterpret_cast<HANDLE>(1));
+            pal::test::keepSnapshot(reinterpret_cast<HWND>(lParam), "new_document_dialog");
+        }
+        return DefWindowProcW(window, message, wParam, lParam);
+    };
+    owned.lpszClassName = L"NewDocumentDialogOwner";
+    RegisterClassW(&owned);
+    HWND owner = CreateWindowExW(0, owned.lpszClassName, L"", WS_OVERLAPPED, 0, 0, 100, 100, nullptr, nullptr,
+                                 nullptr, nullptr);
+    std::wstring state = L"plate.grb";
+    DravikManagedUIProxy::NewDocumentDialog::Choice shown;
+    answer(IDCANCEL);
+    EXPECT_FALSE(DravikManagedUIProxy::NewDocumentDialog::DialogForwarder::ShowDialog(
+        owner, 0, pal::path::fromNative(prototypes), L"", state, shown));
+    DestroyWindow(owner);
+
+    answer(IDCANCEL);
+    EXPECT_EQ(handlers::DocumentNewFrom(0), 1);
+    EXPECT_TRUE(DocumentManager::Instance().GetDocuments().empty());
+    answer(IDOK);
+    EXPECT_EQ(handlers::DocumentNewFrom(0), 1);
+    ASSERT_EQ(DocumentManager::Instance().GetDocuments().size(), 1u);
+    EXPECT_EQ(std::wstring(DocumentManager::Instance().GetDocuments().front()->GetTitle()), L"plate");
+
+    const std::wstring drawing = copySample("bracket.grb");
+    CDvw32Doc* document = dynamic_cast<CDvw32Doc*>(OpenDocumentByPath(drawing.c_str()));
+    ASSERT_NE(document, nullptr);
+    answer(IDOK);
+    EXPECT_EQ(handlers::DocumentSaveAsPrototype(document), 1);
+    EXPECT_TRUE(fs::is_regular_file(prototypes / "bracket.grb"));
+    EXPECT_EQ(std::wstring(document->GetPathName()), drawing) << "the document keeps its own path";
+    EXPECT_EQ(handlers::DocumentSaveAsPrototype(nullptr), 0);
+    GetSettings().templateFolder.clear();
 }
 
 TEST_F(StartupSteps, TheSmallAnswersTheKernelAsksOfTheApplication) {
