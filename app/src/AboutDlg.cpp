@@ -1,7 +1,7 @@
 #include "app/AboutDlg.h"
 
 #include "app/Dvw32App.h"
-#include "app/SupportRequest.h"
+#include "app/SupportDialog.h"
 
 #include "DVPDMProxy/WorkMix.h"
 #include "DravikKernel/KernelRuntime.h"
@@ -140,9 +140,11 @@ BOOL CAboutDlg::OnInitDialog() {
 
 BOOL CAboutDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
     switch (LOWORD(wParam)) {
-    case kSupportButton:
-        SendSupportRequest();
+    case kSupportButton: {
+        CSupportDialog support(this);
+        support.DoModal();
         return TRUE;
+    }
     case kStatisticsButton:
         if (CDvw32App* app = GetDvw32App())
             app->ShowCommandStatistics();

@@ -1,8 +1,11 @@
 #include "app/CommandHandlers.h"
 
+#include "app/AppDlg.h"
+
 #include "app/DocumentPipeline.h"
 #include "app/Dvw32App.h"
 #include "app/HtmlHelp.h"
+#include "app/StartPages.h"
 #include "app/SupportRequest.h"
 #include "docbrowser/DocumentsMenuDlg.h"
 
@@ -11,6 +14,7 @@
 #include "DVDiagnostics/NotBuiltYet.h"
 #include "DVPDMProxy/WorkMix.h"
 
+#include "DravikKernel/DocTemplate.h"
 #include "DravikKernel/DocumentManager.h"
 #include "DravikKernel/DocumentsMenu.h"
 #include "DravikKernel/DravikServerAppProxy.h"
@@ -24,6 +28,7 @@ namespace dvapp::handlers {
 namespace {
 
 constexpr UINT kDocumentOpenHelp = 100100;
+constexpr UINT kManageApplicationsHelp = 125800;
 constexpr UINT kApiReferenceFailedString = 61703;
 constexpr UINT kWindowShowMaterials = 794;
 
@@ -55,8 +60,8 @@ int arrangeWindows(UINT message, WPARAM how) {
     CMainFrame* frame = GetMainFrame();
     if (frame == nullptr || frame->m_hWnd == nullptr)
         return 1;
-    // The workbook mode (the tab client attached) is switched off first once the tab client
-    // exists; without an MDI client there is nothing to arrange.
+    // Tabbed documents fill the client: they can only be arranged once the workbook mode is off.
+    frame->SetWorkbookMode(false);
     if (HWND client = mdiClientOf(*frame))
         ::SendMessageW(client, message, how, 0);
     return 1;
@@ -139,10 +144,14 @@ int WindowCloseAll(std::int64_t) {
 }
 
 int NewMainWindow(std::int64_t) {
-    // A new main window is made from the current window's state by the callback object; until
-    // frames can be built from a state, none is made.
-    DV_NOT_BUILT_YET("NewMainWindow: main windows cannot be created from a state");
-    return 0;
+    DravikServerAppProxy* proxy = DravikServerAppProxy::Instance();
+    if (proxy == nullptr)
+        return 0;
+    // With a drawing open the new window would show a further view of it, made from the classes
+    // of its views; the kernel tells them of no document, so no window is made then.
+    if (proxy->GetActiveDocument() != nullptr)
+        return 0;
+    return proxy->NewMainFrame() != nullptr ? 1 : 0;
 }
 
 int DocumentNew(std::int64_t) {
@@ -163,12 +172,6 @@ int DocumentNew3DAssembly(std::int64_t) {
 
 int DocumentNewSheetPart(std::int64_t) {
     return newDocument(kSheetMetalPrototype);
-}
-
-int DocumentNewFrom(std::int64_t) {
-    // The managed new-document dialog is loaded on first use; without it nothing is chosen.
-    DV_NOT_BUILT_YET("DocumentNewFrom: the managed new-document dialog");
-    return 1;
 }
 
 int DocumentOpen(std::int64_t) {
@@ -237,8 +240,13 @@ int WindowOpenLibraryOrsa(std::int64_t) {
 int ManageApplications(std::int64_t) {
     if (DravikServerAppProxy* proxy = DravikServerAppProxy::Instance())
         proxy->TerminateAllCommands(nullptr, true);
-    // The applications dialog runs here under help context 125800 once it exists.
-    DV_NOT_BUILT_YET("ManageApplications: the applications dialog");
+    CDvw32App* app = GetDvw32App();
+    const std::wstring file = app != nullptr ? app->GetHelpContextFile() : std::wstring();
+    const UINT previous = app != nullptr ? app->SetHelpContext(kManageApplicationsHelp, file.c_str(), 1) : 0;
+    CDVAppDlg dialog(GetMainFrame());
+    dialog.DoModal();
+    if (app != nullptr)
+        app->SetHelpContext(previous, file.c_str(), -1);
     return 1;
 }
 
@@ -338,7 +346,7 @@ void UpdateAutoDrawingCommand(CCmdUI* cmdUI) {
 }
 
 int WindowStartPage(std::int64_t) {
-    DV_NOT_BUILT_YET("WindowStartPage: the start page");
+    OpenStartPages();
     return 1;
 }
 
@@ -371,9 +379,8 @@ int CheckForUpdates(std::int64_t) {
 // The kernel runs these only with its active document. Those whose work is the kernel's own
 // document operation answer 0 (not handled) while that operation is not available.
 
-int WindowOpen(CDvw32Doc*) {
-    DV_NOT_BUILT_YET("WindowOpen: the kernel's new-window operation");
-    return 0;
+int WindowOpen(CDvw32Doc* document) {
+    return new_window(document) != nullptr ? 1 : 0;
 }
 
 int ViewPhoto(CDvw32Doc*) {
@@ -391,11 +398,6 @@ int DocumentClose(CDvw32Doc* document) {
         return 0;
     document->OnCloseDocument();
     return 1;
-}
-
-int DocumentSaveAsPrototype(CDvw32Doc* document) {
-    DV_NOT_BUILT_YET("DocumentSaveAsPrototype: the kernel's document class");
-    return document != nullptr ? 1 : 0;
 }
 
 int DocumentSaveAs(CDvw32Doc* document) {

@@ -243,6 +243,7 @@ void CDvw32App::Restart(bool keepState) {
     // The new copy waits for this process to end, so everything saved below is whole when it reads it.
     DVLog_Write(DVLogProgress, "Restarted as PID %u", static_cast<unsigned>(pid));
     SetSaveAtExit(keepState);
+    m_writeNothingAtExit = !keepState;
     ExitInstance();
 }
 

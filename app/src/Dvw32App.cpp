@@ -398,6 +398,10 @@ int CDvw32App::ExitInstance() {
     m_mainFrameStates.reset();
     m_frameApplication.reset();
     RemoveFrameHooks();
+    if (m_writeNothingAtExit) {
+        delete m_pRecentFileList;
+        m_pRecentFileList = nullptr;
+    }
     const int result = CWinApp::ExitInstance();
     AfxPostQuitMessage(0);
     if (m_clearSettingsMutex != nullptr) {

@@ -152,7 +152,7 @@ constexpr NamedCommandRecord kNamedCommands[] = {
     system(L"ApplyProfile8", 1197, ApplyProfile8, UpdateApplyProfile, 0),
     system(L"ApplyProfile9", 1198, ApplyProfile9, UpdateApplyProfile, 0),
     system(L"ApplyProfile10", 1199, ApplyProfile10, UpdateApplyProfile, 0),
-    system(L"ResetSettings", 1060, ResetSettings, none, 0),
+    system(L"ResetSettings", 1060, ResetSettingsCommand, none, 0),
     system(L"Profiles", 1061, Profiles, none, 0),
     system(nullptr, 2085, h::DoNothing, none, 16),
     system(L"CheckForUpdates", 2110, h::CheckForUpdates, none, 16),

@@ -15,6 +15,10 @@
 
 namespace {
 
+// The application commands, whose captions an add-on's bar takes when its layout loads.
+constexpr int kFirstApplicationCommandId = 17000;
+constexpr int kLastApplicationCommandId = 32000;
+
 constexpr int kProductStructurePane = 1020;
 constexpr int kModelTreePane = 1006;
 constexpr int kPropertiesPane = 1007;
@@ -92,6 +96,42 @@ void ReadPaneState(int paneId, DockingPaneState& state) {
 }
 
 } // namespace
+
+IMPLEMENT_DYNCREATE(CDVAppCustomToolBar, CXTPToolBar)
+
+void CDVAppCustomToolBar::DoPropExchange(CXTPPropExchange* pPX) {
+    CXTPToolBar::DoPropExchange(pPX);
+    CString key = m_appKey.c_str(), name = m_toolbarName.c_str();
+    PX_String(pPX, L"Application_ID", key, L"");
+    PX_String(pPX, L"Application_Toolbar_Name", name, L"");
+    if (pPX->IsStoring() && m_refreshVisibility)
+        m_storedVisibility = IsVisible() != FALSE;
+    int visible = m_storedVisibility ? (*m_storedVisibility ? 1 : 0) : -1;
+    PX_Int(pPX, L"Application_Toolbar_Visible", visible, -1);
+    if (pPX->IsStoring())
+        return;
+    m_appKey = key.GetString();
+    m_toolbarName = name.GetString();
+    m_storedVisibility = visible < 0 ? std::nullopt : std::optional<bool>(visible != 0);
+    m_refreshVisibility = false;
+    // The captions follow the commands as the add-ons registered them this time.
+    MainFrameApplication* application = MainFrameApplication::Instance();
+    CXTPControls* controls = GetControls();
+    for (int i = 0; controls != nullptr && i < controls->GetCount(); ++i) {
+        CXTPControl* control = controls->GetAt(i);
+        const int id = control->GetID();
+        if (id < kFirstApplicationCommandId || id > kLastApplicationCommandId)
+            continue;
+        const std::wstring caption =
+            application != nullptr
+                ? application->GetApplicationCommandText(static_cast<UINT>(id)).value_or(L"")
+                : std::wstring();
+        control->SetDescription(caption.c_str());
+        control->SetTooltip(caption.c_str());
+        if (!caption.empty())
+            control->SetPrompt(caption.c_str());
+    }
+}
 
 CDVAppCustomToolBar* CDVAppCustomToolBar::Find(const CXTPCommandBars& bars, const std::wstring& key,
                                                const std::wstring& name) {

@@ -1,13 +1,20 @@
 #include "startup_fixture.h"
 
 #include "app/AboutDlg.h"
+#include "app/AddAddonDlg.h"
+#include "app/AppDlg.h"
 #include "app/LogWindowHost.h"
+#include "app/SupportDialog.h"
 #include "frame/LogWindow.h"
 
+#include "Compression/IniFile.h"
 #include "DVDiagnostics/DVLog.h"
 #include "DVPDMProxy/WorkMix.h"
 #include "DVPDMProxy/test/hooks.h"
+#include "DVTextCore/I18n.h"
+#include "DravikKernel/ApplicationManager.h"
 #include "DravikKernel/EditionModuleProxies.h"
+#include "DravikKernel/Settings.h"
 #include "DravikUI/PaneControlSites.h"
 #include "pal/path.h"
 #include "pal/test/recording_cmd_ui.h"
@@ -26,6 +33,7 @@ public:
     void setFixedSize(CSize size) { m_fixedSize = size; }
     void setTitle(const wchar_t* title) { m_startup.AppTitle = title; }
     const std::shared_ptr<DVPDMObject>& pdmObject() const { return m_pdmObject; }
+    void setApplicationsFile(std::wstring file) { m_startup.ApplicationsFile = std::move(file); }
     void setCompany(const wchar_t* company, const wchar_t* registryName) {
         m_startup.Company = company;
         m_startup.RegistryName = registryName;
@@ -290,6 +298,275 @@ TEST_F(AppCommands, TheAboutBoxShowsTheOwnerTheVersionAndTheProduct) {
     // A click on the link is the link's own business.
     NMHDR click{link->m_hWnd, CAboutDlg::kLink, NM_CLICK};
     EXPECT_EQ(dialog.SendMessage(WM_NOTIFY, CAboutDlg::kLink, reinterpret_cast<LPARAM>(&click)), 0);
+    dialog.DestroyWindow();
+}
+
+// The support dialog the About box opens: its addresses become links in place of their texts;
+// the mail link makes the whole support request, a web link opens its page.
+TEST_F(AppCommands, TheSupportDialogsAddressesBecomeLinksThatRequestSupportAndOpenPages) {
+    CSupportDialog dialog;
+    ASSERT_TRUE(dialog.Create(CSupportDialog::IDD));
+    dialog.ShowWindow(SW_SHOW);
+    std::vector<std::wstring> web;
+    CWnd* mail = nullptr;
+    HWND firstWeb = nullptr;
+    for (HWND child = ::GetWindow(dialog.m_hWnd, GW_CHILD); child != nullptr;
+         child = ::GetWindow(child, GW_HWNDNEXT)) {
+        if (::GetDlgCtrlID(child) == static_cast<int>(CSupportDialog::kWebLink)) {
+            web.push_back(text(CWnd::FromHandle(child)));
+            firstWeb = firstWeb != nullptr ? firstWeb : child;
+        }
+        if (::GetDlgCtrlID(child) == static_cast<int>(CSupportDialog::kMailLink))
+            mail = CWnd::FromHandle(child);
+    }
+    ASSERT_NE(mail, nullptr);
+    EXPECT_EQ(text(mail), L"<A HREF=\"mailto:support@dravik.example\">support@dravik.example</A>");
+    EXPECT_EQ(web, (std::vector<std::wstring>{
+                       L"<A HREF=\"http://www.dravik.example/support\">www.dravik.example/support</A>",
+                       L"<A HREF=\"http://www.dravik.example/downloads\">www.dravik.example/downloads</A>"}));
+    for (UINT converted : {1401u, 1402u, 1403u})
+        EXPECT_FALSE(dialog.GetDlgItem(converted)->IsWindowVisible()) << converted;
+    EXPECT_TRUE(mail->IsWindowVisible());
+    EXPECT_TRUE(pal::test::keepSnapshot(dialog.m_hWnd, "support_dialog"));
+
+    NMLINK page{};
+    page.hdr = {firstWeb, CSupportDialog::kWebLink, NM_CLICK};
+    wcscpy(page.item.szUrl, L"http://www.dravik.example/support");
+    EXPECT_EQ(dialog.SendMessage(WM_NOTIFY, CSupportDialog::kWebLink, reinterpret_cast<LPARAM>(&page)), 0);
+    const auto opened = journal("ShellExecute");
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].get("file"), "http://www.dravik.example/support");
+
+    // The request itself: here its form is missing, which it tells.
+    GetSettings().supportFormPath = pal::path::fromNative(root() / "none.txt");
+    answer(IDOK);
+    NMLINK request{};
+    request.hdr = {mail->m_hWnd, CSupportDialog::kMailLink, NM_RETURN};
+    EXPECT_EQ(dialog.SendMessage(WM_NOTIFY, CSupportDialog::kMailLink, reinterpret_cast<LPARAM>(&request)),
+              0);
+    GetSettings().supportFormPath.clear();
+    const auto told = journal("prompt");
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].get("text").rfind("The technical support request form cannot be opened:\n", 0), 0u);
+    EXPECT_TRUE(journal("ShellExecute").size() == 1u) << "the mail address itself is not opened";
+    dialog.DestroyWindow();
+}
+
+// The applications dialog over add-ons of every origin: one from the applications INI, one the
+// person registered (its key with a sub-key of its own), one installed by a setup, one whose
+// module is missing, and one without a module, which is not listed.
+class ApplicationsDialog : public AppCommands {
+protected:
+    void SetUp() override {
+        AppCommands::SetUp();
+        commands().SetRegistryKey(L"Dravik");
+        commands().SetRegistryProfileName(L"DRAVIK CAD 18.0");
+        commands().setApplicationsFile(pal::path::fromNative(root() / "apps.ini"));
+        const auto add = [](const wchar_t* id, const wchar_t* name, const wchar_t* path, unsigned flags,
+                            bool fromIni, bool installed) {
+            auto application = std::make_unique<CDVBaseApplication>(id, name, path, flags, fromIni);
+            application->SetInstalled(installed);
+            return CDVApplicationManager::Instance().AddApplication(std::move(application));
+        };
+        add(L"Listed", L"Listed add-on", L"DVSampleApplication.dll", 3, true, false);
+        mine = add(L"Mine", L"My add-on", L"DVSampleApplication.dll", 0, false, false);
+        add(L"Setup", L"Installed add-on", L"DVSampleApplication.dll", 0, false, true);
+        add(L"Gone", L"Missing add-on", L"DVGone.dll", 0, false, false);
+        add(L"Bare", L"No module", L"", 0, false, false);
+        HKEY key = nullptr;
+        ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, (kMine + L"\\Settings").c_str(), 0, nullptr, 0,
+                                  KEY_WRITE, nullptr, &key, nullptr),
+                  ERROR_SUCCESS);
+        RegCloseKey(key);
+    }
+    static std::vector<std::wstring> row(CDVAppDlg& dialog, int index) {
+        std::vector<std::wstring> texts;
+        for (int column = 0; column < 3; ++column)
+            texts.emplace_back(dialog.GetList().GetItemText(index, column).GetString());
+        return texts;
+    }
+    static bool enabled(CDVAppDlg& dialog, UINT id) {
+        return dialog.GetDlgItem(id)->IsWindowEnabled() != FALSE;
+    }
+    int rowOf(CDVAppDlg& dialog, CDVBaseApplication* application) const {
+        for (int i = 0; i < dialog.GetList().GetItemCount(); ++i)
+            if (dialog.GetApplication(i) == application)
+                return i;
+        return -1;
+    }
+
+    CDVBaseApplication* mine = nullptr;
+    const std::wstring kMine = L"Software\\Dravik\\DRAVIK CAD 18.0\\Applications\\Mine";
+};
+
+TEST_F(ApplicationsDialog, ListsEveryAddOnWithAModuleInColumnsOfNinthsAndEnablesByTheSelection) {
+    CDVAppDlg dialog;
+    ASSERT_TRUE(dialog.Create(CDVAppDlg::IDD));
+    dialog.ShowWindow(SW_SHOW);
+    CListCtrl& list = dialog.GetList();
+    ASSERT_EQ(list.GetItemCount(), 4);
+    EXPECT_EQ(row(dialog, 0), (std::vector<std::wstring>{L"Listed add-on", L"DVSampleApplication.dll", L""}));
+    EXPECT_EQ(row(dialog, 1), (std::vector<std::wstring>{L"My add-on", L"DVSampleApplication.dll", L""}));
+    EXPECT_EQ(row(dialog, 2),
+              (std::vector<std::wstring>{L"Installed add-on", L"DVSampleApplication.dll", L""}));
+    const std::vector<std::wstring> gone = row(dialog, 3);
+    EXPECT_EQ(gone[1], L"DVGone.dll");
+    EXPECT_EQ(gone[2].rfind(L"The module of the application was not found: ", 0), 0u);
+
+    CRect client;
+    list.GetClientRect(&client);
+    const int width = client.Width() - ::GetSystemMetrics(SM_CXVSCROLL);
+    EXPECT_EQ(list.GetColumnWidth(0), width - 4 * (width / 9));
+    EXPECT_EQ(list.GetColumnWidth(1), 2 * (width / 9));
+    EXPECT_EQ(list.GetColumnWidth(2), 2 * (width / 9));
+
+    for (UINT id : {CDVAppDlg::kStartNow, CDVAppDlg::kDelete, CDVAppDlg::kProperties})
+        EXPECT_FALSE(enabled(dialog, id)) << id << " before a row is chosen";
+    struct Case {
+        int row;
+        bool startable;
+    };
+    for (const Case& c : {Case{1, true}, Case{3, false}}) {
+        dialog.SelectRow(c.row);
+        EXPECT_EQ(enabled(dialog, CDVAppDlg::kStartNow), c.startable) << c.row;
+        EXPECT_TRUE(enabled(dialog, CDVAppDlg::kDelete));
+        EXPECT_TRUE(enabled(dialog, CDVAppDlg::kProperties));
+    }
+    dialog.SelectRow(1);
+    EXPECT_TRUE(pal::test::keepSnapshot(dialog.m_hWnd, "applications_dialog"));
+    dialog.DestroyWindow();
+}
+
+// Deleting: what the add-on's origin forbids only informs; the person's own add-on goes with
+// its whole key, sub-keys and all, and only then leaves the list and the manager.
+TEST_F(ApplicationsDialog, DeletingInformsForListedAndInstalledAddOnsAndRemovesTheWholeKeyOfTheOthers) {
+    CDVAppDlg dialog;
+    ASSERT_TRUE(dialog.Create(CDVAppDlg::IDD));
+    for (int listed : {0, 2}) {
+        answer(IDOK);
+        dialog.SelectRow(listed);
+        dialog.DeleteSelected();
+    }
+    EXPECT_EQ(dialog.GetList().GetItemCount(), 4);
+    const std::vector<std::string> told = boxes();
+    ASSERT_EQ(told.size(), 2u);
+    EXPECT_EQ(told[0].rfind("In order to delete this application you should edit file ", 0), 0u) << told[0];
+    EXPECT_EQ(told[1], "In order to delete this application you should uninstall it");
+
+    dialog.SelectRow(rowOf(dialog, mine));
+    dialog.DeleteSelected();
+    HKEY key = nullptr;
+    EXPECT_NE(RegOpenKeyExW(HKEY_CURRENT_USER, kMine.c_str(), 0, KEY_READ, &key), ERROR_SUCCESS);
+    EXPECT_EQ(dialog.GetList().GetItemCount(), 3);
+    EXPECT_EQ(CDVApplicationManager::Instance().GetApplication(L"Mine"), nullptr);
+    EXPECT_EQ(boxes().size(), 2u) << "an add-on not loaded goes without a word";
+    dialog.DestroyWindow();
+}
+
+// The start modes a person may choose depend on the add-on's own; choosing "only when asked"
+// clears the automatic start and marks the explicit one.
+TEST_F(ApplicationsDialog, PropertiesOfferTheStartModesOfTheAddOnsKindAndKeepTheChoice) {
+    struct Case {
+        unsigned flags;
+        std::vector<const char*> offered;
+        const char* selected;
+        unsigned afterManual;
+    };
+    const Case cases[] = {
+        {3,
+         {"dialogs.application.start.on_demand", "dialogs.application.start.before_all",
+          "dialogs.application.start.manual"},
+         "dialogs.application.start.before_all",
+         1 | 512},
+        {0,
+         {"dialogs.application.start.on_demand", "dialogs.application.start.automatic",
+          "dialogs.application.start.manual"},
+         "dialogs.application.start.on_demand",
+         512},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.flags);
+        mine->SetFlags(c.flags);
+        CAddonProp properties(*mine);
+        ASSERT_TRUE(properties.Create(CAddonProp::IDD));
+        properties.ShowWindow(SW_SHOW);
+        EXPECT_EQ(text(properties.GetDlgItem(CAddonProp::kName)), L"My add-on");
+        CWnd* modes = properties.GetDlgItem(CAddonProp::kStartMode);
+        std::vector<std::wstring> offered, expected;
+        for (int i = 0; i < static_cast<int>(modes->SendMessage(CB_GETCOUNT)); ++i) {
+            wchar_t item[128] = L"";
+            modes->SendMessage(CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(item));
+            offered.emplace_back(item);
+        }
+        for (const char* key : c.offered)
+            expected.push_back(TranslateKey(key));
+        EXPECT_EQ(offered, expected);
+        const auto selected = static_cast<size_t>(modes->SendMessage(CB_GETCURSEL));
+        ASSERT_LT(selected, offered.size());
+        EXPECT_EQ(offered[selected], TranslateKey(c.selected));
+        if (c.flags == 3) {
+            EXPECT_TRUE(pal::test::keepSnapshot(properties.m_hWnd, "application_properties"));
+        }
+        modes->SendMessage(CB_SETCURSEL, 2);
+        properties.SendMessage(WM_COMMAND, IDOK, 0);
+        EXPECT_EQ(mine->GetFlags(), c.afterManual);
+        if (::IsWindow(properties.m_hWnd))
+            properties.DestroyWindow();
+    }
+}
+
+// The add dialog offers each add-on of the folder's description files that the program does
+// not know yet, whatever else the files hold; one chosen is listed, selected, and kept in the
+// applications INI.
+TEST_F(ApplicationsDialog, TheAddDialogOffersTheUnknownAddOnsOfTheDescriptionFilesAndOneChosenIsKept) {
+    const fs::path addOns = root() / "add-ons";
+    fs::create_directories(addOns);
+    for (const char* name : {"tools.dva", "truncated.dva", "binary.dva", "readme.txt"})
+        fs::copy_file(sourcePath(std::string("app/tests/fixtures/addons/") + name), addOns / name);
+    std::string many;
+    for (int i = 0; i < 10000; ++i)
+        many += "[Many" + std::to_string(i) + "]\nPath=DVSampleApplication.dll\nType=1\n";
+    writeFile("add-ons/many.dva", many);
+    CAddAddonDlg::Folder() = pal::path::fromNative(addOns);
+
+    CAddAddonDlg choice;
+    ASSERT_TRUE(choice.Create(CAddAddonDlg::IDD));
+    std::vector<std::wstring> shown;
+    for (const auto& entry : choice.GetEntries())
+        if (entry.section.rfind(L"Many", 0) != 0)
+            shown.push_back(entry.ShownName());
+    std::sort(shown.begin(), shown.end());
+    EXPECT_EQ(shown, (std::vector<std::wstring>{L"Cut add-on", L"Extra tools", L"Plain add-on"}))
+        << "known, typeless and moduleless sections and other files are left out";
+    EXPECT_EQ(choice.GetEntries().size(), 10003u);
+    EXPECT_FALSE(choice.GetDlgItem(IDOK)->IsWindowEnabled()) << "nothing chosen yet";
+    choice.ShowWindow(SW_SHOW);
+    EXPECT_TRUE(pal::test::keepSnapshot(choice.m_hWnd, "add_application_dialog"));
+    choice.DestroyWindow();
+
+    CAddAddonDlg::Folder() = pal::path::fromNative(root() / "empty");
+    fs::create_directories(root() / "empty");
+    CAddAddonDlg none;
+    ASSERT_TRUE(none.Create(CAddAddonDlg::IDD));
+    EXPECT_TRUE(none.GetEntries().empty());
+    EXPECT_FALSE(none.GetDlgItem(IDOK)->IsWindowEnabled());
+    none.DestroyWindow();
+
+    dvaux::ApplicationIniFileEntry extra;
+    dvio::IniFile tools;
+    ASSERT_TRUE(tools.Load(pal::path::fromNative(addOns / "tools.dva").c_str()));
+    ASSERT_TRUE(extra.Read(tools, L"Extra"));
+    CDVAppDlg dialog;
+    ASSERT_TRUE(dialog.Create(CDVAppDlg::IDD));
+    dialog.Add(extra);
+    ASSERT_EQ(dialog.GetList().GetItemCount(), 5);
+    EXPECT_EQ(dialog.GetSelectedRow(), 4);
+    EXPECT_EQ(row(dialog, 4)[0], L"Extra tools");
+    ASSERT_NE(CDVApplicationManager::Instance().GetApplication(L"Extra"), nullptr);
+    dvio::IniFile saved;
+    ASSERT_TRUE(saved.Load(pal::path::fromNative(root() / "apps.ini").c_str()));
+    EXPECT_EQ(saved.GetString(L"Extra", L"Name", L""), L"Extra tools");
+    EXPECT_EQ(saved.GetInt(L"Extra", L"Flags", -1), 2);
     dialog.DestroyWindow();
 }
 

@@ -159,9 +159,9 @@ TEST_F(CommandHandlers, PlaceholdersAreMarkedOncePerSite) {
     const auto markedSites = [] {
         dvlog::test::clearCapture();
         for (int i = 0; i < 2; ++i) {
-            handlers::NewMainWindow(0);
+            handlers::WindowOpenLibrary(0);
             handlers::DocumentOpen(0);
-            handlers::WindowStartPage(0);
+            handlers::OpenFolderWindow(0);
         }
         std::string marked;
         for (const std::string& line : dvlog::test::capturedAt(DVLogProgress))
@@ -173,7 +173,7 @@ TEST_F(CommandHandlers, PlaceholdersAreMarkedOncePerSite) {
         {
             const std::string marked = markedSites();
             std::fputs(marked.c_str(), stderr);
-            std::exit(marked == "NewMainWindow;WindowStartPage;" ? 0 : 1);
+            std::exit(marked == "WindowOpenLibrary;OpenFolderWindow;" ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");
 }

@@ -13,6 +13,7 @@
 //                       holds goes to the journal ("dvserver.client.road").
 //   --save-new-as       makes a new drawing and saves it as the server's own save-as command
 //                       does (the dialog picks the name), then says "dvserver.client.saved".
+//   --commands ID...    runs the server's commands by id, in order, as its keys and menus do.
 #include "app/DVServer.h"
 
 #include "pal/com/dispatch.h"
@@ -135,6 +136,13 @@ int main(int argc, char** argv) {
         command(app, 57600); // new drawing
         command(app, 1093);  // save as
         pal::journal::record("dvserver.client.saved");
+        app->Release();
+        CoUninitialize();
+        return 0;
+    }
+    if (argc >= 3 && std::string(argv[1]) == "--commands") {
+        for (int i = 2; i < argc; ++i)
+            command(app, static_cast<unsigned>(std::stoul(argv[i])));
         app->Release();
         CoUninitialize();
         return 0;

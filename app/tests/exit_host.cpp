@@ -1,8 +1,12 @@
 // A program whose application object ends the way DravikCad's does, for the tests with real
 // processes. DV_HOST_MODE says what it does:
-//   restart       the first run sets a style and restarts itself keeping its state; its way out
-//                 is slow. The second run writes the style it read and its command line to
-//                 "second.txt" in the sandbox.
+//   restart       the first run sets a style, opens a file and restarts itself keeping its state;
+//                 its way out is slow. The second run writes the style it read, its command line
+//                 and the first recent file to "second.txt" in the sandbox.
+//   reset-restart as restart, but the first run keeps nothing (as after a reset of the settings).
+//   reset-full    the whole start-up with "plate.grb" of the sandbox open, then the application's
+//                 key deleted and a restart keeping nothing; the restarted run writes to
+//                 "second.txt" whether the key was written again before it started.
 //   crash-restart the first run prepares the restart a crash report asks for.
 //   restart-fail  the program's file is gone before it restarts: the restart fails and the
 //                 program goes on ("went on" on standard error).
@@ -24,11 +28,13 @@
 #include "pal/path.h"
 #include "pal/sandbox.h"
 #include "pal/text.h"
+#include "win/system.h"
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -38,6 +44,8 @@
 #include <unistd.h>
 
 namespace {
+
+namespace fs = std::filesystem;
 
 std::string gMode;
 std::string gGeneration;
@@ -106,6 +114,10 @@ public:
         WriteProfileInt(L"Host", L"Generation", static_cast<int>(generation) + 1);
         if (generation == 0) {
             m_uiStyle = L"set-by-the-first";
+            if (gMode != "crash-restart") {
+                CreateRecentFileList(4);
+                AddToRecentFileList(L"C:\\opened-by-the-first.grb");
+            }
             if (gMode == "restart-fail")
                 ::unlink(pal::folders::programFile().c_str());
             if (gMode == "crash-restart") {
@@ -113,16 +125,18 @@ public:
                 PrepareRestart();
                 return FALSE;
             }
-            Restart(true);
+            Restart(gMode != "reset-restart");
             std::fprintf(stderr, "went on\n");
             return FALSE;
         }
         holdTheRunningLock();
         // Whole or not at all: the test reads it as soon as it is there.
-        pal::writeFileAtomically(pal::sandbox::root() / "second.txt",
-                                 pal::text::toUtf8(std::wstring(GetProfileStringW(L"Settings", L"UIStyle"))) +
-                                     "\n" + pal::text::toUtf8(GetCommandLineW()) + "\n" +
-                                     std::to_string(GetProfileInt(L"ErrorRestore", L"Restart", 0)));
+        pal::writeFileAtomically(
+            pal::sandbox::root() / "second.txt",
+            pal::text::toUtf8(std::wstring(GetProfileStringW(L"Settings", L"UIStyle"))) + "\n" +
+                pal::text::toUtf8(GetCommandLineW()) + "\n" +
+                std::to_string(GetProfileInt(L"ErrorRestore", L"Restart", 0)) + "\n" +
+                pal::text::toUtf8(std::wstring(GetProfileStringW(L"Recent File List", L"File1"))));
         return FALSE;
     }
     int ExitInstance() override {
@@ -130,7 +144,7 @@ public:
             return 0;
         exited_ = true;
         // A slow way out: a copy that read the state now would read the old one.
-        if (gMode == "restart")
+        if (gMode == "restart" || gMode == "reset-restart")
             std::this_thread::sleep_for(std::chrono::milliseconds(400));
         return CDvw32App::ExitInstance();
     }
@@ -195,6 +209,39 @@ private:
     }
 };
 
+// DravikCad's own start-up with a drawing open, then what a reset of the settings does: the
+// application's key goes and the program restarts keeping nothing. The restarted run, before it
+// writes anything itself, tells whether the key came back.
+class ResetHost : public DravikApp {
+public:
+    BOOL InitInstance() override {
+        const fs::path generation = pal::sandbox::root() / "generation.txt";
+        if (fs::exists(generation)) {
+            WaitForRestartingProcess();
+            HKEY key = nullptr;
+            const bool back = RegOpenKeyExW(HKEY_CURRENT_USER, kAppKey, 0, KEY_READ, &key) == ERROR_SUCCESS;
+            if (back)
+                RegCloseKey(key);
+            holdTheRunningLock();
+            pal::writeFileAtomically(pal::sandbox::root() / "second.txt",
+                                     back ? "key written\n" : "no key\n");
+            return FALSE;
+        }
+        pal::writeFileAtomically(generation, "1");
+        if (!DravikApp::InitInstance())
+            return FALSE;
+        if (OpenDocumentFile(pal::path::fromNative(pal::sandbox::root() / "plate.grb").c_str(), TRUE) ==
+            nullptr)
+            return FALSE;
+        SHDeleteKeyW(HKEY_CURRENT_USER, kAppKey);
+        Restart(false);
+        return FALSE;
+    }
+
+private:
+    static constexpr const wchar_t* kAppKey = L"SOFTWARE\\Dravik\\DRAVIK CAD 18.0";
+};
+
 // One application object a process, chosen before the class library looks for it.
 std::unique_ptr<DravikApp> gApp;
 
@@ -207,7 +254,11 @@ int main(int argc, char** argv) {
     gMode = mode != nullptr ? mode : "";
     if (gMode == "save" && argc > 1)
         gGeneration = argv[1];
-    if (gMode == "crash-recover") {
+    if (gMode == "reset-full") {
+        auto app = std::make_unique<ResetHost>();
+        app->SetUnattendedQuery([] { return true; });
+        gApp = std::move(app);
+    } else if (gMode == "crash-recover") {
         auto app = std::make_unique<RecoverHost>();
         // Nobody is at the display: the restarted run ends by itself too.
         app->SetUnattendedQuery([] { return true; });

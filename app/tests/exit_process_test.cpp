@@ -22,6 +22,7 @@
 #include <random>
 #include <regex>
 #include <spawn.h>
+#include <sstream>
 #include <string>
 #include <sys/file.h>
 #include <sys/wait.h>
@@ -69,12 +70,21 @@ TEST_F(ExitProcess, TheRestartedCopyGetsTheQuotedProgramAndTheLineAndReadsTheSta
         std::string tail;
         std::string style;
         std::string crashRestart;
+        std::string recent;
     };
     const Case cases[] = {
-        {"restart", {}, "", "set-by-the-first", "0"},
-        {"restart", {"ini:my settings.ini", "-x"}, R"( "ini:my settings.ini" -x)", "set-by-the-first", "0"},
+        {"restart", {}, "", "set-by-the-first", "0", "C:\\opened-by-the-first.grb"},
+        {"restart",
+         {"ini:my settings.ini", "-x"},
+         R"( "ini:my settings.ini" -x)",
+         "set-by-the-first",
+         "0",
+         "C:\\opened-by-the-first.grb"},
         // After a crash: the same command line, so the configuration named with "ini:" holds.
-        {"crash-restart", {"ini:my settings.ini", "-x"}, R"( "ini:my settings.ini" -x)", "", "1"},
+        {"crash-restart", {"ini:my settings.ini", "-x"}, R"( "ini:my settings.ini" -x)", "", "1", ""},
+        // After a reset of the settings nothing at all is written on the way out, not even the
+        // recent files.
+        {"reset-restart", {}, "", "", "0", ""},
     };
     const fs::path program = binDir() / "exit_host";
     for (const Case& c : cases) {
@@ -88,14 +98,28 @@ TEST_F(ExitProcess, TheRestartedCopyGetsTheQuotedProgramAndTheLineAndReadsTheSta
         ASSERT_EQ(e.exitCode, 0) << e.err;
         ASSERT_TRUE(appears(root() / "second.txt")) << e.err;
         ASSERT_TRUE(restartedRunEnded());
-        const std::string second = slurp(root() / "second.txt");
-        const auto line = second.find('\n');
-        const auto last = second.rfind('\n');
-        ASSERT_NE(line, last) << second;
-        EXPECT_EQ(second.substr(0, line), c.style) << "the copy waited for the slow save";
-        EXPECT_EQ(second.substr(line + 1, last - line - 1), "\"" + program.string() + "\"" + c.tail);
-        EXPECT_EQ(second.substr(last + 1), c.crashRestart);
+        std::vector<std::string> lines;
+        std::istringstream second(slurp(root() / "second.txt"));
+        for (std::string line; std::getline(second, line);)
+            lines.push_back(line);
+        lines.resize(4);
+        EXPECT_EQ(lines[0], c.style) << "the copy waited for the slow save";
+        EXPECT_EQ(lines[1], "\"" + program.string() + "\"" + c.tail);
+        EXPECT_EQ(lines[2], c.crashRestart);
+        EXPECT_EQ(lines[3], c.recent);
     }
+}
+
+// After a reset of the settings the program ends writing nothing: not its state, its settings,
+// its recent files, its open documents nor its windows' places. The key the reset deleted is
+// not there when the restarted copy starts.
+TEST_F(ExitProcess, AfterAResetTheWholeProgramEndsWithoutWritingItsKeyBack) {
+    fs::copy_file(binDir() / "Samples" / "sample-a3.grb", root() / "plate.grb");
+    const auto e = run("reset-full", {}, binDir() / "exit_host");
+    ASSERT_EQ(e.signal, 0) << e.err;
+    ASSERT_TRUE(appears(root() / "second.txt")) << e.err;
+    ASSERT_TRUE(restartedRunEnded());
+    EXPECT_EQ(slurp(root() / "second.txt"), "no key\n");
 }
 
 TEST_F(ExitProcess, ARestartThatCannotStartIsLoggedAndTheProgramGoesOn) {

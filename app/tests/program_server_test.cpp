@@ -19,10 +19,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
 #include <regex>
 #include <spawn.h>
 #include <string>
@@ -382,6 +384,143 @@ TEST_F(ProgramServer, ANewDrawingSavedAsIsNamedByTheNamingRulesAndTheirButtonGiv
     for (const auto& entry : fs::directory_iterator(root() / "snapshots"))
         pictures += entry.path().extension() == ".png";
     EXPECT_EQ(pictures, 2u) << "the dialog and the rules, pictured as they closed";
+}
+
+// Dialogs of the program's own commands in the running program, answered as a person would:
+// the About box's Support button opens the technical-support dialog, and the applications
+// command its dialog.
+TEST_F(ProgramServer, TheAboutBoxOpensTheSupportDialogAndTheApplicationsCommandItsDialog) {
+    // Support..., then Close on the support dialog, OK on the About box; Close on the other.
+    IDispatch* app = startDravikCad("10\n1\n1\n2\n");
+    ASSERT_NE(app, nullptr);
+    for (const short command : {short{-7872} /* 57664 */, short{1258}}) {
+        VARIANT id{};
+        id.vt = VT_I2;
+        id.iVal = command;
+        pal::com::Variant result;
+        EXPECT_EQ(pal::com::invokeByName(app, L"ProcessCommand", {id}, &result), S_OK);
+    }
+    std::vector<std::string> captions;
+    for (const auto& prompt : journal("prompt"))
+        captions.push_back(prompt.get("caption"));
+    EXPECT_EQ(captions.size(), 4u);
+    EXPECT_NE(std::find(captions.begin(), captions.end(), "Technical support"), captions.end());
+    EXPECT_NE(std::find(captions.begin(), captions.end(), "Applications"), captions.end());
+    ASSERT_EQ(pal::com::invokeByName(app, L"Quit", {}, nullptr), S_OK);
+    app->Release();
+    ASSERT_FALSE(logOnceEnded().empty()) << "DravikCad did not end";
+}
+
+// The new-document command's dialog in the running program, answered as a person would.
+TEST_F(ProgramServer, TheNewDocumentCommandShowsItsDialogInTheRunningProgram) {
+    const std::wstring program = pal::text::fromUtf8((binDir() / "DravikCad").string());
+    const std::wstring clsid = pal::com::guidToString(kServerFactoryClsid);
+    pal::test::setClassesDefault(std::wstring(kServerProgId) + L"\\CLSID", clsid);
+    pal::test::setClassesDefault(L"CLSID\\" + clsid + L"\\LocalServer32", L"\"" + program + L"\"");
+    const fs::path answers = writeFile("answers.txt", "2\n"); // Cancel
+    const pal::test::ProgramEnding client = pal::test::runProgram(
+        binDir() / "dvserver_client", {"--commands", "1072"}, root() / "dvserver_client.err",
+        {{"DV_PAL_DISPLAY", "null"},
+         {"DV_PAL_SNAPSHOTS", std::nullopt},
+         {"DV_PAL_ANSWERS", answers.string()}});
+    ASSERT_EQ(client.exitCode, 0) << client.err;
+    const auto prompts = journal("prompt");
+    ASSERT_EQ(prompts.size(), 1u);
+    EXPECT_EQ(prompts[0].get("caption"), "New document");
+}
+
+// The reset of the user's settings, asked for by a client: declined, nothing changes and the
+// program goes on serving; answered Yes, the program's key and generated files go, other files
+// stay, and a fresh DravikCad starts on defaults while this one ends writing nothing.
+class ProgramReset : public ProgramServer {
+protected:
+    void SetUp() override {
+        ProgramServer::SetUp();
+        HKEY key = nullptr;
+        ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, (kAppKey + L"\\Settings").c_str(), 0, nullptr, 0,
+                                  KEY_WRITE, nullptr, &key, nullptr),
+                  ERROR_SUCCESS);
+        const std::wstring style = L"Seeded";
+        RegSetValueExW(key, L"UIStyle", 0, REG_SZ, reinterpret_cast<const BYTE*>(style.c_str()),
+                       static_cast<DWORD>((style.size() + 1) * sizeof(wchar_t)));
+        RegCloseKey(key);
+        for (const char* name : {"state.xml", "Profiles/old.LOG", "notes.txt"})
+            put(userData() / name);
+    }
+    static fs::path userData() { return pal::folders::localAppData() / "Dravik" / "DRAVIK CAD 18.0"; }
+    static void put(const fs::path& file) {
+        fs::create_directories(file.parent_path());
+        std::ofstream(file) << "kept by the person";
+    }
+    static std::wstring seededStyle() {
+        wchar_t style[64] = L"";
+        DWORD size = sizeof style;
+        RegGetValueW(HKEY_CURRENT_USER, (kAppKey + L"\\Settings").c_str(), L"UIStyle", RRF_RT_REG_SZ, nullptr,
+                     style, &size);
+        return style;
+    }
+    static HRESULT reset(IDispatch* app) {
+        VARIANT id{};
+        id.vt = VT_I2;
+        id.iVal = 1060;
+        pal::com::Variant result;
+        return pal::com::invokeByName(app, L"ProcessCommand", {id}, &result);
+    }
+    static inline const std::wstring kAppKey = L"SOFTWARE\\Dravik\\DRAVIK CAD 18.0";
+};
+
+TEST_F(ProgramReset, DeclinedNothingChangesAndTheProgramGoesOnServing) {
+    IDispatch* app = startDravikCad("7\n"); // No
+    ASSERT_NE(app, nullptr);
+    EXPECT_EQ(reset(app), S_OK);
+    pal::com::Variant version;
+    EXPECT_EQ(pal::com::invokeByName(app, L"GetVersion", {}, &version), S_OK) << "still serving";
+    EXPECT_EQ(seededStyle(), L"Seeded");
+    for (const char* name : {"state.xml", "Profiles/old.LOG", "notes.txt"})
+        EXPECT_TRUE(fs::exists(userData() / name)) << name;
+    const auto prompts = journal("prompt");
+    ASSERT_EQ(prompts.size(), 1u);
+    EXPECT_EQ(prompts[0].get("answer"), "7");
+    ASSERT_EQ(pal::com::invokeByName(app, L"Quit", {}, nullptr), S_OK);
+    app->Release();
+    ASSERT_FALSE(logOnceEnded().empty()) << "DravikCad did not end";
+}
+
+TEST_F(ProgramReset, AnsweredYesTheSettingsGoAndAFreshDravikCadStartsOnDefaults) {
+    IDispatch* app = startDravikCad("6\n"); // Yes
+    ASSERT_NE(app, nullptr);
+    reset(app); // the program ends inside the call: how the call ends does not matter
+    app->Release();
+    const std::string log = logOnceEnded();
+    ASSERT_FALSE(log.empty()) << "the reset DravikCad did not end";
+    std::smatch match;
+    ASSERT_TRUE(std::regex_search(log, match, std::regex("Restarted as PID ([0-9]+)"))) << log;
+    const long fresh = std::stol(match[1].str());
+
+    // The fresh copy waits for the old one to end, then starts from what is stored.
+    const fs::path logs = pal::folders::localAppData() / "Dravik" / "Logs";
+    bool started = pal::test::eventually(
+        [&] {
+            std::error_code ec;
+            for (const auto& entry : fs::directory_iterator(logs, ec)) {
+                const std::string text = pal::test::readFile(entry.path());
+                if (text.find("Restarted as PID") == std::string::npos &&
+                    text.find("> Initialized in ") != std::string::npos)
+                    return true;
+            }
+            return false;
+        },
+        60);
+    killIfOurs(fresh);
+    EXPECT_TRUE(started) << "no fresh DravikCad came up";
+    EXPECT_EQ(seededStyle(), L"") << "neither the old copy's way out nor the new start wrote the style back";
+    EXPECT_FALSE(fs::exists(userData() / "state.xml"));
+    EXPECT_FALSE(fs::exists(userData() / "Profiles" / "old.LOG"));
+    EXPECT_TRUE(fs::exists(userData() / "notes.txt"));
+    const auto prompts = journal("prompt");
+    ASSERT_GE(prompts.size(), 1u);
+    EXPECT_EQ(prompts[0].get("answer"), "6");
+    EXPECT_EQ(log.find("The user settings could not be reset."), std::string::npos);
 }
 
 } // namespace

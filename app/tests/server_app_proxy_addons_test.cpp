@@ -423,5 +423,55 @@ TEST_F(ServerAppProxyAddOns, TheProductStructurePaneTakesTheRecordedStateAndRepo
     EXPECT_EQ(state.floating, pane->IsFloating());
 }
 
+// A saved layout keeps an add-on bar's identity and visibility, and a copy is of the same kind;
+// loaded, the bar's application commands take their captions afresh (empty for a command no
+// add-on registered this time), and its other controls stay as they were.
+TEST_F(ServerAppProxyAddOns, AnAddOnBarsLayoutKeepsItsIdentityAndVisibility) {
+    frames(1);
+    CXTPCommandBars& bars = *GetMainFrame()->GetCommandBars();
+    auto* bar = new CDVAppCustomToolBar;
+    ASSERT_TRUE(bars.Add(bar, L"Tools", xtpBarTop));
+    bar->SetIdentity(L"AddOn", L"Tools");
+    bar->SetStoredVisibility(true);
+    bar->SetVisible(FALSE);
+    bar->SetRefreshVisibility(true);
+    CXTPControl* command = bar->GetControls()->Add(xtpControlButton, 17005);
+    CXTPControl* other = bar->GetControls()->Add(xtpControlButton, 120);
+    command->SetDescription(L"stale");
+    other->SetDescription(L"kept");
+
+    CXTPPropExchangeXMLNode stored(FALSE, nullptr, L"Bar");
+    bar->DoPropExchange(&stored);
+    CXTPPropExchangeXMLNode loading(TRUE, nullptr, L"Bar");
+    ASSERT_TRUE(loading.LoadFromString(stored.GetXML()));
+    auto* copy = dynamic_cast<CDVAppCustomToolBar*>(bar->Clone(TRUE));
+    ASSERT_NE(copy, nullptr) << "a copy is an add-on bar too";
+    copy->SetIdentity(L"", L"");
+    copy->DoPropExchange(&loading);
+    EXPECT_EQ(copy->GetAppKey(), L"AddOn");
+    EXPECT_EQ(copy->GetToolbarName(), L"Tools");
+    EXPECT_EQ(copy->GetStoredVisibility(), std::optional<bool>(false))
+        << "refreshed from the bar before saving";
+    ASSERT_EQ(copy->GetControls()->GetCount(), 2);
+    EXPECT_EQ(std::wstring(copy->GetControls()->GetAt(0)->GetDescription()), L"");
+    EXPECT_EQ(std::wstring(copy->GetControls()->GetAt(1)->GetDescription()), L"kept");
+    delete copy;
+
+    // A bar saved before its visibility was known reads as unknown.
+    auto* unknownBar = new CDVAppCustomToolBar;
+    unknownBar->SetIdentity(L"Other", L"Bar");
+    CXTPPropExchangeXMLNode unknownStored(FALSE, nullptr, L"Bar");
+    unknownBar->DoPropExchange(&unknownStored);
+    delete unknownBar;
+    CXTPPropExchangeXMLNode unknown(TRUE, nullptr, L"Bar");
+    ASSERT_TRUE(unknown.LoadFromString(unknownStored.GetXML()));
+    auto* fresh = new CDVAppCustomToolBar;
+    fresh->SetStoredVisibility(true);
+    fresh->DoPropExchange(&unknown);
+    EXPECT_EQ(fresh->GetAppKey(), L"Other");
+    EXPECT_EQ(fresh->GetStoredVisibility(), std::nullopt);
+    delete fresh;
+}
+
 } // namespace
 } // namespace dvapp::test

@@ -17,19 +17,25 @@
 #include "DravikKernel/KernelRuntime.h"
 #include "DravikKernel/KernelServices.h"
 #include "DravikKernel/ProfileManager.h"
+#include "DravikKernel/Settings.h"
 #include "DravikKernel/View.h"
+#include "DravikManagedUIProxy/NewDocumentDialog.h"
 #include "DravikUI/ImageManager.h"
 #include "DravikUI/detail/module.h"
+#include "app/CommandHandlers.h"
 #include "app/DocumentOpening.h"
 #include "app/RecentFileList.h"
 #include "app/ServerAppProxy.h"
+#include "pal/test/snapshot.h"
 #include "pal/text.h"
 #include "ribbon/ApplicationMode.h"
+#include "ribbon/ProfileCommands.h"
 #include "win/system.h"
 #include "xtp/ImageManager.h"
 #include "xtp/PopupBar.h"
 
 #include <optional>
+#include <set>
 
 namespace dvapp::test {
 namespace {
@@ -83,6 +89,19 @@ std::vector<BYTE> binary(HKEY root, const std::wstring& path, const wchar_t* nam
 
 class StartupSteps : public MainInitialisation {
 protected:
+    // A fresh start whose applications INI lists the one add-on, with the drawing (copied from
+    // the sample the first time) open.
+    template <class App = DravikApp> bool restartWithAddOn(const char* addOn, const std::string& drawing) {
+        stop();
+        app.reset();
+        pal::test::pump();
+        resetOutside();
+        writeFile("apps.ini", std::string("[AddOn]\nName=AddOn\nPath=") + addOn + "\nType=1\nFlags=3\n");
+        bundledConfiguration("ApplicationsFile=" + (root() / "apps.ini").string() + "\n");
+        if (!fs::exists(root() / drawing))
+            copySample(drawing);
+        return start<App>({pal::path::fromNative(root() / drawing)});
+    }
     void restart(std::vector<std::wstring> arguments = {}) {
         stop();
         app.reset();
@@ -737,22 +756,142 @@ TEST_F(StartupSteps, TheExitCommandEndsOnlyWithTheAddOnsConsentAndLeavesTheListO
     };
     for (const Case& c : {Case{"DVRefusingApplication.dll", 0}, Case{"DVSampleApplication.dll", 1}}) {
         SCOPED_TRACE(c.addOn);
-        stop();
-        app.reset();
-        pal::test::pump();
-        resetOutside();
-        writeFile("apps.ini", std::string("[AddOn]\nName=AddOn\nPath=") + c.addOn + "\nType=1\nFlags=3\n");
-        bundledConfiguration("ApplicationsFile=" + (root() / "apps.ini").string() + "\n");
-        const std::wstring drawing = pal::path::fromNative(root() / "exit.grb");
-        if (!fs::exists(root() / "exit.grb"))
-            copySample("exit.grb");
-        ASSERT_TRUE(start({drawing}));
+        ASSERT_TRUE(restartWithAddOn(c.addOn, "exit.grb"));
         app->WriteProfileInt(L"OpenDocuments", L"Count", 0);
         EXPECT_EQ(app->OnExitCommand(), c.result);
         EXPECT_EQ(app->GetProfileInt(L"OpenDocuments", L"Count", 0), c.result == 1 ? 1u : 0u);
         EXPECT_EQ(DocumentManager::Instance().GetDocuments().size(), c.result == 1 ? 0u : 1u)
             << "a refused exit leaves every drawing open";
     }
+}
+
+// The reset of the settings as the running program meets it: the changed drawings not saved, or
+// an add-on's veto, stop it before the running command ends or anything is deleted; with both
+// agreeing the settings go and the program restarts keeping nothing.
+class RestartRecordingApp : public DravikApp {
+public:
+    void Restart(bool keepState) override { restarts.push_back(keepState); }
+    std::vector<bool> restarts;
+};
+
+TEST_F(StartupSteps, TheResetStopsAtARefusedSaveOrAnAddOnsVetoAndOtherwiseRestartsKeepingNothing) {
+    struct Case {
+        const char* what;
+        const char* addOn;
+        std::vector<int> answers; // the question, then the save prompt
+        int result;
+        bool reset;
+    };
+    const Case cases[] = {
+        {"the changed drawing not saved", "DVSampleApplication.dll", {IDYES, IDCANCEL}, 1, false},
+        {"an add-on's veto", "DVRefusingApplication.dll", {IDYES, IDNO}, 1, false},
+        {"both agreeing", "DVSampleApplication.dll", {IDYES, IDNO}, 0, true},
+    };
+    const std::wstring settings = std::wstring(kAppKey) + L"\\Settings";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(restartWithAddOn<RestartRecordingApp>(c.addOn, "reset.grb"));
+        setString(HKEY_CURRENT_USER, settings, L"Seeded", L"by the person");
+        ASSERT_EQ(DocumentManager::Instance().GetDocuments().size(), 1u);
+        DocumentManager::Instance().GetDocuments().front()->SetModifiedFlag(TRUE);
+        for (int reply : c.answers)
+            answer(reply);
+        EXPECT_EQ(ResetSettingsCommand(0), c.result);
+        EXPECT_EQ(countCalls("DravikKernel", "TerminateAllCommands(null,true)"), c.reset ? 1u : 0u)
+            << "the running command ends only once nothing can stop the reset";
+        wchar_t seeded[32] = L"";
+        DWORD size = sizeof seeded;
+        RegGetValueW(HKEY_CURRENT_USER, settings.c_str(), L"Seeded", RRF_RT_REG_SZ, nullptr, seeded, &size);
+        EXPECT_EQ(std::wstring(seeded), c.reset ? L"" : L"by the person");
+        EXPECT_EQ(keyExists(HKEY_CURRENT_USER, kAppKey), !c.reset);
+        EXPECT_EQ(static_cast<RestartRecordingApp&>(*app).restarts,
+                  c.reset ? std::vector<bool>{false} : std::vector<bool>{});
+        if (!c.reset)
+            DocumentManager::Instance().GetDocuments().front()->SetModifiedFlag(FALSE);
+    }
+}
+
+// A further window onto the open drawing in its main window, and a new main window, which is
+// made only while no drawing is active: the kernel cannot tell a drawing's view classes to show
+// it there too.
+TEST_F(StartupSteps, WindowOpenAddsAWindowOntoTheDrawingAndANewMainWindowNeedsNoActiveDrawing) {
+    ASSERT_TRUE(start({copySample("window.grb")}));
+    ASSERT_EQ(DocumentManager::Instance().GetDocuments().size(), 1u);
+    CDvw32Doc* document = DocumentManager::Instance().GetDocuments().front();
+    // The frames showing the document, each once (a frame may hold several views).
+    const auto frames = [document] {
+        std::set<CFrameWnd*> found;
+        for (POSITION at = document->GetFirstViewPosition(); at != nullptr;)
+            found.insert(document->GetNextView(at)->GetParentFrame());
+        return found;
+    };
+    ASSERT_EQ(frames().size(), 1u);
+    EXPECT_EQ(handlers::WindowOpen(document), 1);
+    EXPECT_EQ(frames().size(), 2u);
+    EXPECT_EQ(handlers::WindowOpen(nullptr), 0);
+
+    // The two windows can be arranged only once the tabs are gone.
+    ASSERT_TRUE(GetMainFrame()->IsWorkbookMode());
+    EXPECT_EQ(handlers::WindowTileVertical(0), 1);
+    EXPECT_FALSE(GetMainFrame()->IsWorkbookMode());
+
+    EXPECT_EQ(app->NumMainFrames(), 1u);
+    EXPECT_EQ(handlers::NewMainWindow(0), 0) << "a drawing is active";
+    EXPECT_EQ(app->NumMainFrames(), 1u);
+    app->CloseAllDocuments(FALSE);
+    pal::test::pump();
+    EXPECT_EQ(handlers::NewMainWindow(0), 1);
+    EXPECT_EQ(app->NumMainFrames(), 2u);
+}
+
+// The new-document dialog: a new document from the prototype it last chose, nothing when it is
+// cancelled, and a document saved as a prototype into the prototypes folder under its own name
+// while it keeps its own path.
+TEST_F(StartupSteps, NewFromAPrototypeAndSaveAsPrototypeGoThroughTheNewDocumentDialog) {
+    const fs::path prototypes = root() / "prototypes";
+    fs::create_directories(prototypes);
+    fs::copy_file(binDir() / "Samples" / "sample-a3.grb", prototypes / "plate.grb");
+    ASSERT_TRUE(start());
+    GetSettings().templateFolder = pal::path::fromNative(prototypes);
+    app->WriteProfileStringW(L"NewDocumentDlg", L"State", L"plate.grb");
+
+    // The dialog as a person sees it, pictured by an owner that hears when it waits.
+    WNDCLASSW owned{};
+    owned.lpfnWndProc = [](HWND window, UINT message, WPARAM wParam, LPARAM lParam) -> LRESULT {
+        if (message == WM_ENTERIDLE && GetPropW(window, L"pictured") == nullptr) {
+            SetPropW(window, L"pictured", reinterpret_cast<HANDLE>(1));
+            pal::test::keepSnapshot(reinterpret_cast<HWND>(lParam), "new_document_dialog");
+        }
+        return DefWindowProcW(window, message, wParam, lParam);
+    };
+    owned.lpszClassName = L"NewDocumentDialogOwner";
+    RegisterClassW(&owned);
+    HWND owner = CreateWindowExW(0, owned.lpszClassName, L"", WS_OVERLAPPED, 0, 0, 100, 100, nullptr, nullptr,
+                                 nullptr, nullptr);
+    std::wstring state = L"plate.grb";
+    DravikManagedUIProxy::NewDocumentDialog::Choice shown;
+    answer(IDCANCEL);
+    EXPECT_FALSE(DravikManagedUIProxy::NewDocumentDialog::DialogForwarder::ShowDialog(
+        owner, 0, pal::path::fromNative(prototypes), L"", state, shown));
+    DestroyWindow(owner);
+
+    answer(IDCANCEL);
+    EXPECT_EQ(handlers::DocumentNewFrom(0), 1);
+    EXPECT_TRUE(DocumentManager::Instance().GetDocuments().empty());
+    answer(IDOK);
+    EXPECT_EQ(handlers::DocumentNewFrom(0), 1);
+    ASSERT_EQ(DocumentManager::Instance().GetDocuments().size(), 1u);
+    EXPECT_EQ(std::wstring(DocumentManager::Instance().GetDocuments().front()->GetTitle()), L"plate");
+
+    const std::wstring drawing = copySample("bracket.grb");
+    CDvw32Doc* document = dynamic_cast<CDvw32Doc*>(OpenDocumentByPath(drawing.c_str()));
+    ASSERT_NE(document, nullptr);
+    answer(IDOK);
+    EXPECT_EQ(handlers::DocumentSaveAsPrototype(document), 1);
+    EXPECT_TRUE(fs::is_regular_file(prototypes / "bracket.grb"));
+    EXPECT_EQ(std::wstring(document->GetPathName()), drawing) << "the document keeps its own path";
+    EXPECT_EQ(handlers::DocumentSaveAsPrototype(nullptr), 0);
+    GetSettings().templateFolder.clear();
 }
 
 TEST_F(StartupSteps, TheSmallAnswersTheKernelAsksOfTheApplication) {

@@ -1,6 +1,10 @@
 #include "ribbon/ProfileCommands.h"
 
+#include "ribbon/FrameToolsApplication.h"
+
 #include "DVDiagnostics/NotBuiltYet.h"
+#include "DravikKernel/ApplicationManager.h"
+#include "DravikKernel/DravikServerAppProxy.h"
 #include "DravikKernel/KernelServices.h"
 
 #include "afxwin.h"
@@ -12,6 +16,7 @@ namespace {
 
 constexpr UINT kFirstApplyProfile = 1190;
 constexpr UINT kResetFailedString = 41010;
+constexpr UINT kResetQuestionString = 41012;
 
 // The settings profiles, in list order. The profile manager has none to offer in this build.
 std::vector<std::wstring> profileNames() {
@@ -68,15 +73,32 @@ void UpdateApplyProfile(CCmdUI* cmdUI) {
     cmdUI->Enable(exists ? TRUE : FALSE);
 }
 
-int ResetSettings(std::int64_t) {
-    if (DVMessageBox::Show(L"Reset all settings of the program to their defaults?",
-                           MB_YESNO | MB_ICONQUESTION) != IDYES)
+int ResetSettingsCommand(std::int64_t) {
+    // Asked before anything changes: declining leaves the running command and every setting
+    // as they were.
+    if (DVMessageBox::Show(DVLoadString(kResetQuestionString).c_str(),
+                           MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
+        return 0;
+    CWinApp* app = AfxGetApp();
+    if (app == nullptr || !app->SaveAllModified())
         return 1;
-    // The reset of the user's registry key, file associations and generated files is not part
-    // of this build, so the reset cannot succeed; the user is told so.
-    DV_NOT_BUILT_YET("ResetSettings: the reset of the user's settings");
-    DVMessageBox::Show(DVLoadString(kResetFailedString).c_str(), MB_OK | MB_ICONERROR);
-    return 1;
+    if (IApplicationManagerProxy* addOns = ApplicationManager::Proxy()) {
+        if (!addOns->CanClose())
+            return 1;
+        addOns->OnResetSettings();
+    }
+    // Only now, with nothing left that could stop the reset, does the running command end.
+    if (DravikServerAppProxy* proxy = DravikServerAppProxy::Instance())
+        proxy->TerminateAllCommands(nullptr, true);
+    const auto part = [](const wchar_t* text) { return std::wstring(text != nullptr ? text : L""); };
+    const std::wstring subKey =
+        L"SOFTWARE\\" + part(app->m_pszRegistryKey) + L"\\" + part(app->m_pszProfileName);
+    FrameToolsApplication* host = FrameToolsApplication::Instance();
+    if (host == nullptr || host->ResetUserSettings(subKey) == 0)
+        DVMessageBox::Show(DVLoadString(kResetFailedString).c_str(), MB_OK | MB_ICONERROR);
+    if (host != nullptr)
+        host->Restart(false);
+    return 0;
 }
 
 int Profiles(std::int64_t) {

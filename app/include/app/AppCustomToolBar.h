@@ -14,6 +14,7 @@ class CXTPCommandBars;
 class CXTPImageManager;
 
 class CDVAppCustomToolBar : public CXTPToolBar {
+    DECLARE_DYNCREATE(CDVAppCustomToolBar)
 public:
     // The ids add-ons' bars take, smallest free first.
     static constexpr UINT kFirstBarId = 21000;
@@ -29,6 +30,12 @@ public:
     void SetStoredVisibility(std::optional<bool> visible) { m_storedVisibility = visible; }
     bool IsInitialized() const { return m_initialized; }
     void SetInitialized(bool initialized) { m_initialized = initialized; }
+    // The next save takes the bar's visibility as it is then.
+    void SetRefreshVisibility(bool refresh) { m_refreshVisibility = refresh; }
+
+    // A saved layout keeps the add-on's key, the bar's name and its visibility; loaded, the
+    // bar's application commands take their captions as they are now.
+    void DoPropExchange(CXTPPropExchange* pPX) override;
 
     // The bar with the key and name (case counts), searched from the last bar; null when none.
     static CDVAppCustomToolBar* Find(const CXTPCommandBars& bars, const std::wstring& key,
@@ -41,6 +48,7 @@ private:
     std::wstring m_toolbarName;
     std::optional<bool> m_storedVisibility;
     bool m_initialized = false;
+    bool m_refreshVisibility = false;
 };
 
 // Icons of 16 by 16 pixels cut from a strip for the ids; from the hot strip, as many icons of

@@ -338,7 +338,8 @@ public:
     unsigned GetCriticalErrorBarId() const;
     // Starts a fresh copy of the program with this one's command line, then ends this one;
     // without `keepState` nothing of this session's state is saved on the way out.
-    void Restart(bool keepState);
+    void Restart(bool keepState) override;
+    int ResetUserSettings(const std::wstring& subKey) override;
     // The crash report's half of a restart: nothing unless the error-restore flag is set.
     void PrepareRestart();
     // The command line a restarted copy gets: the program quoted, then this run's own.
@@ -471,6 +472,9 @@ protected:
     std::shared_ptr<void> m_findCommandPane;
     CDvw32Doc* m_activeDocument = nullptr;
     bool m_saveAtExit = false;
+    // Set by a restart that keeps nothing: the way out then writes nothing at all, not even
+    // the recent files, so the fresh copy starts from what is stored now.
+    bool m_writeNothingAtExit = false;
     UINT m_helpContextId = 1;
     int m_helpContextNesting = 0;
     std::wstring m_helpContextFile;

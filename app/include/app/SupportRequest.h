@@ -6,8 +6,10 @@
 
 DV_EXPORTS_BEGIN
 
-// 1 when the mail program was started (or could not be started after the template was read),
-// 0 when the template could not be opened.
+// 1 when the mail program was started, 0 when the template could not be opened or the mail
+// program could not be started (the person is told either way). The message goes to the mail
+// program's standard input; a mail program that ends without reading it does not hold the
+// program up.
 int SendSupportRequest();
 
 DV_EXPORTS_END

@@ -75,6 +75,18 @@ CDVBaseApplication::CDVBaseApplication(std::wstring id, std::wstring name, std::
         fail(L"The module of the application was not found: " + m_path);
 }
 
+bool CDVBaseApplication::SaveInINI(const wchar_t* iniPath) const {
+    if (iniPath == nullptr || *iniPath == L'\0')
+        return false;
+    dvio::IniFile ini;
+    ini.Load(iniPath); // a file not there yet starts empty
+    ini.SetString(m_id.c_str(), L"Name", m_name.c_str());
+    ini.SetString(m_id.c_str(), L"Path", m_path.c_str());
+    ini.SetInt(m_id.c_str(), L"Type", 1);
+    ini.SetInt(m_id.c_str(), L"Flags", static_cast<int>(m_flags));
+    return ini.Save(iniPath);
+}
+
 CDVBaseApplication::~CDVBaseApplication() {
     Unload();
 }
@@ -209,8 +221,10 @@ void CDVApplicationManager::LoadInstalledApplicationsFromRegistry(const wchar_t*
                             utf8(id).c_str());
                 continue;
             }
-            AddApplication(std::make_unique<CDVBaseApplication>(
-                id, stringValue(key, L"Name"), stringValue(key, L"Path"), dwordValue(key, L"Flags"), false));
+            auto application = std::make_unique<CDVBaseApplication>(
+                id, stringValue(key, L"Name"), stringValue(key, L"Path"), dwordValue(key, L"Flags"), false);
+            application->SetInstalled(root == HKEY_LOCAL_MACHINE);
+            AddApplication(std::move(application));
         }
     };
     load(HKEY_CURRENT_USER, DravikProfileManager::GetApplicationKey() + L"\\Applications");
@@ -307,6 +321,9 @@ class NativeProxy : public IApplicationManagerProxy {
 public:
     int GetCount() const override { return 0; }
     bool CanClose() override { return CDVApplicationManager::Instance().CanExit(); }
+    void OnResetSettings() override {
+        dvtrace::record(dvkernel::kTraceName, "ApplicationManager::OnResetSettings");
+    }
 };
 
 } // namespace

@@ -121,3 +121,19 @@ void CDVDocTemplate::RemoveMainFrame(CFrameWnd* frame) {
 bool CDVDocTemplate::IsMainFrameClosing(const CFrameWnd* frame) const {
     return frame && std::find(closingFrames_.begin(), closingFrames_.end(), frame) != closingFrames_.end();
 }
+
+CFrameWnd* new_window(CDvw32Doc* document) {
+    CDocTemplate* owner = document != nullptr ? document->GetDocTemplate() : nullptr;
+    CFrameWnd* first = document != nullptr ? document->FindFrame() : nullptr;
+    if (owner == nullptr || first == nullptr)
+        return nullptr;
+    // The document must outlive a frame that fails to be made.
+    const BOOL autoDelete = document->m_bAutoDelete;
+    document->m_bAutoDelete = FALSE;
+    CFrameWnd* frame = owner->CreateNewFrame(document, first);
+    document->m_bAutoDelete = autoDelete;
+    if (frame == nullptr)
+        return nullptr;
+    owner->InitialUpdateFrame(frame, document, TRUE);
+    return frame;
+}

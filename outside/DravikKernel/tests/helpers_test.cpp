@@ -3,6 +3,7 @@
 #include "DravikKernel/KernelHelpers.h"
 #include "DravikKernel/KernelRuntime.h"
 #include "DravikKernel/KernelServices.h"
+#include "DravikKernel/MachineFacts.h"
 #include "DravikKernel/ProfileManager.h"
 #include "DravikKernel/ThemeChangedArgs.h"
 #include "DravikKernel/UIModule.h"
@@ -16,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace fs = std::filesystem;
@@ -33,6 +35,19 @@ protected:
         SandboxTest::TearDown();
     }
 };
+
+// What a support request quotes about the machine: the system, the display's one screen of
+// the test fixture, and that no printer is reached.
+TEST_F(Helpers, MachineFactsNameTheSystemTheScreensAndThePrinters) {
+    const std::wstring system = GetSystemVersion();
+    EXPECT_EQ(system.rfind(L"Linux ", 0), 0u);
+    EXPECT_EQ(std::count(system.begin(), system.end(), L' '), 2);
+    const std::wstring video = GetVideoControllersInfo();
+    EXPECT_EQ(video.rfind(L"Screen 1920x1080, ", 0), 0u);
+    EXPECT_EQ(video.substr(video.size() - 8), L", 96 dpi");
+    EXPECT_EQ(video.find(L"\r\n"), std::wstring::npos) << "one screen, one line";
+    EXPECT_EQ(GetPrintersInfo(), L"No printers are installed");
+}
 
 TEST_F(Helpers, QuotedArgumentsComeBackUnchangedFromThePlatformsParsing) {
     const std::wstring arguments[] = {

@@ -69,7 +69,7 @@ TEST_F(SettingsTest, AnInputFormShowsItsTextAndTakesWhatIsTyped) {
     answer(std::wstring(300, L'x'));
     EXPECT_EQ(UIModuleProxy::Instance().ShowSettingsDialog(nullptr, 10123, form), IDOK);
     EXPECT_EQ(form[1].Text.size(), 300u);
-    EXPECT_EQ(journal("prompt").at(0).get("caption"), "New layer");
+    EXPECT_EQ(journal("prompt").at(0).get("caption"), "Name");
 }
 
 TEST_F(SettingsTest, AnAnswerTheDialogCannotCarryOutIsRefused) {

@@ -99,6 +99,13 @@ public:
     // The main frames that exist now (a frame being created counts).
     virtual size_t GetMainFrameCount() const = 0;
 
+    // Throws away the user's stored settings under the application key `subKey` (relative to
+    // HKEY_CURRENT_USER); 1 when everything went, 0 otherwise.
+    virtual int ResetUserSettings(const std::wstring& subKey) { return 0; }
+    // Starts a fresh copy of the program and ends this one; without `keepState` nothing of
+    // this session is written on the way out.
+    virtual void Restart(bool keepState) {}
+
     // The code a person has typed so far; empty when nothing is typed.
     std::wstring& GetTypedCommandCode() { return m_typedCommandCode; }
 

@@ -24,8 +24,11 @@ int ApplyProfile10(std::int64_t);
 // Shared by the ten: enables a command (1190 ... 1199) when its profile exists.
 void UpdateApplyProfile(CCmdUI* cmdUI);
 
-// After the user confirms, throws away the user's stored settings; a failure is reported.
-int ResetSettings(std::int64_t);
+// After the user confirms, saves the changed documents and, with the add-ons' consent, throws
+// away the user's stored settings and restarts the program; a failed reset is reported and
+// the program restarts all the same. 0 when the user declines or the restart began, 1 when
+// the save or an add-on stopped it.
+int ResetSettingsCommand(std::int64_t);
 // The customise sheet on its settings-profiles page.
 int Profiles(std::int64_t);
 

@@ -68,7 +68,9 @@ public:
     void SetFlags(unsigned flags) { m_flags = flags; }
     bool IsNotFound() const { return m_notFound; }
     bool IsFromINI() const { return m_fromIni; }
-    bool IsInstalled() const { return true; }
+    // Installed by a setup (listed for the machine): only its uninstaller takes it away.
+    bool IsInstalled() const { return m_installed; }
+    void SetInstalled(bool installed) { m_installed = installed; }
     bool IsManaged() const { return false; }
     // The add-on's own help file; empty when it brings none.
     const std::wstring& GetHelpFile() const { return m_helpFile; }
@@ -96,6 +98,9 @@ public:
     void OnCommand(CDvw32Doc* document, unsigned id);
     // Runs its stop entry point and unloads the library.
     void Unload();
+    // Writes the add-on into the applications INI as its own section ("Name", "Path", "Type"
+    // 1, "Flags"); false when the file cannot be written.
+    bool SaveInINI(const wchar_t* iniPath) const;
 
 private:
     bool fail(const std::wstring& error);
@@ -103,6 +108,7 @@ private:
     std::wstring m_id, m_name, m_path, m_error, m_helpFile;
     unsigned m_flags = 0;
     bool m_fromIni = false;
+    bool m_installed = false;
     bool m_notFound = false;
     void* m_module = nullptr;
 };
@@ -156,6 +162,8 @@ public:
     virtual bool CanClose() = 0;
     // A main window is being destroyed; the managed add-ons let go of what they hold of it.
     virtual void OnMainFrameDestroy() {}
+    // The user's settings are about to be thrown away; the managed add-ons drop what they keep.
+    virtual void OnResetSettings() {}
 };
 
 class ApplicationManager {

@@ -57,4 +57,11 @@ private:
     std::vector<CFrameWnd*> closingFrames_;
 };
 
+class CDvw32Doc;
+
+// A further window onto a document that has one: a new frame with its views, made by the
+// document's template beside its first frame and shown. Null for a document without a
+// template or frame, or when the frame cannot be made.
+CFrameWnd* new_window(CDvw32Doc* document);
+
 DV_EXPORTS_END

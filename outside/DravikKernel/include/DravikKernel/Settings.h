@@ -66,6 +66,11 @@ struct Settings {
     // The docking panes cannot be moved.
     bool lockDockingPanes = false;
     std::wstring pdmText; // the PDM system the settings name; empty when they name none
+    // Who uses the program, as the person entered it.
+    std::wstring userName;
+    std::wstring organization;
+    // The template of a technical-support request; empty: the one in the program folder.
+    std::wstring supportFormPath;
     // Where the frameless tool bars stand over the views: -1 off (for the view bar -2 too),
     // 2 with popups opening to the left; other values are the bars' own places.
     struct FramelessBars {

@@ -311,7 +311,10 @@ ssize_t writeWithoutSigpipe(int fd, const char* p, size_t n, off_t offset) {
         r = offset >= 0 ? ::pwrite(fd, p, n, offset) : ::write(fd, p, n);
     } while (r < 0 && errno == EINTR);
     const int e = errno;
-    if (r < 0 && e == EPIPE && !sigismember(&old, SIGPIPE)) {
+    // A reader that goes while a large write waits raises the signal too, though the write
+    // answers the part it wrote: whatever the answer, a signal the write raised is taken here.
+    sigset_t pending;
+    if (!sigismember(&old, SIGPIPE) && sigpending(&pending) == 0 && sigismember(&pending, SIGPIPE)) {
         const timespec zero{0, 0};
         while (sigtimedwait(&pipeSet, nullptr, &zero) < 0 && errno == EINTR) {
         }

@@ -1,5 +1,6 @@
 // Finding, copying, moving and removing files and folders by path.
 #include "win/system/file.h"
+#include "win/system/reparse_points.h"
 
 #include "file_object.h"
 #include "pal/clock.h"
@@ -74,6 +75,9 @@ WIN32_FIND_DATAW findData(const fs::path& file, const std::string& name) {
     struct stat st {};
     ::stat(file.c_str(), &st);
     d.dwFileAttributes = attributesOf(st, name);
+    // The link itself is what the folder holds; what it points at keeps its own attributes.
+    if (struct stat link{}; ::lstat(file.c_str(), &link) == 0 && S_ISLNK(link.st_mode))
+        d.dwFileAttributes = (d.dwFileAttributes & ~FILE_ATTRIBUTE_NORMAL) | FILE_ATTRIBUTE_REPARSE_POINT;
     d.ftCreationTime = pal::sys::toFileTime(st.st_mtim.tv_sec, st.st_mtim.tv_nsec);
     d.ftLastAccessTime = pal::sys::toFileTime(st.st_atim.tv_sec, st.st_atim.tv_nsec);
     d.ftLastWriteTime = d.ftCreationTime;

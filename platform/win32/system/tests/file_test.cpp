@@ -1,5 +1,6 @@
 // Files and folders with the platform's dispositions, path rules and error codes.
 #include "win/system.h"
+#include "win/system/reparse_points.h"
 
 #include "pal/test/sandbox_test.h"
 #include "pal/text.h"
@@ -243,6 +244,34 @@ TEST_F(Files, FindMatchesWildcardsWithoutCaseInNameOrder) {
     const auto rootNames = find(L"C:\\*");
     EXPECT_EQ(std::count(rootNames.begin(), rootNames.end(), "data/"), 1);
     EXPECT_EQ(std::count(rootNames.begin(), rootNames.end(), "./"), 0) << "a drive's root has no dot entries";
+}
+
+// A walk through folders must not leave the folder it was given through a link in it.
+TEST_F(Files, FindMarksSymbolicLinksAsReparsePoints) {
+    ASSERT_TRUE(CreateDirectoryW(L"C:\\elsewhere", nullptr));
+    ASSERT_TRUE(put(L"C:\\elsewhere\\kept.xml", "kept"));
+    const fs::path data = root() / "drive_c" / "data";
+    fs::create_directory_symlink(root() / "drive_c" / "elsewhere", data / "folder link");
+    fs::create_symlink(root() / "drive_c" / "elsewhere" / "kept.xml", data / "file link.xml");
+    ASSERT_TRUE(put(L"C:\\data\\plain.xml", "plain"));
+    struct Case {
+        const wchar_t* pattern;
+        DWORD attributes;
+    };
+    const Case cases[] = {
+        {L"C:\\data\\folder link", FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT},
+        {L"C:\\data\\file link.xml", FILE_ATTRIBUTE_REPARSE_POINT},
+        {L"C:\\data\\plain.xml", FILE_ATTRIBUTE_NORMAL},
+        {L"C:\\elsewhere", FILE_ATTRIBUTE_DIRECTORY},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(pal::text::toUtf8(c.pattern));
+        WIN32_FIND_DATAW d;
+        HANDLE h = FindFirstFileW(c.pattern, &d);
+        ASSERT_NE(h, INVALID_HANDLE_VALUE);
+        EXPECT_EQ(d.dwFileAttributes, c.attributes);
+        FindClose(h);
+    }
 }
 
 TEST_F(Files, CopyMoveAndTemporaryNames) {

@@ -259,6 +259,31 @@ TEST_F(Processes, SpawnJoinsTheArgumentsAsTheyStand) {
     EXPECT_EQ(_wspawnl(5, child, L"child", nullptr), -1) << "only waiting or not";
 }
 
+// A reader that goes while a write larger than the pipe waits: the write ends with the part
+// written and ERROR_NO_DATA, and the signal the system raises for it does not end the process.
+TEST_F(Processes, AReaderGoneInTheMiddleOfALargeWriteEndsOnlyTheWrite) {
+    HANDLE readEnd, writeEnd;
+    ASSERT_TRUE(CreatePipe(&readEnd, &writeEnd, nullptr, 0));
+    const std::string large(1 << 20, 'x');
+    BOOL wrote = TRUE;
+    DWORD error = 0, written = 0;
+    std::thread writer([&] {
+        wrote = WriteFile(writeEnd, large.data(), static_cast<DWORD>(large.size()), &written, nullptr);
+        error = GetLastError();
+    });
+    // Once a byte has arrived the writer is inside its write, which the pipe cannot take whole.
+    char first = 0;
+    DWORD n = 0;
+    ASSERT_TRUE(ReadFile(readEnd, &first, 1, &n, nullptr));
+    CloseHandle(readEnd);
+    writer.join();
+    EXPECT_FALSE(wrote);
+    EXPECT_EQ(error, ERROR_NO_DATA);
+    EXPECT_GT(written, 0u);
+    EXPECT_LT(written, large.size());
+    CloseHandle(writeEnd);
+}
+
 TEST_F(Processes, StandardOutputToAFile) {
     const std::wstring file = L"C:\\out\\child.txt";
     ASSERT_TRUE(CreateDirectoryW(L"C:\\out", nullptr));
