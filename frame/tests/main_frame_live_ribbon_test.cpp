@@ -1242,11 +1242,15 @@ TEST_F(BackstageTest, ATabThePersonHidComesBackWhenTheSelectedContextualTabGoes)
     ASSERT_NE(drawing, nullptr);
     DVRibbonBar* ribbon = frame->GetDVRibbonBar();
     auto* orsa = dynamic_cast<Dravik::UI::RibbonTab*>(ribbon->GetTab(2));
-    auto* results = dynamic_cast<Dravik::UI::RibbonTab*>(ribbon->AddTab(L"Results"));
     ASSERT_NE(orsa, nullptr);
-    ASSERT_NE(results, nullptr);
-    results->SetGUIDs({L"{5D6C1E3A-0F1B-4C52-9A77-2B4E8C1D0A11}"});
-    results->SetContextTab(xtpRibbonTabContextColorGreen, L"Results");
+    // A contextual tab of a view of its own, at `index`.
+    auto addResults = [&](int index) {
+        auto* tab = dynamic_cast<Dravik::UI::RibbonTab*>(ribbon->InsertTab(index, L"Results"));
+        tab->SetGUIDs({L"{5D6C1E3A-0F1B-4C52-9A77-2B4E8C1D0A11}"});
+        tab->SetContextTab(xtpRibbonTabContextColorGreen, L"Results");
+        return tab;
+    };
+    Dravik::UI::RibbonTab* results = addResults(ribbon->GetTabCount());
     const GUID orsaFirst[3] = {orsa->GetGUID(), GUID{}, GUID{}};
     struct Case {
         const char* name;
@@ -1267,9 +1271,7 @@ TEST_F(BackstageTest, ATabThePersonHidComesBackWhenTheSelectedContextualTabGoes)
     }
     // Before the hidden tab, the contextual tab's going lets it come back, and it is selected.
     ribbon->RemoveTab(results->GetIndex());
-    results = dynamic_cast<Dravik::UI::RibbonTab*>(ribbon->InsertTab(2, L"Results"));
-    results->SetGUIDs({L"{5D6C1E3A-0F1B-4C52-9A77-2B4E8C1D0A11}"});
-    results->SetContextTab(xtpRibbonTabContextColorGreen, L"Results");
+    results = addResults(2);
     ASSERT_EQ(ribbon->GetTab(3), orsa);
     orsa->SetDisabledByUser(true);
     orsa->SetVisible(FALSE);
