@@ -310,14 +310,19 @@ TEST_F(StartedRibbon, ARightClickOpensTheRibbonsMenuForTheCommandOrTheTab) {
         CPoint at;
         const char* entry;
     };
+    // Answered by submenus, which are only named: the entries that act would open the customise
+    // sheet.
     const Case cases[] = {
-        {"a command", command->GetRect().CenterPoint(), "panels.ribbon.customize.control"},
-        {"a tab", ribbon->GetTab(1)->GetRect().CenterPoint(), "panels.ribbon.customize.tab"},
+        {"a command", command->GetRect().CenterPoint(), "panels.ribbon.control_style"},
+        {"a tab", ribbon->GetTab(1)->GetRect().CenterPoint(), nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const size_t before = journal("prompt").size();
-        answer(Dravik::I18n::Translate(c.entry));
+        if (c.entry != nullptr)
+            answer(Dravik::I18n::Translate(c.entry));
+        else
+            answer(0); // dismissed: the menu showed
         ribbon->SendMessage(WM_RBUTTONUP, 0, MAKELPARAM(c.at.x, c.at.y));
         pal::test::pump();
         EXPECT_EQ(journal("prompt").size(), before + 1) << "the menu showed with the entry";

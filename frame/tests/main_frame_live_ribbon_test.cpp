@@ -581,16 +581,20 @@ TEST_F(BackstageTest, ARightClickShowsTheMenuThatFitsWhereItLands) {
     ribbon->RecalcLayout();
     pal::test::pump();
     const CPoint launcher = CXTPRibbonPaintManager::Current()->GetLauncherRect(draw->GetRect()).CenterPoint();
+    CXTPControl* line = draw->GetAt(0);
+    ASSERT_FALSE(Dravik::UI::IsOptionalControl(line));
+    // Each answer is an entry the menu that should show has, and is taken as a click on it: the
+    // submenu of the tab's groups is only named, the other entries act.
     struct Case {
         const char* name;
         CPoint at;
-        const wchar_t* entry; // an entry only the expected menu has; none when no menu may show
+        const wchar_t* entry;
     };
     const Case cases[] = {
-        {"a command of a group", centre(draw->GetAt(0)), L"Customize this command..."},
-        {"a group's launcher", launcher, L"Customize this group..."},
-        {"a tab", ribbon->GetTab(1)->GetRect().CenterPoint(), L"Customize this tab..."},
-        {"the File button", centre(ribbon->GetSystemButton()), L"Customize this tab..."},
+        {"a command of a group", centre(line), L"Hide this command"},
+        {"a group's launcher", launcher, L"Groups of \"Home\""},
+        {"a tab", ribbon->GetTab(1)->GetRect().CenterPoint(), L"Groups of \"Home\""},
+        {"the File button", centre(ribbon->GetSystemButton()), L"Groups of \"Home\""},
         {"a quick access command", centre(quick), L"Remove from the quick access bar"},
     };
     for (const Case& c : cases) {
@@ -601,6 +605,12 @@ TEST_F(BackstageTest, ARightClickShowsTheMenuThatFitsWhereItLands) {
         pal::test::pump();
         EXPECT_EQ(journal("prompt").size(), before + 1);
     }
+    EXPECT_TRUE(Dravik::UI::IsOptionalControl(line)) << "hidden by its menu";
+    EXPECT_EQ(ribbon->GetQuickAccessControls()->FindControl(57603), nullptr) << "taken out by its menu";
+    Dravik::UI::MakeControlOptional(line, false, false);
+    quick = ribbon->GetQuickAccessControls()->Add(xtpControlButton, 57603);
+    ribbon->RecalcLayout();
+    pal::test::pump();
     frame->GetCommandBars()->SetCustomizeMode(TRUE);
     const size_t before = journal("prompt").size();
     ribbon->SendMessage(WM_RBUTTONUP, 0, MAKELPARAM(centre(draw->GetAt(0)).x, centre(draw->GetAt(0)).y));

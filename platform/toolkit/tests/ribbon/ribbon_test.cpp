@@ -678,11 +678,11 @@ TEST_F(RibbonTest, ARightClickIsOfferedToTheFrameAndTheControlBeforeTheMenuShows
         EXPECT_EQ(journal("prompt").size(), before + (c.entry != nullptr ? 1 : 0)) << "a menu showed";
     }
     EXPECT_EQ(own->asked, 1);
-
-    // What the entries do: a command goes in once, a quick access control comes out.
-    CXTPRibbonControlQuickAccessCommand add(ribbon, paste, TRUE);
-    add.OnExecute();
+    // The answers acted as clicks on the entries would.
+    EXPECT_EQ(ribbon->GetQuickAccessControls()->FindControl(ids::ID_SAVE), nullptr);
     ASSERT_NE(ribbon->GetQuickAccessControls()->FindControl(ids::ID_PASTE), nullptr);
+
+    // A command goes in once; a quick access control comes out.
     EXPECT_FALSE(CXTPRibbonControlQuickAccessCommand(ribbon, paste, TRUE).GetEnabled()) << "once";
     const int count = ribbon->GetQuickAccessControls()->GetCount();
     CXTPRibbonControlQuickAccessCommand(ribbon, ribbon->GetQuickAccessControls()->FindControl(ids::ID_PASTE),
