@@ -297,5 +297,46 @@ TEST_F(StartedRibbon, TheTabsPopupAndACollapsedTabOpenFromTheRibbon) {
     ribbon->SetRibbonMinimized(FALSE);
 }
 
+// A right click on a command of the started program's ribbon opens the ribbon's menu for it,
+// and one on a tab the tab's entries.
+TEST_F(StartedRibbon, ARightClickOpensTheRibbonsMenuForTheCommandOrTheTab) {
+    CMainFrame* frame = nullptr;
+    CXTPRibbonBar* ribbon = startedInRibbonMode(frame);
+    ASSERT_NE(ribbon, nullptr);
+    CXTPControl* command = ribbon->GetTab(0)->GetGroups()->GetAt(0)->GetAt(0);
+    ASSERT_FALSE(command->GetRect().IsRectEmpty());
+    struct Case {
+        const char* name;
+        CPoint at;
+        const char* entry;
+    };
+    // Answered by submenus, which are only named: the entries that act would open the customise
+    // sheet.
+    const Case cases[] = {
+        {"a command", command->GetRect().CenterPoint(), "panels.ribbon.control_style"},
+        {"a tab", ribbon->GetTab(1)->GetRect().CenterPoint(), nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const size_t before = journal("prompt").size();
+        if (c.entry != nullptr)
+            answer(Dravik::I18n::Translate(c.entry));
+        else
+            answer(0); // dismissed: the menu showed
+        ribbon->SendMessage(WM_RBUTTONUP, 0, MAKELPARAM(c.at.x, c.at.y));
+        pal::test::pump();
+        EXPECT_EQ(journal("prompt").size(), before + 1) << "the menu showed with the entry";
+    }
+    CXTPPopupBar* menu = ribbon->CreateContextMenu(command);
+    ASSERT_NE(menu, nullptr);
+    CPoint at = command->GetRect().CenterPoint();
+    ribbon->ClientToScreen(&at);
+    ASSERT_TRUE(menu->Popup(at.x, at.y, nullptr));
+    pal::test::pump();
+    EXPECT_TRUE(pal::test::keepSnapshot(menu->m_hWnd, "program-ribbon-menu-command"));
+    frame->GetCommandBars()->ClosePopups();
+    menu->InternalRelease();
+}
+
 } // namespace
 } // namespace dvapp::test

@@ -422,7 +422,7 @@ std::vector<std::string> describe(CXTPCommandBar* menu) {
         menu, [](CXTPCommandBar* bar) { bar->InternalRelease(); });
     for (CXTPControl* c : *menu->GetControls()) {
         std::string kind = "other";
-        if (dynamic_cast<AddControlToQuickAccessButton*>(c))
+        if (dynamic_cast<CXTPRibbonControlQuickAccessCommand*>(c))
             kind = "quick access";
         else if (dynamic_cast<HideControlButton*>(c))
             kind = "hide";
@@ -489,6 +489,20 @@ TEST_F(BackstageTest, ARightClickOffersWhatFitsTheControlItsGroupAndTab) {
                   CPoint(ribbon->GetGroupsRect().right - 5, ribbon->GetGroupsRect().top + 10))),
               (Entries{"group", "group", "group"}))
         << "beyond the groups: the tab's groups";
+    // The group's launcher is the group's own button, not one of its commands.
+    home->GetAt(1)->ShowOptionButton(TRUE);
+    ribbon->RecalcLayout();
+    pal::test::pump();
+    const CPoint launcher =
+        CXTPRibbonPaintManager::Current()->GetLauncherRect(home->GetAt(1)->GetRect()).CenterPoint();
+    ASSERT_TRUE(ribbon->HitTestPoint(launcher).bGroupButton);
+    EXPECT_EQ(describe(ribbon->BuildContextMenu(launcher)),
+              (Entries{"|tab groups", "customize tab", "|optional", "optional", "optional", "optional",
+                       "customize group"}))
+        << "the group's launcher: the tab's and the group's entries";
+    home->GetAt(1)->ShowOptionButton(FALSE);
+    ribbon->RecalcLayout();
+    pal::test::pump();
     EXPECT_EQ(ribbon->BuildContextMenu(CPoint(ribbon->GetCaptionRect().CenterPoint())), nullptr)
         << "the caption opens the frame's system menu";
 
@@ -547,6 +561,89 @@ TEST_F(BackstageTest, ARightClickOffersWhatFitsTheControlItsGroupAndTab) {
     keepMenu(CPoint(drawGroup.right - 3, drawGroup.bottom - 3), "ribbon-menu-group");
     keepMenu(CPoint(ribbon->GetGroupsRect().right - 5, ribbon->GetGroupsRect().top + 10),
              "ribbon-menu-tab-groups");
+}
+
+// A right click where it lands: in a group the ribbon's menu for the command, its group and
+// tab; on a tab or the File button the tab's entries; on the quick access bar the tool kit's
+// own menu; nothing in customise mode. Each menu as a person sees it.
+TEST_F(BackstageTest, ARightClickShowsTheMenuThatFitsWhereItLands) {
+    CMainFrame* frame = make();
+    ASSERT_NE(frame, nullptr);
+    CXTPToolBar* bar = frame->GetCommandBars()->Add(L"Drawing", xtpBarTop);
+    bar->GetControls()->Add(xtpControlButton, 57600);
+    DVRibbonBar* ribbon = frame->GetDVRibbonBar();
+    CXTPControl* quick = ribbon->GetQuickAccessControls()->Add(xtpControlButton, 57603);
+    frame->RecalcLayout();
+    ribbon->RecalcLayout();
+    pal::test::pump();
+    CXTPRibbonGroup* draw = ribbon->GetTab(0)->GetGroups()->GetAt(1);
+    draw->ShowOptionButton(TRUE);
+    ribbon->RecalcLayout();
+    pal::test::pump();
+    const CPoint launcher = CXTPRibbonPaintManager::Current()->GetLauncherRect(draw->GetRect()).CenterPoint();
+    CXTPControl* line = draw->GetAt(0);
+    ASSERT_FALSE(Dravik::UI::IsOptionalControl(line));
+    // Each answer is an entry the menu that should show has, and is taken as a click on it: the
+    // submenu of the tab's groups is only named, the other entries act.
+    struct Case {
+        const char* name;
+        CPoint at;
+        const wchar_t* entry;
+    };
+    const Case cases[] = {
+        {"a command of a group", centre(line), L"Hide this command"},
+        {"a group's launcher", launcher, L"Groups of \"Home\""},
+        {"a tab", ribbon->GetTab(1)->GetRect().CenterPoint(), L"Groups of \"Home\""},
+        {"the File button", centre(ribbon->GetSystemButton()), L"Groups of \"Home\""},
+        {"a quick access command", centre(quick), L"Remove from the quick access bar"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const size_t before = journal("prompt").size();
+        answer(c.entry);
+        ribbon->SendMessage(WM_RBUTTONUP, 0, MAKELPARAM(c.at.x, c.at.y));
+        pal::test::pump();
+        EXPECT_EQ(journal("prompt").size(), before + 1);
+    }
+    EXPECT_TRUE(Dravik::UI::IsOptionalControl(line)) << "hidden by its menu";
+    EXPECT_EQ(ribbon->GetQuickAccessControls()->FindControl(57603), nullptr) << "taken out by its menu";
+    Dravik::UI::MakeControlOptional(line, false, false);
+    quick = ribbon->GetQuickAccessControls()->Add(xtpControlButton, 57603);
+    ribbon->RecalcLayout();
+    pal::test::pump();
+    frame->GetCommandBars()->SetCustomizeMode(TRUE);
+    const size_t before = journal("prompt").size();
+    ribbon->SendMessage(WM_RBUTTONUP, 0, MAKELPARAM(centre(draw->GetAt(0)).x, centre(draw->GetAt(0)).y));
+    pal::test::pump();
+    EXPECT_EQ(journal("prompt").size(), before) << "customise mode: no menu";
+    frame->GetCommandBars()->SetCustomizeMode(FALSE);
+
+    // The menus not pictured elsewhere: the tab row's, the quick access bar's and the list of
+    // tool bars a command may join.
+    auto keep = [&](CXTPPopupBar* menu, CPoint click, const char* name) {
+        ASSERT_NE(menu, nullptr);
+        ribbon->ClientToScreen(&click);
+        ASSERT_TRUE(menu->Popup(click.x, click.y, nullptr));
+        pal::test::pump();
+        EXPECT_TRUE(pal::test::keepSnapshot(menu->m_hWnd, name));
+    };
+    CXTPPopupBar* tabMenu = ribbon->CreateContextMenu(ribbon->GetControlTab());
+    keep(tabMenu, ribbon->GetTab(1)->GetRect().CenterPoint(), "ribbon-menu-tab");
+    frame->GetCommandBars()->ClosePopups();
+    tabMenu->InternalRelease();
+    CXTPPopupBar* quickMenu = ribbon->CreateContextMenu(quick);
+    keep(quickMenu, centre(quick), "ribbon-menu-quick-access");
+    frame->GetCommandBars()->ClosePopups();
+    quickMenu->InternalRelease();
+    CXTPPopupBar* commandMenu = ribbon->CreateContextMenu(draw->GetAt(0));
+    keep(commandMenu, centre(draw->GetAt(0)), "ribbon-menu-command-open");
+    auto* toolBars = dynamic_cast<CXTPControlPopup*>(commandMenu->GetControls()->GetAt(1));
+    ASSERT_NE(toolBars, nullptr);
+    ASSERT_TRUE(toolBars->OnSetPopup(TRUE));
+    pal::test::pump();
+    EXPECT_TRUE(pal::test::keepSnapshot(toolBars->GetCommandBar()->m_hWnd, "ribbon-menu-command-tool-bars"));
+    frame->GetCommandBars()->ClosePopups();
+    commandMenu->InternalRelease();
 }
 
 // What the entries do: a style, a tool bar copy (a popup shows as an icon there, a button keeps
@@ -1105,6 +1202,97 @@ TEST_F(BackstageTest, TheActiveViewBringsItsTabsTheAnalysisTabWithItsTasks) {
     EXPECT_TRUE(analysis->IsVisible());
 }
 
+// The tagged tabs show exactly for the keywords of the active drawing; the untagged ones and the
+// selection are left as they were.
+TEST_F(BackstageTest, TaggedTabsFollowTheDrawingsKeywords) {
+    CMainFrame* frame = make();
+    ASSERT_NE(frame, nullptr);
+    CDvw32Doc* drawing = openDrawing(frame);
+    ASSERT_NE(drawing, nullptr);
+    DVRibbonBar* ribbon = frame->GetDVRibbonBar();
+    auto addTagged = [&](const wchar_t* tag) {
+        auto* tab = dynamic_cast<Dravik::UI::RibbonTab*>(ribbon->AddTab(tag));
+        tab->SetTags({tag, L"shared"});
+        return tab;
+    };
+    Dravik::UI::RibbonTab* weld = addTagged(L"weld");
+    Dravik::UI::RibbonTab* sheet = addTagged(L"sheetmetal");
+    CXTPRibbonTab* untagged = ribbon->GetTab(0);
+    ASSERT_TRUE(untagged->IsVisible());
+    ribbon->SelectTab(0);
+    struct Case {
+        const char* name;
+        std::vector<std::wstring> keywords;
+        bool withDocument;
+        bool weldShown, sheetShown;
+    };
+    const Case cases[] = {
+        {"one keyword", {L"WELD"}, true, true, false},
+        {"a keyword of both", {L"nothing", L"shared"}, true, true, true},
+        {"no keyword", {}, true, false, false},
+        {"no drawing", {L"weld"}, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        drawing->SetKeywordList(c.keywords);
+        ribbon->UpdateContextualTabs(c.withDocument ? drawing : nullptr);
+        EXPECT_EQ(weld->IsVisible() != FALSE, c.weldShown);
+        EXPECT_EQ(sheet->IsVisible() != FALSE, c.sheetShown);
+        EXPECT_TRUE(untagged->IsVisible());
+        EXPECT_EQ(ribbon->GetCurSel(), 0);
+    }
+}
+
+// A tab the person hid comes back when the view's tab was a contextual tab that just had to go:
+// the tab the view brings then takes its place.
+TEST_F(BackstageTest, ATabThePersonHidComesBackWhenTheSelectedContextualTabGoes) {
+    CMainFrame* frame = make();
+    ASSERT_NE(frame, nullptr);
+    CDvw32Doc* drawing = openDrawing(frame);
+    ASSERT_NE(drawing, nullptr);
+    DVRibbonBar* ribbon = frame->GetDVRibbonBar();
+    auto* orsa = dynamic_cast<Dravik::UI::RibbonTab*>(ribbon->GetTab(2));
+    ASSERT_NE(orsa, nullptr);
+    // A contextual tab of a view of its own, at `index`.
+    auto addResults = [&](int index) {
+        auto* tab = dynamic_cast<Dravik::UI::RibbonTab*>(ribbon->InsertTab(index, L"Results"));
+        tab->SetGUIDs({L"{5D6C1E3A-0F1B-4C52-9A77-2B4E8C1D0A11}"});
+        tab->SetContextTab(xtpRibbonTabContextColorGreen, L"Results");
+        return tab;
+    };
+    Dravik::UI::RibbonTab* results = addResults(ribbon->GetTabCount());
+    const GUID orsaFirst[3] = {orsa->GetGUID(), GUID{}, GUID{}};
+    struct Case {
+        const char* name;
+        bool resultsSelected;
+        bool orsaShown;
+    };
+    // The contextual tab stands after the hidden one: only a tab met later is given back.
+    const Case cases[] = {{"another tab selected", false, false},
+                          {"the contextual tab selected", true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        orsa->SetDisabledByUser(true);
+        results->SetVisible(TRUE);
+        ribbon->SelectTab(c.resultsSelected ? results->GetIndex() : 0);
+        ribbon->UpdateViewTabs(orsaFirst, false, drawing);
+        EXPECT_FALSE(results->IsVisible());
+        EXPECT_EQ(orsa->IsVisible() != FALSE, c.orsaShown);
+    }
+    // Before the hidden tab, the contextual tab's going lets it come back, and it is selected.
+    ribbon->RemoveTab(results->GetIndex());
+    results = addResults(2);
+    ASSERT_EQ(ribbon->GetTab(3), orsa);
+    orsa->SetDisabledByUser(true);
+    orsa->SetVisible(FALSE);
+    ribbon->SelectTab(2);
+    ribbon->UpdateViewTabs(orsaFirst, false, drawing);
+    EXPECT_FALSE(results->IsVisible());
+    EXPECT_TRUE(orsa->IsVisible());
+    EXPECT_FALSE(orsa->IsDisabledByUser());
+    EXPECT_EQ(ribbon->GetSelectedTab(), orsa);
+}
+
 // The sizes the drawing's view is given while tabs change: a subclass in front of it.
 int gViewSizes = 0;
 WNDPROC gViewProc = nullptr;
@@ -1211,36 +1399,71 @@ TEST_F(BackstageTest, ThePdmPopupStandsLeftOfTheCaptionButtonsWhileItFits) {
     for (int id = 57601; id < 57609; ++id)
         ribbon->GetQuickAccessControls()->Add(xtpControlButton, id);
 
+    // The frame's caption buttons as the frame theme shows them: the first five caption-button
+    // controls among the ribbon's own stand for them, hidden ones counted.
+    const LONG_PTR style = ::GetWindowLongPtrW(frame->m_hWnd, GWL_STYLE);
+    const LONG_PTR exStyle = ::GetWindowLongPtrW(frame->m_hWnd, GWL_EXSTYLE);
+    const LONG_PTR sizeBoxes = WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
+    enum Extra { kNone, kHiddenFirst, kAfterTheFive };
     struct Case {
         const char* name;
         bool frameTheme;
         int width;
+        LONG_PTR dropped, exAdded;
+        Extra extra;
+        int buttons; // caption buttons right of the popup; -1 for the frame's own edge
         bool shown;
     };
     const Case cases[] = {
-        {"caption buttons of the frame theme", true, 1200, true},
-        {"the frame's own caption", false, 1200, true},
-        {"too narrow a frame", true, 400, false},
+        {"minimise, maximise and close", true, 1200, 0, 0, kNone, 3, true},
+        {"the help and close buttons", true, 1200, sizeBoxes, WS_EX_CONTEXTHELP, kNone, 2, true},
+        {"the close button alone", true, 1200, sizeBoxes, 0, kNone, 1, true},
+        {"a hidden caption button met first leaves the help button out of the five", true, 1200, sizeBoxes,
+         WS_EX_CONTEXTHELP, kHiddenFirst, 1, true},
+        {"a caption button after the five is not the frame's", true, 1200, 0, 0, kAfterTheFive, 3, true},
+        {"the frame's own caption", false, 1200, 0, 0, kNone, -1, true},
+        {"too narrow a frame", true, 400, 0, 0, kNone, 3, false},
     };
+    CXTPControls* own = ribbon->GetControls();
+    int firstCaptionButton = -1;
+    for (int i = 0; i < own->GetCount() && firstCaptionButton < 0; ++i)
+        if (own->GetAt(i)->GetID() == int(SC_CLOSE))
+            firstCaptionButton = i;
+    ASSERT_GT(firstCaptionButton, 0);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        ::SetWindowLongPtrW(frame->m_hWnd, GWL_STYLE, (style | sizeBoxes) & ~c.dropped);
+        ::SetWindowLongPtrW(frame->m_hWnd, GWL_EXSTYLE, exStyle | c.exAdded);
+        CXTPControl* extra = nullptr;
+        if (c.extra == kHiddenFirst) {
+            extra = own->Add(xtpControlButton, int(SC_CLOSE), L"", firstCaptionButton);
+            extra->SetVisible(FALSE);
+        } else if (c.extra == kAfterTheFive) {
+            extra = own->Add(xtpControlButton, int(SC_MINIMIZE));
+            extra->SetRect(CRect(300, 2, 320, 20));
+        }
         ribbon->EnableFrameTheme(c.frameTheme);
         frame->MoveWindow(CRect(40, 30, 40 + c.width, 790));
         ribbon->RecalcLayout();
         pal::test::pump();
         EXPECT_EQ(pdm->IsVisible() != FALSE, c.shown);
         EXPECT_EQ((pdm->GetHideFlags() & xtpHideWrap) != 0, !c.shown);
-        if (!c.shown)
-            continue;
-        CRect edge;
-        frame->CWnd::GetWindowRect(&edge);
-        ribbon->ScreenToClient(&edge);
-        const int right =
-            c.frameTheme ? ribbon->GetCaptionRect().right - 3 * CXTPDpi::ScaleX(46) : edge.right;
-        EXPECT_EQ(pdm->GetRect().right, right - CXTPDpi::ScaleX(16));
-        EXPECT_EQ(pdm->GetRect().bottom, ribbon->GetTabsRect().top);
-        EXPECT_GE(pdm->GetRect().left, ribbon->GetQuickAccessRect().right);
+        if (c.shown) {
+            CRect edge;
+            frame->CWnd::GetWindowRect(&edge);
+            ribbon->ScreenToClient(&edge);
+            const int right = c.buttons >= 0
+                                  ? ribbon->GetCaptionRect().right - c.buttons * CXTPDpi::ScaleX(46)
+                                  : edge.right;
+            EXPECT_EQ(pdm->GetRect().right, right - CXTPDpi::ScaleX(16));
+            EXPECT_EQ(pdm->GetRect().bottom, ribbon->GetTabsRect().top);
+            EXPECT_GE(pdm->GetRect().left, ribbon->GetQuickAccessRect().right);
+        }
+        if (extra != nullptr)
+            own->Remove(extra);
     }
+    ::SetWindowLongPtrW(frame->m_hWnd, GWL_STYLE, style);
+    ::SetWindowLongPtrW(frame->m_hWnd, GWL_EXSTYLE, exStyle);
     ribbon->EnableFrameTheme(TRUE);
     frame->MoveWindow(CRect(40, 30, 1240, 790));
     ribbon->RecalcLayout();

@@ -75,13 +75,16 @@ void DVRibbonBar::CalcDockingLayout() {
         edge = frame.right;
     }
     if (IsFrameThemeEnabled()) {
+        // The first five met stand for the frame's buttons, hidden ones too; a later control
+        // with such an id is somebody else's.
         size_t met = 0;
-        for (const auto& [command, place] : m_captionButtons) {
-            if (!IsCaptionButton(command))
+        for (int i = 0; i < GetControls()->GetCount() && met < kCaptionButtons; ++i) {
+            CXTPControl* control = GetControls()->GetAt(i);
+            if (!IsCaptionButton(static_cast<UINT>(control->GetID())))
                 continue;
-            if (met++ == kCaptionButtons)
-                break;
-            edge = std::min<int>(edge, place.left);
+            ++met;
+            if (control->IsVisible())
+                edge = std::min<int>(edge, control->GetRect().left);
         }
     }
     const int right = edge - CXTPDpi::ScaleX(16);

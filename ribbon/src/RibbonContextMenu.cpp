@@ -233,19 +233,6 @@ void RemoveControlButton::OnExecute() {
     Dravik::UI::RemoveControl(m_target);
 }
 
-AddControlToQuickAccessButton::AddControlToQuickAccessButton(CXTPControl* target, CXTPRibbonBar* ribbon)
-    : RibbonControlEntry(target, L"panels.ribbon.add_to_quick_access"), m_ribbon(ribbon) {}
-
-void AddControlToQuickAccessButton::OnExecute() {
-    CXTPControls* access = m_ribbon->GetQuickAccessControls();
-    if (access->FindControl(m_target->GetID()) != nullptr)
-        return;
-    CXTPControl* copy = access->AddClone(m_target, -1, TRUE);
-    copy->SetBeginGroup(FALSE);
-    copy->SetVisible(TRUE);
-    m_ribbon->OnControlsChanged();
-}
-
 AddControlToToolBarButton::AddControlToToolBarButton(CXTPControl* target, CXTPToolBar* bar)
     : RibbonControlEntry(target, nullptr), m_bar(bar) {
     SetCaption(bar->GetTitle());
@@ -312,13 +299,26 @@ CXTPPopupBar* DVRibbonBar::CreateTabGroupsPopup(CXTPRibbonTab* tab, CXTPCommandB
     return popup;
 }
 
-CXTPPopupBar* DVRibbonBar::CreateContextMenu(CXTPControl* control, CXTPRibbonGroup* group) {
+CXTPRibbonGroup* DVRibbonBar::GroupOf(const CXTPControl* control) const {
+    CXTPRibbonGroup* found = nullptr;
+    if (control != nullptr)
+        ForEachGroup([&](CXTPRibbonGroup* group) {
+            if (found == nullptr && group->GetControls() == control->GetControls())
+                found = group;
+        });
+    return found;
+}
+
+CXTPPopupBar* DVRibbonBar::CreateContextMenu(CXTPControl* control) {
+    if (control != nullptr && control->GetControls() == GetQuickAccessControls())
+        return Dravik::UI::RibbonBar::CreateContextMenu(control);
     CXTPCommandBars* bars = GetCommandBars();
     CXTPPopupBar* menu = CXTPPopupBar::CreatePopupBar(bars);
-    const bool inGroup = control != nullptr && group != nullptr && group->IndexOf(control) >= 0;
-    if (inGroup) {
+    if (GroupOf(control) != nullptr) {
         if (isButtonLike(control) && !isSystemPanelRange(control->GetID())) {
-            addEntry(menu, new AddControlToQuickAccessButton(control, this));
+            CXTPControl* quickAccess =
+                addEntry(menu, new CXTPRibbonControlQuickAccessCommand(this, control, TRUE));
+            quickAccess->SetCaption(caption(L"panels.ribbon.add_to_quick_access"));
             CXTPControlPopup* toolBars = nullptr;
             CFrameToolsEngine* frame = frameOf(this);
             for (int i = 0; bars != nullptr && i < bars->GetCount(); ++i) {
@@ -376,7 +376,8 @@ void DVRibbonBar::AddGroupEntries(CXTPPopupBar* menu, CXTPRibbonGroup* group) {
 CXTPPopupBar* DVRibbonBar::BuildContextMenu(CPoint point) {
     const XTP_RIBBON_HITINFO hit = HitTestPoint(point);
     if (hit.pGroup != nullptr) {
-        CXTPPopupBar* menu = CreateContextMenu(hit.bGroupButton ? nullptr : hit.pControl, hit.pGroup);
+        // A group's launcher or collapsed button is the group's, not a control's.
+        CXTPPopupBar* menu = CreateContextMenu(hit.bGroupButton ? nullptr : hit.pControl);
         AddGroupEntries(menu, hit.pGroup);
         return menu;
     }
@@ -385,7 +386,7 @@ CXTPPopupBar* DVRibbonBar::BuildContextMenu(CPoint point) {
     return nullptr;
 }
 
-void DVRibbonBar::OnRButtonUp(UINT, CPoint point) {
+void DVRibbonBar::OnRButtonUp(UINT flags, CPoint point) {
     CPoint screen = point;
     ClientToScreen(&screen);
     CXTPCommandBars* bars = GetCommandBars();
@@ -401,16 +402,28 @@ void DVRibbonBar::OnRButtonUp(UINT, CPoint point) {
     }
     if (bars == nullptr || bars->IsCustomizeMode())
         return;
-    CXTPPopupBar* menu = BuildContextMenu(point);
-    if (menu == nullptr) {
-        // The tool kit's menu of the bars, for the tab row and the quick access bar.
-        if (hit.bTabRow || hit.pControl != nullptr)
-            bars->ContextMenu(this, screen);
+    if (CXTPPopupBar* menu = BuildContextMenu(point)) {
+        if (hasVisibleEntry(menu)) {
+            const bool loose = hit.pControl == nullptr || hit.pControl->GetParent() == nullptr;
+            bars->TrackPopupMenu(menu, TPM_RIGHTBUTTON | (loose ? TPM_RECURSE : 0), screen.x, screen.y);
+        }
+        menu->InternalRelease();
         return;
     }
-    if (hasVisibleEntry(menu))
-        bars->TrackPopupMenu(menu, TPM_RIGHTBUTTON, screen.x, screen.y);
-    menu->InternalRelease();
+    if (hit.bGroups && hit.pControl == nullptr)
+        return; // a tab without groups a person may hide
+    if (hit.pControl != nullptr) {
+        // The quick access bar's controls, the File button and the caption row's: the site and
+        // the control may answer themselves.
+        if (!OfferRButtonUp(hit.pControl, point))
+            ShowContextMenu(hit.pControl, screen);
+        return;
+    }
+    if (hit.bTabRow) {
+        ShowContextMenu(GetControlTab(), screen);
+        return;
+    }
+    Dravik::UI::RibbonBar::WindowProc(WM_RBUTTONUP, flags, MAKELPARAM(point.x, point.y));
 }
 
 LRESULT DVRibbonBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {

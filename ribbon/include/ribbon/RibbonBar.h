@@ -42,13 +42,14 @@ public:
     ~DVRibbonBar() override;
     RibbonBackstageView* GetRibbonBackstageView() const;
 
-    // The right-click menus: a control's (with its group's entries when the control stands in
-    // one, and the selected tab's), and the list of a tab's groups to show or hide (null for a
-    // tab without groups a person may hide).
-    CXTPPopupBar* CreateContextMenu(CXTPControl* control, CXTPRibbonGroup* group);
+    // The right-click menus: a control's (what fits the control when it stands in a group, then
+    // the selected tab's entries; the tool kit's own for the quick access bar), and the list of
+    // a tab's groups to show or hide (null for a tab without groups a person may hide).
+    CXTPPopupBar* CreateContextMenu(CXTPControl* control) override;
     static CXTPPopupBar* CreateTabGroupsPopup(CXTPRibbonTab* tab, CXTPCommandBars* bars);
-    // The menu a right click at a point (client coordinates) opens; null where the tool kit's
-    // own menu or the frame's system menu opens instead.
+    // The menu a right click at a point (client coordinates) in the band of groups opens, with
+    // the group's entries; null elsewhere, where the frame's system menu, the site, the control
+    // or the tool kit's menu answer.
     CXTPPopupBar* BuildContextMenu(CPoint point);
     void OnRButtonUp(UINT flags, CPoint point);
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -174,6 +175,8 @@ public:
 
 private:
     CXTPControls* GetTabControlPopupControls() const;
+    // The group of a tab that holds the control itself; null for any other control.
+    CXTPRibbonGroup* GroupOf(const CXTPControl* control) const;
     CView* GetActiveView() const;
     void AddGroupEntries(CXTPPopupBar* menu, CXTPRibbonGroup* group);
     void SetValue(Dravik::DVDocument* document, int id, const SysPanelValue& value);

@@ -103,15 +103,6 @@ public:
     void OnExecute() override;
 };
 
-class AddControlToQuickAccessButton : public RibbonControlEntry {
-public:
-    AddControlToQuickAccessButton(CXTPControl* target, CXTPRibbonBar* ribbon);
-    void OnExecute() override;
-
-private:
-    CXTPRibbonBar* m_ribbon;
-};
-
 class AddControlToToolBarButton : public RibbonControlEntry {
 public:
     AddControlToToolBarButton(CXTPControl* target, CXTPToolBar* bar);

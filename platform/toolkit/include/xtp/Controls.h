@@ -69,6 +69,10 @@ struct NMXTPCONTROL {
 };
 constexpr UINT WM_XTP_CONTROLNOTIFY = 0x2862; // wParam the id, lParam an NMXTPCONTROL*
 constexpr UINT XTP_CN_EXECUTE = 100;          // the control was executed
+// A right click on a control of a bar that builds its own menus (the ribbon's), offered to the
+// site window first: wParam the id, lParam an NMXTPCONTROL* (code NM_RCLICK); a non-zero answer
+// means the site showed what it wanted and the bar shows nothing.
+constexpr UINT WM_XTP_CONTROLCONTEXTMENU = 0x2859;
 
 // What a control can be asked to do by the bar that shows it.
 class CXTPControl : public CCmdTarget {
@@ -170,6 +174,8 @@ public:
     // A click (mouse or Enter); by default the control executes.
     virtual void OnClick(BOOL bKeyboard = FALSE, CPoint pt = CPoint(0, 0));
     virtual void OnLButtonUp(CPoint point);
+    // A right click on the control; true when it used it, else its bar shows its menu.
+    virtual BOOL OnRButtonUp(CPoint point) { return FALSE; }
     // A double click on the control; true when it used it, else the bar takes it as a press.
     virtual BOOL OnLButtonDblClk(CPoint point) { return FALSE; }
     virtual void OnMouseMove(CPoint point) {}
@@ -179,8 +185,9 @@ public:
     // (XTP_CN_EXECUTE) and, unless the frame acted on that itself, sends it WM_COMMAND with the id.
     virtual void OnExecute();
     // Tells the site window of the control's bar of something that happened to the control
-    // (WM_XTP_CONTROLNOTIFY with an NMXTPCONTROL); the site's answer, 0 without a site.
-    LRESULT NotifySite(UINT code);
+    // (WM_XTP_CONTROLNOTIFY, or `message`, with an NMXTPCONTROL); the site's answer, 0 without
+    // a site.
+    LRESULT NotifySite(UINT code, UINT message = WM_XTP_CONTROLNOTIFY);
     // The control becomes selected (bSelected non-zero) or not.
     virtual BOOL OnSetSelected(int bSelected);
     // A bar with a dynamic size tells its controls before laying them out.

@@ -24,6 +24,10 @@ class CXTPRibbonBackstageView;
 // The ids the ribbon's own controls carry.
 constexpr int XTP_ID_RIBBONCONTROLTAB = 60001;
 constexpr int XTP_ID_RIBBONCONTROLSYSTEMBUTTON = 60002;
+// The entries of the ribbon's own menus that put a control in the quick access bar or take it
+// out again.
+constexpr int XTP_ID_RIBBONCUSTOMIZE_QUICKACCESS_REMOVE = 9605;
+constexpr int XTP_ID_RIBBONCUSTOMIZE_QUICKACCESS_ADD = 9606;
 
 // The tab-change notifications (WM_NOTIFY to the ribbon's site, idFrom the tab control's id).
 constexpr UINT TCN_XTP_SELCHANGE = 0xFFFFFDD9;   // TCN_SELCHANGE
@@ -61,6 +65,30 @@ public:
     CXTPRibbonControlSystemButton();
     BOOL OnSetPopup(BOOL bPopup) override;
     void OnClick(BOOL bKeyboard = FALSE, CPoint pt = CPoint(0, 0)) override;
+};
+
+// One of the frame's caption buttons while the ribbon draws the frame's caption: its id is the
+// system command it gives the frame (SC_CLOSE, SC_MAXIMIZE, SC_RESTORE, SC_MINIMIZE,
+// SC_CONTEXTHELP). The ribbon shows those the frame's styles and state ask for.
+class CXTPRibbonControlCaptionButton : public CXTPControlButton {
+    DECLARE_DYNCREATE(CXTPRibbonControlCaptionButton)
+public:
+    CXTPRibbonControlCaptionButton();
+    void OnExecute() override;
+};
+
+// An entry of the ribbon's menus that adds a control to the quick access bar (as a copy, once)
+// or removes it from there; the control stays alive while the entry does.
+class CXTPRibbonControlQuickAccessCommand : public CXTPControlButton {
+public:
+    CXTPRibbonControlQuickAccessCommand(CXTPRibbonBar* pRibbonBar, CXTPControl* pTarget, BOOL bAdd);
+    ~CXTPRibbonControlQuickAccessCommand() override;
+    CXTPControl* GetTarget() const { return m_pTarget; }
+    void OnExecute() override;
+
+private:
+    CXTPRibbonBar* m_pRibbonBar;
+    CXTPControl* m_pTarget;
 };
 
 // The controls of the quick access bar.
@@ -210,6 +238,17 @@ public:
     // What lies under a point (client coordinates).
     XTP_RIBBON_HITINFO HitTestPoint(CPoint point) const;
 
+    // --- right clicks ---
+    // The menu of a control (the caller releases it): by default the quick access entries, to
+    // add a command or take a control of the quick access bar out again. A ribbon of the
+    // application's own builds its menus here.
+    virtual CXTPPopupBar* CreateContextMenu(CXTPControl* pControl);
+    // A right click on a control is offered to the site (WM_XTP_CONTROLCONTEXTMENU), then to the
+    // control itself; true when one of them took it.
+    BOOL OfferRButtonUp(CXTPControl* pControl, CPoint point);
+    // Shows the control's menu at a screen point, when it has an entry to show.
+    void ShowContextMenu(CXTPControl* pControl, CPoint ptScreen);
+
     // --- command bar ---
     CSize CalcDynamicSize(int nLength, DWORD dwMode) override;
     void OnRecalcLayout() override;
@@ -259,6 +298,10 @@ protected:
     void OnRibbonLButtonDown(CPoint point);
     void OnRibbonLButtonUp(CPoint point);
     void OnRibbonLButtonDblClk(CPoint point);
+    void OnRibbonRButtonUp(UINT nFlags, CPoint point);
+    // Shows the frame's caption buttons its styles and state ask for, right to left from `right`;
+    // the left edge of the last one shown.
+    int LayoutCaptionButtons(int right);
     void SetHot(CXTPControl* pControl, CXTPRibbonTab* pTab, CXTPRibbonGroup* pLauncher);
 
     CXTPRibbonControlTab* m_pControlTab = nullptr;

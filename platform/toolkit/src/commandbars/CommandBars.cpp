@@ -610,6 +610,7 @@ int CXTPCommandBars::TrackPopupMenu(CXTPPopupBar* pPopup, UINT nFlags, int x, in
     prompt.text = L"command bars popup";
     bool journaled = false;
     bool fromResponder = false;
+    UINT answeredId = 0;
     MSG msg{};
     while (pPopup->IsOpen()) {
         if (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
@@ -652,11 +653,17 @@ int CXTPCommandBars::TrackPopupMenu(CXTPPopupBar* pPopup, UINT nFlags, int x, in
             journaled = true;
             break;
         }
-        m_nTrackedCommand = static_cast<UINT>(found->GetID());
+        // The answer acts as a click on the item would: a command is tracked as the choice, an
+        // entry that acts itself (the ribbon's menus) acts. A submenu is only named.
+        answeredId = static_cast<UINT>(found->GetID());
+        if (dynamic_cast<CXTPControlPopup*>(found) != nullptr)
+            m_nTrackedCommand = answeredId;
+        else
+            found->OnExecute();
         break;
     }
     if (!journaled)
-        pal::responder::answered(prompt, std::to_string(m_nTrackedCommand),
+        pal::responder::answered(prompt, std::to_string(fromResponder ? answeredId : m_nTrackedCommand),
                                  fromResponder ? "responder" : "input");
     pPopup->Close();
     m_bTrackingModal = wasModal;

@@ -212,7 +212,7 @@ void CXTPControl::OnExecute() {
         site->SendMessage(WM_COMMAND, MAKEWPARAM(id, 0), 0);
 }
 
-LRESULT CXTPControl::NotifySite(UINT code) {
+LRESULT CXTPControl::NotifySite(UINT code, UINT message) {
     CWnd* site = m_pParent != nullptr ? m_pParent->GetSite() : nullptr;
     if (site == nullptr || site->m_hWnd == nullptr)
         return 0;
@@ -221,8 +221,7 @@ LRESULT CXTPControl::NotifySite(UINT code) {
     record.hdr.idFrom = static_cast<UINT_PTR>(m_nId);
     record.hdr.code = code;
     record.pControl = this;
-    return site->SendMessage(WM_XTP_CONTROLNOTIFY, static_cast<WPARAM>(m_nId),
-                             reinterpret_cast<LPARAM>(&record));
+    return site->SendMessage(message, static_cast<WPARAM>(m_nId), reinterpret_cast<LPARAM>(&record));
 }
 
 BOOL CXTPControl::OnSetSelected(int bSelected) {

@@ -25,6 +25,8 @@ const AFX_STRING_RESOURCE kStrings[] = {
     {9184, L"None"},
     {XTP_IDS_ASSIGNED_TO, L"Currently assigned to: %s"},
     {XTP_IDS_UNASSIGNED, L"Currently assigned to: [unassigned]"},
+    {XTP_IDS_RIBBON_QUICKACCESS_ADD, L"Add to the quick access bar"},
+    {XTP_IDS_RIBBON_QUICKACCESS_REMOVE, L"Remove from the quick access bar"},
 };
 AFX_STRING_TABLE(kStrings);
 

@@ -101,6 +101,21 @@ void CXTPRibbonControlSystemButton::OnClick(BOOL, CPoint) {
 
 IMPLEMENT_DYNCREATE(CXTPRibbonQuickAccessControls, CXTPControls)
 
+// ---- the frame's caption buttons --------------------------------------------------------------
+
+IMPLEMENT_DYNCREATE(CXTPRibbonControlCaptionButton, CXTPControlButton)
+
+CXTPRibbonControlCaptionButton::CXTPRibbonControlCaptionButton() {
+    // The frame acts on them, not the command routing: the idle update leaves them alone.
+    m_dwFlags |= xtpFlagNoMovable | xtpFlagManualUpdate;
+}
+
+void CXTPRibbonControlCaptionButton::OnExecute() {
+    CWnd* site = m_pParent != nullptr ? m_pParent->GetSite() : nullptr;
+    if (site != nullptr && site->m_hWnd != nullptr)
+        site->PostMessage(WM_SYSCOMMAND, static_cast<WPARAM>(m_nId), 0);
+}
+
 // ---- the ribbon -------------------------------------------------------------------------------
 
 IMPLEMENT_DYNCREATE(CXTPRibbonBar, CXTPMenuBar)
@@ -116,6 +131,13 @@ CXTPRibbonBar::CXTPRibbonBar() {
     m_pControls->Add(m_pControlTab, XTP_ID_RIBBONCONTROLTAB);
     m_pQuickAccessControls = new CXTPRibbonQuickAccessControls;
     m_pQuickAccessControls->SetParent(this);
+    // Right to left, in the order the caption row shows them; those the frame does not ask for
+    // stay hidden.
+    for (UINT command :
+         {UINT(SC_CLOSE), UINT(SC_MAXIMIZE), UINT(SC_RESTORE), UINT(SC_MINIMIZE), UINT(SC_CONTEXTHELP)}) {
+        CXTPControl* button = m_pControls->Add(new CXTPRibbonControlCaptionButton, static_cast<int>(command));
+        button->SetVisible(FALSE);
+    }
 }
 
 CXTPRibbonBar::~CXTPRibbonBar() {
@@ -372,24 +394,63 @@ void CXTPRibbonBar::LayoutQuickAccess(CDC*) {
 }
 
 void CXTPRibbonBar::LayoutCaption(CDC* pDC) {
-    m_captionButtons.clear();
     m_rcCaptionText = m_rcCaption;
-    int right = m_rcCaption.right;
-    if (m_bFrameTheme) {
-        CWnd* site = GetSite();
-        const BOOL zoomed = site && site->m_hWnd && ::IsZoomed(site->m_hWnd);
-        for (UINT command : {UINT(SC_CLOSE), UINT(zoomed ? SC_RESTORE : SC_MAXIMIZE), UINT(SC_MINIMIZE)}) {
-            m_captionButtons.emplace_back(
-                command, CRect(right - captionButtonWidth(), m_rcCaption.top, right, m_rcCaption.bottom));
-            right -= captionButtonWidth();
-        }
-    }
+    const int right = LayoutCaptionButtons(m_rcCaption.right);
     m_rcQuickAccess = CRect(m_rcCaption.left + 4, m_rcCaption.top, right, m_rcCaption.bottom);
     if (m_bShowQuickAccess && !m_bQuickAccessBelow)
         LayoutQuickAccess(pDC);
     else
         m_rcQuickAccess.right = m_rcQuickAccess.left;
     m_rcCaptionText = CRect(m_rcQuickAccess.right + 8, m_rcCaption.top, right - 8, m_rcCaption.bottom);
+}
+
+int CXTPRibbonBar::LayoutCaptionButtons(int right) {
+    m_captionButtons.clear();
+    CWnd* site = GetSite();
+    const HWND frame = site != nullptr ? site->m_hWnd : nullptr;
+    // The frame keeps the styles it had with its own caption; without a frame, the usual three.
+    const DWORD style = frame != nullptr ? static_cast<DWORD>(::GetWindowLongPtrW(frame, GWL_STYLE))
+                                         : DWORD(WS_MINIMIZEBOX | WS_MAXIMIZEBOX);
+    const DWORD exStyle = frame != nullptr ? static_cast<DWORD>(::GetWindowLongPtrW(frame, GWL_EXSTYLE)) : 0;
+    const bool zoomed = frame != nullptr && ::IsZoomed(frame);
+    const bool sizeBoxes = (style & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX)) != 0;
+    for (CXTPControl* c : *m_pControls) {
+        if (dynamic_cast<CXTPRibbonControlCaptionButton*>(c) == nullptr)
+            continue;
+        bool shown = false;
+        switch (c->GetID()) {
+        case SC_CLOSE:
+            shown = true;
+            break;
+        case SC_MAXIMIZE:
+            shown = (style & WS_MAXIMIZEBOX) != 0 && !zoomed;
+            break;
+        case SC_RESTORE:
+            shown = (style & WS_MAXIMIZEBOX) != 0 && zoomed;
+            break;
+        case SC_MINIMIZE:
+            shown = (style & WS_MINIMIZEBOX) != 0;
+            break;
+        case SC_CONTEXTHELP:
+            // As with the frame's own caption: the help button only where there is no room
+            // taken by the size buttons.
+            shown = (exStyle & WS_EX_CONTEXTHELP) != 0 && !sizeBoxes;
+            break;
+        default:
+            break;
+        }
+        shown = shown && m_bFrameTheme;
+        c->SetVisible(shown);
+        if (!shown) {
+            c->SetRect(CRect());
+            continue;
+        }
+        const CRect place(right - captionButtonWidth(), m_rcCaption.top, right, m_rcCaption.bottom);
+        c->SetRect(place);
+        m_captionButtons.emplace_back(static_cast<UINT>(c->GetID()), place);
+        right = place.left;
+    }
+    return right;
 }
 
 void CXTPRibbonBar::LayoutTabs(CDC* pDC) {
@@ -534,8 +595,9 @@ void CXTPRibbonBar::DrawQuickAccessControl(CDC* pDC, CXTPControl* pControl) {
 }
 
 BOOL CXTPRibbonBar::IsFreeControl(const CXTPControl* pControl) const {
-    return pControl != m_pSystemButton && pControl != m_pControlTab && pControl->IsVisible() &&
-           !pControl->GetRect().IsRectEmpty();
+    return pControl != m_pSystemButton && pControl != m_pControlTab &&
+           dynamic_cast<const CXTPRibbonControlCaptionButton*>(pControl) == nullptr &&
+           pControl->IsVisible() && !pControl->GetRect().IsRectEmpty();
 }
 
 void CXTPRibbonBar::DrawFreeControls(CDC* pDC) {
@@ -887,6 +949,9 @@ LRESULT CXTPRibbonBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_LBUTTONUP:
         OnRibbonLButtonUp(point);
+        return 0;
+    case WM_RBUTTONUP:
+        OnRibbonRButtonUp(static_cast<UINT>(wParam), point);
         return 0;
     case WM_MOUSEWHEEL: {
         // Over a row of tabs too long for the ribbon the wheel scrolls it, a tab a notch.

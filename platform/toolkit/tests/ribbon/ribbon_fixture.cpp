@@ -15,6 +15,7 @@ ON_NOTIFY(TCN_XTP_SELCHANGING, XTP_ID_RIBBONCONTROLTAB, &RibbonFrame::OnSelChang
 ON_NOTIFY(TCN_XTP_SELCHANGE, XTP_ID_RIBBONCONTROLTAB, &RibbonFrame::OnSelChange)
 ON_COMMAND_RANGE(ID_PASTE, ID_BACKSTAGE_RECENT, &RibbonFrame::OnRibbonCommand)
 ON_MESSAGE(WM_XTP_RIBBONMINIMIZED, &RibbonFrame::OnRibbonMinimized)
+ON_MESSAGE(WM_XTP_CONTROLCONTEXTMENU, &RibbonFrame::OnControlContextMenu)
 END_MESSAGE_MAP()
 
 namespace {
@@ -219,6 +220,15 @@ void RibbonTest::drag(CPoint from, CPoint to) {
     run.pump();
     pal::test::mouseUp(to);
     run.pump();
+}
+
+LRESULT RibbonFrame::OnControlContextMenu(WPARAM wParam, LPARAM lParam) {
+    const auto* record = reinterpret_cast<const NMXTPCONTROL*>(lParam);
+    log.push_back("right click " + std::to_string(wParam) +
+                  (record != nullptr && record->pControl != nullptr && record->hdr.code == NM_RCLICK
+                       ? ""
+                       : " without its control"));
+    return takeRightClicks ? 1 : 0;
 }
 
 LRESULT RibbonFrame::OnRibbonMinimized(WPARAM, LPARAM lParam) {

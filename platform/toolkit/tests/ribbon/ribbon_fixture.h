@@ -68,6 +68,9 @@ public:
     void OnSelChange(NMHDR* pNMHDR, LRESULT* pResult);
     void OnRibbonCommand(UINT nID);
     LRESULT OnRibbonMinimized(WPARAM wParam, LPARAM lParam);
+    // A right click offered by the ribbon: logged, and taken while `takeRightClicks` is set.
+    bool takeRightClicks = false;
+    LRESULT OnControlContextMenu(WPARAM wParam, LPARAM lParam);
 
 protected:
     DECLARE_MESSAGE_MAP()

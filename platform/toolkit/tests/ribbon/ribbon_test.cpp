@@ -556,3 +556,140 @@ TEST_F(RibbonTest, ContextualTabsShowTheirColourAndCaptionWhenVisible) {
 }
 
 } // namespace
+
+namespace {
+
+// The frame's caption buttons are controls of the ribbon: which of them show, right to left,
+// follows the frame's styles and state, and each sends its system command.
+TEST_F(RibbonTest, TheCaptionButtonsFollowTheFramesStylesAndState) {
+    ribbon->EnableFrameTheme();
+    const LONG_PTR style = ::GetWindowLongPtrW(frame->m_hWnd, GWL_STYLE);
+    const LONG_PTR exStyle = ::GetWindowLongPtrW(frame->m_hWnd, GWL_EXSTYLE);
+    struct Case {
+        const char* name;
+        LONG_PTR dropped, exAdded;
+        bool maximised;
+        std::vector<WPARAM> shown; // right to left
+    };
+    const Case cases[] = {
+        {"a sizeable frame", 0, 0, false, {SC_CLOSE, SC_MAXIMIZE, SC_MINIMIZE}},
+        {"maximised", 0, 0, true, {SC_CLOSE, SC_RESTORE, SC_MINIMIZE}},
+        {"help asked beside the size boxes",
+         0,
+         WS_EX_CONTEXTHELP,
+         false,
+         {SC_CLOSE, SC_MAXIMIZE, SC_MINIMIZE}},
+        {"no size boxes, help",
+         WS_MINIMIZEBOX | WS_MAXIMIZEBOX,
+         WS_EX_CONTEXTHELP,
+         false,
+         {SC_CLOSE, SC_CONTEXTHELP}},
+        {"no size boxes", WS_MINIMIZEBOX | WS_MAXIMIZEBOX, 0, false, {SC_CLOSE}},
+        {"no maximise box", WS_MAXIMIZEBOX, 0, false, {SC_CLOSE, SC_MINIMIZE}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ::SetWindowLongPtrW(
+            frame->m_hWnd, GWL_STYLE,
+            (::GetWindowLongPtrW(frame->m_hWnd, GWL_STYLE) | (style & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX))) &
+                ~c.dropped);
+        ::SetWindowLongPtrW(frame->m_hWnd, GWL_EXSTYLE, exStyle | c.exAdded);
+        frame->ShowWindow(c.maximised ? SW_MAXIMIZE : SW_RESTORE);
+        ribbon->RecalcLayout();
+        run.pump();
+        const CRect caption = ribbon->GetCaptionRect();
+        std::vector<WPARAM> shown;
+        int right = caption.right;
+        for (CXTPControl* control : *ribbon->GetControls()) {
+            if (dynamic_cast<CXTPRibbonControlCaptionButton*>(control) == nullptr)
+                continue;
+            if (!control->IsVisible()) {
+                EXPECT_TRUE(control->GetRect().IsRectEmpty()) << control->GetID();
+                continue;
+            }
+            shown.push_back(static_cast<WPARAM>(control->GetID()));
+            EXPECT_EQ(control->GetRect(),
+                      CRect(right - CXTPDpi::ScaleX(46), caption.top, right, caption.bottom));
+            right -= CXTPDpi::ScaleX(46);
+        }
+        EXPECT_EQ(shown, c.shown);
+    }
+    frame->ShowWindow(SW_RESTORE);
+    ::SetWindowLongPtrW(frame->m_hWnd, GWL_STYLE, (::GetWindowLongPtrW(frame->m_hWnd, GWL_STYLE) | style));
+    ::SetWindowLongPtrW(frame->m_hWnd, GWL_EXSTYLE, exStyle);
+    ribbon->RecalcLayout();
+    run.pump();
+    // Without the frame theme the frame's own caption has them.
+    ribbon->EnableFrameTheme(FALSE);
+    for (CXTPControl* control : *ribbon->GetControls()) {
+        if (dynamic_cast<CXTPRibbonControlCaptionButton*>(control) != nullptr) {
+            EXPECT_FALSE(control->IsVisible()) << control->GetID();
+        }
+    }
+}
+
+// A control that answers a right click itself.
+class OwnMenuButton : public CXTPControlButton {
+public:
+    BOOL OnRButtonUp(CPoint) override {
+        ++asked;
+        return TRUE;
+    }
+    int asked = 0;
+};
+
+// A right click on a control is offered to the frame, then to the control; only when neither
+// takes it does the ribbon's own menu show, which puts a command in the quick access bar or
+// takes one out.
+TEST_F(RibbonTest, ARightClickIsOfferedToTheFrameAndTheControlBeforeTheMenuShows) {
+    auto* own = new OwnMenuButton;
+    ribbon->GetQuickAccessControls()->Add(own, ids::ID_SELECT);
+    ribbon->RecalcLayout();
+    run.pump();
+    CXTPControl* save = ribbon->GetQuickAccessControls()->GetAt(0);
+    CXTPControl* paste = ribbon->GetTab(0)->GetGroups()->GetAt(0)->GetAt(0);
+    auto rightClick = [&](CXTPControl* control) {
+        const CPoint at = control->GetRect().CenterPoint();
+        ribbon->SendMessage(WM_RBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+        run.pump();
+    };
+    struct Case {
+        const char* name;
+        CXTPControl* control;
+        bool frameTakes;
+        const wchar_t* entry; // the entry the menu offers; none when no menu may show
+        Log told;
+    };
+    const Case cases[] = {
+        {"the frame takes it", save, true, nullptr, {"right click 141"}},
+        {"the control takes it", own, false, nullptr, {"right click 123"}},
+        {"a quick access command", save, false, L"Remove from the quick access bar", {"right click 141"}},
+        {"a group's command", paste, false, L"Add to the quick access bar", {"right click 101"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        frame->log.clear();
+        frame->takeRightClicks = c.frameTakes;
+        const size_t before = journal("prompt").size();
+        if (c.entry != nullptr)
+            answer(c.entry);
+        rightClick(c.control);
+        EXPECT_EQ(frame->log, c.told);
+        EXPECT_EQ(journal("prompt").size(), before + (c.entry != nullptr ? 1 : 0)) << "a menu showed";
+    }
+    EXPECT_EQ(own->asked, 1);
+    // The answers acted as clicks on the entries would.
+    EXPECT_EQ(ribbon->GetQuickAccessControls()->FindControl(ids::ID_SAVE), nullptr);
+    ASSERT_NE(ribbon->GetQuickAccessControls()->FindControl(ids::ID_PASTE), nullptr);
+
+    // A command goes in once; a quick access control comes out.
+    EXPECT_FALSE(CXTPRibbonControlQuickAccessCommand(ribbon, paste, TRUE).GetEnabled()) << "once";
+    const int count = ribbon->GetQuickAccessControls()->GetCount();
+    CXTPRibbonControlQuickAccessCommand(ribbon, ribbon->GetQuickAccessControls()->FindControl(ids::ID_PASTE),
+                                        FALSE)
+        .OnExecute();
+    EXPECT_EQ(ribbon->GetQuickAccessControls()->GetCount(), count - 1);
+    EXPECT_EQ(ribbon->GetQuickAccessControls()->FindControl(ids::ID_PASTE), nullptr);
+}
+
+} // namespace
