@@ -2,6 +2,7 @@
 // a drawing of 10,000 variables and in one of 10; prints the best times of five rounds and
 // their ratio (target: at most 2, the variable is found by its index, not by a search). It runs
 // in a sandbox of its own on the null display.
+#include "../common/PanelBench.h"
 #include "DravikKernel/Document.h"
 #include "DravikKernel/DocumentManager.h"
 #include "DravikKernel/UIModuleProxy.h"
@@ -30,35 +31,6 @@ double ms(Clock::duration d) {
     return std::chrono::duration<double, std::milli>(d).count();
 }
 
-class Frame : public CXTPFrameWnd {
-public:
-    int OnCreate(LPCREATESTRUCTW lpcs) {
-        return CXTPFrameWnd::OnCreate(lpcs) == -1 || !InitCommandBars() ? -1 : 0;
-    }
-
-protected:
-    DECLARE_MESSAGE_MAP()
-};
-
-BEGIN_MESSAGE_MAP(Frame, CXTPFrameWnd)
-ON_WM_CREATE()
-END_MESSAGE_MAP()
-
-class Module : public UIModuleProxy::Module {
-public:
-    CFrameWnd* frame = nullptr;
-    std::vector<UIModuleProxy::ThemeDescription> GetThemes() const override { return {}; }
-    std::wstring GetDefaultThemeName() const override { return {}; }
-    bool ApplyTheme(int) override { return false; }
-    CFrameWnd* GetMainFrameOfWindow(HWND) const override { return frame; }
-    CFrameWnd* GetChildFrameOwner(CFrameWnd*) const override { return nullptr; }
-    void SetCommandBarsIconSizes(CXTPCommandBars*, SIZE, SIZE, SIZE, bool) override {}
-    SIZE ScaleIconSize(SIZE size) const override { return size; }
-    StatusLineProxy* GetStatusLine(CFrameWnd*) const override { return nullptr; }
-    int ShowSettingsDialog(HWND, unsigned, std::vector<UIModuleProxy::SettingsEntry>&) override { return 0; }
-    bool CommandStateGet(unsigned, bool&, bool&) const override { return false; }
-};
-
 // A drawing of `count` real variables, loaded at once as a file would be.
 void fill(CDvw32Doc& document, int count) {
     std::vector<Dravik::Variable> variables;
@@ -72,7 +44,7 @@ public:
     bool ok = false;
 
     // The best time of redrawing the edit bound to the drawing's last variable.
-    double redraws(Frame* frame, CSyspanelEdit* edit, CDvw32Doc& document) {
+    double redraws(CFrameWnd* frame, CSyspanelEdit* edit, CDvw32Doc& document) {
         DocumentManager::Instance().SetActiveDocument(&document, frame->GetSafeHwnd());
         const int last = static_cast<int>(document.Cont2D()->GetVariables().size()) - 1;
         edit->SetValue(document.Cont2D(), SysPanelValue{1.0, last, 0, L""});
@@ -90,11 +62,11 @@ public:
     }
 
     BOOL InitInstance() override {
-        auto* frame = new Frame;
+        auto* frame = new dvbench::PanelFrame;
         if (!frame->Create(nullptr, L"Edits", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 800, 600)))
             return FALSE;
         m_pMainWnd = frame;
-        Module module;
+        dvbench::PanelModule module;
         module.frame = frame;
         UIModuleProxy::Instance().SetMainWindow(frame);
         UIModuleProxy::Instance().SetModule(&module);
