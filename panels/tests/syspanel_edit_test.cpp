@@ -53,9 +53,9 @@ protected:
     }
 };
 
-class EditTest : public panels::test::PanelTest<Frame> {
+class SyspanelEditTest : public panels::test::PanelTest<Frame> {
 protected:
-    EditTest() : PanelTest(L"Numeric edits", CRect(0, 0, 700, 300)) {}
+    SyspanelEditTest() : PanelTest(L"Numeric edits", CRect(0, 0, 700, 300)) {}
 
     void SetUp() override {
         SandboxTest::SetUp();
@@ -107,7 +107,7 @@ std::string narrow(const std::wstring& text) {
 
 // What a typed text becomes under each kind of edit: its value, whether it names a variable,
 // and what the edit shows afterwards.
-TEST_F(EditTest, ATypedTextBecomesANumberOrAVariable) {
+TEST_F(SyspanelEditTest, ATypedTextBecomesANumberOrAVariable) {
     struct Case {
         const wchar_t* text;
         int flags;
@@ -147,7 +147,7 @@ TEST_F(EditTest, ATypedTextBecomesANumberOrAVariable) {
     unsignedEdit->InternalRelease();
 }
 
-TEST_F(EditTest, ANewNameIsOneUndoStepAndTheSameNameMakesNothingMore) {
+TEST_F(SyspanelEditTest, ANewNameIsOneUndoStepAndTheSameNameMakesNothingMore) {
     level->SetValue(active.Cont2D(), SysPanelValue{7, -1, 0, L""});
     const size_t steps = content().GetUndoCount();
     level->SetEditText(L"width");
@@ -185,7 +185,7 @@ TEST_F(EditTest, ANewNameIsOneUndoStepAndTheSameNameMakesNothingMore) {
     EXPECT_EQ(level->GetValue()->Variable, -1);
 }
 
-TEST_F(EditTest, ARefusedNameWarnsKeepsTheVariableAndLeavesUndoWorking) {
+TEST_F(SyspanelEditTest, ARefusedNameWarnsKeepsTheVariableAndLeavesUndoWorking) {
     level->SetEditText(L"depth");
     ASSERT_EQ(level->GetValue()->Variable, 0);
     const size_t steps = content().GetUndoCount();
@@ -203,7 +203,7 @@ TEST_F(EditTest, ARefusedNameWarnsKeepsTheVariableAndLeavesUndoWorking) {
     EXPECT_TRUE(content().Undo()) << "Undo is not refused by a block left open";
 }
 
-TEST_F(EditTest, ANumberNoParameterHoldsIsRefusedWithABeep) {
+TEST_F(SyspanelEditTest, ANumberNoParameterHoldsIsRefusedWithABeep) {
     level->SetValue(active.Cont2D(), SysPanelValue{3, -1, 0, L""});
     for (const std::wstring& text :
          {std::wstring(L"1e999"), std::wstring(L"-1e999"), std::wstring(10000, L'7')}) {
@@ -222,7 +222,7 @@ TEST_F(EditTest, ANumberNoParameterHoldsIsRefusedWithABeep) {
     EXPECT_TRUE(app.frame->commands.empty());
 }
 
-TEST_F(EditTest, ACommittedValueReachesTheDefaultsTheSelectionOrTheRunningCommand) {
+TEST_F(SyspanelEditTest, ACommittedValueReachesTheDefaultsTheSelectionOrTheRunningCommand) {
     type(level, L"12,5");
     level->Commit();
     EXPECT_EQ(active.GetDefaultParameters().GetDefaultLevel(), (LevelValue{12, -1}));
@@ -268,7 +268,7 @@ TEST_F(EditTest, ACommittedValueReachesTheDefaultsTheSelectionOrTheRunningComman
     EXPECT_EQ(active.GetDefaultParameters().GetDefaultLevel().Value, 6);
 }
 
-TEST_F(EditTest, TheEditShowsItsVariableTheDefaultOrItsNumber) {
+TEST_F(SyspanelEditTest, TheEditShowsItsVariableTheDefaultOrItsNumber) {
     content().create_real_var(L"gap", -1, L"2.5", 0);
     struct Case {
         CSyspanelEdit* edit;
@@ -302,7 +302,7 @@ TEST_F(EditTest, TheEditShowsItsVariableTheDefaultOrItsNumber) {
     EXPECT_TRUE(app.frame->commands.empty());
 }
 
-TEST_F(EditTest, SpinsStepTheValueByModeStepAndList) {
+TEST_F(SyspanelEditTest, SpinsStepTheValueByModeStepAndList) {
     struct Case {
         const char* what;
         CSyspanelEdit* edit;
@@ -373,7 +373,7 @@ TEST_F(EditTest, SpinsStepTheValueByModeStepAndList) {
     EXPECT_EQ(shown(level), CString(L"5"));
 }
 
-TEST_F(EditTest, KeysOfTheEdit) {
+TEST_F(SyspanelEditTest, KeysOfTheEdit) {
     content().create_real_var(L"gap", -1, L"2.5", 0);
     struct Case {
         const char* what;
@@ -444,7 +444,7 @@ TEST_F(EditTest, KeysOfTheEdit) {
     EXPECT_EQ(active.GetDefaultParameters().GetDefaultLevel(), (LevelValue{12, -1}));
 }
 
-TEST_F(EditTest, TheCommandsOfTheEditAndItsMenu) {
+TEST_F(SyspanelEditTest, TheCommandsOfTheEditAndItsMenu) {
     CSyspanelEditCtrl* edit = window(level);
     struct Case {
         UINT id;
@@ -504,7 +504,7 @@ TEST_F(EditTest, TheCommandsOfTheEditAndItsMenu) {
     EXPECT_FALSE(edit->OnCommand(1114));
 }
 
-TEST_F(EditTest, TheSpinSettingsDialogChoosesModeAndStep) {
+TEST_F(SyspanelEditTest, TheSpinSettingsDialogChoosesModeAndStep) {
     CSyspanelEditCtrl* edit = window(level);
     ASSERT_EQ(edit->GetSpinMode(), 0);
     app.frame->script = {
@@ -543,7 +543,7 @@ TEST_F(EditTest, TheSpinSettingsDialogChoosesModeAndStep) {
     EXPECT_EQ(edit->GetStep(), 1.0);
 }
 
-TEST_F(EditTest, TheListButtonOffersTheKernelsValues) {
+TEST_F(SyspanelEditTest, TheListButtonOffersTheKernelsValues) {
     CSyspanelEditCtrl* sizes = window(fontSize);
     EXPECT_TRUE(sizes->HasListButton());
     EXPECT_FALSE(window(level)->HasListButton()) << "no list for the level";
