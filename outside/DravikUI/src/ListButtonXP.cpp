@@ -17,13 +17,20 @@ LRESULT CListButtonXP::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         return 1;
     case WM_LBUTTONDOWN:
         m_pressed = true;
+        ::SetCapture(m_hWnd);
         Invalidate();
         return 0;
     case WM_LBUTTONUP:
         if (m_pressed) {
             m_pressed = false;
+            ::ReleaseCapture();
             Invalidate();
-            Click();
+            CRect client;
+            GetClientRect(&client);
+            // A press taken off the button before it is released is no click.
+            if (client.PtInRect(
+                    CPoint(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)))))
+                Click();
         }
         return 0;
     case WM_PAINT: {
