@@ -550,8 +550,20 @@ TEST_F(SyspanelEditTest, TheListButtonOffersTheKernelsValues) {
     fontSize->SetValue(active.Cont2D(), SysPanelValue{3.5, -1, 0, L""});
     EXPECT_TRUE(pal::test::keepSnapshot(bar->GetSafeHwnd(), "system_panel_edits"));
 
-    answer(5); // the fifth entry
+    // The list as it drops, kept for a person to look at, before the fifth entry is chosen.
+    static WNDPROC original = nullptr;
+    static bool kept = false;
+    original = reinterpret_cast<WNDPROC>(::SetWindowLongPtrW(
+        sizes->m_hWnd, GWLP_WNDPROC,
+        reinterpret_cast<LONG_PTR>(+[](HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) -> LRESULT {
+            if (message == WM_ENTERIDLE && wParam == MSGF_MENU && !kept)
+                kept = pal::test::keepSnapshot(reinterpret_cast<HWND>(lParam), "system_panel_value_list");
+            return ::CallWindowProcW(original, hwnd, message, wParam, lParam);
+        })));
+    answer(5);
     sizes->GetListButton().Click();
+    ::SetWindowLongPtrW(sizes->m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original));
+    EXPECT_TRUE(kept);
     EXPECT_EQ(shown(fontSize), CString(L"7"));
     auto held = GetDefaultParameterValue(&active, L"FontSize");
     EXPECT_FALSE(held.has_value()) << "no default container holds the size in this drawing";
