@@ -1,6 +1,7 @@
 // The application's pane windows and the default tool bars that the frames' tools ask for.
 #include "app/DefaultToolBars.h"
 #include "app/Dvw32App.h"
+#include "panels/VariablesWnd.h"
 
 namespace {
 
@@ -125,7 +126,12 @@ CWnd* CDvw32App::GetErrorWindow(bool create) {
 }
 
 CWnd* CDvw32App::GetVariablesWindow(bool create) {
-    return m_paneWindows->Get(1017, create);
+    const bool existed = m_paneWindows->Get(CVariablesWnd::kPaneId, false) != nullptr;
+    CWnd* window = m_paneWindows->Get(CVariablesWnd::kPaneId, create);
+    // A pane made after the drawing became active shows it from the start.
+    if (auto* variables = dynamic_cast<CVariablesWnd*>(window); variables != nullptr && !existed)
+        variables->SetDocument(m_activeDocument);
+    return window;
 }
 
 CWnd* CDvw32App::GetAssemblyStructureWindow(bool create) {

@@ -6,6 +6,7 @@
 #include "DravikUI/Windows.h"
 #include "DravikUI/XML.h"
 #include "docbrowser/DocumentsMenuDlg.h"
+#include "panels/VariablesWnd.h"
 #include "ribbon/FindCommandWnd.h"
 
 #include <algorithm>
@@ -22,8 +23,16 @@ public:
     void SetActiveDocument(CDvw32Doc*, CDvw32Doc*) override {}
 };
 
+// The variables pane shows the variables of the active document.
+class VariablesPaneWindow : public CVariablesWnd, public ActiveDocumentFollower {
+public:
+    void SetActiveDocument(CDvw32Doc*, CDvw32Doc* document) override { SetDocument(document); }
+};
+
 // The windows of panes that the program has: made here unless a factory gives another.
 std::unique_ptr<CWnd> makeOwnWindow(int paneId) {
+    if (paneId == CVariablesWnd::kPaneId)
+        return std::make_unique<VariablesPaneWindow>();
     if (paneId == 1004)
         return std::make_unique<DocumentsMenu::DocumentsMenuDlg>();
     if (paneId == 1028)

@@ -9,6 +9,7 @@
 #include "app/KernelCommandIdentifiers.h"
 #include "app/RecentFileList.h"
 #include "frame/MainFrame.h"
+#include "panels/SketchSetGlobalDlg.h"
 
 #include "DVDiagnostics/NotBuiltYet.h"
 #include "DravikKernel/DocTemplate.h"
@@ -114,9 +115,9 @@ const void* ServerAppProxy::GetImageDocumentDib(CDocument* document) {
     return info.bmBits;
 }
 
-bool ServerAppProxy::ShowSketchSetGlobalDialog(void*) {
-    DV_NOT_BUILT_YET("the sketch set's global values dialog");
-    return false;
+bool ServerAppProxy::ShowSketchSetGlobalDialog(std::vector<SketchSetGlobalRow>* rows) {
+    CSketchSetGlobalDlg dialog(rows, AfxGetMainWnd());
+    return dialog.DoModal() == IDOK;
 }
 
 void ServerAppProxy::ShowSelectionInTree(CDvw32Doc*) {

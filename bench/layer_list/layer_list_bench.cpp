@@ -2,6 +2,7 @@
 // list shown and filled, and, in the same run, fills a report-view list of the same size with
 // the layers' names and icons directly; prints the best times and their ratio (target: at most
 // 3). It runs in a sandbox of its own on the null display.
+#include "../common/PanelBench.h"
 #include "DravikKernel/Document.h"
 #include "DravikKernel/DocumentManager.h"
 #include "DravikKernel/IconCache.h"
@@ -33,45 +34,16 @@ double ms(Clock::duration d) {
     return std::chrono::duration<double, std::milli>(d).count();
 }
 
-class Frame : public CXTPFrameWnd {
-public:
-    int OnCreate(LPCREATESTRUCTW lpcs) {
-        return CXTPFrameWnd::OnCreate(lpcs) == -1 || !InitCommandBars() ? -1 : 0;
-    }
-
-protected:
-    DECLARE_MESSAGE_MAP()
-};
-
-BEGIN_MESSAGE_MAP(Frame, CXTPFrameWnd)
-ON_WM_CREATE()
-END_MESSAGE_MAP()
-
-class Module : public UIModuleProxy::Module {
-public:
-    CFrameWnd* frame = nullptr;
-    std::vector<UIModuleProxy::ThemeDescription> GetThemes() const override { return {}; }
-    std::wstring GetDefaultThemeName() const override { return {}; }
-    bool ApplyTheme(int) override { return false; }
-    CFrameWnd* GetMainFrameOfWindow(HWND) const override { return frame; }
-    CFrameWnd* GetChildFrameOwner(CFrameWnd*) const override { return nullptr; }
-    void SetCommandBarsIconSizes(CXTPCommandBars*, SIZE, SIZE, SIZE, bool) override {}
-    SIZE ScaleIconSize(SIZE size) const override { return size; }
-    StatusLineProxy* GetStatusLine(CFrameWnd*) const override { return nullptr; }
-    int ShowSettingsDialog(HWND, unsigned, std::vector<UIModuleProxy::SettingsEntry>&) override { return 0; }
-    bool CommandStateGet(unsigned, bool&, bool&) const override { return false; }
-};
-
 class Bench : public CWinApp {
 public:
     bool ok = false;
 
     BOOL InitInstance() override {
-        auto* frame = new Frame;
+        auto* frame = new dvbench::PanelFrame;
         if (!frame->Create(nullptr, L"Layers", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 800, 600)))
             return FALSE;
         m_pMainWnd = frame;
-        Module module;
+        dvbench::PanelModule module;
         module.frame = frame;
         UIModuleProxy::Instance().SetMainWindow(frame);
         UIModuleProxy::Instance().SetModule(&module);

@@ -44,9 +44,8 @@ CXTPControl* CreateFixedControl(const CustomControlEntry& entry, std::wstring_vi
         control = new CMaterialPopup(entry.flag);
         break;
     case C::SyspanelEdit:
-        control = entry.rangeFirst != 0 ? new CSyspanelEdit(entry.name, entry.kind, entry.initial,
-                                                            entry.rangeFirst, entry.rangeLast)
-                                        : new CSyspanelEdit(entry.name, entry.kind, entry.initial);
+        control = new CSyspanelEdit(entry.name, entry.editFlags, entry.spinStep, entry.settingsId1,
+                                    entry.settingsId2);
         break;
     case C::StaticImage:
         control = new CStaticImageControl(entry.image);

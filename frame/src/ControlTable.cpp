@@ -39,7 +39,7 @@ const FixedControl kFixedControls[] = {
     {2041, {C::OptixCameraPopup}},
     {2042, {C::OptixQualityPopup}},
     {2825, {C::MoveToMainWindowPopup}},
-    {2851, {C::ThemesPopup, nullptr, 0, 0.0, false, 0, 0, 0, 8}},
+    {2851, {C::ThemesPopup, nullptr, 0, 0.0, false, 0, -1, -1, 8}},
     {2852, {C::DockingPanesPopup}},
 };
 

@@ -559,8 +559,8 @@ TEST_F(CommandBarsTest, FixedIdsMakeTheirControls) {
     }
     auto* size = static_cast<CSyspanelEdit*>(CreateFixedControl(*FindCustomControl(915, L""), L"", frame));
     EXPECT_EQ(size->GetName(), L"FontSize");
-    EXPECT_EQ(size->GetKind(), 9);
-    EXPECT_EQ(size->GetRangeLast(), 1023);
+    EXPECT_EQ(size->GetEditFlags(), 9);
+    EXPECT_EQ(size->GetSettingsId2(), 1023);
     size->InternalRelease();
     CXTPControl* themes = CreateFixedControl(*FindCustomControl(2851, L""), Tags::SplitButtonPopup, frame);
     EXPECT_EQ(themes->GetType(), xtpControlSplitButtonPopup);

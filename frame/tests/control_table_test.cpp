@@ -65,13 +65,13 @@ TEST(ControlTable, IdAndTagGiveTheControlClass) {
 TEST(ControlTable, SystemPanelControlsGetTheirArguments) {
     const auto level = FindCustomControl(907, L"").value();
     EXPECT_STREQ(level.name, L"Level");
-    EXPECT_EQ(level.kind, 2);
-    EXPECT_EQ(level.initial, -1.0);
+    EXPECT_EQ(level.editFlags, 2);
+    EXPECT_EQ(level.spinStep, -1.0);
     const auto font = FindCustomControl(915, L"").value();
     EXPECT_STREQ(font.name, L"FontSize");
-    EXPECT_EQ(font.kind, 9);
-    EXPECT_EQ(font.rangeFirst, 1016);
-    EXPECT_EQ(font.rangeLast, 1023);
+    EXPECT_EQ(font.editFlags, 9);
+    EXPECT_EQ(font.settingsId1, 1016);
+    EXPECT_EQ(font.settingsId2, 1023);
     EXPECT_STREQ(FindCustomControl(909, L"")->name, L"Priority");
     EXPECT_TRUE(FindCustomControl(905, L"")->flag);
     EXPECT_FALSE(FindCustomControl(918, L"")->flag);

@@ -828,7 +828,7 @@ TEST_F(BackstageTest, AnExecutedCopysValueReachesTheOtherCopies) {
     ASSERT_NE(source, nullptr);
     ASSERT_EQ(source->GetID(), 907);
     auto makeCopy = [&] {
-        auto* copy = new CSyspanelEdit(source->GetName().c_str(), source->GetKind(), 0.0);
+        auto* copy = new CSyspanelEdit(source->GetName().c_str(), source->GetEditFlags(), 0.0);
         copy->SetID(907);
         return copy;
     };
@@ -845,6 +845,9 @@ TEST_F(BackstageTest, AnExecutedCopysValueReachesTheOtherCopies) {
         dynamic_cast<CSysPanelToolbar*>(frame->GetSystemPanelToolBar())->FindControlById(907));
     ASSERT_NE(panel, nullptr);
 
+    // The value comes from the drawing's fourth variable.
+    for (int i = 0; i < 4; ++i)
+        drawing->Cont2D()->create_real_var(L"v" + std::to_wstring(i), -1, L"12.5", 0);
     SysPanelValue value;
     value.Real = 12.5;
     value.Variable = 3;
@@ -954,7 +957,7 @@ TEST_F(BackstageTest, ACollapsedTabOpensWithCopiesShowingTheirSourcesValues) {
     CXTPRibbonGroup* parameters = ribbon->GetTab(1)->GetGroups()->GetAt(1);
     auto* depth = dynamic_cast<CSyspanelEdit*>(parameters->GetAt(1));
     ASSERT_NE(depth, nullptr);
-    auto* width = new CSyspanelEdit(L"Width", depth->GetKind(), 0.0);
+    auto* width = new CSyspanelEdit(L"Width", depth->GetEditFlags(), 0.0);
     width->SetCaption(L"Width");
     parameters->Add(width, 908, 1);
     SysPanelValue value;
@@ -982,7 +985,9 @@ TEST_F(BackstageTest, ACollapsedTabOpensWithCopiesShowingTheirSourcesValues) {
         bool widthShown;
         double depthCopy;
     };
-    const Case cases[] = {{"every control shown", true, 12.5}, {"the width hidden and left out", false, 0.0}};
+    // A copy shows its source's value either way: the copies are clones of the tab's controls.
+    const Case cases[] = {{"every control shown", true, 12.5},
+                          {"the width hidden and left out", false, 12.5}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         width->SetVisible(c.widthShown);

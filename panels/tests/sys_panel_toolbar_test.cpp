@@ -212,6 +212,9 @@ TEST_F(SysPanelToolbarTest, ValueOfADocumentNotActiveInTheFrameIsIgnoredButTheCo
     DocumentManager::Instance().AddDocument(&active);
     DocumentManager::Instance().AddDocument(&other);
     DocumentManager::Instance().SetActiveDocument(&active, app.frame->GetSafeHwnd());
+    // The value comes from the drawing's fourth variable.
+    for (int i = 0; i < 4; ++i)
+        active.Cont2D()->create_real_var(L"v" + std::to_wstring(i), -1, L"1", 0);
     auto* edit = new CSyspanelEdit(L"Level", 2, -1.0);
     bar->RegisterControl(907, edit);
     edit->InternalRelease();
@@ -222,7 +225,7 @@ TEST_F(SysPanelToolbarTest, ValueOfADocumentNotActiveInTheFrameIsIgnoredButTheCo
     EXPECT_EQ(bar->GetControlValue(907)->Real, 0.0);
 
     bar->SetRealValue(active.Cont2D(), 907, 5.5, 3);
-    EXPECT_EQ(edit->GetEditText(), CString(L"5.5"));
+    EXPECT_EQ(edit->GetEditText(), CString(L"v3"));
     std::int32_t code = 0;
     EXPECT_EQ(bar->GetControlRealValue(907, code), 5.5);
     EXPECT_EQ(code, 3);
@@ -238,6 +241,8 @@ TEST_F(SysPanelToolbarTest, CopiesAndFontsReachOnlyTheirOwnKindOfControl) {
     CDvw32Doc active;
     DocumentManager::Instance().AddDocument(&active);
     DocumentManager::Instance().SetActiveDocument(&active, app.frame->GetSafeHwnd());
+    for (int i = 0; i < 8; ++i)
+        active.Cont2D()->create_real_var(L"v" + std::to_wstring(i), -1, L"1", 0);
     auto* level = new CSyspanelEdit(L"Level", 2, -1.0);
     bar->RegisterControl(907, level);
     level->InternalRelease();
@@ -269,7 +274,7 @@ TEST_F(SysPanelToolbarTest, CopiesAndFontsReachOnlyTheirOwnKindOfControl) {
     bar->SetFontValue(active.Cont2D(), 914, L"No such font");
     EXPECT_EQ(font->GetCurSel(), 0);
     bar->SetFontValue(active.Cont2D(), 907, L"Tahoma"); // not a font combo box: nothing
-    EXPECT_EQ(level->GetValue()->Text, L"2.5");
+    EXPECT_EQ(level->GetValue()->Text, L"v7");
 
     bar->SetIntValue(active.Cont2D(), 907, 12);
     EXPECT_EQ(bar->GetControlIntValue(907), 0); // the numeric edit keeps reals only

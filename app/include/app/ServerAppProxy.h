@@ -145,7 +145,7 @@ public:
     CDocument* CreateImageDocument(const wchar_t* path) override;
     bool ShowImageDocument(CDocument* document) override;
     const void* GetImageDocumentDib(CDocument* document) override;
-    bool ShowSketchSetGlobalDialog(void* data) override;
+    bool ShowSketchSetGlobalDialog(std::vector<SketchSetGlobalRow>* rows) override;
     void ShowSelectionInTree(CDvw32Doc* document) override;
     void StartTechRequirementLeaders() override;
     CDocTemplate* FindDocTemplate() override;

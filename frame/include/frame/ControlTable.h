@@ -39,13 +39,13 @@ enum class CustomControlClass {
 // The class with the arguments its constructor is given.
 struct CustomControlEntry {
     CustomControlClass type = CustomControlClass::None;
-    const wchar_t* name = nullptr; // a system-panel edit's name
-    int kind = 0;
-    double initial = 0.0;
-    bool flag = false;  // a material popup's flag
-    int image = 0;      // a static image's image id
-    int rangeFirst = 0; // a system-panel edit's further numbers, 0 when none
-    int rangeLast = 0;
+    const wchar_t* name = nullptr; // a system-panel edit's parameter name
+    int editFlags = 0;             // a system-panel edit's flags
+    double spinStep = 0.0;         // and the step of its spin buttons
+    bool flag = false;             // a material popup's flag
+    int image = 0;                 // a static image's image id
+    int settingsId1 = -1;          // a system-panel edit's list of values, -1 when none
+    int settingsId2 = -1;
     int controlFlags = 0; // ToolkitPro control flags set on the new control
 };
 

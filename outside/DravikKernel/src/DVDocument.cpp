@@ -4,6 +4,8 @@
 #include "DravikKernel/Objects.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cwchar>
 #include <cwctype>
 
 namespace Dravik {
@@ -307,6 +309,78 @@ int DVDocument::create_real_var(const std::wstring& name, int index, const std::
     c.varAfter = Variable{VarType::Real, name, expression, *value};
     record(std::move(c));
     return static_cast<int>(index < 0 ? variables_.size() - 1 : index);
+}
+
+namespace {
+
+bool isVariableName(const std::wstring& text) {
+    if (text.empty() || text.size() > 255 || std::iswdigit(text[0]) || text[0] == L'.')
+        return false;
+    return std::all_of(text.begin(), text.end(),
+                       [](wchar_t c) { return std::iswalnum(c) || c == L'_' || c == L'$'; });
+}
+
+// Names that read as numbers elsewhere would be taken for one.
+bool isReservedName(const std::wstring& text) {
+    std::wstring lower;
+    for (wchar_t c : text)
+        lower += static_cast<wchar_t>(std::towlower(c));
+    return lower == L"nan" || lower == L"inf" || lower == L"infinity";
+}
+
+std::wstring valueText(double value) {
+    wchar_t text[64];
+    std::swprintf(text, 64, L"%.17g", value);
+    return text;
+}
+
+} // namespace
+
+int DVDocument::create_real_var(const std::wstring& text, int& index, double& value, int flags) {
+    const bool create = flags != kEvaluateOnly;
+    if (isVariableName(text)) {
+        if (isReservedName(text))
+            return 0;
+        const int found = FindVariable(text);
+        if (found >= 0) {
+            if (variables_[found].type != VarType::Real)
+                return 0;
+            index = found;
+            value = variables_[found].value;
+            return 1;
+        }
+        if (!std::isfinite(value))
+            return 0;
+        if (!create) {
+            index = static_cast<int>(variables_.size());
+            return 1;
+        }
+        const int made = create_real_var(text, -1, valueText(value), 0);
+        if (made < 0)
+            return 0;
+        index = made;
+        return 1;
+    }
+    const std::optional<double> evaluated = EvaluateRealExpression(text, this);
+    if (!evaluated || !std::isfinite(*evaluated))
+        return 0;
+    for (std::size_t i = 0; i < variables_.size(); ++i)
+        if (variables_[i].name.empty() && variables_[i].type == VarType::Real &&
+            variables_[i].expression == text) {
+            index = static_cast<int>(i);
+            value = variables_[i].value;
+            return 1;
+        }
+    value = *evaluated;
+    index = static_cast<int>(variables_.size());
+    if (!create)
+        return 1;
+    Change c;
+    c.isVariable = true;
+    c.index = variables_.size();
+    c.varAfter = Variable{VarType::Real, L"", text, *evaluated};
+    record(std::move(c));
+    return 1;
 }
 
 std::wstring DVDocument::GetTextValue(const std::wstring& name) const {

@@ -92,7 +92,7 @@ const void* DravikServerAppProxy::GetImageDocumentDib(CDocument*) {
     return nullptr;
 }
 
-bool DravikServerAppProxy::ShowSketchSetGlobalDialog(void*) {
+bool DravikServerAppProxy::ShowSketchSetGlobalDialog(std::vector<SketchSetGlobalRow>*) {
     return false;
 }
 

@@ -4,10 +4,15 @@
 
 #include "DVDiagnostics/DVLog.h"
 #include "DVDiagnostics/Trace.h"
+#include "DravikKernel/Document.h"
 #include "DravikKernel/DocumentManager.h"
+#include "DravikKernel/UIModuleProxy.h"
+#include "afxwin.h"
 #include "pal/text.h"
 
 #include <atomic>
+#include <cmath>
+#include <cwchar>
 
 namespace {
 
@@ -112,6 +117,43 @@ std::vector<ImportExportItem> LTModuleProxy::GetExportFormats(CDvw32Doc* documen
             {L"DWG drawing", L"dwg"},
             {L"PNG picture", L"png"},
             {L"TIFF picture", L"tif"}};
+}
+
+std::optional<std::wstring> LTModuleProxy::InsertVariable(CDvw32Doc* document, bool, int mode) {
+    if (document == nullptr)
+        return std::nullopt;
+    // The stand-in's dialog is a menu of the names at the pointer.
+    const auto& variables = document->Cont2D()->GetVariables();
+    HMENU menu = ::CreatePopupMenu();
+    std::vector<std::wstring> names;
+    for (const Dravik::Variable& variable : variables) {
+        if (variable.name.empty() || (mode == 2 && variable.type != Dravik::VarType::Real))
+            continue;
+        names.push_back(variable.name);
+        ::AppendMenuW(menu, MF_STRING, names.size(), variable.name.c_str());
+    }
+    POINT at{};
+    ::GetCursorPos(&at);
+    CWnd* owner = UIModuleProxy::Instance().GetMainWindow();
+    const auto chosen = names.empty()
+                            ? 0
+                            : ::TrackPopupMenu(menu, TPM_RETURNCMD | TPM_NONOTIFY, at.x, at.y, 0,
+                                               owner != nullptr ? owner->GetSafeHwnd() : nullptr, nullptr);
+    ::DestroyMenu(menu);
+    if (chosen < 1 || static_cast<std::size_t>(chosen) > names.size())
+        return std::nullopt;
+    return names[static_cast<std::size_t>(chosen) - 1];
+}
+
+bool LTModuleProxy::CalculateExpression(CDvw32Doc* document, std::wstring& text) {
+    const std::optional<double> value =
+        Dravik::EvaluateRealExpression(text, document != nullptr ? document->Cont2D() : nullptr);
+    if (!value || !std::isfinite(*value))
+        return false;
+    wchar_t result[64];
+    std::swprintf(result, 64, L"%.10g", *value);
+    text = result;
+    return true;
 }
 
 bool LTModuleProxy::Export(CDvw32Doc* document, bool toOrsa, int formatIndex) {

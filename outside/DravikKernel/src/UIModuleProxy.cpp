@@ -4,6 +4,7 @@
 
 #include "DVDiagnostics/DVLog.h"
 #include "DVTextCore/I18n.h"
+#include "afxwin.h"
 #include "pal/text.h"
 
 #include <algorithm>
@@ -228,6 +229,13 @@ void UIModuleProxy::OnResourceNotAvailable() {
         ++state().resourceFailures;
     }
     DVLog_Write(DVLogWarning, "A window or drawing resource of a command bar was not available");
+}
+
+void UIModuleProxy::NotifyPaneWindowCreated(CFrameWnd* frame, int paneId, int pairedId, bool value) {
+    DVLog_Write(3, "Pane window %d (paired with %d, %d) created in frame 0x%08x", paneId, pairedId,
+                value ? 1 : 0,
+                static_cast<unsigned>(
+                    reinterpret_cast<std::uintptr_t>(frame != nullptr ? frame->GetSafeHwnd() : nullptr)));
 }
 
 int UIModuleProxy::GetResourceFailureCount() const {

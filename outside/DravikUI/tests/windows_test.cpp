@@ -2,11 +2,14 @@
 // over the main frames and the frame that a window belongs to.
 #include "DravikUI/DialogCache.h"
 #include "DravikUI/Images.h"
+#include "DravikUI/ListButtonXP.h"
 #include "DravikUI/Windows.h"
 
 #include "DravikKernel/UIModuleProxy.h"
 #include "DravikKernel/test/hooks.h"
 #include "pal/path.h"
+#include "pal/test/pump.h"
+#include "pal/test/user_hooks.h"
 #include "pal/test/user_test.h"
 
 #include <gtest/gtest.h>
@@ -173,6 +176,41 @@ TEST_F(WindowsTest, ImagesAreFoundOnlyInsideTheImageFolder) {
     for (const wchar_t* name : {L"", L"NoSuchImage.svg", L"..\\DravikCad.ini", L"../DravikCad.ini",
                                 L"/etc/passwd", L"C:\\Windows\\x.svg"})
         EXPECT_EQ(images.GetImagePath(name), L"") << pal::text::toUtf8(name);
+}
+
+} // namespace
+
+namespace {
+
+// A list button tells its owner of a press and release over it, and nothing while disabled.
+class CountingParent : public CListButtonXPParent {
+public:
+    int clicks = 0;
+    void OnListButtonClicked() override { ++clicks; }
+};
+
+TEST_F(WindowsTest, AListButtonTellsItsOwnerOfClicksWhileEnabled) {
+    CWnd parent;
+    ASSERT_TRUE(parent.CreateEx(0, AfxRegisterWndClass(0), L"Edit", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                                CRect(100, 100, 300, 160), nullptr, 0));
+    CountingParent owner;
+    CListButtonXP button;
+    ASSERT_TRUE(button.Create(&owner, &parent, CRect(150, 2, 170, 22), 1));
+    CRect place;
+    button.GetWindowRect(&place);
+    pal::test::click(place.CenterPoint());
+    pal::test::pump();
+    EXPECT_EQ(owner.clicks, 1);
+    // A press that ends away from the button is no click.
+    pal::test::mouseDown(place.CenterPoint());
+    pal::test::mouseUp(CPoint(place.left - 40, place.top));
+    pal::test::pump();
+    EXPECT_EQ(owner.clicks, 1);
+    button.EnableWindow(FALSE);
+    button.Click();
+    EXPECT_EQ(owner.clicks, 1);
+    button.DestroyWindow();
+    parent.DestroyWindow();
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "XTToolkitPro.h"
 #include "pal/visibility.h"
 #include "panels/DataExchange.h"
+#include "panels/SyspanelEdit.h"
 
 #include <cstdint>
 #include <string>
@@ -63,35 +64,6 @@ public:
 
 private:
     bool m_withNone;
-};
-
-// A numeric edit of the system panel: its name, its kind of value and the value shown before
-// the command gives one; some carry the ids of a range of related commands.
-class CSyspanelEdit : public dvui::SystemPanelControlBase<CXTPControlEdit> {
-public:
-    CSyspanelEdit(const wchar_t* name, int kind, double initial);
-    CSyspanelEdit(const wchar_t* name, int kind, double initial, int rangeFirst, int rangeLast);
-    const std::wstring& GetName() const { return m_name; }
-    int GetKind() const { return m_kind; }
-    double GetInitialValue() const { return m_initial; }
-    int GetRangeFirst() const { return m_rangeFirst; }
-    int GetRangeLast() const { return m_rangeLast; }
-
-    void Reset() override;
-    void SetValue(Dravik::DVDocument* document, const SysPanelValue& value) override;
-    const SysPanelValue* GetValue() override { return &m_value; }
-    void CopyValueFrom(const IDataExchange& source) override;
-    void OnApplicationEvent(int event, ApplicationEventArgs& args) override;
-    // A copy (a collapsed tab's, say) is an edit of the same parameter, its value not taken.
-    CXTPControl* Clone(BOOL bRecursive = FALSE) override;
-
-private:
-    std::wstring m_name;
-    int m_kind;
-    double m_initial;
-    SysPanelValue m_value;
-    int m_rangeFirst = 0;
-    int m_rangeLast = 0;
 };
 
 class CStaticImageControl : public CXTPControlLabel {

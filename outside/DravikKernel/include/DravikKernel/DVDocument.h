@@ -141,6 +141,15 @@ public:
     int create_text_var(const std::wstring& name, int index, const std::wstring& value, int length,
                         int flags);
     int create_real_var(const std::wstring& name, int index, const std::wstring& expression, int flags);
+    // What an edit box does with a text that is not a number: the name of a real variable
+    // gives that variable; a new name becomes a real variable holding `value`; an expression
+    // becomes a real variable without a name whose expression it is (one already made with
+    // the same expression is given again). `index` and `value` receive the variable and its
+    // value. With kEvaluateOnly nothing is made: a name or an expression is only evaluated,
+    // and a new one is given the index it would get. Returns 1 on success, 0 when the text is
+    // neither a name a variable may have nor an expression that evaluates.
+    static constexpr int kEvaluateOnly = 3;
+    int create_real_var(const std::wstring& text, int& index, double& value, int flags);
     // Whether a real variable of the name may take the expression: it evaluates and refers to
     // itself neither directly nor through other variables.
     bool IsValidRealExpression(const std::wstring& name, const std::wstring& expression) const;
@@ -156,6 +165,8 @@ public:
     void start_undo_block(int flags, unsigned nameId, int reserved1, int reserved2);
     void end_undo_block();
     bool InUndoBlock() const { return blockDepth_ > 0; }
+    // 0 while changes are recorded one step each, 1 while an undo block gathers them.
+    int GetUndoMode() const { return InUndoBlock() ? 1 : 0; }
     bool CanUndo() const;
     bool CanRedo() const;
     bool Undo();

@@ -97,6 +97,14 @@ public:
     virtual bool IsLoaded() const { return true; }
 };
 
+// One row of a sketch set's check-list: the string id of its caption, a text of its own and
+// the caller's flag (0 or 1) that the dialog ticks.
+struct SketchSetGlobalRow {
+    std::uint32_t StringId = 0;
+    std::wstring Text;
+    std::int32_t* Checked = nullptr;
+};
+
 class DravikServerAppProxy : public ModuleProxy {
 public:
     DravikServerAppProxy();
@@ -294,8 +302,9 @@ public:
     virtual CDocument* CreateImageDocument(const wchar_t* path);
     virtual bool ShowImageDocument(CDocument* document);
     virtual const void* GetImageDocumentDib(CDocument* document);
-    // The dialog of a sketch set's global values; true when the person confirmed it.
-    virtual bool ShowSketchSetGlobalDialog(void* data);
+    // The dialog of a sketch set's global values over the caller's rows; true when the person
+    // confirmed it.
+    virtual bool ShowSketchSetGlobalDialog(std::vector<SketchSetGlobalRow>* rows);
     // The document's model tree and assembly structure show its selection.
     virtual void ShowSelectionInTree(CDvw32Doc* document);
     // The leaders command of the technical requirements starts.

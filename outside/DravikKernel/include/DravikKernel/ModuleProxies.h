@@ -6,6 +6,7 @@
 
 #include "pal/visibility.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,13 @@ public:
     // Exports the document to the format at the index of GetExportFormats, into the PDM system
     // with `toOrsa`; false for an index out of range or no document.
     bool Export(CDvw32Doc* document, bool toOrsa, int formatIndex);
+    // The insert-variable dialog over the document's variables: the name of the one chosen
+    // (with `textOutput`), nothing when the person chooses none. The mode picks which
+    // variables are offered: 2 the real ones.
+    std::optional<std::wstring> InsertVariable(CDvw32Doc* document, bool textOutput, int mode);
+    // Works out an expression over the document's variables in place: true with the value's
+    // text in `text`, false (and `text` unchanged) when it does not evaluate to a finite value.
+    bool CalculateExpression(CDvw32Doc* document, std::wstring& text);
 
 private:
     LTModuleProxy() = default;

@@ -26,6 +26,9 @@ namespace dveval {
 struct RealValue {
     double Value = 0.0;
     std::int32_t Variable = -1; // the variable the value comes from, -1 for none
+    // The length unit the value was given in (its index in Units, low 30 bits); 0 unless
+    // the value came from a person's entry.
+    std::uint32_t Unit = 0;
     bool operator==(const RealValue&) const = default;
 };
 

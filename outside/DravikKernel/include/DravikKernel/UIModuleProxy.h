@@ -151,6 +151,10 @@ public:
     bool IsAltMode() const;
     void SetAltMode(int mode);
 
+    // A pane window of the frame was made: the pane id, the id the module pairs it with and
+    // a flag. What the module does with it is its own; the stand-in logs it.
+    void NotifyPaneWindowCreated(CFrameWnd* frame, int paneId, int pairedId, bool value);
+
     // A command bar could not get a window or drawing resource; the module logs it and counts.
     void OnResourceNotAvailable();
     int GetResourceFailureCount() const;

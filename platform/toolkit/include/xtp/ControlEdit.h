@@ -44,6 +44,17 @@ public:
     virtual void OnEditChanged();
     // The edit window took the keyboard focus from `hwndOld` (may be null).
     virtual void OnSetFocus(HWND hwndOld) {}
+    // The edit window is losing the keyboard focus to `hwndNew` (may be null): by default the
+    // control leaves its selected state, as when the pointer leaves it.
+    virtual void OnKillFocus(HWND hwndNew);
+
+    // Two small arrow buttons at the right end of the field step the value up and down.
+    void ShowSpinButtons(BOOL bShow);
+    BOOL IsSpinButtonsVisible() const { return m_bShowSpinButtons; }
+    // A click on a spin button: `nCount` steps in `nDirection` (1 up, -1 down).
+    virtual void NotifySpinChanged(int nCount, int nDirection) {}
+    // Where the spin buttons are inside the control's rectangle; empty when hidden.
+    CRect GetSpinButtonsRect() const;
 
     CSize GetSize(CDC* pDC) override;
     void Draw(CDC* pDC) override;
@@ -67,6 +78,7 @@ protected:
     BOOL m_bReadOnly = FALSE;
     CXTPControlEditCtrl* m_pEdit = nullptr;
     BOOL m_bSettingText = FALSE;
+    BOOL m_bShowSpinButtons = FALSE;
 };
 
 DV_EXPORTS_END

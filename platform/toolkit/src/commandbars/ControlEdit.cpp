@@ -16,6 +16,12 @@ LRESULT CXTPControlEditCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lPar
     // Enter and Esc have done their work in the hook; the edit would only beep.
     if (message == WM_CHAR && (wParam == VK_RETURN || wParam == VK_ESCAPE))
         return 0;
+    if (message == WM_KILLFOCUS) {
+        const LRESULT result = CEdit::WindowProc(message, wParam, lParam);
+        if (auto* edit = dynamic_cast<CXTPControlEdit*>(m_pControl))
+            edit->OnKillFocus(reinterpret_cast<HWND>(wParam));
+        return result;
+    }
     if (message == WM_SETFOCUS) {
         const LRESULT result = CEdit::WindowProc(message, wParam, lParam);
         if (auto* edit = dynamic_cast<CXTPControlEdit*>(m_pControl))
@@ -82,8 +88,33 @@ BOOL CXTPControlEdit::OnHookKeyDown(UINT nChar, LPARAM) {
     return FALSE;
 }
 
+void CXTPControlEdit::OnKillFocus(HWND) {
+    if (m_bSelected)
+        OnSetSelected(FALSE);
+}
+
+void CXTPControlEdit::ShowSpinButtons(BOOL bShow) {
+    if (m_bShowSpinButtons == bShow)
+        return;
+    m_bShowSpinButtons = bShow;
+    PlaceEditWindow();
+    RedrawParent();
+}
+
+CRect CXTPControlEdit::GetSpinButtonsRect() const {
+    if (!m_bShowSpinButtons)
+        return CRect(0, 0, 0, 0);
+    CRect rc = m_rcControl;
+    rc.DeflateRect(0, CXTPDpi::ScaleY(3));
+    rc.right -= CXTPDpi::ScaleX(2);
+    rc.left = rc.right - CXTPDpi::ScaleX(13);
+    return rc;
+}
+
 CRect CXTPControlEdit::GetEditRect() const {
     CRect rc = m_rcControl;
+    if (m_bShowSpinButtons)
+        rc.right -= CXTPDpi::ScaleX(15);
     if (m_bShowLabel && m_pParent != nullptr && m_pParent->m_hWnd != nullptr) {
         CClientDC dc(m_pParent);
         CFont* old = dc.SelectObject(CXTPPaintManager::Current()->GetRegularFont());
@@ -122,6 +153,23 @@ void CXTPControlEdit::Draw(CDC* pDC) {
     pDC->FillSolidRect(&field, m_bEnabled ? c.clrEditFace : c.clrBarFace);
     const COLORREF border = m_bSelected && m_bEnabled ? c.clrAccent : c.clrEditBorder;
     pDC->Draw3dRect(&field, border, border);
+    if (m_bShowSpinButtons) {
+        const CRect spin = GetSpinButtonsRect();
+        const COLORREF arrow = m_bEnabled ? c.clrText : c.clrTextDisabled;
+        for (int half = 0; half < 2; ++half) {
+            CRect button = spin;
+            (half == 0 ? button.bottom : button.top) = spin.top + spin.Height() / 2;
+            pDC->FillSolidRect(&button, c.clrBarFace);
+            pDC->Draw3dRect(&button, c.clrEditBorder, c.clrEditBorder);
+            // A small triangle, pointing up in the upper half and down in the lower.
+            const int cx = button.CenterPoint().x;
+            const int cy = button.CenterPoint().y;
+            for (int row = 0; row < 3; ++row) {
+                const int y = half == 0 ? cy - 1 + row : cy + 1 - row;
+                pDC->FillSolidRect(cx - row, y, 2 * row + 1, 1, arrow);
+            }
+        }
+    }
     // Without its window (not shown yet) the field shows the text itself.
     if (m_pEdit == nullptr || m_pEdit->m_hWnd == nullptr) {
         CRect text = GetEditRect();
@@ -132,7 +180,11 @@ void CXTPControlEdit::Draw(CDC* pDC) {
     }
 }
 
-void CXTPControlEdit::OnClick(BOOL, CPoint) {
+void CXTPControlEdit::OnClick(BOOL bKeyboard, CPoint pt) {
+    if (const CRect spin = GetSpinButtonsRect(); !bKeyboard && m_bEnabled && spin.PtInRect(pt)) {
+        NotifySpinChanged(1, pt.y < spin.top + spin.Height() / 2 ? 1 : -1);
+        return;
+    }
     if (m_pEdit != nullptr && m_pEdit->m_hWnd != nullptr && m_bEnabled) {
         m_pEdit->SetFocus();
         m_pEdit->SetSel(0, -1);
@@ -193,6 +245,7 @@ void CXTPControlEdit::Copy(CXTPControl* pControl, BOOL bRecursive) {
         m_strEditText = other->m_strEditText;
         m_bShowLabel = other->m_bShowLabel;
         m_bReadOnly = other->m_bReadOnly;
+        m_bShowSpinButtons = other->m_bShowSpinButtons;
     }
 }
 

@@ -631,3 +631,64 @@ TEST_F(BarsTest, RightAlignedControlsOfAStretchedBarEndWhereItsRowEnds) {
 
 } // namespace
 } // namespace bars_test
+
+namespace bars_test {
+namespace {
+
+// An edit whose spin buttons and focus changes are counted.
+class SpinningEdit : public CXTPControlEdit {
+public:
+    std::vector<int> spins;
+    int selectionsLost = 0;
+    void NotifySpinChanged(int count, int direction) override { spins.push_back(count * direction); }
+    BOOL OnSetSelected(int bSelected) override {
+        const BOOL changed = CXTPControlEdit::OnSetSelected(bSelected);
+        if (changed && !bSelected)
+            ++selectionsLost;
+        return changed;
+    }
+};
+
+TEST_F(BarsTest, SpinButtonsStepAnEditAndLeavingItsWindowEndsItsSelection) {
+    App app;
+    pal::test::AppRun run(app);
+    ASSERT_TRUE(run.init());
+    auto* edit = new SpinningEdit;
+    app.frame.edit->GetControls()->Add(edit, kNew);
+    edit->SetWidth(100);
+    run.pump();
+    EXPECT_TRUE(edit->GetSpinButtonsRect().IsRectEmpty());
+    const CRect wide = edit->GetEditRect();
+    edit->ShowSpinButtons(TRUE);
+    const CRect spin = edit->GetSpinButtonsRect();
+    ASSERT_FALSE(spin.IsRectEmpty());
+    EXPECT_LT(edit->GetEditRect().right, wide.right) << "the field gives way to the buttons";
+    EXPECT_LE(edit->GetEditRect().right, spin.left);
+
+    for (const auto& [y, step] : {std::pair{spin.top + 1, 1}, std::pair{spin.bottom - 1, -1}}) {
+        CPoint at(spin.CenterPoint().x, y);
+        app.frame.edit->ClientToScreen(&at);
+        pal::test::click(at);
+        run.pump();
+    }
+    EXPECT_THAT(edit->spins, ElementsAre(1, -1));
+    edit->SetEnabled(FALSE);
+    edit->OnClick(FALSE, spin.CenterPoint());
+    EXPECT_EQ(edit->spins.size(), 2u) << "a disabled edit does not spin";
+    edit->SetEnabled(TRUE);
+
+    // The focus leaving the edit's window ends the control's selected state.
+    edit->OnSetSelected(TRUE);
+    edit->GetEditCtrl()->SetFocus();
+    app.frame.SetFocus();
+    EXPECT_FALSE(edit->GetSelected());
+    EXPECT_EQ(edit->selectionsLost, 1);
+
+    // A copy keeps the buttons.
+    CXTPControl* copy = edit->Clone();
+    EXPECT_TRUE(static_cast<CXTPControlEdit*>(copy)->IsSpinButtonsVisible());
+    copy->InternalRelease();
+}
+
+} // namespace
+} // namespace bars_test

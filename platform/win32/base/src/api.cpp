@@ -1,5 +1,6 @@
 // The Win32 functions of the base layer.
 #include "win/base.h"
+#include "win/numbers.h"
 
 #include "pal/clock.h"
 #include "pal/format.h"
@@ -13,6 +14,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <cwchar>
+#include <locale.h>
 #include <map>
 #include <mutex>
 #include <sys/mman.h>
@@ -502,4 +505,12 @@ int wsprintfW(LPWSTR buffer, LPCWSTR format, ...) {
     const int n = copyFormatted(pal::vformat(format, args), buffer, 1024, 1023, true);
     va_end(args);
     return n < 0 ? 1023 : n;
+}
+
+double _wtof(const wchar_t* text) {
+    if (text == nullptr)
+        return 0.0;
+    // The program's locale may use a decimal comma; the runtime's reading never does.
+    static const locale_t classic = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
+    return wcstod_l(text, nullptr, classic);
 }

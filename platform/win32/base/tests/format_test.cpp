@@ -1,9 +1,12 @@
 #include "pal/format.h"
 #include "win/base.h"
+#include "win/numbers.h"
 
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <clocale>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -89,6 +92,30 @@ TEST(Format, BufferFunctionsTruncateOrFailAsDocumented) {
     char narrow[4];
     EXPECT_EQ(sprintf_s(narrow, sizeof narrow, "%s", "abc"), 3);
     EXPECT_STREQ(narrow, "abc");
+}
+
+// The numeric edits read what a person typed through _wtof: the leading number counts, the rest
+// is ignored, and what is not finite comes back as such for the caller to refuse.
+TEST(Format, WtofReadsTheLeadingNumberWithAPointWhateverTheLocale) {
+    struct Case {
+        const wchar_t* text;
+        double expected;
+    };
+    const Case cases[] = {
+        {L"1.5", 1.5}, {L"  -2e3 mm", -2000.0}, {L"12,5", 12.0},  {L"+.25", 0.25}, {L"abc", 0.0}, {L"", 0.0},
+        {L"--", 0.0},  {L"0x10", 16.0},         {L"1e-400", 0.0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(_wtof(c.text), c.expected) << std::wstring(c.text).size();
+    EXPECT_EQ(_wtof(nullptr), 0.0);
+    EXPECT_TRUE(std::isinf(_wtof(L"1e999")));
+    EXPECT_TRUE(std::isinf(_wtof(L"-inf")));
+    EXPECT_TRUE(std::isnan(_wtof(L"nan")));
+    // A locale with a decimal comma does not change the reading.
+    if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr) {
+        EXPECT_EQ(_wtof(L"1.5"), 1.5);
+        std::setlocale(LC_NUMERIC, "C");
+    }
 }
 
 } // namespace
