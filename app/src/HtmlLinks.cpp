@@ -18,8 +18,6 @@
 #include "DravikKernel/DocumentsMenu.h"
 #include "DravikKernel/KernelHelpers.h"
 #include "DravikKernel/KernelServices.h"
-#include "pal/path.h"
-#include "pal/text.h"
 #include "ribbon/FrameToolsEngine.h"
 #include "win/crt.h"
 #include "win/system/spawn.h"
@@ -57,12 +55,24 @@ constexpr std::array<KeywordRow, 10> kKeywords = {{
     {L"video:", HtmlLinkKeyword::Video},
 }};
 
+bool EqualsNoCase(std::wstring_view a, std::wstring_view b) {
+    return CompareStringOrdinal(a.data(), static_cast<int>(a.size()), b.data(), static_cast<int>(b.size()),
+                                TRUE) == CSTR_EQUAL;
+}
+
+std::wstring ToLower(std::wstring_view text) {
+    std::wstring lower(text);
+    for (wchar_t& c : lower)
+        c = static_cast<wchar_t>(std::towlower(c));
+    return lower;
+}
+
 bool StartsWithNoCase(std::wstring_view text, std::wstring_view start) {
-    return text.size() >= start.size() && pal::text::equalsNoCase(text.substr(0, start.size()), start);
+    return text.size() >= start.size() && EqualsNoCase(text.substr(0, start.size()), start);
 }
 
 bool EndsWithNoCase(std::wstring_view text, std::wstring_view end) {
-    return text.size() >= end.size() && pal::text::equalsNoCase(text.substr(text.size() - end.size()), end);
+    return text.size() >= end.size() && EqualsNoCase(text.substr(text.size() - end.size()), end);
 }
 
 std::wstring ReplaceAll(std::wstring text, std::wstring_view from, std::wstring_view to) {
@@ -263,7 +273,7 @@ bool OpenWithShell(const std::wstring& target, const std::wstring& url) {
 } // namespace
 
 std::optional<HtmlLinkCommand> ParseHtmlLinkCommand(std::wstring_view url) {
-    const std::wstring lower = pal::text::toLower(url);
+    const std::wstring lower = ToLower(url);
     const std::size_t mark = lower.find(kCommandMark);
     if (mark == std::wstring::npos)
         return std::nullopt;
@@ -280,7 +290,7 @@ std::optional<HtmlLinkCommand> ParseHtmlLinkCommand(std::wstring_view url) {
 }
 
 std::wstring TutorialsPath(const std::wstring& folder, std::wstring_view relative) {
-    if (folder.empty() || relative.empty() || pal::path::isAbsolute(relative) ||
+    if (folder.empty() || relative.empty() || !PathIsRelativeW(std::wstring(relative).c_str()) ||
         relative.find(L':') != std::wstring_view::npos)
         return {};
     // Any ".." step is refused outright, even one that would come back inside.
@@ -302,7 +312,7 @@ int PrototypeKindOfLink(std::wstring_view name) {
         {L"3d", 1}, {L"2d", 0}, {L"3dassembly", 4}, {L"2dassembly", 3}, {L"sheetpart", 5},
     };
     for (const auto& [text, kind] : kKinds)
-        if (pal::text::equalsNoCase(name, text))
+        if (EqualsNoCase(name, text))
             return kind;
     return 0;
 }
@@ -316,9 +326,8 @@ bool IsProgramPath(std::wstring_view path) {
     if (dot == std::wstring_view::npos || path[dot] != L'.')
         return false;
     const std::wstring_view extension = path.substr(dot);
-    return std::any_of(
-        std::begin(kProgramExtensions), std::end(kProgramExtensions),
-        [extension](std::wstring_view known) { return pal::text::equalsNoCase(extension, known); });
+    return std::any_of(std::begin(kProgramExtensions), std::end(kProgramExtensions),
+                       [extension](std::wstring_view known) { return EqualsNoCase(extension, known); });
 }
 
 bool HandleHtmlLink(const wchar_t* url) {
@@ -328,7 +337,7 @@ bool HandleHtmlLink(const wchar_t* url) {
     if (const std::optional<HtmlLinkCommand> command = ParseHtmlLinkCommand(link))
         return RunCommand(*command);
 
-    const std::wstring lower = pal::text::toLower(link);
+    const std::wstring lower = ToLower(link);
     if (lower.starts_with(L"http://") || lower.starts_with(L"https://"))
         return OpenWithShell(link, link);
     const std::size_t pdf = lower.find(L".pdf");

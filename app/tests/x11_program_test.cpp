@@ -99,6 +99,8 @@ protected:
             setenv("DV_PAL_DISPLAY", "x11", 1);
             unsetenv("DV_PAL_SNAPSHOTS");
             unsetenv("DV_PAL_TEST"); // as a person starts it, in the test's sandbox
+            if (!programsFirst_.empty())
+                setenv("PATH", (programsFirst_ + ":" + (getenv("PATH") ? getenv("PATH") : "")).c_str(), 1);
             execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
             _exit(127);
         }
@@ -107,6 +109,10 @@ protected:
 
     // What the sandbox holds before the program starts.
     virtual void arrange() {}
+
+    // A folder searched for desktop programs before the person's own, so that a test stands in
+    // for one (the mail composer) instead of reaching the real desktop.
+    std::string programsFirst_;
 
     // The viewable client window whose title starts with `prefix`, below the window manager's
     // frames; 0 when there is none.
@@ -759,12 +765,12 @@ TEST_F(ClassicProgramOnX11, ARightClickOnTheBarsListsTheFramesOwnBarsAndItsTheme
     // The last theme taken: the popups close and the whole window shows it.
     keys({XK_Up, XK_Return});
     EXPECT_TRUE(eventually([&] { return newPopup(shown) == 0; })) << "choosing a theme closes the popups";
-    // The variables pane, white in the first theme, takes the dark one's colour.
+    // The documents pane's empty list, white in the first theme, takes the dark one's colour.
     const auto paneColour = [](const pal::gdi::Surface& shot) {
         cairo_surface_flush(shot.get());
         const unsigned char* data = cairo_image_surface_get_data(shot.get());
         const int stride = cairo_image_surface_get_stride(shot.get());
-        return reinterpret_cast<const uint32_t*>(data + 890 * stride)[150] & 0xFFFFFFu;
+        return reinterpret_cast<const uint32_t*>(data + 500 * stride)[150] & 0xFFFFFFu;
     };
     pal::gdi::Surface after;
     EXPECT_TRUE(eventually([&] {
@@ -1083,6 +1089,13 @@ protected:
                   block("guide.htm?dvcommand=NEW2D", "A new drawing", "#fff0d0") +
                   block("guide.htm?dvcommand=help4100", "Help on lines", "#f0e0ff") +
                   block("guide.htm?dvcommand=support", "Technical support", "#ffe0e0") + "</body></html>");
+        // The support request goes through the mail helper to the desktop's composer: this one
+        // only writes down what it was given.
+        fs::create_directories(root() / "desktop");
+        write("desktop/xdg-email",
+              "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$(dirname \"$0\")/../mail-asked.txt\"\n");
+        fs::permissions(root() / "desktop" / "xdg-email", fs::perms::owner_all);
+        programsFirst_ = (root() / "desktop").string();
     }
     void write(const std::string& relative, const std::string& text) const {
         std::FILE* f = std::fopen((root() / relative).c_str(), "wb");
@@ -1136,14 +1149,10 @@ TEST_F(ProgramWithTutorialsOnX11, TutorialLinksShowTheGuideBesideTheWindowAndIts
         return std::any_of(shown.begin(), shown.end(), [](const auto& e) { return e.get("data") == "4100"; });
     })) << "the help topic is shown";
 
-    // The support command runs: the request itself is not made by this build, which its log says.
+    // The support command runs: its request reaches the desktop's mail composer.
     clickBlock(help, 3);
     const auto asked = [&] {
-        std::error_code ec;
-        for (const auto& file : fs::directory_iterator(pal::folders::localAppData() / "Dravik" / "Logs", ec))
-            if (pal::test::readFile(file.path()).find("SendSupportRequest") != std::string::npos)
-                return true;
-        return false;
+        return pal::test::readFile(root() / "mail-asked.txt").find("--subject") != std::string::npos;
     };
     EXPECT_TRUE(eventually(asked)) << "the support command runs";
 
