@@ -56,6 +56,17 @@ const std::initializer_list<KeySym> kFindBoxTip = {XK_f, XK_2};
 
 class ProgramOnX11 : public pal::test::SandboxTest {
 protected:
+    static constexpr wchar_t kErrorRestore[] = L"Software\\Dravik\\DRAVIK CAD 18.0\\ErrorRestore";
+    // The entry `index` of the crash-recovery list; empty when there is none.
+    static std::filesystem::path listedForRecovery(int index) {
+        wchar_t path[1024] = {};
+        DWORD size = sizeof path;
+        if (RegGetValueW(HKEY_CURRENT_USER, kErrorRestore, std::to_wstring(index).c_str(), RRF_RT_REG_SZ,
+                         nullptr, path, &size) != ERROR_SUCCESS)
+            return {};
+        return pal::path::toNative(path);
+    }
+
     void SetUp() override {
         SandboxTest::SetUp();
         std::string why;
@@ -540,16 +551,10 @@ TEST_F(ProgramOnX11, ADisplayThatDiesLeavesTheChangedDrawingForTheNextStart) {
     const std::filesystem::path copy = documents() / "plan.grb.err";
     EXPECT_EQ(designerIn(copy), L"Сидоров") << "the change is kept beside its drawing";
     EXPECT_EQ(designerIn(plan), original) << "and the drawing is as it was saved";
-    const auto listed = [] {
-        wchar_t path[1024] = {};
-        DWORD size = sizeof path;
-        RegGetValueW(HKEY_CURRENT_USER, L"Software\\Dravik\\DRAVIK CAD 18.0\\ErrorRestore", L"0",
-                     RRF_RT_REG_SZ, nullptr, path, &size);
-        return pal::path::toNative(path);
-    };
-    EXPECT_EQ(listed(), copy);
+    EXPECT_EQ(listedForRecovery(0), copy);
 
-    allowUnansweredPrompts = true; // the unattended start asks about the recovered drawing
+    // Nobody watches the next start either: it offers the drawing again and, asking nobody,
+    // keeps the copy listed for a start a person sees.
     const pal::test::ProgramEnding next =
         pal::test::runProgram(binDir() / "DravikCad", {}, root() / "next.err",
                               {{"DV_PAL_DISPLAY", "null"}, {"DV_PAL_SNAPSHOTS", std::nullopt}});
@@ -559,7 +564,63 @@ TEST_F(ProgramOnX11, ADisplayThatDiesLeavesTheChangedDrawingForTheNextStart) {
         << next.err;
     const std::string log = pal::test::readFile(match[1].str());
     EXPECT_NE(log.find("plan.grb\" from its copy"), std::string::npos) << log;
-    EXPECT_EQ(listed(), std::filesystem::path()) << "the list was read";
+    EXPECT_EQ(listedForRecovery(0), copy);
+    EXPECT_EQ(designerIn(copy), L"Сидоров");
+    EXPECT_EQ(designerIn(plan), original) << "nobody agreed to save it over its drawing";
+}
+
+// A drawing recovered after a crash and not yet saved when the display dies: nobody was asked
+// about it, so its copy, the only record of the change, stays listed for the next start.
+class RecoveredDrawingOnX11 : public ProgramOnX11 {
+protected:
+    void arrange() override {
+        plan = documents() / "plan.grb";
+        copy = documents() / "plan.grb.err";
+        fs::create_directories(documents());
+        fs::copy_file(binDir() / "Samples" / "sample-a3.grb", plan);
+        std::wstring error;
+        auto changed = Dravik::grb::LoadFile(pal::path::fromNative(plan), &error);
+        ASSERT_NE(changed, nullptr) << pal::text::toUtf8(error);
+        changed->Cont2D()->create_text_var(L"$crash_note", -1, L"\"before the crash\"", 0, 0);
+        ASSERT_TRUE(Dravik::grb::SaveFile(*changed, pal::path::fromNative(copy), &error))
+            << pal::text::toUtf8(error);
+        HKEY key = nullptr;
+        ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, kErrorRestore, 0, nullptr, 0, KEY_WRITE, nullptr, &key,
+                                  nullptr),
+                  ERROR_SUCCESS);
+        const std::wstring listed = pal::path::fromNative(copy);
+        RegSetValueExW(key, L"0", 0, REG_SZ, reinterpret_cast<const BYTE*>(listed.c_str()),
+                       static_cast<DWORD>((listed.size() + 1) * sizeof(wchar_t)));
+        const DWORD one = 1;
+        RegSetValueExW(key, L"DocsCount", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&one), sizeof one);
+        RegCloseKey(key);
+    }
+    static bool holdsTheChange(const fs::path& file) {
+        std::wstring error;
+        auto document = Dravik::grb::LoadFile(pal::path::fromNative(file), &error);
+        return document && document->Cont2D()->FindVariable(L"$crash_note") >= 0;
+    }
+    fs::path plan, copy;
+};
+
+TEST_F(RecoveredDrawingOnX11, ADisplayThatDiesKeepsItsCopyListedForTheNextStart) {
+    const Window main = started();
+    ASSERT_NE(main, 0u);
+    ASSERT_TRUE(eventually([&] { return titleOf(main).find("plan") != std::string::npos; }))
+        << "the recovered drawing shows: " << titleOf(main);
+    ASSERT_TRUE(eventually([] { return listedForRecovery(0).empty(); })) << "the start read the list";
+    const std::string before = pal::test::readFile(plan);
+
+    XCloseDisplay(dpy_);
+    dpy_ = nullptr;
+    server_.stop();
+    int status = 0;
+    ASSERT_TRUE(eventually([&] { return waitpid(pid_, &status, WNOHANG) == pid_; })) << "the program ended";
+    pid_ = 0;
+    EXPECT_TRUE(holdsTheChange(copy)) << "the copy stays, with the change";
+    EXPECT_EQ(pal::test::readFile(plan), before) << "and the drawing is as it was saved";
+    EXPECT_EQ(listedForRecovery(0), copy);
+    EXPECT_EQ(listedForRecovery(1), fs::path()) << "listed once";
 }
 
 TEST_F(ProgramOnX11, TheMainWindowHasOneFrameAndTheProgramsNameAndIcon) {
