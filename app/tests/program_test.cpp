@@ -1,10 +1,8 @@
 // The DravikCad program itself, as a person starts it.
-#include "DravikKernel/DocumentFile.h"
-#include "pal/path.h"
+#include "recovery_list.h"
+
 #include "pal/test/sandbox_test.h"
 #include "pal/test/unusable_roots.h"
-#include "pal/text.h"
-#include "win/system/registry.h"
 
 #include <gtest/gtest.h>
 
@@ -25,8 +23,6 @@ namespace {
 namespace fs = std::filesystem;
 
 using Program = pal::test::SandboxTest;
-
-constexpr wchar_t kErrorRestore[] = L"Software\\Dravik\\DRAVIK CAD 18.0\\ErrorRestore";
 
 TEST_F(Program, SaysWhyAndEndsWhenItsSandboxCannotBeMade) {
     pal::test::expectCleanStopOnUnusableRoots(binDir() / "DravikCad", {}, root() / "scratch");
@@ -87,35 +83,12 @@ TEST_F(Program, WithNobodyAtADisplayItOpensTheDrawingKeepsItsWindowAsAPictureAnd
 // A drawing recovered after a crash at a start nobody watches: nobody can say whether to keep
 // the change, so the recovery copy stays, listed again for the start a person sees.
 TEST_F(Program, ARecoveredDrawingNobodyWasAskedAboutStaysListedForTheNextStart) {
+    using dvapp::test::listedForRecovery;
     const fs::path plan = root() / "plan.grb", copy = root() / "plan.grb.err";
     fs::copy_file(binDir() / "Samples" / "sample-a3.grb", plan);
-    std::wstring error;
-    auto changed = Dravik::grb::LoadFile(pal::path::fromNative(plan), &error);
-    ASSERT_NE(changed, nullptr) << pal::text::toUtf8(error);
-    changed->Cont2D()->create_text_var(L"$crash_note", -1, L"\"before the crash\"", 0, 0);
-    ASSERT_TRUE(Dravik::grb::SaveFile(*changed, pal::path::fromNative(copy), &error))
-        << pal::text::toUtf8(error);
+    ASSERT_EQ(dvapp::test::leaveRecoveryCopy(plan, copy), "");
     const std::string before = pal::test::readFile(plan);
-    const auto list = [](const std::wstring& name) {
-        wchar_t value[1024] = {};
-        DWORD size = sizeof value;
-        return RegGetValueW(HKEY_CURRENT_USER, kErrorRestore, name.c_str(), RRF_RT_REG_SZ, nullptr, value,
-                            &size) == ERROR_SUCCESS
-                   ? pal::path::toNative(value)
-                   : fs::path();
-    };
-    HKEY key = nullptr;
-    ASSERT_EQ(
-        RegCreateKeyExW(HKEY_CURRENT_USER, kErrorRestore, 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr),
-        ERROR_SUCCESS);
-    const std::wstring listed = pal::path::fromNative(copy);
-    RegSetValueExW(key, L"0", 0, REG_SZ, reinterpret_cast<const BYTE*>(listed.c_str()),
-                   static_cast<DWORD>((listed.size() + 1) * sizeof(wchar_t)));
-    const DWORD one = 1;
-    RegSetValueExW(key, L"DocsCount", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&one), sizeof one);
-    RegCloseKey(key);
-
-    allowUnansweredPrompts = true; // the point: nobody answers
+    // No question is asked either: nothing goes unanswered.
     for (int start = 1; start <= 2; ++start) {
         SCOPED_TRACE("start " + std::to_string(start));
         const pal::test::ProgramEnding e = run(binDir() / "DravikCad", {}, root() / "stderr.txt");
@@ -125,14 +98,11 @@ TEST_F(Program, ARecoveredDrawingNobodyWasAskedAboutStaysListedForTheNextStart) 
         ASSERT_TRUE(std::regex_search(e.err, match, std::regex("the log of this run is ([^\n]+)"))) << e.err;
         const std::string log = pal::test::readFile(match[1].str());
         EXPECT_NE(log.find("plan.grb\" from its copy"), std::string::npos) << "offered again: " << log;
-        EXPECT_TRUE(fs::exists(copy)) << e.err << log;
-        EXPECT_EQ(pal::test::readFile(plan), before) << "nobody agreed to change the drawing itself";
-        EXPECT_EQ(list(L"0"), copy);
-        EXPECT_EQ(list(L"1"), fs::path()) << "listed once";
+        EXPECT_TRUE(dvapp::test::holdsTheChange(copy)) << "the copy stays, with the change: " << log;
+        EXPECT_EQ(pal::test::readFile(plan), before) << "nobody agreed to save it over its drawing";
+        EXPECT_EQ(listedForRecovery(0), copy);
+        EXPECT_EQ(listedForRecovery(1), fs::path()) << "listed once";
     }
-    auto kept = Dravik::grb::LoadFile(pal::path::fromNative(copy), &error);
-    ASSERT_NE(kept, nullptr) << pal::text::toUtf8(error);
-    EXPECT_GE(kept->Cont2D()->FindVariable(L"$crash_note"), 0) << "the copy still holds the change";
 }
 
 // A FIFO named as the drawing would hold a reader until someone wrote to it: the program tells

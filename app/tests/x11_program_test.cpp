@@ -6,6 +6,8 @@
 // with the file keys, and auto-saved with its window painted; in the classic layout a right
 // click on the bars opens the frame's own tool-bar list with its themes; with the sample add-on
 // installed, its own command runs from its backstage entry, clicked.
+#include "recovery_list.h"
+
 #include "DravikKernel/DocumentFile.h"
 #include "pal/test/sandbox_test.h"
 #include "pal/test/snapshot.h"
@@ -44,6 +46,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using dvapp::test::listedForRecovery;
 using pal::test::eventually;
 
 constexpr const char* kMain = "DRAVIK CAD 3D";
@@ -56,17 +59,6 @@ const std::initializer_list<KeySym> kFindBoxTip = {XK_f, XK_2};
 
 class ProgramOnX11 : public pal::test::SandboxTest {
 protected:
-    static constexpr wchar_t kErrorRestore[] = L"Software\\Dravik\\DRAVIK CAD 18.0\\ErrorRestore";
-    // The entry `index` of the crash-recovery list; empty when there is none.
-    static std::filesystem::path listedForRecovery(int index) {
-        wchar_t path[1024] = {};
-        DWORD size = sizeof path;
-        if (RegGetValueW(HKEY_CURRENT_USER, kErrorRestore, std::to_wstring(index).c_str(), RRF_RT_REG_SZ,
-                         nullptr, path, &size) != ERROR_SUCCESS)
-            return {};
-        return pal::path::toNative(path);
-    }
-
     void SetUp() override {
         SandboxTest::SetUp();
         std::string why;
@@ -578,27 +570,7 @@ protected:
         copy = documents() / "plan.grb.err";
         fs::create_directories(documents());
         fs::copy_file(binDir() / "Samples" / "sample-a3.grb", plan);
-        std::wstring error;
-        auto changed = Dravik::grb::LoadFile(pal::path::fromNative(plan), &error);
-        ASSERT_NE(changed, nullptr) << pal::text::toUtf8(error);
-        changed->Cont2D()->create_text_var(L"$crash_note", -1, L"\"before the crash\"", 0, 0);
-        ASSERT_TRUE(Dravik::grb::SaveFile(*changed, pal::path::fromNative(copy), &error))
-            << pal::text::toUtf8(error);
-        HKEY key = nullptr;
-        ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, kErrorRestore, 0, nullptr, 0, KEY_WRITE, nullptr, &key,
-                                  nullptr),
-                  ERROR_SUCCESS);
-        const std::wstring listed = pal::path::fromNative(copy);
-        RegSetValueExW(key, L"0", 0, REG_SZ, reinterpret_cast<const BYTE*>(listed.c_str()),
-                       static_cast<DWORD>((listed.size() + 1) * sizeof(wchar_t)));
-        const DWORD one = 1;
-        RegSetValueExW(key, L"DocsCount", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&one), sizeof one);
-        RegCloseKey(key);
-    }
-    static bool holdsTheChange(const fs::path& file) {
-        std::wstring error;
-        auto document = Dravik::grb::LoadFile(pal::path::fromNative(file), &error);
-        return document && document->Cont2D()->FindVariable(L"$crash_note") >= 0;
+        ASSERT_EQ(dvapp::test::leaveRecoveryCopy(plan, copy), "");
     }
     fs::path plan, copy;
 };
@@ -617,7 +589,7 @@ TEST_F(RecoveredDrawingOnX11, ADisplayThatDiesKeepsItsCopyListedForTheNextStart)
     int status = 0;
     ASSERT_TRUE(eventually([&] { return waitpid(pid_, &status, WNOHANG) == pid_; })) << "the program ended";
     pid_ = 0;
-    EXPECT_TRUE(holdsTheChange(copy)) << "the copy stays, with the change";
+    EXPECT_TRUE(dvapp::test::holdsTheChange(copy)) << "the copy stays, with the change";
     EXPECT_EQ(pal::test::readFile(plan), before) << "and the drawing is as it was saved";
     EXPECT_EQ(listedForRecovery(0), copy);
     EXPECT_EQ(listedForRecovery(1), fs::path()) << "listed once";
