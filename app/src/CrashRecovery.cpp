@@ -15,7 +15,6 @@
 #include "DravikKernel/DocumentFile.h"
 #include "DravikKernel/DocumentManager.h"
 #include "DravikKernel/KernelServices.h"
-#include "pal/responder.h"
 #include "win/system.h"
 
 #include <algorithm>
@@ -198,8 +197,9 @@ void CDvw32App::ForgetSavedRecoveryCopies() {
     }
 }
 
+// The session is ending under the program: its display went away with the windows on it.
 bool CDvw32App::NobodyCanAnswer() const {
-    return pal::responder::displayLost();
+    return ::GetSystemMetrics(SM_SHUTTINGDOWN) != 0;
 }
 
 bool CDvw32App::ClosesUnasked(CDocument& document) {
