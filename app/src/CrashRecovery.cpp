@@ -197,11 +197,50 @@ void CDvw32App::ForgetSavedRecoveryCopies() {
     }
 }
 
+// The session is ending under the program: its display went away with the windows on it.
+bool CDvw32App::NobodyCanAnswer() const {
+    return ::GetSystemMetrics(SM_SHUTTINGDOWN) != 0;
+}
+
+bool CDvw32App::ClosesUnasked(CDocument& document) {
+    auto* recovered = dynamic_cast<CDvw32Doc*>(&document);
+    if (recovered == nullptr || m_recoveryCopies.count(recovered) == 0 || !document.IsModified() ||
+        !NobodyCanAnswer())
+        return false;
+    m_closedUnasked.insert(recovered);
+    return true;
+}
+
+void CDvw32App::ListForRecovery(const std::wstring& copy) {
+    const int count = ReadListCount(kErrorRestore, L"DocsCount", kMostRecovered);
+    for (int i = 0; i < count; ++i)
+        if (GetProfileStringW(kErrorRestore, std::to_wstring(i).c_str(), L"").GetString() == copy)
+            return;
+    if (count >= kMostRecovered) {
+        DVLog_Write(DVLogWarning, "The crash-recovery list is full; \"%ls\" is kept but not listed",
+                    copy.c_str());
+        return;
+    }
+    // The count goes last, as the crash report writes it.
+    WriteProfileStringW(kErrorRestore, std::to_wstring(count).c_str(), copy.c_str());
+    WriteProfileInt(kErrorRestore, L"DocsCount", count + 1);
+}
+
 void CDvw32App::OnDocumentClosed(CDvw32Doc* document) {
-    // Closed means saved, or discarded by the person: either way the copy has served.
     const auto it = m_recoveryCopies.find(document);
     if (it == m_recoveryCopies.end())
         return;
-    deleteRecoveryCopy(it->second);
+    const std::wstring copy = it->second;
     m_recoveryCopies.erase(it);
+    const bool unasked = m_closedUnasked.erase(document) > 0;
+    // Still changed with nobody there to ask (a run nobody watches, a display gone): the copy
+    // holds the only record of the change, so it stays and the next start offers it again.
+    if (unasked || (document->IsModified() && NobodyCanAnswer())) {
+        DVLog_Write(DVLogWarning, "Nobody could be asked about the recovered \"%ls\": its copy is kept",
+                    copy.c_str());
+        ListForRecovery(copy);
+        return;
+    }
+    // Otherwise closed means saved, or discarded by the person: either way the copy has served.
+    deleteRecoveryCopy(copy);
 }

@@ -288,6 +288,9 @@ public:
         return app_.GetDefaultMainFrameState();
     }
     bool SaveAllModified() override { return app_.SaveAllModified() != FALSE; }
+    bool SaveModified(CDocument& document) override {
+        return app_.ClosesUnasked(document) || MainFrameApplication::SaveModified(document);
+    }
     void SaveOpenDocuments() override { app_.SaveOpenDocuments(); }
     void CloseAllDocuments() override { app_.CloseAllDocuments(FALSE); }
     // Open in whichever frame shows its window.

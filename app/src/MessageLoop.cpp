@@ -107,7 +107,18 @@ BOOL CDvw32App::SaveAllModified() {
     }
     if (IMacroManager* macros = MacroManagerInstance(); macros != nullptr && !macros->CanExit())
         return FALSE;
-    if (!dvaux::MfcApplication::SaveAllModified())
+    // The class library asks of every changed document; the recovered ones nobody can be asked
+    // about are left out of the question, and changed again after it.
+    std::vector<CDvw32Doc*> unasked;
+    for (CDvw32Doc* document : DocumentManager::Instance().GetDocuments())
+        if (ClosesUnasked(*document))
+            unasked.push_back(document);
+    for (CDvw32Doc* document : unasked)
+        document->SetModifiedFlag(FALSE);
+    const BOOL saved = dvaux::MfcApplication::SaveAllModified();
+    for (CDvw32Doc* document : unasked)
+        document->SetModifiedFlag(TRUE);
+    if (!saved)
         return FALSE;
     return DocumentsMenu::SaveAllConfigurations(DocumentsMenu::GlobalCfgGroup()) ? TRUE : FALSE;
 }

@@ -171,6 +171,23 @@ TEST_F(ProgramServer, QuitEndsDravikCadOnceAfterTheCallHasAnswered) {
     app->Release();
 }
 
+// COM starts DravikCad for a client that then never makes an object (it died, or gave up
+// waiting): the copy does not serve nobody for ever, but ends by its regular road, with one line.
+TEST_F(ProgramServer, ACopyStartedForAClientThatNeverMakesAnObjectEndsAfterABoundedWait) {
+    const pal::test::ProgramEnding e = pal::test::runProgram(
+        binDir() / "DravikCad", {"-Embedding"}, root() / "DravikCad.err",
+        {{"DV_PAL_DISPLAY", "null"}, {"DV_PAL_SNAPSHOTS", std::nullopt}, {"DV_PAL_CLIENT_WAIT_MS", "300"}});
+    ASSERT_EQ(e.signal, 0) << "it had to be killed: " << e.err;
+    EXPECT_EQ(e.exitCode, 0) << e.err;
+    EXPECT_EQ(count(e.err, "automation: no client made an object within 300 ms of the start; ending\n"), 1u)
+        << e.err;
+    std::smatch match;
+    ASSERT_TRUE(std::regex_search(e.err, match, std::regex("the log of this run is ([^\n]+)"))) << e.err;
+    const std::string log = pal::test::readFile(match[1].str());
+    EXPECT_EQ(count(log, "> Initialized in "), 1u) << log;
+    EXPECT_EQ(log.find("Failed"), std::string::npos) << log;
+}
+
 // Commands whose dialogs ask a person: over automation, with nobody at a display, each call ends
 // with the dialog's default, told on standard error, and DravikCad goes on serving.
 TEST_F(ProgramServer, ACommandWhoseDialogNobodyCanAnswerEndsTheCallWithTheDefault) {

@@ -1,4 +1,6 @@
 // The DravikCad program itself, as a person starts it.
+#include "recovery_list.h"
+
 #include "pal/test/sandbox_test.h"
 #include "pal/test/unusable_roots.h"
 
@@ -76,6 +78,31 @@ TEST_F(Program, WithNobodyAtADisplayItOpensTheDrawingKeepsItsWindowAsAPictureAnd
     EXPECT_EQ(count("> Initialized in "), 1u) << log;
     EXPECT_EQ(count("> Closing main window "), 1u) << log;
     EXPECT_EQ(count("Failed"), 0u) << log;
+}
+
+// A drawing recovered after a crash at a start nobody watches: nobody can say whether to keep
+// the change, so the recovery copy stays, listed again for the start a person sees.
+TEST_F(Program, ARecoveredDrawingNobodyWasAskedAboutStaysListedForTheNextStart) {
+    using dvapp::test::listedForRecovery;
+    const fs::path plan = root() / "plan.grb", copy = root() / "plan.grb.err";
+    fs::copy_file(binDir() / "Samples" / "sample-a3.grb", plan);
+    ASSERT_EQ(dvapp::test::leaveRecoveryCopy(plan, copy), "");
+    const std::string before = pal::test::readFile(plan);
+    // No question is asked either: nothing goes unanswered.
+    for (int start = 1; start <= 2; ++start) {
+        SCOPED_TRACE("start " + std::to_string(start));
+        const pal::test::ProgramEnding e = run(binDir() / "DravikCad", {}, root() / "stderr.txt");
+        ASSERT_EQ(e.signal, 0) << e.err;
+        EXPECT_EQ(e.exitCode, 0) << e.err;
+        std::smatch match;
+        ASSERT_TRUE(std::regex_search(e.err, match, std::regex("the log of this run is ([^\n]+)"))) << e.err;
+        const std::string log = pal::test::readFile(match[1].str());
+        EXPECT_NE(log.find("plan.grb\" from its copy"), std::string::npos) << "offered again: " << log;
+        EXPECT_TRUE(dvapp::test::holdsTheChange(copy)) << "the copy stays, with the change: " << log;
+        EXPECT_EQ(pal::test::readFile(plan), before) << "nobody agreed to save it over its drawing";
+        EXPECT_EQ(listedForRecovery(0), copy);
+        EXPECT_EQ(listedForRecovery(1), fs::path()) << "listed once";
+    }
 }
 
 // A FIFO named as the drawing would hold a reader until someone wrote to it: the program tells

@@ -6,6 +6,8 @@
 // with the file keys, and auto-saved with its window painted; in the classic layout a right
 // click on the bars opens the frame's own tool-bar list with its themes; with the sample add-on
 // installed, its own command runs from its backstage entry, clicked.
+#include "recovery_list.h"
+
 #include "DravikKernel/DocumentFile.h"
 #include "pal/test/sandbox_test.h"
 #include "pal/test/snapshot.h"
@@ -44,6 +46,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using dvapp::test::listedForRecovery;
 using pal::test::eventually;
 
 constexpr const char* kMain = "DRAVIK CAD 3D";
@@ -546,16 +549,10 @@ TEST_F(ProgramOnX11, ADisplayThatDiesLeavesTheChangedDrawingForTheNextStart) {
     const std::filesystem::path copy = documents() / "plan.grb.err";
     EXPECT_EQ(designerIn(copy), L"Сидоров") << "the change is kept beside its drawing";
     EXPECT_EQ(designerIn(plan), original) << "and the drawing is as it was saved";
-    const auto listed = [] {
-        wchar_t path[1024] = {};
-        DWORD size = sizeof path;
-        RegGetValueW(HKEY_CURRENT_USER, L"Software\\Dravik\\DRAVIK CAD 18.0\\ErrorRestore", L"0",
-                     RRF_RT_REG_SZ, nullptr, path, &size);
-        return pal::path::toNative(path);
-    };
-    EXPECT_EQ(listed(), copy);
+    EXPECT_EQ(listedForRecovery(0), copy);
 
-    allowUnansweredPrompts = true; // the unattended start asks about the recovered drawing
+    // Nobody watches the next start either: it offers the drawing again and, asking nobody,
+    // keeps the copy listed for a start a person sees.
     const pal::test::ProgramEnding next =
         pal::test::runProgram(binDir() / "DravikCad", {}, root() / "next.err",
                               {{"DV_PAL_DISPLAY", "null"}, {"DV_PAL_SNAPSHOTS", std::nullopt}});
@@ -565,7 +562,43 @@ TEST_F(ProgramOnX11, ADisplayThatDiesLeavesTheChangedDrawingForTheNextStart) {
         << next.err;
     const std::string log = pal::test::readFile(match[1].str());
     EXPECT_NE(log.find("plan.grb\" from its copy"), std::string::npos) << log;
-    EXPECT_EQ(listed(), std::filesystem::path()) << "the list was read";
+    EXPECT_EQ(listedForRecovery(0), copy);
+    EXPECT_EQ(designerIn(copy), L"Сидоров");
+    EXPECT_EQ(designerIn(plan), original) << "nobody agreed to save it over its drawing";
+}
+
+// A drawing recovered after a crash and not yet saved when the display dies: nobody was asked
+// about it, so its copy, the only record of the change, stays listed for the next start.
+class RecoveredDrawingOnX11 : public ProgramOnX11 {
+protected:
+    void arrange() override {
+        plan = documents() / "plan.grb";
+        copy = documents() / "plan.grb.err";
+        fs::create_directories(documents());
+        fs::copy_file(binDir() / "Samples" / "sample-a3.grb", plan);
+        ASSERT_EQ(dvapp::test::leaveRecoveryCopy(plan, copy), "");
+    }
+    fs::path plan, copy;
+};
+
+TEST_F(RecoveredDrawingOnX11, ADisplayThatDiesKeepsItsCopyListedForTheNextStart) {
+    const Window main = started();
+    ASSERT_NE(main, 0u);
+    ASSERT_TRUE(eventually([&] { return titleOf(main).find("plan") != std::string::npos; }))
+        << "the recovered drawing shows: " << titleOf(main);
+    ASSERT_TRUE(eventually([] { return listedForRecovery(0).empty(); })) << "the start read the list";
+    const std::string before = pal::test::readFile(plan);
+
+    XCloseDisplay(dpy_);
+    dpy_ = nullptr;
+    server_.stop();
+    int status = 0;
+    ASSERT_TRUE(eventually([&] { return waitpid(pid_, &status, WNOHANG) == pid_; })) << "the program ended";
+    pid_ = 0;
+    EXPECT_TRUE(dvapp::test::holdsTheChange(copy)) << "the copy stays, with the change";
+    EXPECT_EQ(pal::test::readFile(plan), before) << "and the drawing is as it was saved";
+    EXPECT_EQ(listedForRecovery(0), copy);
+    EXPECT_EQ(listedForRecovery(1), fs::path()) << "listed once";
 }
 
 TEST_F(ProgramOnX11, TheMainWindowHasOneFrameAndTheProgramsNameAndIcon) {

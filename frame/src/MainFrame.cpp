@@ -126,6 +126,10 @@ MainFrameApplication* MainFrameApplication::Instance() {
     return g_application;
 }
 
+bool MainFrameApplication::SaveModified(CDocument& document) {
+    return document.SaveModified() != FALSE;
+}
+
 bool MainFrameApplication::AddOnsAllowExit() {
     IApplicationManagerProxy* addOns = ApplicationManager::Proxy();
     return addOns == nullptr || addOns->CanClose();
@@ -483,7 +487,8 @@ public:
     // asked with this frame, would find them all in "another frame" and answer without asking:
     // the document is asked itself whenever this close closes it.
     bool CanCloseFrame(CDocument& document) override {
-        return ShownByAnotherMainFrame(document) || document.SaveModified() != FALSE;
+        return ShownByAnotherMainFrame(document) ||
+               (app_ != nullptr ? app_->SaveModified(document) : document.SaveModified() != FALSE);
     }
     bool ShownByAnotherMainFrame(CDocument& document) override {
         for (POSITION at = document.GetFirstViewPosition(); at != nullptr;) {

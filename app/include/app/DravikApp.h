@@ -26,6 +26,7 @@ public:
     // after they have painted. Without a question, as under the tests, it never does.
     void SetUnattendedQuery(std::function<bool()> query) { m_unattendedQuery = std::move(query); }
     bool IsUnattended() const { return m_unattended; }
+    bool NobodyCanAnswer() const override { return m_unattended || CDvw32App::NobodyCanAnswer(); }
     BOOL OnIdle(LONG lCount) override;
     // Every open of the program, with the wait cursor and the macro manager made ready first.
     using CDvw32App::OpenDocumentFile;

@@ -367,8 +367,15 @@ public:
     COleTemplateServer& GetTemplateServer() { return *m_templateServer; }
     // The recovery copy of a recovered drawing goes once the drawing is saved (checked in idle
     // time) or closed, saved or discarded by the person; until then it stays on disk.
+    // A recovered drawing closed still changed keeps its copy, listed for the next start, when
+    // nobody could have been asked whether to save it.
     void ForgetSavedRecoveryCopies();
     void OnDocumentClosed(CDvw32Doc* document);
+    // Whether no person can answer a question now: the display is gone, or nobody watches the run.
+    virtual bool NobodyCanAnswer() const;
+    // A recovered drawing still changed when nobody can be asked whether to save it: it is
+    // neither saved over its file nor dropped, but closes unsaved and keeps its copy.
+    bool ClosesUnasked(CDocument& document);
     // Utilities the callback object answers with: paint blocked or let go in every document;
     // the main frames' section of a profile (the default one for none); the UI main window's
     // accelerators; whether an icon set holds a vector icon; the kernel's document template.
@@ -553,6 +560,9 @@ protected:
     // Whether the start pages open at start-up (the program's own start-up decides).
     virtual bool WantsStartPages() const { return false; }
     std::map<CDvw32Doc*, std::wstring> m_recoveryCopies;
+    // Recovered drawings let close unsaved because nobody could be asked: closing empties a
+    // document before the application hears of it, so the answer is kept from the question.
+    std::set<CDvw32Doc*> m_closedUnasked;
     std::unique_ptr<DVServerFactory> m_serverFactory;
     std::unique_ptr<COleTemplateServer> m_templateServer;
     bool m_serverMode = false;
@@ -561,6 +571,8 @@ protected:
 private:
     bool CreateFirstMainFrame();
     bool RecoverDocument(const std::wstring& path, bool copy);
+    // Adds a recovery copy to the crash-recovery list unless it is there already.
+    void ListForRecovery(const std::wstring& copy);
 
     struct NoCaseLess {
         bool operator()(const std::wstring& a, const std::wstring& b) const;

@@ -77,6 +77,8 @@ public:
     // How deeply message loops are nested (1 for the main loop alone).
     virtual int GetPumpNesting() const { return 1; }
     virtual bool SaveAllModified() { return true; }
+    // Asks whether to save one document before its window closes; false keeps it open.
+    virtual bool SaveModified(CDocument& document);
     // The add-on applications' consent to the application ending; by default the kernel's
     // add-on manager answers.
     virtual bool AddOnsAllowExit();

@@ -1,5 +1,6 @@
 #include "afx/app.h"
 #include "afx/frame.h"
+#include "afx/olefactory.h"
 #include "afx/recent.h"
 #include "afx/wndmsg.h"
 #include "afxres.h"
@@ -62,10 +63,13 @@ int CWinApp::ExitInstance() {
     return static_cast<int>(m_msgCur.wParam);
 }
 
-// Without a main window, an application that the user started has nothing to run.
+// Without a main window, an application that the user started has nothing to run; one started
+// for a client waits for it only so long.
 int CWinApp::Run() {
     if (m_pMainWnd == nullptr && AfxOleGetUserCtrl())
         AfxPostQuitMessage(0);
+    else if (!AfxOleGetUserCtrl() && pal::mfc::startedForAClient())
+        pal::mfc::awaitFirstClient();
     return CWinThread::Run();
 }
 

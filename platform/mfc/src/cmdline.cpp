@@ -8,6 +8,7 @@
 namespace {
 
 std::atomic<bool> userControl{true};
+std::atomic<bool> embedded{false};
 
 std::mutex& argumentsMutex() {
     static std::mutex m;
@@ -38,6 +39,10 @@ BOOL AfxOleGetUserCtrl() {
 }
 
 namespace pal::mfc {
+
+bool startedForAClient() {
+    return embedded;
+}
 
 void setArguments(std::vector<std::wstring> arguments) {
     std::lock_guard lock(argumentsMutex());
@@ -85,6 +90,7 @@ void CCommandLineInfo::ParseParamFlag(const char* pszParam) {
         m_nShellCommand = FileDDE;
     } else if (equalsNoCaseAscii(pszParam, "Embedding")) {
         AfxOleSetUserCtrl(FALSE);
+        embedded = true;
         m_bRunEmbedded = TRUE;
         m_bShowSplash = FALSE;
     } else if (equalsNoCaseAscii(pszParam, "Automation")) {

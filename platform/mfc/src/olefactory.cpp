@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
+#include <cstdlib>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -37,6 +39,7 @@ std::vector<COleObjectFactory*> allFactories() {
 }
 
 std::atomic<LONG> appLocks{0};
+std::atomic<bool> everLocked{false};
 
 // A registration already as it should be is left alone: the program registers its classes at
 // every start, and a write that changes nothing would still cost a sync of the disk.
@@ -233,6 +236,7 @@ CCmdTarget* COleObjectFactory::OnCreateObject() {
 // The application lock ------------------------------------------------------------------------
 
 void AfxOleLockApp() {
+    everLocked = true;
     ++appLocks;
 }
 
@@ -259,6 +263,38 @@ namespace pal::mfc {
 
 LONG oleLockCount() {
     return appLocks.load();
+}
+
+namespace {
+
+constexpr UINT kClientWaitMs = 60'000;
+
+UINT clientWaitMs() {
+    const char* given = std::getenv("DV_PAL_CLIENT_WAIT_MS");
+    if (given == nullptr || *given == 0)
+        return kClientWaitMs;
+    char* end = nullptr;
+    const unsigned long ms = std::strtoul(given, &end, 10);
+    return *end == 0 && ms > 0 && ms <= kClientWaitMs ? static_cast<UINT>(ms) : kClientWaitMs;
+}
+
+UINT waitedMs = 0;
+
+void endWithoutAClient(HWND, UINT, UINT_PTR id, DWORD) {
+    ::KillTimer(nullptr, id);
+    if (everLocked || AfxOleGetUserCtrl())
+        return;
+    std::fprintf(stderr, "automation: no client made an object within %u ms of the start; ending\n",
+                 waitedMs);
+    AfxOleSetUserCtrl(TRUE);
+    AfxPostQuitMessage(0);
+}
+
+} // namespace
+
+void awaitFirstClient() {
+    waitedMs = clientWaitMs();
+    ::SetTimer(nullptr, 0, waitedMs, endWithoutAClient);
 }
 
 } // namespace pal::mfc

@@ -58,6 +58,9 @@ std::vector<std::wstring> arguments();
 // Offers each argument after the program name to info.ParseParam, with the flag marker ("/"
 // or "-") taken off and the last one marked; CWinApp::ParseCommandLine does this on arguments().
 void parseArguments(CCommandLineInfo& info, const std::vector<std::wstring>& argv);
+// Whether a command line parsed in this process said the program was started for a client
+// ("Embedding").
+bool startedForAClient();
 
 } // namespace pal::mfc
 

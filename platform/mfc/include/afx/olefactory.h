@@ -81,6 +81,11 @@ namespace pal::mfc {
 
 // How many application locks are held.
 LONG oleLockCount();
+// A program started for a client whose client never takes a lock (it died, or gave up waiting
+// for the start) would serve nobody for ever: unless a lock has been taken by then, it ends
+// after a bounded wait (60 s; DV_PAL_CLIENT_WAIT_MS in milliseconds), as when its last client
+// lets go. Arms a timer of the calling thread.
+void awaitFirstClient();
 
 } // namespace pal::mfc
 

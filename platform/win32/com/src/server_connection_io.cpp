@@ -5,6 +5,8 @@
 #include "server_connection.h"
 #include "server_limits.h"
 
+#include "pal/com/detail/server_control.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
@@ -25,6 +27,7 @@ constexpr int kMaxQueuedFrames = 4;
 constexpr auto kRoomRetry = std::chrono::milliseconds(20);
 
 std::atomic<int> gLive{0};
+std::atomic<int> gFramesWaiting{0};
 
 // Every connection started, for the listener to find the longest idle when all places are taken.
 struct Started {
@@ -70,6 +73,10 @@ ServerConnection::~ServerConnection() {
 
 int ServerConnection::live() {
     return gLive.load();
+}
+
+int framesWaiting() {
+    return gFramesWaiting.load();
 }
 
 bool ServerConnection::start() {
@@ -163,6 +170,7 @@ void ServerConnection::frameDone() {
         // Idle from the moment the last call is answered, not from whenever this connection's
         // own thread next runs: on a loaded machine that can come after other clients' calls,
         // and the longest idle would be chosen out of order.
+        --gFramesWaiting;
         if (--queued_ == 0 && outbox_.empty())
             idleSince_ = Clock::now().time_since_epoch().count();
     }
@@ -227,6 +235,7 @@ void ServerConnection::run() {
             {
                 std::lock_guard lock(ioMutex_);
                 ++queued_;
+                ++gFramesWaiting;
             }
             // Gives the slot back however the work ends. Work destroyed unrun (its serving
             // thread ended first) also ends the link: no reply to it will ever come.

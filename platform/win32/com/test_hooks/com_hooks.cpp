@@ -18,5 +18,8 @@ void refuseThreadStarts(int count) {
 std::uint64_t failedAccepts() {
     return detail::failedAccepts();
 }
+int framesWaiting() {
+    return detail::framesWaiting();
+}
 
 } // namespace pal::com::test

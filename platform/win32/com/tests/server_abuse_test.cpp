@@ -38,7 +38,7 @@ using pal::test::eventually;
 using Clock = std::chrono::steady_clock;
 
 constexpr CLSID kClass = {0x5EC0B001, 0x2A9E, 0x4C11, {0x9D, 0x31, 0x6A, 0x22, 0x10, 0x0C, 0x0D, 0x10}};
-enum : DISPID { kEcho = 1, kHold = 2, kBig = 3 };
+enum : DISPID { kEcho = 1, kHold = 2, kBig = 3, kNote = 4 };
 
 // How long a client waits for any one reply before it counts the server as stuck.
 constexpr int kReplyWaitSeconds = 3;
@@ -63,6 +63,11 @@ public:
         std::lock_guard lock(mutex_);
         return holding_;
     }
+    // Closed again, for the next call that is to be held.
+    void reset() {
+        std::lock_guard lock(mutex_);
+        opened_ = false;
+    }
 
 private:
     std::mutex mutex_;
@@ -71,9 +76,26 @@ private:
     bool holding_ = false;
 };
 
+// The order in which the serving thread ran the calls of "Note", by their argument.
+class Served {
+public:
+    void note(long value) {
+        std::lock_guard lock(mutex_);
+        order_.push_back(value);
+    }
+    std::vector<long> order() {
+        std::lock_guard lock(mutex_);
+        return order_;
+    }
+
+private:
+    std::mutex mutex_;
+    std::vector<long> order_;
+};
+
 class Factory : public IClassFactory {
 public:
-    explicit Factory(Gate& gate) : gate_(gate) {}
+    Factory(Gate& gate, Served& served) : gate_(gate), served_(served) {}
     HRESULT QueryInterface(REFIID iid, void** object) override {
         *object = (iid == IID_IUnknown || iid == IID_IClassFactory) ? this : nullptr;
         return *object ? S_OK : E_NOINTERFACE;
@@ -96,6 +118,11 @@ public:
                  gate_.hold();
                  return S_OK;
              }},
+            {L"Note", kNote,
+             [this](Call& c) {
+                 served_.note(c.args.at(0)->lVal);
+                 return S_OK;
+             }},
         });
         const HRESULT hr = d->QueryInterface(iid, object);
         d->Release();
@@ -105,6 +132,7 @@ public:
 
 private:
     Gate& gate_;
+    Served& served_;
 };
 
 std::string announce(std::uint32_t length) {
@@ -213,6 +241,7 @@ protected:
     }
 
     Gate gate;
+    Served served;
 
 private:
     void serve(std::promise<HRESULT>& registered) {
@@ -220,7 +249,7 @@ private:
         MSG msg;
         PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE);
         threadId_ = GetCurrentThreadId();
-        Factory factory(gate);
+        Factory factory(gate, served);
         DWORD cookie = 0;
         const HRESULT hr =
             CoRegisterClassObject(kClass, &factory, CLSCTX_LOCAL_SERVER, REGCLS_MULTIPLEUSE, &cookie);
@@ -317,6 +346,64 @@ TEST_F(AbusedServer, ANewClientTakesThePlaceOfTheLongestIdleWhenAllAreTaken) {
     EXPECT_TRUE(eventually([&] { return clients.front().endedByServer(); }));
     for (size_t i = 1; i < clients.size(); ++i)
         EXPECT_FALSE(clients[i].endedByServer()) << i;
+}
+
+// Clients that send call after call without waiting for replies do not starve one that asks
+// once: each connection hands the serving thread only a few frames at a time, in turn with the
+// others, so the polite call waits behind at most that many of each greedy client's, however
+// many they have sent.
+TEST_F(AbusedServer, AClientThatAsksOnceIsServedInTurnWithClientsThatNeverStopAsking) {
+    constexpr int kCallsEach = 40;
+    constexpr int kFramesAtATime = 4; // the most one connection hands the serving thread at once
+    constexpr long kPolite = 1'000'000;
+    for (const int greedyClients : {1, 3}) {
+        SCOPED_TRACE(std::to_string(greedyClients) + " greedy clients");
+        const size_t servedBefore = served.order().size();
+        std::vector<Client> greedy(static_cast<size_t>(greedyClients));
+        std::vector<std::uint64_t> objects;
+        for (auto& g : greedy) {
+            objects.push_back(g.create());
+            ASSERT_NE(objects.back(), 0u);
+        }
+        Client polite;
+        const auto mine = polite.create();
+        ASSERT_NE(mine, 0u);
+        // The serving thread is kept inside the first greedy client's call while every client's
+        // frames line up: what waits then is what the serving thread finds once it is let go.
+        gate.reset();
+        ASSERT_TRUE(greedy[0].call(objects[0], kHold));
+        ASSERT_TRUE(eventually([&] { return gate.holding(); }));
+        for (size_t g = 0; g < greedy.size(); ++g)
+            for (long i = 0; i < kCallsEach; ++i) {
+                VARIANT v{};
+                v.vt = VT_I4;
+                v.lVal = static_cast<long>(g) * 1000 + i;
+                ASSERT_TRUE(greedy[g].call(objects[g], kNote, v));
+            }
+        const int greedyWaiting = greedyClients * kFramesAtATime; // the held call among them
+        ASSERT_TRUE(eventually([&] { return test::framesWaiting() == greedyWaiting; }))
+            << test::framesWaiting() << " frames wait";
+        VARIANT v{};
+        v.vt = VT_I4;
+        v.lVal = kPolite;
+        ASSERT_TRUE(polite.call(mine, kNote, v));
+        ASSERT_TRUE(eventually([&] { return test::framesWaiting() == greedyWaiting + 1; }));
+        gate.open();
+        ASSERT_TRUE(polite.readReply());
+
+        const std::vector<long> order = served.order();
+        const auto at =
+            std::find(order.begin() + static_cast<std::ptrdiff_t>(servedBefore), order.end(), kPolite);
+        ASSERT_NE(at, order.end());
+        const auto before = at - (order.begin() + static_cast<std::ptrdiff_t>(servedBefore));
+        EXPECT_LE(before, greedyWaiting - 1)
+            << "the polite call waited behind more than each greedy client's turn";
+        ASSERT_TRUE(greedy[0].readReply()) << "the held call";
+        for (size_t g = 0; g < greedy.size(); ++g) {
+            for (int i = 0; i < kCallsEach; ++i)
+                ASSERT_TRUE(greedy[g].readReply()) << "greedy client " << g << " call " << i;
+        }
+    }
 }
 
 TEST_F(AbusedServer, ConnectionWhoseThreadCannotStartIsRefused) {

@@ -20,4 +20,7 @@ void refuseThreadStarts(int count);
 // Accepts that have failed for lack of descriptors or memory since the process began.
 std::uint64_t failedAccepts();
 
+// Client frames handed to the serving thread (queued or running) and not yet done with.
+int framesWaiting();
+
 } // namespace pal::com::test

@@ -29,6 +29,8 @@ void restoreServerLimits();
 void refuseThreadStarts(int count);
 // Accepts that have failed for lack of descriptors or memory since the process began.
 std::uint64_t failedAccepts();
+// Client frames handed to the serving thread and not yet done with, over all connections.
+int framesWaiting();
 
 } // namespace pal::com::detail
 
