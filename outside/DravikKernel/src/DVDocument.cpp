@@ -2,6 +2,7 @@
 
 #include "DravikKernel/KernelServices.h"
 #include "DravikKernel/Objects.h"
+#include "DravikKernel/TechRequirements.h"
 
 #include <algorithm>
 #include <cwctype>
@@ -158,7 +159,8 @@ std::optional<double> EvaluateRealExpression(const std::wstring& expression, con
     return Evaluator(expression, document).run();
 }
 
-DVDocument::DVDocument() : pages_(defaultPages()) {}
+DVDocument::DVDocument()
+    : pages_(defaultPages()), techRequirements_(std::make_unique<TechRequirementManager>(*this)) {}
 DVDocument::~DVDocument() = default;
 
 void DVDocument::SetPages(std::vector<Page> pages) {
@@ -494,6 +496,7 @@ void DVDocument::LoadContent(std::vector<Page> pages, std::vector<Variable> vari
     objects_.clear();
     nextId_ = 0;
     lastFound_ = nullptr;
+    techRequirements_->LoadState({});
     undo_.clear();
     redo_.clear();
     open_.reset();
@@ -521,8 +524,37 @@ void DVDocument::record(Change change) {
     }
 }
 
+void DVDocument::RevertOpenBlockTo(std::size_t count) {
+    if (!open_ || count >= open_->changes.size())
+        return;
+    for (std::size_t i = open_->changes.size(); i-- > count;)
+        apply(open_->changes[i], false);
+    open_->changes.resize(count);
+    recalculate();
+    notify();
+}
+
+void DVDocument::RecordTechRequirements(std::shared_ptr<const TechReqState> before,
+                                        std::shared_ptr<const TechReqState> after) {
+    Change c;
+    c.isTechRequirements = true;
+    c.reqBefore = std::move(before);
+    c.reqAfter = std::move(after);
+    // The state is already the new one: recording only keeps the step.
+    modified_ = true;
+    notify();
+    if (open_) {
+        open_->changes.push_back(std::move(c));
+    } else {
+        undo_.push_back(DVAction{{}, {std::move(c)}});
+        redo_.clear();
+    }
+}
+
 void DVDocument::apply(const Change& c, bool forward) {
-    if (c.isObject) {
+    if (c.isTechRequirements) {
+        GetTechRequirements().Restore(forward ? *c.reqAfter : *c.reqBefore);
+    } else if (c.isObject) {
         const auto& to = forward ? c.objAfter : c.objBefore;
         const auto id = static_cast<std::int64_t>(c.index);
         if (to) {
