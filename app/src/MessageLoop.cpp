@@ -13,6 +13,7 @@
 #include "DravikKernel/KernelRuntime.h"
 #include "DravikKernel/UIModuleProxy.h"
 #include "DravikUI/PopupToolBar.h"
+#include "techreq/TechRequirementWindow.h"
 #include "xtp/ReportControl.h"
 
 #include <algorithm>
@@ -129,7 +130,9 @@ BOOL CDvw32App::OnIdle(LONG lCount) {
     GlobalContainer::Instance().OnSessionIdle();
     CXTPReportControl::FreeRowBatchExtraData();
     UpdatePopupToolbar();
-    DV_NOT_BUILT_YET("OnIdle: the configurations, PDM and technical-requirements windows");
+    DV_NOT_BUILT_YET("OnIdle: the configurations and PDM windows");
+    if (auto* requirements = dynamic_cast<techreq::TechRequirementWindow*>(GetTechRequirementsWindow(false)))
+        requirements->OnIdleUpdate();
     return TRUE;
 }
 

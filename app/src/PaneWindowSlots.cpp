@@ -6,6 +6,7 @@
 #include "DravikUI/XML.h"
 #include "docbrowser/DocumentsMenuDlg.h"
 #include "ribbon/FindCommandWnd.h"
+#include "techreq/TechRequirementWindow.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -21,12 +22,20 @@ public:
     void SetActiveDocument(CDvw32Doc*, CDvw32Doc*) override {}
 };
 
+// The technical-requirements pane follows the active document.
+class TechRequirementPane : public techreq::TechRequirementWindow, public ActiveDocumentFollower {
+public:
+    void SetActiveDocument(CDvw32Doc*, CDvw32Doc* document) override { SetDocument(document); }
+};
+
 // The windows of panes that the program has: made here unless a factory gives another.
 std::unique_ptr<CWnd> makeOwnWindow(int paneId) {
     if (paneId == 1004)
         return std::make_unique<DocumentsMenu::DocumentsMenuDlg>();
     if (paneId == 1028)
         return std::make_unique<CFindCommandWnd>();
+    if (paneId == 1038)
+        return std::make_unique<TechRequirementPane>();
     return std::make_unique<EmptyPaneWindow>();
 }
 

@@ -109,12 +109,15 @@ TEST_F(FormsListTest, ACheckStateGoesToTheModelAndComesBackFromIt) {
 TEST_F(FormsListTest, FixedWidthsComeFirstAndSharesDivideTheRest) {
     RECT client{};
     ::GetClientRect(list->GetHwnd(), &client);
-    const int spare = client.right - 30 - 2;
     EXPECT_EQ(list->GetColumnWidth(1), 30);
-    EXPECT_EQ(list->GetColumnWidth(0), spare * 3 / 4);
+    // Untitled columns need 16 pixels each before the shares divide the rest.
+    const int spare = client.right - 30 - 2 * 16 - 2;
+    EXPECT_EQ(list->GetColumnWidth(0), 16 + spare * 3 / 4);
+    EXPECT_EQ(list->GetColumnWidth(2), 16 + spare / 4);
     list->SetColumnVisible(2, false);
     EXPECT_EQ(list->GetColumnWidth(2), 0);
-    EXPECT_EQ(list->GetColumnWidth(0), spare) << "the hidden column's share goes to the others";
+    EXPECT_EQ(list->GetColumnWidth(0), client.right - 30 - 2)
+        << "the hidden column's share goes to the others";
     model.NotifyDataReset();
     EXPECT_FALSE(list->IsColumnVisible(2)) << "a hidden column stays hidden through a reset";
 }

@@ -117,6 +117,9 @@ public:
     // The picture the program's images hold for a resource id (a command's icon), at each of
     // `sizes` it has; empty when it has none.
     static Image FromResourceIcon(int id, std::initializer_list<int> sizes);
+    // The same for any id of the program's images (those given to image files run above the
+    // resource ids).
+    static Image FromImageId(unsigned id, std::initializer_list<int> sizes);
     bool IsEmpty() const { return icons_ == nullptr; }
     // The icon made at `size`, else the smallest larger one, else the largest; null when empty.
     HICON GetIcon(int size) const;

@@ -53,10 +53,13 @@ struct Image::Icons {
 };
 
 Image Image::FromResourceIcon(int id, std::initializer_list<int> sizes) {
+    return id > 0 ? FromImageId(static_cast<unsigned>(id), sizes) : Image();
+}
+
+Image Image::FromImageId(unsigned id, std::initializer_list<int> sizes) {
     auto icons = std::make_shared<Icons>();
     for (const int size : sizes) {
-        CXTPImageManagerIcon* found =
-            id > 0 ? XTPImageManager()->GetImage(static_cast<UINT>(id), size) : nullptr;
+        CXTPImageManagerIcon* found = id != 0 ? XTPImageManager()->GetImage(id, size) : nullptr;
         // The program's images may be replaced (a theme brings their light-on-dark set): the
         // picture keeps copies of its own.
         if (HICON icon = found != nullptr ? found->GetIcon() : nullptr; icon != nullptr)

@@ -48,6 +48,24 @@ UINT alignmentOf(const Value& value) {
     return align->code == 1 ? DT_CENTER : align->code == 2 ? DT_RIGHT : DT_LEFT;
 }
 
+// What a column's title needs to be read whole.
+int headerWidth(HWND list, int column) {
+    wchar_t text[128] = {};
+    LVCOLUMNW header{};
+    header.mask = LVCF_TEXT;
+    header.pszText = text;
+    header.cchTextMax = 127;
+    if (!::SendMessageW(list, LVM_GETCOLUMNW, static_cast<WPARAM>(column), reinterpret_cast<LPARAM>(&header)))
+        return 0;
+    const HDC dc = ::GetDC(list);
+    const HGDIOBJ old = ::SelectObject(dc, ::GetStockObject(DEFAULT_GUI_FONT));
+    SIZE size{};
+    ::GetTextExtentPoint32W(dc, text, static_cast<int>(wcslen(text)), &size);
+    ::SelectObject(dc, old);
+    ::ReleaseDC(list, dc);
+    return size.cx + 16;
+}
+
 LRESULT hintProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_PAINT) {
         PAINTSTRUCT paint{};
@@ -197,13 +215,24 @@ void ListControl::layoutColumns() {
             shareSum += shares[column];
         }
     }
-    const int spare = std::max<int>(client.right - client.left - fixedSum - 2, 0);
+    // Each share column first gets what its title needs (as far as an even part of the list
+    // allows), then the shares divide what is left.
+    const int even = (client.right - client.left) / std::max(columns, 1);
+    std::vector<int> least(static_cast<std::size_t>(columns), 0);
+    int leastSum = 0;
+    for (int column = 0; column < columns; ++column)
+        if (IsColumnVisible(column) && fixed[column] < 0) {
+            least[column] = std::min(headerWidth(list, column), even);
+            leastSum += least[column];
+        }
+    const int spare = std::max<int>(client.right - client.left - fixedSum - leastSum - 2, 0);
     for (int column = 0; column < columns; ++column) {
         int width = 0;
         if (IsColumnVisible(column))
-            width = fixed[column] >= 0
-                        ? fixed[column]
-                        : static_cast<int>(shareSum > 0 ? spare * shares[column] / shareSum : 0);
+            width =
+                fixed[column] >= 0
+                    ? fixed[column]
+                    : least[column] + static_cast<int>(shareSum > 0 ? spare * shares[column] / shareSum : 0);
         ::SendMessageW(list, LVM_SETCOLUMNWIDTH, static_cast<WPARAM>(column), width);
     }
 }

@@ -47,7 +47,7 @@ Image ImageFromFile(const std::wstring& name, std::initializer_list<int> sizes) 
     UINT& id = ids[path];
     if (id == 0)
         id = XTPImageManager()->AddCustomIconFromFile(path.c_str());
-    return id == 0 ? Image() : Image::FromResourceIcon(static_cast<int>(id), sizes);
+    return Image::FromImageId(id, sizes);
 }
 
 // --- buttons ---
@@ -308,8 +308,11 @@ void ToolBarControl::layout() {
     for (const auto& control : controls_) {
         const int width = control->GetPreferredWidth();
         const int height = control->GetPreferredHeight();
+        // A separator is its etched line alone, in the middle of its place.
+        const bool line = dynamic_cast<SeparatorControl*>(control.get()) != nullptr;
         if (control->GetHwnd() != nullptr)
-            ::MoveWindow(control->GetHwnd(), x, 2, width, height, TRUE);
+            ::MoveWindow(control->GetHwnd(), line ? x + width / 2 - 1 : x, line ? 5 : 2, line ? 2 : width,
+                         line ? height - 6 : height, TRUE);
         x += width + kGap;
     }
 }
