@@ -159,6 +159,21 @@ std::optional<double> EvaluateRealExpression(const std::wstring& expression, con
     return Evaluator(expression, document).run();
 }
 
+namespace {
+
+// A change made is a step of its own, or a part of the open block's.
+void keepChange(std::optional<DVAction>& open, std::vector<DVAction>& undo, std::vector<DVAction>& redo,
+                Change change) {
+    if (open) {
+        open->changes.push_back(std::move(change));
+    } else {
+        undo.push_back(DVAction{{}, {std::move(change)}});
+        redo.clear();
+    }
+}
+
+} // namespace
+
 DVDocument::DVDocument()
     : pages_(defaultPages()), techRequirements_(std::make_unique<TechRequirementManager>(*this)) {}
 DVDocument::~DVDocument() = default;
@@ -516,12 +531,7 @@ void DVDocument::record(Change change) {
         recalculate();
     modified_ = true;
     notify();
-    if (open_) {
-        open_->changes.push_back(std::move(change));
-    } else {
-        undo_.push_back(DVAction{{}, {std::move(change)}});
-        redo_.clear();
-    }
+    keepChange(open_, undo_, redo_, std::move(change));
 }
 
 void DVDocument::RevertOpenBlockTo(std::size_t count) {
@@ -543,12 +553,7 @@ void DVDocument::RecordTechRequirements(std::shared_ptr<const TechReqState> befo
     // The state is already the new one: recording only keeps the step.
     modified_ = true;
     notify();
-    if (open_) {
-        open_->changes.push_back(std::move(c));
-    } else {
-        undo_.push_back(DVAction{{}, {std::move(c)}});
-        redo_.clear();
-    }
+    keepChange(open_, undo_, redo_, std::move(c));
 }
 
 void DVDocument::apply(const Change& c, bool forward) {

@@ -103,57 +103,31 @@ bool TechRequirement::IsOnPage(int page) const {
 bool TechRequirement::AddToPage(int page) {
     if (!alive_ || !manager_->IsValidPage(page) || IsOnPage(page))
         return false;
-    const int index = props_.index;
-    return manager_->change(
-        [&](TechReqState& state) {
-            for (auto& p : state.requirements)
-                if (p.index == index)
-                    p.pages.insert(std::ranges::upper_bound(p.pages, page), page);
-        },
-        kTechRequirementsChangedEvent);
+    return manager_->changeOne(
+        props_.index, [&](Properties& p) { p.pages.insert(std::ranges::upper_bound(p.pages, page), page); });
 }
 
 bool TechRequirement::RemoveFromPage(int page) {
     if (!alive_ || !IsOnPage(page))
         return false;
-    const int index = props_.index;
-    return manager_->change(
-        [&](TechReqState& state) {
-            for (auto& p : state.requirements)
-                if (p.index == index) {
-                    std::erase(p.pages, page);
-                    std::erase_if(p.inscriptions, [page](const TechReqInscription& i) {
-                        return i.page == static_cast<std::uint32_t>(page);
-                    });
-                }
-        },
-        kTechRequirementsChangedEvent);
+    return manager_->changeOne(props_.index, [&](Properties& p) {
+        std::erase(p.pages, page);
+        std::erase_if(p.inscriptions, [page](const TechReqInscription& i) {
+            return i.page == static_cast<std::uint32_t>(page);
+        });
+    });
 }
 
 bool TechRequirement::SetSuppressed(bool suppressed, int) {
     if (!alive_ || props_.suppressed == suppressed)
         return false;
-    const int index = props_.index;
-    return manager_->change(
-        [&](TechReqState& state) {
-            for (auto& p : state.requirements)
-                if (p.index == index)
-                    p.suppressed = suppressed;
-        },
-        kTechRequirementsChangedEvent);
+    return manager_->changeOne(props_.index, [&](Properties& p) { p.suppressed = suppressed; });
 }
 
 bool TechRequirement::SetTechTypeId(const UniqueIdentifier& type) {
     if (!alive_ || props_.typeId == type || (!type.IsNull() && manager_->GetTypesDb().Find(type) == nullptr))
         return false;
-    const int index = props_.index;
-    return manager_->change(
-        [&](TechReqState& state) {
-            for (auto& p : state.requirements)
-                if (p.index == index)
-                    p.typeId = type;
-        },
-        kTechRequirementsChangedEvent);
+    return manager_->changeOne(props_.index, [&](Properties& p) { p.typeId = type; });
 }
 
 std::wstring TechRequirement::GetUndoName(int action) {
@@ -191,6 +165,16 @@ template <class F> bool TechRequirementManager::change(F&& mutate, int event) {
     content_.RecordTechRequirements(std::move(before), std::move(after));
     raise(event);
     return true;
+}
+
+template <class F> bool TechRequirementManager::changeOne(int index, F&& edit) {
+    return change(
+        [&](TechReqState& state) {
+            for (auto& p : state.requirements)
+                if (p.index == index)
+                    edit(p);
+        },
+        kTechRequirementsChangedEvent);
 }
 
 bool TechRequirementManager::SetTypesDb(const TechRequirementTypesDb& types) {
@@ -334,13 +318,7 @@ bool TechRequirementManager::AddInscription(int index, const TechReqInscription&
     const TechRequirement* requirement = GetByIndex(index);
     if (requirement == nullptr || !requirement->IsOnPage(static_cast<int>(inscription.page)))
         return false;
-    return change(
-        [&](TechReqState& state) {
-            for (auto& p : state.requirements)
-                if (p.index == index)
-                    p.inscriptions.push_back(inscription);
-        },
-        kTechRequirementsChangedEvent);
+    return changeOne(index, [&](TechRequirement::Properties& p) { p.inscriptions.push_back(inscription); });
 }
 
 bool TechRequirementManager::CanCreateRichDocumentFromClipboard() const {

@@ -195,6 +195,8 @@ private:
     // Runs the change on a copy of the state and, when it changed anything, records it as an
     // undoable step of the content.
     template <class F> bool change(F&& mutate, int event);
+    // The same for the requirement of the index alone.
+    template <class F> bool changeOne(int index, F&& edit);
     TechRequirement::Properties* find(int index);
     void syncObjects();
     void raise(int event);

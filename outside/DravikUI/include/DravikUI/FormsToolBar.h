@@ -33,6 +33,7 @@ public:
 protected:
     HWND CreateWindowIn(HWND parent, int controlId) override;
     void OnCommand(WORD code) override;
+    HWND makeButton(HWND parent, int controlId, DWORD kind);
     Image image_;
 };
 

@@ -66,13 +66,17 @@ void ButtonControl::Press() {
 }
 
 HWND ButtonControl::CreateWindowIn(HWND parent, int controlId) {
+    return makeButton(parent, controlId, BS_PUSHBUTTON);
+}
+
+// The button's window of a kind: its picture, or its id where it has none.
+HWND ButtonControl::makeButton(HWND parent, int controlId, DWORD kind) {
     const HICON icon = image_.GetIcon(16);
-    const HWND button =
-        ::CreateWindowExW(0, L"Button", icon != nullptr ? L"" : GetId().c_str(),
-                          WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON | (icon != nullptr ? BS_ICON : 0) |
-                              (IsEnabled() ? 0 : WS_DISABLED),
-                          0, 0, GetPreferredWidth(), GetPreferredHeight(), parent,
-                          reinterpret_cast<HMENU>(static_cast<INT_PTR>(controlId)), nullptr, nullptr);
+    const HWND button = ::CreateWindowExW(
+        0, L"Button", icon != nullptr ? L"" : GetId().c_str(),
+        WS_CHILD | WS_VISIBLE | kind | (icon != nullptr ? BS_ICON : 0) | (IsEnabled() ? 0 : WS_DISABLED), 0,
+        0, GetPreferredWidth(), GetPreferredHeight(), parent,
+        reinterpret_cast<HMENU>(static_cast<INT_PTR>(controlId)), nullptr, nullptr);
     if (button != nullptr) {
         ::SendMessageW(button, WM_SETFONT, reinterpret_cast<WPARAM>(barFont()), FALSE);
         if (icon != nullptr)
@@ -99,19 +103,9 @@ void ToggleControl::SetChecked(bool checked) {
 }
 
 HWND ToggleControl::CreateWindowIn(HWND parent, int controlId) {
-    const HICON icon = image_.GetIcon(16);
-    const HWND button =
-        ::CreateWindowExW(0, L"Button", icon != nullptr ? L"" : GetId().c_str(),
-                          WS_CHILD | WS_VISIBLE | BS_AUTOCHECKBOX | BS_PUSHLIKE |
-                              (icon != nullptr ? BS_ICON : 0) | (IsEnabled() ? 0 : WS_DISABLED),
-                          0, 0, GetPreferredWidth(), GetPreferredHeight(), parent,
-                          reinterpret_cast<HMENU>(static_cast<INT_PTR>(controlId)), nullptr, nullptr);
-    if (button != nullptr) {
-        ::SendMessageW(button, WM_SETFONT, reinterpret_cast<WPARAM>(barFont()), FALSE);
-        if (icon != nullptr)
-            ::SendMessageW(button, BM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(icon));
+    const HWND button = makeButton(parent, controlId, BS_AUTOCHECKBOX | BS_PUSHLIKE);
+    if (button != nullptr)
         ::SendMessageW(button, BM_SETCHECK, checked_ ? BST_CHECKED : BST_UNCHECKED, 0);
-    }
     return button;
 }
 
