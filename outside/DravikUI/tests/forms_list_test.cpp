@@ -171,6 +171,13 @@ TEST_F(FormsListTest, TheProgramsChangesAreNotHeardAndThePersonsAre) {
              list->PointerMovedTo({5, 190});
          },
          {"highlight 1", "highlight -1"}},
+        {"the pointer over a row, then out of the list",
+         [&] {
+             const RECT row2 = list->GetCellRect(2, 0);
+             ::SendMessageW(list->GetHwnd(), WM_MOUSEMOVE, 0, MAKELPARAM(row2.left + 5, row2.top + 2));
+             ::SendMessageW(list->GetHwnd(), WM_MOUSELEAVE, 0, 0);
+         },
+         {"highlight 2", "highlight -1"}},
     };
     for (const Case& c : cases) {
         heard.clear();

@@ -156,6 +156,7 @@ private:
     HWND hintWindow_ = nullptr;
     WNDPROC listProc_ = nullptr;
     bool batching_ = false;
+    bool tracking_ = false;
 };
 
 } // namespace dvpf

@@ -448,6 +448,14 @@ LRESULT ListControl::ListProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
         list->batching_ = false;
         list->readSelection();
     }
+    if (message == WM_MOUSELEAVE) {
+        list->tracking_ = false;
+        list->PointerMovedTo({-1, -1});
+    } else if (message == WM_MOUSEMOVE && !list->tracking_) {
+        // The hint goes when the pointer leaves the list.
+        TRACKMOUSEEVENT track{sizeof(TRACKMOUSEEVENT), TME_LEAVE, hwnd, 0};
+        list->tracking_ = ::TrackMouseEvent(&track) != FALSE;
+    }
     if (message == WM_MOUSEMOVE)
         list->PointerMovedTo(POINT{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))});
     else if (message == WM_SIZE)
