@@ -146,21 +146,34 @@ void TechRequirementDialog::build() {
                            icon(L"DocumentImportOrsa.svg"));
     importSource_->AddItem(tr("TechRequirementDialog.ImportSource.FromFile"), 2,
                            icon(L"LibraryConfigurationEdit.svg"));
+    importPopup_ = dvpf::PopupControl::Create(L"ImportPopup");
+    importPopup_->SetContent(importSource_);
+    importPopup_->SetAnchor(FindControl(L"Import"));
+    importPopup_->SetPlacement(2);
+    if (auto* import = dynamic_cast<dvpf::ButtonControl*>(FindControl(L"Import")))
+        import->OnClick = [this] { importPopup_->Open();
+};
+// The sources' own imports belong to the import commands; a choice closes the popup.
+importSource_->OnIndexChanged = [this] {
+    importPopup_->Close();
+    dvpf::EventHost::SuppressUserEvents quiet(*importSource_);
+    importSource_->SetSelectedIndex(-1);
+};
 
-    list_ = dvpf::ListControl::Create(L"List");
-    list_->SetSelectionMode(1);
-    list_->SetIdMappingEnabled(true);
-    list_->SetEditMode(13);
-    list_->SetGridLines(3);
-    list_->SetMinWidth(250);
-    list_->SetModel(model_.get());
-    hookDefaultEvents();
-    typeEditor_ = dvpf::SelectControl::Create(L"TypeEditor");
+list_ = dvpf::ListControl::Create(L"List");
+list_->SetSelectionMode(1);
+list_->SetIdMappingEnabled(true);
+list_->SetEditMode(13);
+list_->SetGridLines(3);
+list_->SetMinWidth(250);
+list_->SetModel(model_.get());
+hookDefaultEvents();
+typeEditor_ = dvpf::SelectControl::Create(L"TypeEditor");
 
-    AddControl(toolbar_);
-    AddControl(list_);
-    SetActiveControl(list_.get());
-}
+AddControl(toolbar_);
+AddControl(list_);
+SetActiveControl(list_.get());
+} // namespace techreq
 
 void TechRequirementDialog::hookDefaultEvents() {
     list_->OnSelectionChanged = [this] { onSelectionChanged(); };

@@ -107,5 +107,29 @@ TEST_F(DialogTest, TheDefaultModeEnablesTheToolsForTheSelection) {
     EXPECT_FALSE(on(L"CreateInscription")) << "no page has an unsuppressed requirement";
 }
 
+TEST_F(DialogTest, ImportOpensItsSourcesBelowItAndAChoiceClosesThem) {
+    CDvw32Doc* doc = open("import", {true}, {{L"One.", 1, {0}}});
+    pane().SetDocument(doc);
+    auto& popup = dialog().GetImportPopup();
+    auto& sources = dialog().GetImportSource();
+    auto* import = dynamic_cast<dvpf::ButtonControl*>(dialog().FindControl(L"Import"));
+    ASSERT_NE(import, nullptr);
+    ::SendMessageW(import->GetHwnd(), BM_CLICK, 0, 0);
+    ASSERT_TRUE(popup.IsOpen());
+    ASSERT_NE(sources.GetHwnd(), nullptr);
+    RECT button{}, list{};
+    ::GetWindowRect(import->GetHwnd(), &button);
+    ::GetWindowRect(sources.GetHwnd(), &list);
+    EXPECT_GE(list.top, button.bottom) << "below the button";
+    EXPECT_EQ(sources.GetItemCount(), 3);
+
+    sources.Choose(1); // from the PDM system: off without one
+    EXPECT_TRUE(popup.IsOpen());
+    sources.Choose(2);
+    EXPECT_FALSE(popup.IsOpen());
+    EXPECT_EQ(sources.GetSelectedIndex(), -1) << "the choice is not kept";
+    EXPECT_EQ(sources.GetHwnd(), nullptr);
+}
+
 } // namespace
 } // namespace techreq::test

@@ -81,6 +81,7 @@ public:
     dvpf::ListControl& GetList() { return *list_; }
     dvpf::SelectControl& GetViewList() { return *view_; }
     dvpf::SelectControl& GetImportSource() { return *importSource_; }
+    dvpf::PopupControl& GetImportPopup() { return *importPopup_; }
     dvpf::ToggleControl& GetHighlightToggle() { return *highlight_; }
     // A tool-bar control by its id ("Create", "View", ...); null for none.
     dvpf::Control* FindControl(const std::wstring& id) const;
@@ -106,6 +107,7 @@ private:
     std::map<std::wstring, std::shared_ptr<dvpf::Control>> tools_;
     std::shared_ptr<dvpf::SelectControl> view_;
     std::shared_ptr<dvpf::SelectControl> importSource_;
+    std::shared_ptr<dvpf::PopupControl> importPopup_;
     std::shared_ptr<dvpf::ToggleControl> highlight_;
     std::shared_ptr<dvpf::ListControl> list_;
     std::shared_ptr<dvpf::SelectControl> typeEditor_;

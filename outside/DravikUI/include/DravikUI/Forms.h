@@ -70,6 +70,7 @@ public:
 protected:
     friend class WpfDockFormView;
     friend class ToolBarControl;
+    friend class PopupControl;
     virtual HWND CreateWindowIn(HWND parent, int controlId) = 0;
     // What the control's window tells its parent.
     virtual void OnCommand(WORD) {}

@@ -113,6 +113,34 @@ private:
     int minWidth_ = 120;
 };
 
+// A control shown in a window of its own beside another control (placement 2: below it) while
+// it is open; it closes when the person turns to another window.
+class PopupControl : public Control {
+public:
+    static std::shared_ptr<PopupControl> Create(std::wstring id);
+    explicit PopupControl(std::wstring id) : Control(std::move(id)) {}
+    ~PopupControl() override;
+    void SetContent(std::shared_ptr<Control> content);
+    Control* GetContent() const { return content_.get(); }
+    void SetAnchor(const Control* anchor) { anchor_ = anchor; }
+    void SetPlacement(int placement) { placement_ = placement; }
+    void Open();
+    void Close();
+    bool IsOpen() const;
+    int GetPreferredHeight() const override { return content_ ? content_->GetPreferredHeight() : 0; }
+
+protected:
+    // A popup takes no place among the form's controls.
+    HWND CreateWindowIn(HWND, int) override { return nullptr; }
+
+private:
+    static LRESULT PopupProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    std::shared_ptr<Control> content_;
+    const Control* anchor_ = nullptr;
+    int placement_ = 2;
+    HWND window_ = nullptr;
+};
+
 // A row of controls.
 class ToolBarControl : public Control {
 public:

@@ -232,6 +232,100 @@ void SelectControl::OnCommand(WORD code) {
     Choose(static_cast<int>(::SendMessageW(GetHwnd(), CB_GETCURSEL, 0, 0)));
 }
 
+// --- popups ---
+
+namespace {
+
+constexpr const wchar_t* kPopupClass = L"DvpfPopup";
+constexpr int kPopupContentId = 300;
+
+std::map<HWND, PopupControl*>& popupsByWindow() {
+    static std::map<HWND, PopupControl*> popups;
+    return popups;
+}
+
+} // namespace
+
+std::shared_ptr<PopupControl> PopupControl::Create(std::wstring id) {
+    return std::make_shared<PopupControl>(std::move(id));
+}
+
+PopupControl::~PopupControl() {
+    Close();
+}
+
+void PopupControl::SetContent(std::shared_ptr<Control> content) {
+    content_ = std::move(content);
+}
+
+bool PopupControl::IsOpen() const {
+    return window_ != nullptr && ::IsWindowVisible(window_);
+}
+
+void PopupControl::Open() {
+    if (content_ == nullptr || IsOpen())
+        return;
+    WNDCLASSW wc{};
+    if (!::GetClassInfoW(nullptr, kPopupClass, &wc)) {
+        wc.lpfnWndProc = &PopupControl::PopupProc;
+        wc.lpszClassName = kPopupClass;
+        wc.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1));
+        ::RegisterClassW(&wc);
+    }
+    RECT at{0, 0, 0, 0};
+    HWND owner = nullptr;
+    if (anchor_ != nullptr && anchor_->GetHwnd() != nullptr) {
+        ::GetWindowRect(anchor_->GetHwnd(), &at);
+        owner = ::GetAncestor(anchor_->GetHwnd(), GA_ROOT);
+    }
+    const int width = content_->GetPreferredWidth() + 4;
+    const int height = std::max(content_->GetPreferredHeight(), 20) + 4;
+    // Placement 2 puts the popup under its anchor; any other, beside it.
+    const POINT corner = placement_ == 2 ? POINT{at.left, at.bottom} : POINT{at.right, at.top};
+    window_ = ::CreateWindowExW(WS_EX_TOOLWINDOW, kPopupClass, L"", WS_POPUP | WS_BORDER, corner.x, corner.y,
+                                width, height, owner, nullptr, nullptr, nullptr);
+    if (window_ == nullptr)
+        return;
+    popupsByWindow()[window_] = this;
+    content_->SetHwnd(content_->CreateWindowIn(window_, kPopupContentId));
+    if (content_->GetHwnd() != nullptr)
+        ::MoveWindow(content_->GetHwnd(), 1, 1, width - 4, height - 4, TRUE);
+    ::ShowWindow(window_, SW_SHOW);
+    if (content_->GetHwnd() != nullptr)
+        ::SetFocus(content_->GetHwnd());
+}
+
+void PopupControl::Close() {
+    if (window_ == nullptr)
+        return;
+    const HWND closing = std::exchange(window_, nullptr);
+    popupsByWindow().erase(closing);
+    if (content_ != nullptr)
+        content_->SetHwnd(nullptr);
+    ::DestroyWindow(closing);
+}
+
+LRESULT PopupControl::PopupProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    const auto found = popupsByWindow().find(hwnd);
+    PopupControl* popup = found != popupsByWindow().end() ? found->second : nullptr;
+    if (popup != nullptr) {
+        if (message == WM_COMMAND && LOWORD(wParam) == kPopupContentId && popup->content_ != nullptr) {
+            popup->content_->OnCommand(HIWORD(wParam));
+            return 0;
+        }
+        // Another window took the person: the popup goes.
+        if (message == WM_ACTIVATE && LOWORD(wParam) == WA_INACTIVE) {
+            ::PostMessageW(hwnd, WM_CLOSE, 0, 0);
+            return 0;
+        }
+        if (message == WM_CLOSE) {
+            popup->Close();
+            return 0;
+        }
+    }
+    return ::DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
 // --- the bar ---
 
 std::shared_ptr<ToolBarControl> ToolBarControl::Create(std::wstring id) {
