@@ -32,7 +32,7 @@ dvpf::Image suppressionIcon(bool suppressed) {
 
 HICON RenderRequirementHint(const TechRequirement& requirement, CDvw32Doc&) {
     const SIZE size = TechRequirementDialog::ListModel::kHintSize;
-    const HDC screen = ::GetDC(nullptr);
+    const HDC screen = ::CreateDCW(L"DISPLAY", nullptr, nullptr, nullptr);
     const HDC memory = ::CreateCompatibleDC(screen);
     const HBITMAP color = ::CreateCompatibleBitmap(screen, size.cx, size.cy);
     const HBITMAP mask = ::CreateBitmap(size.cx, size.cy, 1, 1, nullptr);
@@ -56,7 +56,7 @@ HICON RenderRequirementHint(const TechRequirement& requirement, CDvw32Doc&) {
     ::DeleteObject(mask);
     ::DeleteObject(color);
     ::DeleteDC(memory);
-    ::ReleaseDC(nullptr, screen);
+    ::DeleteDC(screen);
     return icon;
 }
 
