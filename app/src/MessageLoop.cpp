@@ -14,6 +14,7 @@
 #include "DravikKernel/KernelRuntime.h"
 #include "DravikKernel/UIModuleProxy.h"
 #include "DravikUI/PopupToolBar.h"
+#include "techreq/TechRequirementWindow.h"
 #include "xtp/ReportControl.h"
 
 #include <algorithm>
@@ -141,7 +142,9 @@ BOOL CDvw32App::OnIdle(LONG lCount) {
     GlobalContainer::Instance().OnSessionIdle();
     CXTPReportControl::FreeRowBatchExtraData();
     UpdatePopupToolbar();
-    DV_NOT_BUILT_YET("OnIdle: the configurations, PDM and technical-requirements windows");
+    DV_NOT_BUILT_YET("OnIdle: the configurations and PDM windows");
+    if (auto* requirements = dynamic_cast<techreq::TechRequirementWindow*>(GetTechRequirementsWindow(false)))
+        requirements->OnIdleUpdate();
     return TRUE;
 }
 

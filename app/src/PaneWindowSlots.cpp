@@ -8,6 +8,7 @@
 #include "docbrowser/DocumentsMenuDlg.h"
 #include "panels/VariablesWnd.h"
 #include "ribbon/FindCommandWnd.h"
+#include "techreq/TechRequirementWindow.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -29,6 +30,12 @@ public:
     void SetActiveDocument(CDvw32Doc*, CDvw32Doc* document) override { SetDocument(document); }
 };
 
+// The technical-requirements pane follows the active document.
+class TechRequirementPane : public techreq::TechRequirementWindow, public ActiveDocumentFollower {
+public:
+    void SetActiveDocument(CDvw32Doc*, CDvw32Doc* document) override { SetDocument(document); }
+};
+
 // The windows of panes that the program has: made here unless a factory gives another.
 std::unique_ptr<CWnd> makeOwnWindow(int paneId) {
     if (paneId == CVariablesWnd::kPaneId)
@@ -39,6 +46,8 @@ std::unique_ptr<CWnd> makeOwnWindow(int paneId) {
         return std::make_unique<CFindCommandWnd>();
     if (paneId == 1010)
         return std::make_unique<CMacroWnd>();
+    if (paneId == 1038)
+        return std::make_unique<TechRequirementPane>();
     return std::make_unique<EmptyPaneWindow>();
 }
 

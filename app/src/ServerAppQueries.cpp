@@ -10,6 +10,7 @@
 #include "app/RecentFileList.h"
 #include "frame/MainFrame.h"
 #include "panels/SketchSetGlobalDlg.h"
+#include "techreq/TechRequirementWindow.h"
 
 #include "DVDiagnostics/NotBuiltYet.h"
 #include "DravikKernel/DocTemplate.h"
@@ -124,12 +125,12 @@ void ServerAppProxy::ShowSelectionInTree(CDvw32Doc*) {
     DV_NOT_BUILT_YET("the model tree's selection");
 }
 
-// The frame opens the technical-requirements pane (command 823); its leaders command comes
-// with that pane.
+// The frame opens the technical-requirements pane (command 823), whose leaders command starts.
 void ServerAppProxy::StartTechRequirementLeaders() {
     if (CMainFrame* frame = GetMainFrame())
         frame->PostMessage(WM_COMMAND, 823, 0);
-    DV_NOT_BUILT_YET("the leaders command of the technical requirements");
+    if (auto* pane = dynamic_cast<techreq::TechRequirementWindow*>(app_.GetTechRequirementsWindow(true)))
+        pane->StartLeadersCommand();
 }
 
 CDocTemplate* ServerAppProxy::FindDocTemplate() {

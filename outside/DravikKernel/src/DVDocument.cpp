@@ -2,6 +2,7 @@
 
 #include "DravikKernel/KernelServices.h"
 #include "DravikKernel/Objects.h"
+#include "DravikKernel/TechRequirements.h"
 
 #include <algorithm>
 #include <cmath>
@@ -160,7 +161,23 @@ std::optional<double> EvaluateRealExpression(const std::wstring& expression, con
     return Evaluator(expression, document).run();
 }
 
-DVDocument::DVDocument() : pages_(defaultPages()) {}
+namespace {
+
+// A change made is a step of its own, or a part of the open block's.
+void keepChange(std::optional<DVAction>& open, std::vector<DVAction>& undo, std::vector<DVAction>& redo,
+                Change change) {
+    if (open) {
+        open->changes.push_back(std::move(change));
+    } else {
+        undo.push_back(DVAction{{}, {std::move(change)}});
+        redo.clear();
+    }
+}
+
+} // namespace
+
+DVDocument::DVDocument()
+    : pages_(defaultPages()), techRequirements_(std::make_unique<TechRequirementManager>(*this)) {}
 DVDocument::~DVDocument() = default;
 
 void DVDocument::SetPages(std::vector<Page> pages) {
@@ -568,6 +585,7 @@ void DVDocument::LoadContent(std::vector<Page> pages, std::vector<Variable> vari
     objects_.clear();
     nextId_ = 0;
     lastFound_ = nullptr;
+    techRequirements_->LoadState({});
     undo_.clear();
     redo_.clear();
     open_.reset();
@@ -587,16 +605,35 @@ void DVDocument::record(Change change) {
         recalculate();
     modified_ = true;
     notify();
-    if (open_) {
-        open_->changes.push_back(std::move(change));
-    } else {
-        undo_.push_back(DVAction{{}, {std::move(change)}});
-        redo_.clear();
-    }
+    keepChange(open_, undo_, redo_, std::move(change));
+}
+
+void DVDocument::RevertOpenBlockTo(std::size_t count) {
+    if (!open_ || count >= open_->changes.size())
+        return;
+    for (std::size_t i = open_->changes.size(); i-- > count;)
+        apply(open_->changes[i], false);
+    open_->changes.resize(count);
+    recalculate();
+    notify();
+}
+
+void DVDocument::RecordTechRequirements(std::shared_ptr<const TechReqState> before,
+                                        std::shared_ptr<const TechReqState> after) {
+    Change c;
+    c.isTechRequirements = true;
+    c.reqBefore = std::move(before);
+    c.reqAfter = std::move(after);
+    // The state is already the new one: recording only keeps the step.
+    modified_ = true;
+    notify();
+    keepChange(open_, undo_, redo_, std::move(c));
 }
 
 void DVDocument::apply(const Change& c, bool forward) {
-    if (c.isObject) {
+    if (c.isTechRequirements) {
+        GetTechRequirements().Restore(forward ? *c.reqAfter : *c.reqBefore);
+    } else if (c.isObject) {
         const auto& to = forward ? c.objAfter : c.objBefore;
         const auto id = static_cast<std::int64_t>(c.index);
         if (to) {

@@ -1,5 +1,6 @@
 #include "DravikKernel/Document.h"
 
+#include "DravikKernel/ApplicationEvents.h"
 #include "DravikKernel/DVFileDialog.h"
 #include "DravikKernel/DocumentFile.h"
 #include "DravikKernel/DocumentImage.h"
@@ -9,6 +10,7 @@
 #include "DravikKernel/EditionModuleProxies.h"
 #include "DravikKernel/ModelVars.h"
 #include "DravikKernel/Parameters.h"
+#include "DravikKernel/TechRequirements.h"
 
 #include "DVDiagnostics/DVLog.h"
 #include "DravikKernel/KernelServices.h"
@@ -194,6 +196,7 @@ void CDvw32Doc::OnUpdateEditRedo(CCmdUI* pCmdUI) {
 }
 
 CDvw32Doc::CDvw32Doc() : lastAutoSave_(static_cast<std::int64_t>(std::time(nullptr))) {
+    Cont2D()->GetTechRequirements().SetOwner(this);
     // Views show what the content holds now, after every edit, undo and redo.
     Cont2D()->SetChangeListener([this] {
         if (paintBlocked_ || regenDepth_ > 0)
@@ -233,6 +236,9 @@ DVDocRegenContext::~DVDocRegenContext() {
     document_->UpdateAllViews(nullptr);
 }
 CDvw32Doc::~CDvw32Doc() {
+    TerminateCommand();
+    // Whoever follows the document lets go of it now.
+    ApplicationEventManager::runEvent(Dravik::kDocumentClosingEvent, ApplicationEventArgs(this));
     UnlockDocumentFile();
     Dravik::DocumentManager::Instance().RemoveDocument(this);
 }
@@ -269,9 +275,26 @@ bool CDvw32Doc::BeginCommand(const std::wstring& name) {
     return true;
 }
 
+namespace {
+InteractiveCommandHost* g_commandHost = nullptr;
+} // namespace
+
+void SetInteractiveCommandHost(InteractiveCommandHost* host) {
+    g_commandHost = host;
+}
+
+BOOL CDvw32Doc::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) {
+    if (nID == kInteractiveCommandNextStep && nCode == CN_COMMAND && pHandlerInfo == nullptr &&
+        g_commandHost != nullptr && g_commandHost->NextStep(this))
+        return TRUE;
+    return CDocument::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+}
+
 bool CDvw32Doc::TerminateCommand() {
     if (!IsInCommand())
         return false;
+    if (g_commandHost != nullptr)
+        g_commandHost->Terminated(this);
     // A command stopped half-way leaves no open undo block behind it.
     while (Cont2D()->InUndoBlock())
         Cont2D()->end_undo_block();

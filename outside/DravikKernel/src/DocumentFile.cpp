@@ -2,6 +2,9 @@
 
 #include "DravikKernel/DravikServerAppProxy.h"
 #include "DravikKernel/Objects.h"
+#include "DravikKernel/TechRequirements.h"
+
+#include "DVDiagnostics/DVLog.h"
 
 #include "pal/atomic_file.h"
 #include "pal/path.h"
@@ -324,6 +327,151 @@ std::vector<std::shared_ptr<DVContainerObject>> readObjects(Reader& r, std::size
     return objects;
 }
 
+void writeId(Writer& w, const UniqueIdentifier& id) {
+    w.out.append(reinterpret_cast<const char*>(id.bytes.data()), id.bytes.size());
+}
+
+UniqueIdentifier readId(Reader& r) {
+    UniqueIdentifier id;
+    const std::string bytes = r.raw(id.bytes.size());
+    if (bytes.size() == id.bytes.size())
+        std::memcpy(id.bytes.data(), bytes.data(), id.bytes.size());
+    return id;
+}
+
+void writeTechRequirements(Writer& out, const TechReqState& state) {
+    Writer w;
+    w.u32(static_cast<std::uint32_t>(state.types.GetTypes().size()));
+    for (const TechRequirementType& type : state.types.GetTypes()) {
+        writeId(w, type.id);
+        writeId(w, type.parent);
+        w.u8(static_cast<std::uint8_t>((type.showHeader ? 1 : 0) | (type.resetNumeration ? 2 : 0)));
+        w.str(type.name);
+    }
+    w.u32(static_cast<std::uint32_t>(state.requirements.size()));
+    for (const TechRequirement::Properties& p : state.requirements) {
+        w.u32(static_cast<std::uint32_t>(p.index));
+        writeId(w, p.typeId);
+        w.u32(static_cast<std::uint32_t>(p.sourceType));
+        w.u8(p.suppressed ? 1 : 0);
+        w.str(p.text);
+        w.u32(static_cast<std::uint32_t>(p.pages.size()));
+        for (const int page : p.pages)
+            w.u32(static_cast<std::uint32_t>(page));
+        w.u32(static_cast<std::uint32_t>(p.inscriptions.size()));
+        for (const TechReqInscription& i : p.inscriptions) {
+            w.u32(i.page);
+            w.f64(i.x1);
+            w.f64(i.y1);
+            w.f64(i.x2);
+            w.f64(i.y2);
+        }
+    }
+    out.u32(static_cast<std::uint32_t>(w.out.size()));
+    out.out += w.out;
+}
+
+// The requirements are the person's work: what is sound in the section is kept and the rest
+// is logged, so that one bad entry does not cost the drawing. Only a section that runs past
+// the body is damage of the file.
+TechReqState readTechRequirements(Reader& outer, const std::vector<Page>& pages) {
+    TechReqState state;
+    const std::uint32_t size = outer.u32();
+    const std::string bytes = outer.raw(size);
+    if (!outer.ok())
+        return state;
+    Reader r(bytes);
+    const auto sheet = [&](std::uint32_t page) {
+        return page < pages.size() && pages[page].kind == PageKind::Sheet;
+    };
+    const std::uint32_t typeCount = r.u32();
+    std::uint32_t typesRead = 0;
+    for (; typesRead < typeCount && r.ok(); ++typesRead) {
+        TechRequirementType type;
+        type.id = readId(r);
+        type.parent = readId(r);
+        const std::uint8_t flags = r.u8();
+        type.showHeader = (flags & 1) != 0;
+        type.resetNumeration = (flags & 2) != 0;
+        type.name = r.str();
+        if (!r.ok())
+            break;
+        if (!state.types.Add(type))
+            DVLog_Write(DVLogWarning,
+                        "A technical requirement type \"%ls\" repeats an id or names no main type "
+                        "as its parent; it is left out",
+                        type.name.c_str());
+    }
+    if (!r.ok()) {
+        DVLog_Write(DVLogWarning, "The technical requirement types end after %u of %u; the rest is left out",
+                    typesRead, typeCount);
+        return state;
+    }
+    const std::uint32_t count = r.u32();
+    std::set<int> indexes;
+    std::uint32_t read = 0;
+    for (; read < count && r.ok(); ++read) {
+        TechRequirement::Properties p;
+        p.index = static_cast<int>(r.u32());
+        p.typeId = readId(r);
+        p.sourceType = static_cast<int>(r.u32());
+        p.suppressed = (r.u8() & 1) != 0;
+        p.text = r.str();
+        std::vector<std::uint32_t> onPages;
+        const std::uint32_t pageCount = r.u32();
+        for (std::uint32_t i = 0; i < pageCount && r.ok(); ++i)
+            onPages.push_back(r.u32());
+        std::vector<TechReqInscription> inscriptions;
+        const std::uint32_t inscriptionCount = r.u32();
+        for (std::uint32_t i = 0; i < inscriptionCount && r.ok(); ++i) {
+            TechReqInscription in;
+            in.page = r.u32();
+            in.x1 = r.f64();
+            in.y1 = r.f64();
+            in.x2 = r.f64();
+            in.y2 = r.f64();
+            inscriptions.push_back(in);
+        }
+        if (!r.ok())
+            break;
+        if (p.index < 1 || !indexes.insert(p.index).second) {
+            DVLog_Write(DVLogWarning, "Technical requirement %d repeats an index or has none; it is left out",
+                        p.index);
+            continue;
+        }
+        if (!p.typeId.IsNull() && state.types.Find(p.typeId) == nullptr) {
+            DVLog_Write(DVLogWarning,
+                        "Technical requirement %d names a type the drawing does not have; it "
+                        "is kept without a type",
+                        p.index);
+            p.typeId = {};
+        }
+        for (const std::uint32_t page : onPages) {
+            if (!sheet(page))
+                DVLog_Write(DVLogWarning,
+                            "Technical requirement %d stands on page %u, which is no sheet of "
+                            "the drawing; it is kept off that page",
+                            p.index, page);
+            else if (!std::ranges::binary_search(p.pages, static_cast<int>(page)))
+                p.pages.insert(std::ranges::upper_bound(p.pages, static_cast<int>(page)),
+                               static_cast<int>(page));
+        }
+        for (const TechReqInscription& in : inscriptions)
+            if (std::ranges::binary_search(p.pages, static_cast<int>(in.page)))
+                p.inscriptions.push_back(in);
+            else
+                DVLog_Write(DVLogWarning,
+                            "A leader of technical requirement %d lies on a page it is not on; "
+                            "it is left out",
+                            p.index);
+        state.requirements.push_back(std::move(p));
+    }
+    if (!r.ok())
+        DVLog_Write(DVLogWarning, "The technical requirements end after %u of %u; the rest is left out", read,
+                    count);
+    return state;
+}
+
 std::string Encode(const DravikDocument2& document) {
     const DVDocument& c = *document.Cont2D();
     Writer w;
@@ -364,6 +512,7 @@ std::string Encode(const DravikDocument2& document) {
         w.out += png;
     }
     writeObjects(w, c);
+    writeTechRequirements(w, c.GetTechRequirements().GetState());
 
     Writer header;
     header.out.append(kMagic, sizeof kMagic);
@@ -463,6 +612,9 @@ bool Decode(std::string_view bytes, DravikDocument2& document, std::wstring* err
     std::vector<std::shared_ptr<DVContainerObject>> objects;
     if (version >= 3)
         objects = readObjects(r, pages.size());
+    TechReqState requirements;
+    if (version >= 4 && r.ok())
+        requirements = readTechRequirements(r, pages);
     if (!r.ok() || r.left() != 0 || !IsKnownDocumentKind(kind) || pages.empty() || current >= pages.size())
         return failed(L"the file is damaged");
 
@@ -471,6 +623,7 @@ bool Decode(std::string_view bytes, DravikDocument2& document, std::wstring* err
     document.SetFlag(flags);
     document.Cont2D()->LoadContent(std::move(pages), std::move(vars), std::move(elements));
     document.Cont2D()->LoadObjects(std::move(objects));
+    document.Cont2D()->GetTechRequirements().LoadState(std::move(requirements));
     document.Cont2D()->SetCurrentPage(static_cast<int>(current));
     document.SetPictures(std::move(pictures));
     document.SetProperties(std::move(properties));

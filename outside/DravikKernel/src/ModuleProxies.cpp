@@ -6,10 +6,13 @@
 #include "DVDiagnostics/Trace.h"
 #include "DravikKernel/Document.h"
 #include "DravikKernel/DocumentManager.h"
+#include "DravikKernel/TechRequirements.h"
 #include "DravikKernel/UIModuleProxy.h"
+#include "DravikKernel/View.h"
 #include "afxwin.h"
 #include "pal/text.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cwchar>
@@ -70,6 +73,37 @@ CDvw32Doc* AnnotateModuleProxy::OpenFile(const wchar_t* path, int mode, int page
     if (document == nullptr)
         DVLog_Write(DVLogOptionalFailure, "%s", pal::text::toUtf8(error).c_str());
     return document;
+}
+
+// The stand-in places the leader itself: from a mark right of the page's middle, one below the
+// other for each leader already there, to the middle of the page.
+bool AnnotateModuleProxy::CreateTechRequirementLeader(CDVView* view, int index, std::optional<int> page) {
+    record("AnnotateModuleProxy::CreateTechRequirementLeader(" + std::to_string(index) + ")");
+    CDvw32Doc* document = view != nullptr ? view->GetDvwDocument() : nullptr;
+    Dravik::TechRequirementManager* manager = Dravik::GetTechRequirementManager(document);
+    if (manager == nullptr)
+        return false;
+    const int on = page.value_or(view->GetParentPage());
+    const auto& pages = document->Cont2D()->GetPages();
+    if (on < 0 || on >= static_cast<int>(pages.size()))
+        return false;
+    std::size_t placed = 0;
+    for (const TechRequirement* requirement : manager->GetAll())
+        for (const auto& inscription : requirement->GetInscriptions())
+            placed += inscription.page == static_cast<std::uint32_t>(on) ? 1 : 0;
+    const Dravik::Page& sheet = pages[static_cast<std::size_t>(on)];
+    Dravik::TechReqInscription leader;
+    leader.page = static_cast<std::uint32_t>(on);
+    leader.x2 = sheet.width / 2;
+    leader.y2 = sheet.height / 2;
+    leader.x1 = leader.x2 + 60;
+    leader.y1 = std::min(leader.y2 + 40 + 10.0 * static_cast<double>(placed % 8), sheet.height - 10);
+    Dravik::UndoBlock block(document, TechRequirement::GetUndoName(1));
+    return manager->AddInscription(index, leader);
+}
+
+void AnnotateModuleProxy::OnTechRequirementLeadersEnded(CDvw32Doc*) {
+    record("AnnotateModuleProxy::OnTechRequirementLeadersEnded");
 }
 
 void AnnotateModuleProxy::OnChangeSettings(const NativeSettings::Settings&) {

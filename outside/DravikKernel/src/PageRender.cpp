@@ -1,5 +1,6 @@
 #include "DravikKernel/PageRender.h"
 
+#include "DravikKernel/TechRequirements.h"
 #include "DravikKernel/TitleBlock.h"
 
 #include <algorithm>
@@ -362,6 +363,45 @@ int HitTest(const DVDocument& document, int pageIndex, const PageView& view, POI
     return -1;
 }
 
+namespace {
+
+// The leaders of the technical requirements on the page: a line from the requirement's numbered
+// mark to a dot on what it designates.
+void drawLeaders(HDC dc, Tools& tools, const DVDocument& document, int pageIndex, const Page& page,
+                 const PageView& view) {
+    constexpr COLORREF kLeader = RGB(0, 48, 128);
+    constexpr double kMarkRadius = 3.5; // millimetres
+    for (const TechRequirement* requirement : document.GetTechRequirements().GetAll())
+        for (const TechReqInscription& leader : requirement->GetInscriptions()) {
+            if (static_cast<int>(leader.page) != pageIndex)
+                continue;
+            tools.pen(kLeader, penWidth(view, kThin));
+            const POINT mark = toDevice(view, page, leader.x1, leader.y1);
+            const POINT target = toDevice(view, page, leader.x2, leader.y2);
+            const int radius = std::max(2, static_cast<int>(std::lround(kMarkRadius * view.scale)));
+            const double dx = target.x - mark.x, dy = target.y - mark.y;
+            const double length = std::max(1.0, std::hypot(dx, dy));
+            MoveToEx(dc, mark.x + static_cast<int>(dx * radius / length),
+                     mark.y + static_cast<int>(dy * radius / length), nullptr);
+            LineTo(dc, target.x, target.y);
+            Ellipse(dc, mark.x - radius, mark.y - radius, mark.x + radius + 1, mark.y + radius + 1);
+            const int dot = std::max(1, radius / 3);
+            HBRUSH ink = CreateSolidBrush(kLeader);
+            const HGDIOBJ oldBrush = SelectObject(dc, ink);
+            Ellipse(dc, target.x - dot, target.y - dot, target.x + dot + 1, target.y + dot + 1);
+            SelectObject(dc, oldBrush);
+            DeleteObject(ink);
+            tools.font(std::max(1, radius * 3 / 2));
+            SetTextColor(dc, kLeader);
+            const UINT align = SetTextAlign(dc, TA_CENTER | TA_BASELINE);
+            const std::wstring number = std::to_wstring(requirement->GetReqIndex());
+            TextOutW(dc, mark.x, mark.y + radius / 2, number.c_str(), static_cast<int>(number.size()));
+            SetTextAlign(dc, align);
+        }
+}
+
+} // namespace
+
 void DrawPage(HDC dc, const DVDocument& document, int pageIndex, const PageView& view,
               const std::vector<std::size_t>& selection) {
     DrawPageDetailed(dc, document, pageIndex, view, selection, 3);
@@ -411,6 +451,7 @@ void DrawPageDetailed(HDC dc, const DVDocument& document, int pageIndex, const P
         }
         drawElement(dc, tools, document, page, view, e, selected);
     }
+    drawLeaders(dc, tools, document, pageIndex, page, view);
 }
 
 } // namespace Dravik

@@ -1,10 +1,12 @@
 #include "DravikKernel/View.h"
 
+#include "DravikKernel/ApplicationEvents.h"
 #include "DravikKernel/DocumentFile.h"
 #include "DravikKernel/DocumentManager.h"
 #include "DravikKernel/DravikServerAppProxy.h"
 #include "DravikKernel/EditionModuleProxies.h"
 #include "DravikKernel/FragmentPath.h"
+#include "DravikKernel/TechRequirements.h"
 
 #include "DVDiagnostics/Trace.h"
 #include "KernelState.h"
@@ -68,6 +70,9 @@ void CDVView::SetParentPage(int page) {
     if (changed && m_hWnd != nullptr)
         if (CWnd* top = GetTopLevelParent())
             top->SendMessage(kViewChangedMessage, 0, reinterpret_cast<LPARAM>(this));
+    if (changed)
+        ApplicationEventManager::runEvent(Dravik::kActiveViewChangedEvent,
+                                          ApplicationEventArgs(GetDvwDocument(), 0, this));
 }
 
 int CDVView::GetViewKind() const {
@@ -242,6 +247,8 @@ void CDVView::OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeact
         Dravik::DocumentManager::Instance().SetActiveDocument(doc, main ? main->m_hWnd : nullptr);
         if (DravikServerAppProxy* app = DravikServerAppProxy::Instance())
             app->SetBirdsEyeViewActiveView(this);
+        ApplicationEventManager::runEvent(Dravik::kActiveViewChangedEvent,
+                                          ApplicationEventArgs(doc, 0, this));
     }
 }
 

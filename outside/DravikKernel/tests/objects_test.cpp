@@ -154,8 +154,9 @@ TEST_F(Objects, DamagedObjectsFailTheWholeFile) {
     CDvw32Doc doc;
     doc.Cont2D()->CreateElement(layer(L"L"));
     const std::string good = grb::Encode(doc);
-    // The layer record ends the body: type, id, name (4 + 1 bytes), colour, states, width.
-    const std::size_t record = good.size() - (4 + 8 + 5 + 4 + 7 + 8);
+    // The layer record ends the objects: type, id, name (4 + 1 bytes), colour, states, width;
+    // an empty requirements section (its size and two counts) follows.
+    const std::size_t record = good.size() - 12 - (4 + 8 + 5 + 4 + 7 + 8);
     struct Case {
         const char* what;
         std::size_t offset;

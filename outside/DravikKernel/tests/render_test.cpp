@@ -3,6 +3,7 @@
 #include "DravikKernel/DocumentFile.h"
 #include "DravikKernel/ModelVars.h"
 #include "DravikKernel/PageRender.h"
+#include "DravikKernel/TechRequirements.h"
 #include "DravikKernel/TitleBlock.h"
 
 #include "pal/gdi.h"
@@ -139,6 +140,32 @@ TEST_F(Render, SelectedElementsShowInTheHighlightAndHiddenBordersVanish) {
     draw();
     EXPECT_EQ(GetPixel(dc_, at(20, 150).x, at(20, 150).y), RGB(255, 255, 255));
     EXPECT_EQ(inkIn(L"Разраб."), 0);
+}
+
+// The sample's coating requirement has a leader: its numbered mark and the line to what it
+// designates are drawn in the leaders' ink; a requirement taken off the page takes it along.
+TEST_F(Render, ARequirementsLeaderShowsItsMarkAndLine) {
+    const auto leaderInk = [&](const TechReqInscription& leader) {
+        int ink = 0;
+        const POINT mark = at(leader.x1, leader.y1),
+                    mid = at((leader.x1 + leader.x2) / 2, (leader.y1 + leader.y2) / 2);
+        for (const POINT& p : {mark, mid})
+            for (int dy = -8; dy <= 8; ++dy)
+                for (int dx = -8; dx <= 8; ++dx)
+                    ink += GetPixel(dc_, p.x + dx, p.y + dy) == RGB(0, 48, 128);
+        return ink;
+    };
+    TechRequirementManager& manager = doc_->Cont2D()->GetTechRequirements();
+    TechRequirement* coating = manager.GetByIndex(3);
+    ASSERT_NE(coating, nullptr);
+    ASSERT_EQ(coating->GetInscriptions().size(), 1u);
+    const TechReqInscription leader = coating->GetInscriptions().front();
+    draw();
+    save("leader.png");
+    EXPECT_GT(leaderInk(leader), 10);
+    coating->RemoveFromPage(0);
+    draw();
+    EXPECT_EQ(leaderInk(leader), 0);
 }
 
 } // namespace

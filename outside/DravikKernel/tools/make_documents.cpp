@@ -4,6 +4,7 @@
 // outside/DravikKernel/documents are its output; run it again after a change of the format.
 #include "DravikKernel/Document.h"
 #include "DravikKernel/Objects.h"
+#include "DravikKernel/TechRequirements.h"
 #include "DravikKernel/TitleBlock.h"
 
 #include "pal/text.h"
@@ -130,6 +131,24 @@ std::unique_ptr<CDvw32Doc> sample() {
     bore->y = y0 + h / 2;
     bore->visible = true;
     c.CreateElement(bore);
+    // The technical requirements of the sheet, in two types; the coating one has a leader onto
+    // the plate.
+    TechRequirementManager& requirements = c.GetTechRequirements();
+    // Fixed ids, so that every run writes the same bytes.
+    const auto id = [](const wchar_t* text) { return *UniqueIdentifier::TryParse(text); };
+    const auto general = id(L"{6D1F2A40-0000-4000-8000-000000000001}");
+    const auto surface = id(L"{6D1F2A40-0000-4000-8000-000000000002}");
+    const auto coating = id(L"{6D1F2A40-0000-4000-8000-000000000003}");
+    TechRequirementTypesDb types;
+    types.Add({general, {}, L"Общие требования"});
+    types.Add({surface, {}, L"Поверхности"});
+    types.Add({coating, surface, L"Покрытие", false});
+    requirements.SetTypesDb(types);
+    requirements.Create(L"Острые кромки притупить.", general, {0});
+    requirements.Create(L"Неуказанные предельные отклонения размеров: H14, h14, ±IT14/2.", general, {0});
+    requirements.Create(L"Покрытие: Хим. Окс. прм.", coating, {0});
+    requirements.Create(L"Маркировать шрифтом 5 по ГОСТ 2.304.", {}, {});
+    requirements.AddInscription(3, {0, x0 + w + 30, y0 + h + 20, x0 + w, y0 + h - 10});
     return doc;
 }
 

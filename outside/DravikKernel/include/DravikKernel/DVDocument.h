@@ -21,6 +21,8 @@ namespace Dravik {
 
 class DVContainerObject;
 class DVPageObject;
+class TechRequirementManager;
+struct TechReqState;
 
 enum class PageKind : std::uint32_t { Model = 1, Sheet = 2 };
 
@@ -78,6 +80,9 @@ struct Change {
     std::optional<Variable> varBefore, varAfter;
     std::optional<Element> elemBefore, elemAfter;
     std::shared_ptr<const DVContainerObject> objBefore, objAfter;
+    // The technical requirements as a whole, before and after.
+    bool isTechRequirements = false;
+    std::shared_ptr<const TechReqState> reqBefore, reqAfter;
 };
 
 // One step of the undo history, undone and redone as a whole.
@@ -177,6 +182,18 @@ public:
     // Appends a step whose changes have already been made; the redo history is dropped.
     void PushAction(DVAction action);
 
+    // The number of changes made so far inside the open block (0 outside one), and taking back
+    // the changes of the open block made after such a count.
+    std::size_t GetOpenBlockChangeCount() const { return open_ ? open_->changes.size() : 0; }
+    void RevertOpenBlockTo(std::size_t count);
+
+    // The technical requirements (DravikKernel/TechRequirements.h), and the record of a change
+    // of them.
+    TechRequirementManager& GetTechRequirements() { return *techRequirements_; }
+    const TechRequirementManager& GetTechRequirements() const { return *techRequirements_; }
+    void RecordTechRequirements(std::shared_ptr<const TechReqState> before,
+                                std::shared_ptr<const TechReqState> after);
+
     // Any change, undo or redo counts as a modification.
     bool IsModified() const { return modified_; }
     void SetModified(bool modified) { modified_ = modified; }
@@ -221,6 +238,7 @@ private:
     std::int64_t nextId_ = 0;
     mutable std::vector<std::unique_ptr<DVPageObject>> pageObjects_;
     const CDVObject* lastFound_ = nullptr;
+    std::unique_ptr<TechRequirementManager> techRequirements_;
 };
 
 // The kernel's name of the 2D content of a document.

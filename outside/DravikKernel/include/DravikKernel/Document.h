@@ -5,6 +5,7 @@
 #include "Compression/SharedPathName.h"
 #include "DravikKernel/DVDocument.h"
 #include "DravikKernel/PropertySet.h"
+#include "DravikKernel/UniqueIdentifier.h"
 #include "afx/document.h"
 #include "pal/visibility.h"
 
@@ -70,6 +71,9 @@ public:
     };
     const std::vector<Action>& GetActionHistory() const { return actions_; }
     void PushAction(const Action& action) { actions_.push_back(action); }
+
+    // The document's identity for this run: made with the document, not kept in its file.
+    const UniqueIdentifier& GetGuid() const { return guid_; }
 
     DocumentKind GetKind() const { return kind_; }
     void SetKind(DocumentKind kind) { kind_ = kind; }
@@ -153,6 +157,7 @@ protected:
     virtual void OnStateChanged() {}
 
 private:
+    UniqueIdentifier guid_ = GenerateUniqueIdentifier();
     std::unique_ptr<DocumentParameters> parameters_;
     std::unique_ptr<DocumentPdmLink> pdm_;
     DocumentKind kind_ = DocumentKind::Drawing;
@@ -172,6 +177,24 @@ private:
 } // namespace Dravik
 
 using Dravik::DravikDocument2;
+
+class CDvw32Doc;
+
+// The command posted to a view (and so to its document) for the running interactive command's
+// next step.
+inline constexpr UINT kInteractiveCommandNextStep = 65532;
+
+// What runs the interactive commands of the UI library: the document hands it the next step of
+// its command and tells it when the command was ended from outside (TerminateCommand, closing).
+class InteractiveCommandHost {
+public:
+    virtual ~InteractiveCommandHost() = default;
+    // False when no command of the host's runs on the document.
+    virtual bool NextStep(CDvw32Doc* document) = 0;
+    virtual void Terminated(CDvw32Doc* document) = 0;
+};
+// One host; null removes it.
+void SetInteractiveCommandHost(InteractiveCommandHost* host);
 
 // The document as the shell holds it: an MFC document whose views are CDVViews.
 //
@@ -261,6 +284,9 @@ public:
     void OnEditRedo();
     void OnUpdateEditUndo(CCmdUI* pCmdUI);
     void OnUpdateEditRedo(CCmdUI* pCmdUI);
+
+    // Command 65532 is the next step of the interactive command running on the document.
+    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
 
     BOOL OnOpenDocument(LPCWSTR lpszPathName) override;
     // A save that fails tells the person why, naming the file, through DoSave.

@@ -14,8 +14,9 @@ DV_EXPORTS_BEGIN
 
 namespace Dravik::grb {
 
-// Version 2 added the properties section; version 1 files are still read.
-inline constexpr std::uint32_t kFormatVersion = 3;
+// Version 2 added the properties section, 3 the objects, 4 the technical requirements; older
+// files are still read.
+inline constexpr std::uint32_t kFormatVersion = 4;
 
 // The bytes of a document.
 std::string Encode(const DravikDocument2& document);

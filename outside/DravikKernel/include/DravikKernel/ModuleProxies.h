@@ -13,6 +13,7 @@
 DV_EXPORTS_BEGIN
 
 class CDvw32Doc;
+class CDVView;
 
 // A file format the kernel imports or exports: its name and its file extension.
 struct ImportExportItem {
@@ -41,6 +42,11 @@ public:
     bool SaveState(const wchar_t* keyPath);
     // Opens a page of the module's settings by name ("Orsa").
     void OpenSettingsPage(const wchar_t* name);
+    // Draws a leader from the technical requirement of the index onto the page (the view's own
+    // page when none is given), as one undo step; false when the requirement is not on it.
+    bool CreateTechRequirementLeader(CDVView* view, int index, std::optional<int> page);
+    // The leaders command of the technical requirements ended.
+    void OnTechRequirementLeadersEnded(CDvw32Doc* document);
 
 private:
     AnnotateModuleProxy() = default;

@@ -58,9 +58,19 @@ public:
     HWND GetHwnd() const { return hwnd_; }
     // Pixels; 0: the control takes the height left over.
     virtual int GetPreferredHeight() const = 0;
+    // Pixels across, for a control that stands in a row.
+    virtual int GetPreferredWidth() const { return 80; }
+    // A disabled control takes no input and is drawn greyed.
+    void SetEnabled(bool enabled);
+    bool IsEnabled() const { return enabled_; }
+    // The hint a tool-bar control shows: the translation of its full id unless set otherwise.
+    void SetHint(std::wstring hint) { hint_ = std::move(hint); }
+    std::wstring GetHint() const;
 
 protected:
     friend class WpfDockFormView;
+    friend class ToolBarControl;
+    friend class PopupControl;
     virtual HWND CreateWindowIn(HWND parent, int controlId) = 0;
     // What the control's window tells its parent.
     virtual void OnCommand(WORD) {}
@@ -71,6 +81,9 @@ private:
     std::wstring id_;
     HWND hwnd_ = nullptr;
     const WpfDockFormView* view_ = nullptr;
+    const Control* parent_ = nullptr; // the tool bar a control stands in
+    bool enabled_ = true;
+    std::wstring hint_;
 };
 
 // One line of text the person types.
@@ -105,6 +118,9 @@ public:
     // The picture the program's images hold for a resource id (a command's icon), at each of
     // `sizes` it has; empty when it has none.
     static Image FromResourceIcon(int id, std::initializer_list<int> sizes);
+    // The same for any id of the program's images (those given to image files run above the
+    // resource ids).
+    static Image FromImageId(unsigned id, std::initializer_list<int> sizes);
     bool IsEmpty() const { return icons_ == nullptr; }
     // The icon made at `size`, else the smallest larger one, else the largest; null when empty.
     HICON GetIcon(int size) const;
@@ -191,6 +207,12 @@ public:
     const std::wstring& GetLocalisationId() const { return id_; }
     void AddControl(std::shared_ptr<Control> control);
     const std::vector<std::shared_ptr<Control>>& GetControls() const { return controls_; }
+    // The whole form greyed or not; a control's own state returns with the form.
+    void SetEnabled(bool enabled);
+    bool IsEnabled() const { return enabled_; }
+    // Shows or hides the form's window.
+    void SetVisible(bool visible);
+    bool IsVisible() const { return visible_; }
     // The control that takes the keyboard focus when the form shows.
     void SetActiveControl(Control* control) { active_ = control; }
     // The controls are complete; the form may be shown.
@@ -211,6 +233,8 @@ private:
     std::vector<std::shared_ptr<Control>> controls_;
     Control* active_ = nullptr;
     bool finished_ = false;
+    bool enabled_ = true;
+    bool visible_ = true;
     HWND hwnd_ = nullptr;
 };
 

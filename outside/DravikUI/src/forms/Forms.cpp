@@ -53,10 +53,13 @@ struct Image::Icons {
 };
 
 Image Image::FromResourceIcon(int id, std::initializer_list<int> sizes) {
+    return id > 0 ? FromImageId(static_cast<unsigned>(id), sizes) : Image();
+}
+
+Image Image::FromImageId(unsigned id, std::initializer_list<int> sizes) {
     auto icons = std::make_shared<Icons>();
     for (const int size : sizes) {
-        CXTPImageManagerIcon* found =
-            id > 0 ? XTPImageManager()->GetImage(static_cast<UINT>(id), size) : nullptr;
+        CXTPImageManagerIcon* found = id != 0 ? XTPImageManager()->GetImage(id, size) : nullptr;
         // The program's images may be replaced (a theme brings their light-on-dark set): the
         // picture keeps copies of its own.
         if (HICON icon = found != nullptr ? found->GetIcon() : nullptr; icon != nullptr)
@@ -84,7 +87,19 @@ HICON Image::GetIcon(int size) const {
 Control::~Control() = default;
 
 std::wstring Control::GetFullId() const {
-    return view_ != nullptr ? view_->GetLocalisationId() + L"." + id_ : id_;
+    // A tool bar's controls are named within the form, as the bar's own id is no key of theirs.
+    const WpfDockFormView* view = parent_ != nullptr ? parent_->view_ : view_;
+    return view != nullptr ? view->GetLocalisationId() + L"." + id_ : id_;
+}
+
+void Control::SetEnabled(bool enabled) {
+    enabled_ = enabled;
+    if (hwnd_ != nullptr)
+        ::EnableWindow(hwnd_, enabled ? TRUE : FALSE);
+}
+
+std::wstring Control::GetHint() const {
+    return hint_.empty() ? Dravik::I18n::Translate(GetFullId()) : hint_;
 }
 
 std::shared_ptr<CompoundStringControl> CompoundStringControl::Create(std::wstring id) {
@@ -351,6 +366,18 @@ WpfDockFormView::~WpfDockFormView() {
         ::DestroyWindow(hwnd_);
 }
 
+void WpfDockFormView::SetEnabled(bool enabled) {
+    enabled_ = enabled;
+    if (hwnd_ != nullptr)
+        ::EnableWindow(hwnd_, enabled ? TRUE : FALSE);
+}
+
+void WpfDockFormView::SetVisible(bool visible) {
+    visible_ = visible;
+    if (hwnd_ != nullptr)
+        ::ShowWindow(hwnd_, visible ? SW_SHOWNA : SW_HIDE);
+}
+
 void WpfDockFormView::AddControl(std::shared_ptr<Control> control) {
     if (control == nullptr)
         return;
@@ -366,7 +393,7 @@ void WpfDockFormView::AddControl(std::shared_ptr<Control> control) {
 HWND WpfDockFormView::Create(HWND parent, const RECT& rect) {
     registerViewClass(&WpfDockFormView::WindowProc);
     hwnd_ = ::CreateWindowExW(WS_EX_CONTROLPARENT, kViewClass, id_.c_str(),
-                              WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, rect.left, rect.top,
+                              WS_CHILD | (visible_ ? WS_VISIBLE : 0) | WS_CLIPCHILDREN, rect.left, rect.top,
                               rect.right - rect.left, rect.bottom - rect.top, parent, nullptr, nullptr, this);
     if (hwnd_ == nullptr)
         return nullptr;

@@ -1,5 +1,6 @@
 #include "dc.h"
 
+#include "pal/text.h"
 #include "win/error.h"
 
 namespace pal::gdi {
@@ -229,6 +230,12 @@ HDC CreateCompatibleDC(HDC dc) {
     if (dc && !dcOf(dc))
         return nullptr;
     return static_cast<HDC>(table::insert(makeDC(true, nullptr)));
+}
+
+HDC CreateDCW(LPCWSTR driver, LPCWSTR, LPCWSTR, const void*) {
+    if (driver == nullptr || !pal::text::equalsNoCase(driver, L"DISPLAY"))
+        return nullptr;
+    return CreateCompatibleDC(nullptr);
 }
 
 BOOL DeleteDC(HDC handle) {

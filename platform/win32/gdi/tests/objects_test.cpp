@@ -154,6 +154,31 @@ TEST(BadInput, StaleAndForgedHandlesFailAndReachNoOtherObject) {
     EXPECT_FALSE(DeleteObject(reinterpret_cast<HGDIOBJ>(c.dc))) << "a DC goes with DeleteDC";
 }
 
+// The screen's DC by its driver name: what pictures for the screen are made from.
+TEST(DisplayDc, OnlyTheDisplayDriverGivesADcWhoseBitmapsDraw) {
+    const struct {
+        const wchar_t* driver;
+        bool made;
+    } cases[] = {
+        {L"DISPLAY", true}, {L"display", true}, {L"WINSPOOL", false}, {L"", false}, {nullptr, false}};
+    for (const auto& c : cases) {
+        HDC screen = CreateDCW(c.driver, nullptr, nullptr, nullptr);
+        EXPECT_EQ(screen != nullptr, c.made) << (c.driver ? "driver" : "null");
+        if (screen == nullptr)
+            continue;
+        HDC memory = CreateCompatibleDC(screen);
+        HBITMAP bitmap = CreateCompatibleBitmap(screen, 500, 75);
+        ASSERT_NE(bitmap, nullptr);
+        HGDIOBJ old = SelectObject(memory, bitmap);
+        SetPixel(memory, 499, 74, RGB(10, 20, 30));
+        EXPECT_EQ(GetPixel(memory, 499, 74), RGB(10, 20, 30));
+        SelectObject(memory, old);
+        EXPECT_TRUE(DeleteObject(bitmap));
+        EXPECT_TRUE(DeleteDC(memory));
+        EXPECT_TRUE(DeleteDC(screen));
+    }
+}
+
 TEST(Stock, StockObjectsSurviveDeletion) {
     HGDIOBJ white = GetStockObject(WHITE_BRUSH);
     EXPECT_EQ(GetObjectType(white), OBJ_BRUSH);

@@ -51,6 +51,9 @@ constexpr int LOGPIXELSX = 88;
 constexpr int LOGPIXELSY = 90;
 
 HDC CreateCompatibleDC(HDC dc);
+// A DC of the screen's kind for the driver "DISPLAY" (any case), from which compatible DCs and
+// bitmaps are made; null for any other driver. The device, output and mode are not used.
+HDC CreateDCW(LPCWSTR driver, LPCWSTR device, LPCWSTR output, const void* mode);
 BOOL DeleteDC(HDC dc);
 int GetDeviceCaps(HDC dc, int index);
 

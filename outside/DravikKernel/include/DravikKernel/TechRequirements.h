@@ -1,0 +1,257 @@
+// The technical requirements of a drawing: a catalogue of types (main types with sub-types
+// beneath them) and the requirements themselves, each with its text, its type, the pages it
+// stands on and the leaders (inscriptions) drawn from it. They live in the document's content,
+// so every change is a step of the drawing's undo history; they are kept in the document file.
+#pragma once
+
+#include "DravikKernel/UniqueIdentifier.h"
+#include "pal/visibility.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+DV_EXPORTS_BEGIN
+
+class CDvw32Doc;
+class DVDocRegenContext;
+
+namespace Dravik {
+
+class DVDocument;
+class TechRequirementManager;
+
+// The application events the requirements raise: their list or pages changed (768), the type
+// catalogue changed (778), and a document goes away (514).
+inline constexpr int kTechRequirementsChangedEvent = 768;
+inline constexpr int kTechRequirementTypesChangedEvent = 778;
+inline constexpr int kDocumentClosingEvent = 514;
+// Raised when a drawing view becomes the active one or shows another page; carries the view.
+inline constexpr int kActiveViewChangedEvent = 515;
+
+// Source type of a requirement that came from the PDM system.
+inline constexpr int kTechRequirementFromPdm = 1;
+
+struct TechRequirementType {
+    UniqueIdentifier id;
+    UniqueIdentifier parent; // null for a main type
+    std::wstring name;
+    bool showHeader = true;       // main types
+    bool resetNumeration = false; // sub-types
+    bool IsMainType() const { return parent.IsNull(); }
+    const std::wstring& GetName() const { return name; }
+    bool operator==(const TechRequirementType&) const = default;
+};
+
+class TechRequirementTypesDb {
+public:
+    // Main types in their order, each followed by its sub-types.
+    const std::vector<TechRequirementType>& GetTypes() const { return types_; }
+    const TechRequirementType* Find(const UniqueIdentifier& id) const;
+    // The ids in catalogue order; only the main types when `mainOnly`.
+    std::vector<UniqueIdentifier> GetAllSorted(bool mainOnly) const;
+    // Position of the id in GetAllSorted(false); -1 when it is not there.
+    int PositionOf(const UniqueIdentifier& id) const;
+    // "Main<sep>Sub" for a sub-type, the name for a main type, empty for an unknown id.
+    std::wstring GetFullName(const UniqueIdentifier& id, const std::wstring& separator) const;
+    // The main type over the id (the type itself when it is one); null for an unknown id.
+    const TechRequirementType* GetMainTypeParent(const UniqueIdentifier& id) const;
+
+    UniqueIdentifier AddMainType(const std::wstring& name);
+    // Null identifier when the parent is no main type.
+    UniqueIdentifier AddChild(const UniqueIdentifier& parent, const std::wstring& name);
+    // A type as read: false (and nothing added) for a repeated id, a null id or a parent that is
+    // not a main type already listed.
+    bool Add(const TechRequirementType& type);
+
+    bool operator==(const TechRequirementTypesDb&) const = default;
+
+private:
+    std::vector<TechRequirementType> types_;
+};
+
+// A leader drawn from a requirement onto a page: from the requirement's mark (x1 y1) to the
+// point it designates (x2 y2), millimetres on the page.
+struct TechReqInscription {
+    std::uint32_t page = 0;
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    bool operator==(const TechReqInscription&) const = default;
+};
+
+class TechRequirement {
+public:
+    struct Properties {
+        int index = 0; // unique within the document, from 1
+        UniqueIdentifier typeId;
+        std::wstring text;
+        int sourceType = 0;
+        std::vector<int> pages; // ascending
+        bool suppressed = false;
+        std::vector<TechReqInscription> inscriptions;
+        bool operator==(const Properties&) const = default;
+    };
+
+    TechRequirement(TechRequirementManager& manager, Properties properties)
+        : manager_(&manager), props_(std::move(properties)) {}
+
+    int GetReqIndex() const { return props_.index; }
+    const UniqueIdentifier& GetTechTypeId() const { return props_.typeId; }
+    // The text; `plain` is accepted for callers that ask for it, the text has no markup.
+    const std::wstring& GetText(bool plain = true) const;
+    int GetSourceType() const { return props_.sourceType; }
+    bool IsOnPage(int page) const;
+    bool IsSuppressed() const { return props_.suppressed; }
+    const std::vector<TechReqInscription>& GetInscriptions() const { return props_.inscriptions; }
+    const Properties& GetProperties() const { return props_; }
+    // Whether the requirement still belongs to its document (a removed one answers false).
+    bool IsAlive() const { return alive_; }
+
+    // Changes, each an undoable step of the document; false when nothing changed.
+    bool AddToPage(int page);
+    bool RemoveFromPage(int page);
+    bool SetSuppressed(bool suppressed, int page);
+    bool SetTechTypeId(const UniqueIdentifier& type);
+    bool UnassignTechType() { return SetTechTypeId(UniqueIdentifier{}); }
+
+    // The name of an undo step of requirements: 1 create, 3 change, 4 delete.
+    static std::wstring GetUndoName(int action);
+
+private:
+    friend class TechRequirementManager;
+    TechRequirementManager* manager_;
+    Properties props_;
+    bool alive_ = true;
+};
+
+// All the requirement data of a document, as a value: what the file keeps and undo restores.
+struct TechReqState {
+    TechRequirementTypesDb types;
+    std::vector<TechRequirement::Properties> requirements; // list order
+    bool operator==(const TechReqState&) const = default;
+};
+
+class TechRequirementManager {
+public:
+    explicit TechRequirementManager(DVDocument& content);
+    ~TechRequirementManager();
+    TechRequirementManager(const TechRequirementManager&) = delete;
+    TechRequirementManager& operator=(const TechRequirementManager&) = delete;
+
+    // The document the manager's events name.
+    void SetOwner(CDvw32Doc* owner) { owner_ = owner; }
+    CDvw32Doc* GetOwner() const { return owner_; }
+
+    const TechRequirementTypesDb& GetTypesDb() const { return state_.types; }
+    // Replaces the catalogue; false when it is the same.
+    bool SetTypesDb(const TechRequirementTypesDb& types);
+
+    std::size_t GetCount() const { return live_.size(); }
+    // In list order.
+    std::vector<TechRequirement*> GetAll() const;
+    TechRequirement* GetByIndex(int index) const;
+    // The requirements of the page (all without one), in the order of their types in the
+    // catalogue and then of the list; requirements of no known type come last. Suppressed ones
+    // are left out unless `withSuppressed`.
+    std::vector<TechRequirement*> GetSorted(std::optional<int> page, bool withSuppressed) const;
+    TechRequirement* GetPreviousWithSameType(const TechRequirement& requirement,
+                                             std::optional<int> page) const;
+    TechRequirement* GetNextWithSameType(const TechRequirement& requirement, std::optional<int> page) const;
+
+    // The sheet pages: the pages technical notes may stand on.
+    std::vector<int> FindSuitablePages() const;
+    bool IsValidPage(int page) const;
+    bool IsValidPageToCreateTechNotes(int page) const { return IsValidPage(page); }
+    // The pages some requirement stands on, ascending; with `withSuppressed` false only those of
+    // unsuppressed ones.
+    std::vector<int> GetPagesWithRequirements(bool withSuppressed) const;
+
+    // One requirement for each non-empty line of the text, of no type, on no page; as one step.
+    std::vector<TechRequirement*> CreateTechRequirementsFromText(const std::wstring& text, bool asOneBlock);
+    TechRequirement* Create(const std::wstring& text, const UniqueIdentifier& type, std::vector<int> pages);
+    // A leader of the requirement; false for an unknown requirement or a page it may not be on.
+    bool AddInscription(int index, const TechReqInscription& inscription);
+
+    // The technical notes of a page are drawn from the requirements when the page is drawn:
+    // there is nothing kept to bring up to date.
+    void UpdateTechNotes(int, bool, DVDocRegenContext*) {}
+    void UpdateAllTechNotes(bool, DVDocRegenContext*) {}
+    // No PDM system is connected in this build.
+    bool IsWorkWithOrsaEnabled() const { return false; }
+    // Whether the clipboard holds text to make requirements of.
+    bool CanCreateRichDocumentFromClipboard() const;
+
+    const TechReqState& GetState() const { return state_; }
+    // The state of a loaded file, without history and without events.
+    void LoadState(TechReqState state);
+    // The state an undo or redo goes back to.
+    void Restore(const TechReqState& state);
+
+private:
+    friend class TechRequirement;
+    friend class PositionsChangesScope;
+    friend class TypesChangesScope;
+    // Runs the change on a copy of the state and, when it changed anything, records it as an
+    // undoable step of the content.
+    template <class F> bool change(F&& mutate, int event);
+    // The same for the requirement of the index alone.
+    template <class F> bool changeOne(int index, F&& edit);
+    TechRequirement::Properties* find(int index);
+    void syncObjects();
+    void raise(int event);
+
+    DVDocument& content_;
+    CDvw32Doc* owner_ = nullptr;
+    TechReqState state_;
+    // Objects stay alive for the document's life, so that a list holding one never dangles.
+    std::vector<std::unique_ptr<TechRequirement>> objects_;
+    std::vector<TechRequirement*> live_;
+    int scopeDepth_ = 0;
+    unsigned pendingEvents_ = 0;
+};
+
+// The requirement manager of a document; null for one without 2D content.
+TechRequirementManager* GetTechRequirementManager(CDvw32Doc* document);
+
+// One named undo step over the document's history. Cancel takes back what was changed inside
+// the block and leaves no step.
+class UndoBlock {
+public:
+    UndoBlock(CDvw32Doc* document, const std::wstring& name);
+    ~UndoBlock();
+    UndoBlock(const UndoBlock&) = delete;
+    UndoBlock& operator=(const UndoBlock&) = delete;
+    void Cancel();
+    // Requirements register themselves with each change; kept for the callers that name them.
+    void RegForChange(TechRequirement*) {}
+
+private:
+    DVDocument* content_ = nullptr;
+    std::size_t mark_ = 0;
+    bool open_ = false;
+};
+
+// Bracket a series of changes: the change event is raised once, when the outermost ends.
+class PositionsChangesScope {
+public:
+    PositionsChangesScope(CDvw32Doc* document, bool notify);
+    ~PositionsChangesScope();
+    PositionsChangesScope(const PositionsChangesScope&) = delete;
+    PositionsChangesScope& operator=(const PositionsChangesScope&) = delete;
+
+private:
+    TechRequirementManager* manager_;
+};
+class TypesChangesScope : public PositionsChangesScope {
+public:
+    using PositionsChangesScope::PositionsChangesScope;
+};
+
+} // namespace Dravik
+
+using Dravik::TechRequirement;
+using Dravik::TechRequirementManager;
+using Dravik::TechRequirementTypesDb;
+
+DV_EXPORTS_END

@@ -1,0 +1,409 @@
+#include "DravikKernel/TechRequirements.h"
+
+#include "DVTextCore/I18n.h"
+#include "DravikKernel/ApplicationEvents.h"
+#include "DravikKernel/DVDocument.h"
+#include "DravikKernel/Document.h"
+#include "win/user.h"
+
+#include <algorithm>
+#include <map>
+
+namespace Dravik {
+
+// --- types ---
+
+const TechRequirementType* TechRequirementTypesDb::Find(const UniqueIdentifier& id) const {
+    if (id.IsNull())
+        return nullptr;
+    const auto it = std::ranges::find(types_, id, &TechRequirementType::id);
+    return it == types_.end() ? nullptr : &*it;
+}
+
+std::vector<UniqueIdentifier> TechRequirementTypesDb::GetAllSorted(bool mainOnly) const {
+    std::vector<UniqueIdentifier> ids;
+    for (const TechRequirementType& type : types_)
+        if (!mainOnly || type.IsMainType())
+            ids.push_back(type.id);
+    return ids;
+}
+
+int TechRequirementTypesDb::PositionOf(const UniqueIdentifier& id) const {
+    if (id.IsNull())
+        return -1;
+    const auto it = std::ranges::find(types_, id, &TechRequirementType::id);
+    return it == types_.end() ? -1 : static_cast<int>(it - types_.begin());
+}
+
+std::wstring TechRequirementTypesDb::GetFullName(const UniqueIdentifier& id,
+                                                 const std::wstring& separator) const {
+    const TechRequirementType* type = Find(id);
+    if (type == nullptr)
+        return {};
+    if (type->IsMainType())
+        return type->name;
+    const TechRequirementType* main = Find(type->parent);
+    return (main != nullptr ? main->name : std::wstring()) + separator + type->name;
+}
+
+const TechRequirementType* TechRequirementTypesDb::GetMainTypeParent(const UniqueIdentifier& id) const {
+    const TechRequirementType* type = Find(id);
+    return type == nullptr || type->IsMainType() ? type : Find(type->parent);
+}
+
+UniqueIdentifier TechRequirementTypesDb::AddMainType(const std::wstring& name) {
+    TechRequirementType type;
+    type.id = GenerateUniqueIdentifier();
+    type.name = name;
+    types_.push_back(type);
+    return type.id;
+}
+
+UniqueIdentifier TechRequirementTypesDb::AddChild(const UniqueIdentifier& parent, const std::wstring& name) {
+    const TechRequirementType* main = Find(parent);
+    if (main == nullptr || !main->IsMainType())
+        return {};
+    TechRequirementType type;
+    type.id = GenerateUniqueIdentifier();
+    type.parent = parent;
+    type.name = name;
+    type.showHeader = false;
+    Add(type);
+    return type.id;
+}
+
+bool TechRequirementTypesDb::Add(const TechRequirementType& type) {
+    if (type.id.IsNull() || Find(type.id) != nullptr)
+        return false;
+    if (type.IsMainType()) {
+        types_.push_back(type);
+        return true;
+    }
+    const TechRequirementType* main = Find(type.parent);
+    if (main == nullptr || !main->IsMainType())
+        return false;
+    // After the parent's last sub-type, so that each main type is followed by its own.
+    auto at = std::ranges::find(types_, type.parent, &TechRequirementType::id) + 1;
+    while (at != types_.end() && !at->IsMainType())
+        ++at;
+    types_.insert(at, type);
+    return true;
+}
+
+// --- requirements ---
+
+const std::wstring& TechRequirement::GetText(bool) const {
+    return props_.text;
+}
+
+bool TechRequirement::IsOnPage(int page) const {
+    return std::ranges::binary_search(props_.pages, page);
+}
+
+bool TechRequirement::AddToPage(int page) {
+    if (!alive_ || !manager_->IsValidPage(page) || IsOnPage(page))
+        return false;
+    return manager_->changeOne(
+        props_.index, [&](Properties& p) { p.pages.insert(std::ranges::upper_bound(p.pages, page), page); });
+}
+
+bool TechRequirement::RemoveFromPage(int page) {
+    if (!alive_ || !IsOnPage(page))
+        return false;
+    return manager_->changeOne(props_.index, [&](Properties& p) {
+        std::erase(p.pages, page);
+        std::erase_if(p.inscriptions, [page](const TechReqInscription& i) {
+            return i.page == static_cast<std::uint32_t>(page);
+        });
+    });
+}
+
+bool TechRequirement::SetSuppressed(bool suppressed, int) {
+    if (!alive_ || props_.suppressed == suppressed)
+        return false;
+    return manager_->changeOne(props_.index, [&](Properties& p) { p.suppressed = suppressed; });
+}
+
+bool TechRequirement::SetTechTypeId(const UniqueIdentifier& type) {
+    if (!alive_ || props_.typeId == type || (!type.IsNull() && manager_->GetTypesDb().Find(type) == nullptr))
+        return false;
+    return manager_->changeOne(props_.index, [&](Properties& p) { p.typeId = type; });
+}
+
+std::wstring TechRequirement::GetUndoName(int action) {
+    switch (action) {
+    case 1:
+        return I18n::Translate("TechRequirement.UndoNames.Create");
+    case 4:
+        return I18n::Translate("TechRequirement.UndoNames.Delete");
+    default:
+        return I18n::Translate("TechRequirement.UndoNames.Change");
+    }
+}
+
+// --- the manager ---
+
+TechRequirementManager::TechRequirementManager(DVDocument& content) : content_(content) {}
+TechRequirementManager::~TechRequirementManager() = default;
+
+TechRequirementManager* GetTechRequirementManager(CDvw32Doc* document) {
+    if (document == nullptr || document->Cont2D() == nullptr)
+        return nullptr;
+    TechRequirementManager& manager = document->Cont2D()->GetTechRequirements();
+    manager.SetOwner(document);
+    return &manager;
+}
+
+template <class F> bool TechRequirementManager::change(F&& mutate, int event) {
+    auto after = std::make_shared<TechReqState>(state_);
+    mutate(*after);
+    if (*after == state_)
+        return false;
+    auto before = std::make_shared<const TechReqState>(std::move(state_));
+    state_ = *after;
+    syncObjects();
+    content_.RecordTechRequirements(std::move(before), std::move(after));
+    raise(event);
+    return true;
+}
+
+template <class F> bool TechRequirementManager::changeOne(int index, F&& edit) {
+    return change(
+        [&](TechReqState& state) {
+            for (auto& p : state.requirements)
+                if (p.index == index)
+                    edit(p);
+        },
+        kTechRequirementsChangedEvent);
+}
+
+bool TechRequirementManager::SetTypesDb(const TechRequirementTypesDb& types) {
+    return change(
+        [&](TechReqState& state) {
+            state.types = types;
+            // A requirement keeps no type that the catalogue no longer has.
+            for (auto& p : state.requirements)
+                if (types.Find(p.typeId) == nullptr)
+                    p.typeId = {};
+        },
+        kTechRequirementTypesChangedEvent);
+}
+
+std::vector<TechRequirement*> TechRequirementManager::GetAll() const {
+    return live_;
+}
+
+TechRequirement* TechRequirementManager::GetByIndex(int index) const {
+    const auto it = std::ranges::find(live_, index, &TechRequirement::GetReqIndex);
+    return it == live_.end() ? nullptr : *it;
+}
+
+std::vector<TechRequirement*> TechRequirementManager::GetSorted(std::optional<int> page,
+                                                                bool withSuppressed) const {
+    std::vector<TechRequirement*> sorted;
+    for (TechRequirement* requirement : live_)
+        if ((!page || requirement->IsOnPage(*page)) && (withSuppressed || !requirement->IsSuppressed()))
+            sorted.push_back(requirement);
+    const auto rank = [this](const TechRequirement* r) {
+        const int position = state_.types.PositionOf(r->GetTechTypeId());
+        return position < 0 ? static_cast<int>(state_.types.GetTypes().size()) : position;
+    };
+    std::ranges::stable_sort(sorted, {}, rank);
+    return sorted;
+}
+
+TechRequirement* TechRequirementManager::GetPreviousWithSameType(const TechRequirement& requirement,
+                                                                 std::optional<int> page) const {
+    const auto sorted = GetSorted(page, true);
+    const auto it = std::ranges::find(sorted, &requirement);
+    if (it == sorted.end() || it == sorted.begin())
+        return nullptr;
+    TechRequirement* previous = *(it - 1);
+    return previous->GetTechTypeId() == requirement.GetTechTypeId() ? previous : nullptr;
+}
+
+TechRequirement* TechRequirementManager::GetNextWithSameType(const TechRequirement& requirement,
+                                                             std::optional<int> page) const {
+    const auto sorted = GetSorted(page, true);
+    const auto it = std::ranges::find(sorted, &requirement);
+    if (it == sorted.end() || it + 1 == sorted.end())
+        return nullptr;
+    TechRequirement* next = *(it + 1);
+    return next->GetTechTypeId() == requirement.GetTechTypeId() ? next : nullptr;
+}
+
+std::vector<int> TechRequirementManager::FindSuitablePages() const {
+    std::vector<int> pages;
+    const auto& all = content_.GetPages();
+    for (std::size_t i = 0; i < all.size(); ++i)
+        if (all[i].kind == PageKind::Sheet)
+            pages.push_back(static_cast<int>(i));
+    return pages;
+}
+
+bool TechRequirementManager::IsValidPage(int page) const {
+    const auto& all = content_.GetPages();
+    return page >= 0 && page < static_cast<int>(all.size()) &&
+           all[static_cast<std::size_t>(page)].kind == PageKind::Sheet;
+}
+
+std::vector<int> TechRequirementManager::GetPagesWithRequirements(bool withSuppressed) const {
+    std::vector<int> pages;
+    for (const auto& p : state_.requirements)
+        if (withSuppressed || !p.suppressed)
+            pages.insert(pages.end(), p.pages.begin(), p.pages.end());
+    std::ranges::sort(pages);
+    pages.erase(std::unique(pages.begin(), pages.end()), pages.end());
+    return pages;
+}
+
+std::vector<TechRequirement*> TechRequirementManager::CreateTechRequirementsFromText(const std::wstring& text,
+                                                                                     bool) {
+    std::vector<std::wstring> lines;
+    std::size_t from = 0;
+    while (from <= text.size()) {
+        std::size_t to = text.find(L'\n', from);
+        if (to == std::wstring::npos)
+            to = text.size();
+        std::wstring line = text.substr(from, to - from);
+        while (!line.empty() && (line.back() == L'\r' || line.back() == L' '))
+            line.pop_back();
+        if (!line.empty())
+            lines.push_back(std::move(line));
+        from = to + 1;
+    }
+    std::vector<int> made;
+    change(
+        [&](TechReqState& state) {
+            int next = 1;
+            for (const auto& p : state.requirements)
+                next = std::max(next, p.index + 1);
+            for (std::wstring& line : lines) {
+                TechRequirement::Properties p;
+                p.index = next++;
+                p.text = std::move(line);
+                made.push_back(p.index);
+                state.requirements.push_back(std::move(p));
+            }
+        },
+        kTechRequirementsChangedEvent);
+    std::vector<TechRequirement*> created;
+    for (const int index : made)
+        created.push_back(GetByIndex(index));
+    return created;
+}
+
+TechRequirement* TechRequirementManager::Create(const std::wstring& text, const UniqueIdentifier& type,
+                                                std::vector<int> pages) {
+    std::erase_if(pages, [this](int page) { return !IsValidPage(page); });
+    std::ranges::sort(pages);
+    pages.erase(std::unique(pages.begin(), pages.end()), pages.end());
+    int index = 1;
+    for (const auto& p : state_.requirements)
+        index = std::max(index, p.index + 1);
+    change(
+        [&](TechReqState& state) {
+            TechRequirement::Properties p;
+            p.index = index;
+            p.text = text;
+            p.typeId = state.types.Find(type) != nullptr ? type : UniqueIdentifier{};
+            p.pages = pages;
+            state.requirements.push_back(std::move(p));
+        },
+        kTechRequirementsChangedEvent);
+    return GetByIndex(index);
+}
+
+bool TechRequirementManager::AddInscription(int index, const TechReqInscription& inscription) {
+    const TechRequirement* requirement = GetByIndex(index);
+    if (requirement == nullptr || !requirement->IsOnPage(static_cast<int>(inscription.page)))
+        return false;
+    return changeOne(index, [&](TechRequirement::Properties& p) { p.inscriptions.push_back(inscription); });
+}
+
+bool TechRequirementManager::CanCreateRichDocumentFromClipboard() const {
+    return ::IsClipboardFormatAvailable(CF_UNICODETEXT) != FALSE;
+}
+
+void TechRequirementManager::LoadState(TechReqState state) {
+    state_ = std::move(state);
+    syncObjects();
+}
+
+void TechRequirementManager::Restore(const TechReqState& state) {
+    const bool types = !(state.types == state_.types);
+    state_ = state;
+    syncObjects();
+    raise(types ? kTechRequirementTypesChangedEvent : kTechRequirementsChangedEvent);
+}
+
+// The objects follow the state: one object per index, kept (and revived) across removals.
+void TechRequirementManager::syncObjects() {
+    std::map<int, TechRequirement*> byIndex;
+    for (const auto& object : objects_) {
+        object->alive_ = false;
+        byIndex[object->props_.index] = object.get();
+    }
+    live_.clear();
+    for (const auto& p : state_.requirements) {
+        TechRequirement*& object = byIndex[p.index];
+        if (object == nullptr) {
+            objects_.push_back(std::make_unique<TechRequirement>(*this, p));
+            object = objects_.back().get();
+        }
+        object->props_ = p;
+        object->alive_ = true;
+        live_.push_back(object);
+    }
+}
+
+void TechRequirementManager::raise(int event) {
+    if (scopeDepth_ > 0) {
+        pendingEvents_ |= event == kTechRequirementTypesChangedEvent ? 2u : 1u;
+        return;
+    }
+    if (owner_ != nullptr)
+        ApplicationEventManager::runEvent(event, ApplicationEventArgs(owner_));
+}
+
+// --- blocks and scopes ---
+
+UndoBlock::UndoBlock(CDvw32Doc* document, const std::wstring& name) {
+    if (document == nullptr || document->Cont2D() == nullptr)
+        return;
+    content_ = document->Cont2D();
+    content_->start_undo_block(name);
+    mark_ = content_->GetOpenBlockChangeCount();
+    open_ = true;
+}
+
+UndoBlock::~UndoBlock() {
+    if (open_)
+        content_->end_undo_block();
+}
+
+void UndoBlock::Cancel() {
+    if (!open_)
+        return;
+    content_->RevertOpenBlockTo(mark_);
+    content_->end_undo_block();
+    open_ = false;
+}
+
+PositionsChangesScope::PositionsChangesScope(CDvw32Doc* document, bool)
+    : manager_(GetTechRequirementManager(document)) {
+    if (manager_ != nullptr)
+        ++manager_->scopeDepth_;
+}
+
+PositionsChangesScope::~PositionsChangesScope() {
+    if (manager_ == nullptr || --manager_->scopeDepth_ > 0)
+        return;
+    const unsigned pending = std::exchange(manager_->pendingEvents_, 0u);
+    if (pending & 2u)
+        manager_->raise(kTechRequirementTypesChangedEvent);
+    if (pending & 1u)
+        manager_->raise(kTechRequirementsChangedEvent);
+}
+
+} // namespace Dravik
