@@ -2,11 +2,22 @@
 
 #include "DravikKernel/UIModuleProxy.h"
 #include "DravikKernel/VariableEditor.h"
+#include "DravikUI/Themes.h"
 
 namespace {
 
 // The pane of the weld tree, which the kernel pairs with the variables pane.
 constexpr int kPairedPaneId = 1011;
+
+// The editor in the look of the theme's lists, as the other panes' lists take it; a theme whose
+// controls keep the system's look keeps the editor's system colours.
+VariableEditorColors editorColors(int theme) {
+    const Dravik::UI::ThemeInfo* info = Dravik::UI::GetTheme(theme);
+    if (info == nullptr || info->ControlTheme == xtpControlThemeDefault)
+        return VariableEditorProxy::SystemColors();
+    const XTP_CONTROL_THEME_COLORS list = Dravik::UI::GetListColors(theme);
+    return {list.clrFace, list.clrText, list.clrHotFace, list.clrText, list.clrHotFace, list.clrDisabledText};
+}
 
 } // namespace
 
@@ -28,6 +39,8 @@ LRESULT CVariablesWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         CRect client;
         GetClientRect(&client);
         m_editor = VariableEditorProxy::Instance().Create(WS_CHILD | WS_VISIBLE, client, this);
+        // A pane attached before its window was made was told its theme already.
+        VariableEditorProxy::Instance().SetColors(m_editor, editorColors(GetTheme()));
         return result;
     }
     if (message == WM_SIZE) {
@@ -55,6 +68,7 @@ void CVariablesWnd::OnAttachedToPane(CXTPDockingPane* pane) {
 
 void CVariablesWnd::SetTheme(int theme, CXTPDockingPane* pane) {
     DockingPaneChildWindow::SetTheme(theme, pane);
+    VariableEditorProxy::Instance().SetColors(m_editor, editorColors(theme));
     VariableEditorProxy::Instance().SetTheme(m_editor, theme);
 }
 

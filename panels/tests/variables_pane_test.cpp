@@ -7,6 +7,7 @@
 #include "DravikKernel/Document.h"
 #include "DravikKernel/DocumentManager.h"
 #include "DravikKernel/VariableEditor.h"
+#include "DravikUI/Themes.h"
 #include "afx/listctrl.h"
 #include "pal/test/idle_script_owner.h"
 #include "pal/test/pump.h"
@@ -64,6 +65,23 @@ TEST_F(VariablesPaneTest, TheEditorFillsThePaneAndListsTheDocumentsVariables) {
     EXPECT_EQ(proxy.GetDocument(editor), nullptr);
     EXPECT_TRUE(proxy.GetRows(editor).empty());
     DocumentManager::Instance().AddDocument(&other);
+    pane.DestroyWindow();
+}
+
+// A pane told its theme before its window was made (a pane attached while hidden) shows the
+// editor in that theme from its first paint.
+TEST_F(VariablesPaneTest, AThemeToldBeforeTheWindowReachesTheEditor) {
+    const Dravik::UI::ThemeInfo* dark = Dravik::UI::FindTheme(L"msvs2015dark");
+    ASSERT_NE(dark, nullptr);
+    const int number = static_cast<int>(dark - Dravik::UI::GetThemeTable().data());
+    CVariablesWnd pane;
+    pane.SetTheme(number, nullptr);
+    ASSERT_TRUE(pane.Create(nullptr, L"", WS_CHILD | WS_VISIBLE, CRect(10, 40, 310, 240), app.frame,
+                            CVariablesWnd::kPaneId));
+    pane.SetDocument(&active);
+    const pal::gdi::Surface shot = pal::test::snapshot(pane.GetEditor()->GetSafeHwnd(), true);
+    EXPECT_EQ(shot.pixel(290, 190), Dravik::UI::GetListColors(number).clrFace);
+    EXPECT_EQ(shot.pixel(290, 190), XTPGetControlThemeColors(xtpControlThemeVisualStudio2015).clrFace);
     pane.DestroyWindow();
 }
 

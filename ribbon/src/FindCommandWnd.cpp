@@ -578,14 +578,9 @@ void CFindCommandWnd::SetTheme(int theme, CXTPDockingPane* pane) {
     const XTPControlTheme control = info != nullptr ? info->ControlTheme : xtpControlThemeDefault;
     if (::IsWindow(m_dialog->GetSearchBox().m_hWnd))
         m_dialog->GetSearchBox().SetTheme(control);
-    if (control == xtpControlThemeDefault) {
-        m_dialog->GetList().SetColors(GetXtremeColor(COLOR_WINDOW), GetXtremeColor(COLOR_HIGHLIGHT),
-                                      GetXtremeColor(COLOR_WINDOWTEXT), GetXtremeColor(COLOR_HIGHLIGHTTEXT));
-    } else {
-        const XTP_CONTROL_THEME_COLORS colors = XTPGetControlThemeColors(control);
-        m_dialog->GetList().SetColors(colors.clrFace, colors.clrHighlight, colors.clrText,
-                                      colors.clrHighlightText);
-    }
+    const XTP_CONTROL_THEME_COLORS colors = Dravik::UI::GetListColors(theme);
+    m_dialog->GetList().SetColors(colors.clrFace, colors.clrHighlight, colors.clrText,
+                                  colors.clrHighlightText);
     m_dialog->SetBackgroundColor(CXTPPaintManager::Current()->GetColors().clrWindow);
     if (::IsWindow(m_dialog->m_hWnd))
         m_dialog->Invalidate();

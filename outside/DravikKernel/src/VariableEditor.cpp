@@ -14,6 +14,7 @@ namespace {
 class VariableEditorWnd : public CWnd {
 public:
     CDvw32Doc* document = nullptr;
+    VariableEditorColors colors = VariableEditorProxy::SystemColors();
 
     // The document, while it is still open: a closed one is never read.
     CDvw32Doc* liveDocument() const {
@@ -49,7 +50,7 @@ protected:
         CPaintDC dc(this);
         CRect client;
         GetClientRect(&client);
-        dc.FillSolidRect(&client, ::GetSysColor(COLOR_WINDOW));
+        dc.FillSolidRect(&client, colors.Ground);
         dc.SelectObject(CFont::FromHandle(static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT))));
         dc.SetBkMode(TRANSPARENT);
         const int line = dc.GetTextExtent(L"Ag", 2).cy + 6;
@@ -57,18 +58,18 @@ protected:
                                 client.left + client.Width() * 3 / 4};
         const wchar_t* headings[3] = {L"Name", L"Expression", L"Value"};
         CRect header(client.left, client.top, client.right, client.top + line);
-        dc.FillSolidRect(&header, ::GetSysColor(COLOR_BTNFACE));
-        dc.SetTextColor(::GetSysColor(COLOR_BTNTEXT));
+        dc.FillSolidRect(&header, colors.HeaderGround);
+        dc.SetTextColor(colors.HeaderText);
         for (int i = 0; i < 3; ++i) {
             CRect cell(columns[i], header.top, i < 2 ? columns[i + 1] - 4 : client.right - 4, header.bottom);
             dc.DrawText(headings[i], -1, &cell, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
         }
-        dc.SetTextColor(::GetSysColor(COLOR_WINDOWTEXT));
+        dc.SetTextColor(colors.Text);
         int top = header.bottom;
         const std::vector<std::wstring> listed = rows();
         if (listed.empty()) {
             CRect rest(client.left, top, client.right, client.bottom);
-            dc.SetTextColor(::GetSysColor(COLOR_GRAYTEXT));
+            dc.SetTextColor(colors.Note);
             dc.DrawText(liveDocument() == nullptr ? L"No drawing" : L"The drawing has no variables", -1,
                         &rest, DT_SINGLELINE | DT_CENTER | DT_VCENTER | DT_NOPREFIX);
             return 0;
@@ -85,7 +86,7 @@ protected:
                 start = end + 1;
             }
             top += line;
-            CPen pen(PS_SOLID, 1, ::GetSysColor(COLOR_BTNFACE));
+            CPen pen(PS_SOLID, 1, colors.Lines);
             CPen* old = dc.SelectObject(&pen);
             dc.MoveTo(client.left, top - 1);
             dc.LineTo(client.right, top - 1);
@@ -128,6 +129,19 @@ void VariableEditorProxy::OnAttachedToPane(CWnd* editor) {
 void VariableEditorProxy::SetTheme(CWnd* editor, int) {
     if (editor != nullptr && editor->m_hWnd != nullptr)
         editor->Invalidate();
+}
+
+void VariableEditorProxy::SetColors(CWnd* editor, const VariableEditorColors& colors) {
+    if (VariableEditorWnd* window = editorOf(editor)) {
+        window->colors = colors;
+        if (window->m_hWnd != nullptr)
+            window->Invalidate();
+    }
+}
+
+VariableEditorColors VariableEditorProxy::SystemColors() {
+    return {::GetSysColor(COLOR_WINDOW),  ::GetSysColor(COLOR_WINDOWTEXT), ::GetSysColor(COLOR_BTNFACE),
+            ::GetSysColor(COLOR_BTNTEXT), ::GetSysColor(COLOR_BTNFACE),    ::GetSysColor(COLOR_GRAYTEXT)};
 }
 
 void VariableEditorProxy::SetDocument(CWnd* editor, CDvw32Doc* document) {

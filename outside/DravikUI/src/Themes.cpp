@@ -1,5 +1,7 @@
 #include "DravikUI/Themes.h"
 
+#include "xtp/PaintManager.h"
+
 #include <array>
 
 namespace Dravik::UI {
@@ -39,6 +41,19 @@ const ThemeInfo* FindTheme(std::wstring_view name) {
 const ThemeInfo* GetTheme(int number) {
     return number >= 0 && number < static_cast<int>(kThemes.size()) ? &kThemes[static_cast<size_t>(number)]
                                                                     : nullptr;
+}
+
+XTP_CONTROL_THEME_COLORS GetListColors(int number) {
+    const ThemeInfo* theme = GetTheme(number);
+    const XTPControlTheme look = theme != nullptr ? theme->ControlTheme : xtpControlThemeDefault;
+    XTP_CONTROL_THEME_COLORS colors = XTPGetControlThemeColors(look);
+    if (look == xtpControlThemeDefault) {
+        colors.clrFace = GetXtremeColor(COLOR_WINDOW);
+        colors.clrText = GetXtremeColor(COLOR_WINDOWTEXT);
+        colors.clrHighlight = GetXtremeColor(COLOR_HIGHLIGHT);
+        colors.clrHighlightText = GetXtremeColor(COLOR_HIGHLIGHTTEXT);
+    }
+    return colors;
 }
 
 } // namespace Dravik::UI

@@ -1,6 +1,7 @@
 // What the library adds to the tool kit's report control and clipboard: the caching image
 // manager's icons of files and folders, the plain text cell, the registered formats, the looks
-// of report controls by theme code, the popup of columns and locked global memory.
+// of report controls by theme code, the colours of lists by theme, the popup of columns and locked global
+// memory.
 #include "DravikUI/CachingImageManager.h"
 #include "DravikUI/ClipboardManager.h"
 #include "DravikUI/GlobalMemoryPtr.h"
@@ -14,10 +15,13 @@
 #include "pal/path.h"
 #include "pal/test/snapshot.h"
 #include "pal/test/user_test.h"
+#include "pal/text.h"
 #include "win/ole/clipboard.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -120,6 +124,36 @@ TEST_F(ReportParts, ReportLooksByThemeCodeFollowTheBarsTheme) {
         EXPECT_NE(GetReportThemeCode(pm.get()), 0) << "theme " << n << " follows the bars";
     }
     EXPECT_EQ(GetTheme(-1), nullptr);
+}
+
+// A list is dark in the dark themes and light in the light ones, its text readable on it; a
+// theme outside the table leaves a list the system's window colours, not a button's face.
+TEST_F(ReportParts, ListsTakeTheLookOfTheirTheme) {
+    using namespace Dravik::UI;
+    const auto luminance = [](COLORREF c) {
+        return (GetRValue(c) * 299 + GetGValue(c) * 587 + GetBValue(c) * 114) / 1000;
+    };
+    const struct {
+        const wchar_t* theme;
+        bool dark;
+    } cases[] = {{L"office2010black", true}, {L"office2013light", false}, {L"office2013dark", true},
+                 {L"office2016black", true}, {L"office2016dark", true},   {L"office2016white", false},
+                 {L"msvs2015light", false},  {L"msvs2015dark", true}};
+    ASSERT_EQ(std::size(cases), GetThemeTable().size()) << "a new theme belongs in this table";
+    for (const auto& c : cases) {
+        const ThemeInfo* info = FindTheme(c.theme);
+        ASSERT_NE(info, nullptr);
+        const XTP_CONTROL_THEME_COLORS list = GetListColors(static_cast<int>(info - GetThemeTable().data()));
+        EXPECT_EQ(luminance(list.clrFace) < 128, c.dark) << pal::text::toUtf8(c.theme);
+        EXPECT_GT(std::abs(luminance(list.clrText) - luminance(list.clrFace)), 120)
+            << pal::text::toUtf8(c.theme);
+    }
+    for (int outside : {-1, static_cast<int>(GetThemeTable().size())}) {
+        const XTP_CONTROL_THEME_COLORS list = GetListColors(outside);
+        EXPECT_EQ(list.clrFace, GetXtremeColor(COLOR_WINDOW));
+        EXPECT_EQ(list.clrText, GetXtremeColor(COLOR_WINDOWTEXT));
+        EXPECT_EQ(list.clrHighlight, GetXtremeColor(COLOR_HIGHLIGHT));
+    }
 }
 
 // The popup offers the columns a person may choose, ticked while shown, and an entry shows or

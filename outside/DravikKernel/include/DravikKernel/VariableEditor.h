@@ -13,6 +13,17 @@ DV_EXPORTS_BEGIN
 class CDvw32Doc;
 class CXTPPropExchange;
 
+// What the editor paints with. The editor starts in the system's colours; the host gives it its
+// theme's, since the kernel knows theme numbers but not the looks they name.
+struct VariableEditorColors {
+    COLORREF Ground;
+    COLORREF Text;
+    COLORREF HeaderGround;
+    COLORREF HeaderText;
+    COLORREF Lines;
+    COLORREF Note; // the line that says why the list is empty
+};
+
 class VariableEditorProxy {
 public:
     static VariableEditorProxy& Instance();
@@ -24,6 +35,10 @@ public:
     void DoPropExchange(CWnd* editor, CXTPPropExchange* exchange);
     void OnAttachedToPane(CWnd* editor);
     void SetTheme(CWnd* editor, int theme);
+    // The editor paints with these from now on.
+    void SetColors(CWnd* editor, const VariableEditorColors& colors);
+    // The system's colours, which a new editor paints with.
+    static VariableEditorColors SystemColors();
     // The editor lists the document's variables from now on; null empties it.
     void SetDocument(CWnd* editor, CDvw32Doc* document);
     // The document the editor shows, and what it lists now: each variable's name (its

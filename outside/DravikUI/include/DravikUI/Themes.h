@@ -30,6 +30,10 @@ const wchar_t* GetDefaultThemeName();
 const ThemeInfo* FindTheme(std::wstring_view name);
 // The theme of a theme number, or null outside the table.
 const ThemeInfo* GetTheme(int number);
+// The colours of a list or other window of items in a theme's look. Where the theme's controls
+// take the system's look (and outside the table), a list keeps the system's window colours
+// rather than the buttons' face, so that it reads as a list.
+XTP_CONTROL_THEME_COLORS GetListColors(int number);
 
 } // namespace Dravik::UI
 
