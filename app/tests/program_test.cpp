@@ -176,9 +176,10 @@ TEST_F(Program, ItsStateIsKeptEachTimeItsLastWindowCloses) {
         }
         const std::string state = pal::test::readFile(kept("state.xml").front());
         EXPECT_NE(state.find("<mainWindow "), std::string::npos);
-        // Nothing changed between the later starts, so nothing changes in what they keep; the
-        // command popups once gained a copy of their buttons each time.
-        if (start >= 3) {
+        // Nothing changed between the starts, so nothing changes in what they keep, from the one
+        // that made the state out of the defaults on; the command popups once gained a copy of
+        // their buttons each time.
+        if (start >= 2) {
             EXPECT_EQ(state.size(), lastState.size());
             EXPECT_TRUE(state == lastState) << "the state kept by a start with no change differs";
         }

@@ -3,6 +3,8 @@
 #include "frame/ControlTable.h"
 #include "frame/FrameState.h"
 
+#include "DVTextCore/I18n.h"
+#include "ribbon/CommandDescriptions.h"
 #include "ribbon/RibbonBar.h"
 #include "win/system/shell.h"
 #include "xtp/CommandBar.h"
@@ -11,6 +13,8 @@
 namespace {
 
 constexpr DWORD_PTR kHelpAnchor = 0x1000;
+// The colour a command card's picture is laid over.
+constexpr COLORREF kCommandCardBackground = 0xF2F2F2;
 
 bool isFileCommand(int id) {
     return id == 1026 || id == 1072 || id == 1314;
@@ -71,9 +75,28 @@ void WriteControlAttributes(CXTPControl* control, Dravik::UI::XML::Control& defi
             setExtra(definition, L"url", parameter.GetString());
         }
     }
+    // The frame composes this tip again at each start, with the keys of that start: kept, it
+    // would stand in the next state as the person's own and keep a key that may since have moved.
+    if (!definition.toolTip.empty() && control->GetParent() != nullptr)
+        if (ComposedCommandTip(control->GetParent()->GetCommandBars(), control->GetID()) ==
+            definition.toolTip)
+            definition.toolTip.clear();
     if (frameless)
         if (const auto views = ViewTypesToText(static_cast<std::uint32_t>(control->GetTag())))
             setExtra(definition, L"viewTypes", *views);
+}
+
+std::optional<std::wstring> ComposedCommandTip(CXTPCommandBars* bars, int id) {
+    const CommandDescriptionRecord* record =
+        ReadCommandDescription(static_cast<UINT>(id), bars, kCommandCardBackground);
+    if (record == nullptr || record->description.empty())
+        return std::nullopt;
+    std::wstring tip =
+        record->title.empty() ? record->description : record->title + L"\n" + record->description;
+    if (!record->keyboardCall.empty())
+        tip +=
+            L"\n" + Dravik::I18n::Translate("commands.tooltip_keyboard_call") + L": " + record->keyboardCall;
+    return tip;
 }
 
 Dravik::UI::XML::SavingParameters FrameSavingParameters(bool frameless) {

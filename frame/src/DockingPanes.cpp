@@ -76,7 +76,9 @@ BOOL CDVDockingPane::DoPropExchange(CXTPPropExchange* pPX) {
         }
         if (auto* child = dynamic_cast<Dravik::UI::DockingPaneChild*>(window))
             return child->DoPropExchange(pPX, this);
-        return window != nullptr;
+        // A pane whose content is not available now (the PDM panes while the PDM is away) still
+        // has its place: failing here would drop it from the layout and move it at the next start.
+        return TRUE;
     }
 
     CXTPPropExchangeSection section(pPX, kClipart);

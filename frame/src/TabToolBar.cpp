@@ -196,6 +196,10 @@ std::optional<CommandSetRecord> CDVTabToolBar::RecordOf(const CXTPTabManagerItem
         record.appKey = found->second.appKey;
         record.visible = found->second.visible;
         record.user = found->second.user;
+    } else {
+        // A tab the bar was given with no set of its own (the default frame's tabs) is kept as
+        // it shows; kept as visible, a tab the frame hid would come back at the next start.
+        record.visible = tab->IsVisible() != FALSE;
     }
     return record;
 }

@@ -121,12 +121,6 @@ TEST_F(ClipartPane, ALoadedClipartThatExistsIsKept) {
 TEST_F(ClipartPane, FailuresAreReported) {
     {
         Frame frame;
-        bool stored = true;
-        store(frame.pane, &stored); // no window behind the pane
-        EXPECT_FALSE(stored);
-    }
-    {
-        Frame frame;
         dvlog::test::clearCapture();
         EXPECT_FALSE(load(frame.pane, LR"(<Pane ID="3500"><Clipart Type="Spreadsheet"/></Pane>)"));
         EXPECT_TRUE(ClipartViews().empty());
@@ -138,6 +132,40 @@ TEST_F(ClipartPane, FailuresAreReported) {
         EXPECT_FALSE(load(frame.pane, LR"(<Pane ID="3500"><Clipart Type="ModelTree"/></Pane>)"));
         EXPECT_TRUE(ClipartViews().empty());
     }
+}
+
+std::wstring storeLayout(CXTPDockingPaneManager& panes) {
+    CXTPPropExchangeXMLNode exchange(FALSE, nullptr, L"Panes");
+    EXPECT_TRUE(panes.DoPropExchange(&exchange));
+    return exchange.GetXML().GetString();
+}
+
+// Panes with nothing to show now (no window behind them, as the PDM panes while the PDM is away)
+// keep their places: the layout a start reads is the one the start before it kept.
+TEST_F(ClipartPane, PanesWithNothingBehindThemKeepTheirPlacesInTheLayout) {
+    CStatic shown;
+    SetDockingPaneWindowLookup([&](int id) -> CWnd* { return id == kPaneId + 2 ? &shown : nullptr; });
+    std::wstring first;
+    {
+        Frame frame;
+        CXTPDockingPane* second =
+            frame.panes->CreatePane(kPaneId + 1, CRect(0, 0, 200, 200), xtpPaneDockLeft);
+        frame.panes->AttachPane(second, frame.pane);
+        CXTPDockingPane* third =
+            frame.panes->CreatePane(kPaneId + 2, CRect(0, 0, 200, 200), xtpPaneDockBottom);
+        frame.panes->CreatePane(kPaneId + 3, CRect(0, 0, 200, 200), xtpPaneDockRight, third);
+        first = storeLayout(*frame.panes);
+    }
+    for (int id = kPaneId; id <= kPaneId + 3; ++id)
+        EXPECT_NE(first.find(L"ID=\"" + std::to_wstring(id) + L"\""), std::wstring::npos) << id;
+    Frame again;
+    CXTPPropExchangeXMLNode exchange(TRUE, nullptr, L"Panes");
+    ASSERT_TRUE(exchange.LoadFromString(first.c_str()));
+    ASSERT_TRUE(again.panes->DoPropExchange(&exchange));
+    ASSERT_NE(again.panes->FindPane(kPaneId), nullptr);
+    EXPECT_EQ(again.panes->FindPane(kPaneId)->GetContainer(),
+              again.panes->FindPane(kPaneId + 1)->GetContainer());
+    EXPECT_EQ(storeLayout(*again.panes), first);
 }
 
 TEST_F(ClipartPane, OtherPaneContentsKeepTheirOwnExchange) {

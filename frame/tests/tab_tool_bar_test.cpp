@@ -136,6 +136,40 @@ TEST(TabToolBar, TheCommandSetsComeBackFromTheLayout) {
     }
 }
 
+// The default frame's tabs come through the UI library's own insertion, with no command set of
+// their own: the ones it hid stay hidden at the next start, and saving again writes the same.
+TEST(TabToolBar, TabsHiddenByTheDefaultFrameStayHiddenThroughTheLayout) {
+    struct Case {
+        const wchar_t* name;
+        bool original; // made as the default frame makes its tabs, else as a command set
+        bool visible;
+    };
+    const Case cases[] = {
+        {L"Home", true, true},  {L"Startup", true, false}, {L"Table", true, false},
+        {L"Draw", false, true}, {L"Photo", false, false},  {L"Mine", false, true},
+    };
+    CDVTabToolBar tabs;
+    tabs.ShowTabs(TRUE);
+    const UINT ids[] = {1300};
+    for (const Case& c : cases) {
+        const UniqueIdentifier id = GenerateUniqueIdentifier();
+        if (c.original)
+            tabs.AddOriginalTab(c.name, ids, 1, UniqueIdentifierToGuid(id), c.visible, false);
+        else
+            tabs.AddTab(c.name, ids, 1, id, L"", std::nullopt, c.visible, false);
+    }
+    const std::wstring xml = store(tabs);
+    CDVTabToolBar back;
+    load(back, xml);
+    ASSERT_EQ(captions(back), captions(tabs));
+    for (int i = 0; i < static_cast<int>(std::size(cases)); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        EXPECT_EQ(back.GetTabManager()->GetItem(i)->IsVisible() != FALSE, cases[i].visible);
+        EXPECT_EQ(recordAt(back, i), recordAt(tabs, i));
+    }
+    EXPECT_EQ(store(back), xml);
+}
+
 TEST(TabToolBar, UnreadableValuesKeepTheirDefaults) {
     CDVTabToolBar tabs;
     tabs.SetDefaultState(kView);

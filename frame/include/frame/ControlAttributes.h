@@ -6,10 +6,12 @@
 
 #include "pal/visibility.h"
 
+#include <optional>
 #include <string>
 
 DV_EXPORTS_BEGIN
 
+class CXTPCommandBars;
 class CXTPControl;
 
 // Where a definition is applied: the menu bar's attributes apply to every control; the ribbon's
@@ -23,6 +25,10 @@ void HandleControlAttribute(CXTPControl* control, const std::wstring& name, cons
 // The extra attributes a live control keeps in its definition; `frameless` adds the view types of
 // the frameless view tool bar's controls.
 void WriteControlAttributes(CXTPControl* control, Dravik::UI::XML::Control& definition, bool frameless);
+
+// The tip the frame composes for a command's control (its title, what it does and the key that
+// calls it); nothing for a command without a description.
+std::optional<std::wstring> ComposedCommandTip(CXTPCommandBars* bars, int id);
 
 // The parameters with which the frame's definitions are applied and saved.
 Dravik::UI::XML::SavingParameters FrameSavingParameters(bool frameless);
