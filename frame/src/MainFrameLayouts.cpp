@@ -200,6 +200,8 @@ void CMainFrame::SetWorkbookMode(bool on, bool* previous) {
         *previous = m_workbook;
     if (on == m_workbook || m_hWnd == nullptr || m_hWndMDIClient == nullptr)
         return;
+    // Attaching or detaching the tabs and restyling every child would each lay the frame out.
+    Dravik::UI::LayoutLock lock(static_cast<Dravik::UI::MainFrame*>(this));
     // No document would mean every document's commands.
     auto* active = dynamic_cast<CDvw32Doc*>(GetActiveDocument());
     if (DravikServerAppProxy* proxy = DravikServerAppProxy::Instance(); proxy != nullptr && active != nullptr)
@@ -253,6 +255,9 @@ void CMainFrame::SetRibbonMode(bool on) {
     Dravik::UI::LayoutLock lock(static_cast<Dravik::UI::MainFrame*>(this));
     if (CDVRibbonCommandBars* bars = GetRibbonCommandBars())
         bars->SetRibbonMode(on);
+    // The auto menu's bars offer the bars' right-click list only where the frame's own do.
+    if (auto* autoMenuBars = dynamic_cast<CDVCommandBars*>(GetAutoMenuCommandBars()))
+        autoMenuBars->EnableToolBarContextMenu(!on);
     if (CXTPToolBar* autoMenu = GetAutoMenuToolBar())
         autoMenu->SetVisible(!on && showClassicAutoMenu);
     // The fixed bars take part in the classic layout only: outside ribbon mode a person may

@@ -78,6 +78,17 @@ protected:
     std::shared_ptr<XML::Document> MakeLayoutNode(const wchar_t*) override { return nullptr; }
 };
 
+// A frame that counts the layouts it really makes (a locked layout makes none).
+class LayoutCountingFrame : public CMainFrame {
+public:
+    void RecalcLayout(BOOL notify = TRUE) override {
+        if (IsShown() && !IsLayoutLocked())
+            ++layouts;
+        CMainFrame::RecalcLayout(notify);
+    }
+    int layouts = 0;
+};
+
 class FrameLayoutTest : public frame_test::FrameSandbox<Application> {
 protected:
     CMainFrame* make() {
@@ -283,6 +294,11 @@ TEST_F(FrameLayoutTest, RibbonModeDecidesTheClassicAutoMenuAndWhetherTheFixedBar
         pal::test::pump();
         ASSERT_NE(frame->GetAutoMenuToolBar(), nullptr);
         EXPECT_EQ(frame->GetAutoMenuToolBar()->IsVisible() != FALSE, c.autoMenuShown);
+        for (CXTPCommandBars* owner : {frame->GetCommandBars(), frame->GetAutoMenuCommandBars()}) {
+            auto* bars = dynamic_cast<CDVCommandBars*>(owner);
+            ASSERT_NE(bars, nullptr);
+            EXPECT_EQ(bars->IsToolBarContextMenuEnabled(), !c.ribbon) << "a right click lists the bars";
+        }
         CXTPToolBar* fixed[] = {frame->GetSystemPanelToolBar(), frame->GetTabbedMainToolBar()->GetToolBar(),
                                 frame->GetRememberedToolBar(1065)};
         for (CXTPToolBar* bar : fixed) {
@@ -293,6 +309,24 @@ TEST_F(FrameLayoutTest, RibbonModeDecidesTheClassicAutoMenuAndWhetherTheFixedBar
         frame->DestroyWindow();
         pal::test::pump();
     }
+}
+
+// Leaving and taking the workbook mode lays the frame out once, when everything has moved.
+TEST_F(FrameLayoutTest, AWorkbookSwitchLaysTheFrameOutOnce) {
+    auto* frame = new LayoutCountingFrame;
+    ASSERT_TRUE(frame->CFrameWnd::Create(nullptr, L"", CMainFrame::kStyle));
+    frame->ApplyState(*loadState("main_frame.xml"), true, true);
+    frame->ShowFirstTime();
+    pal::test::pump();
+    for (const bool on : {!frame->IsWorkbookMode(), frame->IsWorkbookMode()}) {
+        SCOPED_TRACE(on ? "into the workbook" : "out of the workbook");
+        frame->layouts = 0;
+        frame->SetWorkbookMode(on);
+        EXPECT_EQ(frame->IsWorkbookMode(), on);
+        EXPECT_EQ(frame->layouts, 1);
+    }
+    frame->DestroyWindow();
+    pal::test::pump();
 }
 
 TEST_F(FrameLayoutTest, APaneShownInASecondFrameTakesTheOneWindowFromTheFirst) {

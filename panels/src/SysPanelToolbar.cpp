@@ -1,6 +1,7 @@
 #include "panels/SysPanelToolbar.h"
 
 #include "DravikKernel/UIModuleProxy.h"
+#include "DravikUI/CommandBarHelpers.h"
 #include "DravikUI/SelectionButtons.h"
 #include "panels/SysPanelControls.h"
 #include "xtp/ImageManager.h"
@@ -101,6 +102,9 @@ CSysPanelToolbar::CSysPanelToolbar() {
 }
 
 CSysPanelToolbar::~CSysPanelToolbar() {
+    // A lock left open must not pass to a bar made later at the same address.
+    while (Dravik::UI::IsRedrawLocked(this))
+        Dravik::UI::UnlockRedraw(this);
     for (auto& [id, control] : m_registry)
         control->InternalRelease();
     for (CXTPControl* control : {m_g1Selection, m_lazySelection, m_selectionMode})
@@ -196,14 +200,18 @@ bool CSysPanelToolbar::OnCreateControl(XTP_COMMANDBARS_CREATECONTROL& request) {
     return false;
 }
 
+// The panel shares the bars' counted lock, so that the frame's own lock around its update and a
+// configuration opened inside it end together, and nothing is painted half-configured.
 void CSysPanelToolbar::lockRedraw() {
-    m_redrawLocked = true;
+    Dravik::UI::LockRedraw(this);
 }
 
 void CSysPanelToolbar::unlockRedraw() {
-    m_redrawLocked = false;
-    if (::IsWindow(GetSafeHwnd()))
-        Invalidate(FALSE);
+    Dravik::UI::UnlockRedraw(this);
+}
+
+bool CSysPanelToolbar::IsRedrawLocked() const {
+    return Dravik::UI::IsRedrawLocked(this);
 }
 
 void CSysPanelToolbar::BeginConfiguration() {

@@ -205,6 +205,46 @@ TEST_F(SysPanelToolbarTest, ConfigurationNests) {
     EXPECT_EQ(bar->GetFilterLayoutCount(), 1);
 }
 
+// A panel that counts what it paints.
+class CountingPanel : public CSysPanelToolbar {
+public:
+    void DrawCommandBar(CDC* pDC, CRect rcClipBox) override {
+        ++paintings;
+        CSysPanelToolbar::DrawCommandBar(pDC, rcClipBox);
+    }
+    int paintings = 0;
+};
+
+// While the running command configures the panel nothing of it is painted, also when the
+// panel is disabled in between; the last close paints it once, as it is then.
+TEST_F(SysPanelToolbarTest, AConfiguredPanelPaintsNothingUntilTheLastClose) {
+    start();
+    auto* panel = new CountingPanel;
+    ASSERT_TRUE(app.frame->GetCommandBars()->Add(panel, L"System panel", xtpBarTop));
+    panel->GetControls()->Add(xtpControlButton, 922)->SetCaption(L"Button");
+    panel->SetVisible(TRUE);
+    app.frame->RecalcLayout();
+    const auto paintNow = [panel] {
+        panel->Invalidate(FALSE);
+        panel->UpdateWindow();
+    };
+    paintNow();
+    const int before = panel->paintings;
+    ASSERT_GT(before, 0) << "an open panel paints";
+
+    panel->BeginConfiguration();
+    panel->BeginConfiguration();
+    panel->DisableSystemPanelControls();
+    EXPECT_TRUE(panel->IsRedrawLocked()) << "disabling inside the bracket keeps it locked";
+    paintNow();
+    panel->EndConfiguration();
+    paintNow();
+    EXPECT_EQ(panel->paintings, before) << "a panel being configured paints nothing";
+    panel->EndConfiguration();
+    EXPECT_FALSE(panel->IsRedrawLocked());
+    EXPECT_GT(panel->paintings, before) << "the last close paints what was missed";
+}
+
 TEST_F(SysPanelToolbarTest, ValueOfADocumentNotActiveInTheFrameIsIgnoredButTheControlEnabled) {
     start();
     CDvw32Doc active;

@@ -54,7 +54,7 @@ public:
     void BeginConfiguration();
     void EndConfiguration();
     unsigned GetConfigurationDepth() const { return m_configurationDepth; }
-    bool IsRedrawLocked() const { return m_redrawLocked; }
+    bool IsRedrawLocked() const;
     int GetFilterLayoutCount() const { return m_filterLayouts; }
 
     void DisableSystemPanelControls();
@@ -109,7 +109,6 @@ private:
     std::array<CXTPControl*, 10> m_geometricTypes{};
     unsigned m_configurationDepth = 0;
     CSize m_buttonSize;
-    bool m_redrawLocked = false;
     int m_filterLayouts = 0;
     bool m_selectionModeShown = false;
     std::int32_t m_mode = 0;
