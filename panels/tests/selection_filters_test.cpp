@@ -2,6 +2,9 @@
 // filter button goes, the selection group's layout and the manipulator runs beside them.
 #include "panels/SysPanelToolbar.h"
 
+#include "panels/ManipPanel.h"
+#include "panels/ManipPanelControls.h"
+
 #include "panel_fixture.h"
 
 #include "DVDiagnostics/test/hooks.h"
@@ -17,6 +20,7 @@
 #include "pal/test/user_hooks.h"
 #include "xtp/CommandBars.h"
 #include "xtp/ImageManager.h"
+#include "xtp/PaintManager.h"
 
 #include <gtest/gtest.h>
 
@@ -523,8 +527,29 @@ TEST_F(SelectionFilterTest, FilterIconsComeFromTheFilterCommandsPictures) {
 
 TEST_F(SelectionFilterTest, SetOfCircuitFiltersAsAPersonSeesIt) {
     ASSERT_TRUE(bar->SetSelectionFilterSet(32));
+    // A command's manipulator run beside the filters: a label, two edits and a check box.
+    CDVSysPanelLabelImpl point;
+    CDVSysPanelEditImpl x, y;
+    CDVSysPanelCheckBoxImpl ortho;
+    auto* label = new CManipPanelLabel(&point);
+    label->SetCaption(L"Point");
+    label->SetBeginGroup(TRUE);
+    auto* first = new CManipPanelEdit(&x);
+    auto* second = new CManipPanelEdit(&y);
+    for (CManipPanelEdit* edit : {first, second}) {
+        edit->SetWidth(CXTPDpi::ScaleX(75, 96));
+        edit->SetEditText(edit == first ? L"120.5" : L"-40");
+    }
+    auto* box = new CManipPanelCheckBox(&ortho);
+    box->SetCaption(L"Ortho");
+    box->SetChecked(TRUE);
+    for (CXTPControl* control : std::initializer_list<CXTPControl*>{label, first, second, box})
+        ASSERT_TRUE(CManipPanel::InsertIntoRun(*bar, 1, control));
+    EXPECT_EQ(tail(4), (std::vector<CXTPControl*>{label, first, second, box}));
     app.frame->RecalcLayout();
     ASSERT_TRUE(pal::test::keepSnapshot(app.frame->GetSafeHwnd(), "selection_filters_circuit"));
+    CManipPanel::RemoveRun(*bar, 1);
+    EXPECT_TRUE(x.GetControls().empty());
 }
 
 } // namespace
