@@ -384,7 +384,6 @@ void CSysPanelToolbar::ShowSelectionFilterButton(int id, bool show) {
 }
 
 void CSysPanelToolbar::HideAllSelectionFilterButtons() {
-    const bool locked = m_redrawLocked;
     lockRedraw();
     for (CXTPControl* type : m_geometricTypes)
         if (type != nullptr)
@@ -398,8 +397,7 @@ void CSysPanelToolbar::HideAllSelectionFilterButtons() {
         if (auto* filter = FilterButton(control))
             filter->ResetIconAndToolTip();
     }
-    if (!locked)
-        unlockRedraw();
+    unlockRedraw();
 }
 
 void CSysPanelToolbar::SetSelectionFilterButtonIconAndToolTipId(int id, int icon, unsigned toolTipId) {
