@@ -12,6 +12,7 @@
 #include "DravikUI/TabbableToolBar.h"
 #include "XTToolkitPro.h"
 #include "panels/DataExchange.h"
+#include "panels/ManipPanel.h"
 #include "panels/StatusLine.h"
 #include "ribbon/RibbonBackstage.h"
 #include "ribbon/RibbonBar.h"
@@ -93,12 +94,13 @@ CWnd* ServerAppProxy::GetMainWindowPart() {
 
 void* ServerAppProxy::GetFrameObjectA() {
     CMainFrame* frame = GetMainFrame();
-    return frame != nullptr ? frame->GetManipPanel(1) : nullptr;
+    // The kernel takes it as its panel interface.
+    return frame != nullptr ? static_cast<CManipPanelProxy*>(frame->GetManipPanel(1)) : nullptr;
 }
 
 void* ServerAppProxy::GetFrameObjectB() {
     CMainFrame* frame = GetMainFrame();
-    return frame != nullptr ? frame->GetManipPanel(2) : nullptr;
+    return frame != nullptr ? static_cast<CManipPanelProxy*>(frame->GetManipPanel(2)) : nullptr;
 }
 
 CWnd* ServerAppProxy::NewMainFrame() {

@@ -67,8 +67,9 @@ std::map<unsigned, std::string> bundledCommands(const std::filesystem::path& bin
             ids.emplace(1202u, "popup " + std::to_string(popup));
     }
     // The UI library's own bar buttons: the built-in selection filters and the geometric types.
-    Dravik::UI::ForEachBuiltinFilterButton(
-        [&](int id) { ids.emplace(static_cast<unsigned>(id), "the selection filters"); });
+    Dravik::UI::ForEachBuiltinFilterButton([&](const Dravik::UI::BuiltinFilterButton& button) {
+        ids.emplace(static_cast<unsigned>(button.Id), "the selection filters");
+    });
     for (const Dravik::UI::GeometricType& type : Dravik::UI::GetGeometricTypes())
         ids.emplace(static_cast<unsigned>(type.Id), "the geometric types");
     // The system panel's own controls.

@@ -182,9 +182,11 @@ TEST_F(ServerAppProxyTest, TheKernelsStatesReachEveryMainFrame) {
 TEST_F(ServerAppProxyTest, QuestionsAreAnsweredByTheMainFrame) {
     CMainFrame* main = newFrame();
     CMainFrame* other = newFrame();
+    // The command's filter set replaces the panel's buttons: the control comes back after it.
+    main->GetSysPanelToolbar()->SetSelectionFilterSet(13);
+    main->GetSysPanelToolbar()->GetControls()->Add(new ValueControl, kControl);
     main->SetSyspanelInt(nullptr, kControl, 5);
     other->SetSyspanelInt(nullptr, kControl, 9);
-    main->GetSysPanelToolbar()->SetMode(13);
     main->SetSyspanelButtonStatus(kControl, false, true);
 
     std::int32_t value = -7;

@@ -105,6 +105,12 @@ void CMainFrame::SetSelectionFilterButtonState(UINT id, bool enabled, bool ticke
         panel->SetControlState(static_cast<int>(id), ticked, !enabled);
 }
 
+void CMainFrame::SetSelectionFilterButtonState(Dravik::UI::GRTypes type, int state, bool flag) {
+    MdiMainFrame::SetSelectionFilterButtonState(type, state, flag);
+    if (CSysPanelToolbar* panel = GetSysPanelToolbar())
+        panel->SetGeometricTypeButtonState(type, state, flag);
+}
+
 void CMainFrame::CopySelectionModeControls() {
     CSysPanelToolbar* panel = GetSysPanelToolbar();
     Dravik::UI::FramelessToolBar* filters = GetSelectionFilterToolBar();

@@ -173,7 +173,7 @@ TEST_F(RelaysTest, QuestionsGetNeutralAnswersWhereNothingCanAnswer) {
     EXPECT_EQ(real, 1.0);
     EXPECT_EQ(code, 1);
 
-    full->GetSysPanelToolbar()->SetMode(13);
+    full->GetSysPanelToolbar()->SetSelectionFilterSet(13);
     EXPECT_EQ(full->GetSyspanelMode(), 13);
     full->SplitSyspanelRealValue({2.5, 3, 0, L""}, real, code);
     EXPECT_EQ(real, 2.5);
@@ -220,7 +220,7 @@ TEST_F(RelaysTest, SelectionFiltersReachTheUIBaseAndThePanel) {
     frame->EndSelectionFilterConfiguration();
     EXPECT_EQ(panel->GetConfigurationDepth(), 0u);
     EXPECT_EQ(frame->GetSelectionFilterSet(), 3);
-    EXPECT_EQ(panel->GetCurrentFilterSet(), 3);
+    EXPECT_EQ(panel->GetCurrentFilterSet(), -1) << "the panel has no set 3 and stays as it was";
     ASSERT_NE(frame->GetSelectionFilters().GetButton(951), nullptr);
     EXPECT_TRUE(frame->GetSelectionFilters().GetButton(951)->Ticked);
     EXPECT_FALSE(button->GetEnabled());
@@ -235,9 +235,10 @@ TEST_F(RelaysTest, WithoutAFilterSetTheSystemPanelControlsAreDisabled) {
     for (int set : {0, 2}) {
         SCOPED_TRACE(testing::Message() << "filter set " << set);
         CMainFrame* frame = make();
+        // The set first: a set the panel has lays out its own buttons.
+        frame->SetSelectionFilterSet(set);
         addControl(frame);
         frame->EnableSyspanelControl(kControl, true);
-        frame->SetSelectionFilterSet(set);
         frame->UpdateSystemPanel();
         CXTPControl* onPanel = frame->GetSysPanelToolbar()->GetControls()->FindControl(kControl);
         EXPECT_EQ(ribbonControl->GetEnabled() != FALSE, set != 0);
@@ -707,7 +708,7 @@ TEST_F(RelaysTest, TheDrawingControlsGoBackToTheirDefaultsOnlyWhenNothingHoldsTh
         auto* frame = make<CommandFrame>();
         frame->command = c.command;
         frame->reset = c.reset;
-        frame->GetSysPanelToolbar()->SetMode(c.mode);
+        frame->GetSysPanelToolbar()->SetSelectionFilterSet(c.mode);
         // A filter set in use keeps the controls enabled (and their values) afterwards.
         frame->SetSelectionFilterSet(1);
         struct Copies {

@@ -3,6 +3,7 @@
 #include "DravikKernel/UIModuleProxy.h"
 #include "DravikUI/CommandBarHelpers.h"
 #include "DravikUI/SelectionButtons.h"
+#include "DravikUI/SelectionFilterToolBar.h"
 #include "panels/SysPanelControls.h"
 #include "xtp/ImageManager.h"
 #include "xtp/PaintManager.h"
@@ -12,8 +13,8 @@
 namespace {
 
 constexpr int kDropDownIconId = 1869;
-constexpr int kFirstFilterId = 2701;
-constexpr int kLastFilterId = 2790;
+constexpr int kFirstFilterId = CSysPanelToolbar::kFirstFilterId;
+constexpr int kLastFilterId = CSysPanelToolbar::kLastFilterId;
 
 struct Dpi {
     int x = 96;
@@ -134,8 +135,18 @@ void CSysPanelToolbar::RegisterSyspanelControls() {
     };
     for (const RegistrationEntry& entry : kRegistration)
         add(entry.id, entry.make());
-    Dravik::UI::ForEachBuiltinFilterButton(
-        [&](int id) { add(id, new Dravik::UI::SelectionFilterButton(id, true)); });
+    CXTPImageManager* images = imageManager();
+    DWORD_PTR order = 0;
+    Dravik::UI::ForEachBuiltinFilterButton([&](const Dravik::UI::BuiltinFilterButton& builtin) {
+        auto* button = new Dravik::UI::SelectionFilterButton(builtin.Id, builtin.Flag);
+        button->SetTag(order++);
+        if (builtin.Icon != 0)
+            Dravik::UI::SelectionFilterToolBar::LoadIcon(images, builtin.Icon, builtin.Type);
+        button->SetIconId(builtin.Icon);
+        button->SetTooltip(builtin.ToolTip.c_str());
+        button->SaveDefaultIconAndToolTip();
+        add(builtin.Id, button);
+    });
 }
 
 void CSysPanelToolbar::RegisterControl(int id, CXTPControl* control, int width) {
@@ -224,6 +235,7 @@ void CSysPanelToolbar::EndConfiguration() {
         return;
     if (--m_configurationDepth == 0) {
         ++m_filterLayouts;
+        layoutFilterGroup();
         DelayLayout();
         unlockRedraw();
     }
@@ -335,13 +347,11 @@ void CSysPanelToolbar::CopyControlValue(CXTPControl* control) {
 bool CSysPanelToolbar::SetCommandButtons(const std::vector<CommandButton>& buttons) {
     BeginConfiguration();
     m_filterSet = -1;
-    std::vector<UINT> ids(kMaxCommandButtons, static_cast<UINT>(-1));
-    SetButtons(ids.data(), static_cast<int>(ids.size()));
     const size_t count = std::min(buttons.size(), static_cast<size_t>(kMaxCommandButtons));
-    ids.resize(count);
+    std::vector<UINT> ids(count);
     for (size_t i = 0; i < count; ++i)
         ids[i] = static_cast<UINT>(buttons[i].CommandId);
-    SetButtons(ids.data(), static_cast<int>(ids.size()));
+    replaceButtons(ids);
     OnIdleUpdateCmdUI();
     if (count != 0) {
         CXTPImageManager* images =

@@ -263,6 +263,7 @@ public:
     void SetSelectionFilterButtonProperties(UINT id, int icon, const std::wstring& toolTip, bool enabled,
                                             bool ticked) override;
     void SetSelectionFilterButtonState(UINT id, bool enabled, bool ticked) override;
+    void SetSelectionFilterButtonState(Dravik::UI::GRTypes type, int state, bool flag) override;
     void UpdateSelectionFilters(CView* view, int command, bool force) override;
 
     // The kernel's requests for the parameter controls: the ribbon's copy first, then the

@@ -46,8 +46,9 @@ void FramelessToolBar::LockVisibility(bool visible) {
 }
 
 FramelessToolBar* FramelessToolBars::AddFramelessBar(LPCWSTR name, UINT id, DWORD maskBit, DWORD viewTypes,
-                                                     int position) {
-    auto* bar = dynamic_cast<FramelessToolBar*>(Add(name, xtpBarFloating, RUNTIME_CLASS(FramelessToolBar)));
+                                                     int position, CRuntimeClass* barClass) {
+    auto* bar = dynamic_cast<FramelessToolBar*>(
+        Add(name, xtpBarFloating, barClass != nullptr ? barClass : RUNTIME_CLASS(FramelessToolBar)));
     if (!bar)
         return nullptr;
     bar->SetBarID(id);

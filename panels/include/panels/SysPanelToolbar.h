@@ -19,6 +19,7 @@
 DV_EXPORTS_BEGIN
 
 class CFrameWnd;
+class CXTPImageManager;
 
 // The system panel's control collection: edit windows show only while their control is on the
 // panel, and a filter button taken off gets its own icon and tip back for its next use.
@@ -34,6 +35,16 @@ public:
     // Controls the panel drives are updated by it alone, never by the command routing.
     static constexpr DWORD kManualUpdate = 8;
     static constexpr int kMaxCommandButtons = 30;
+    // The tags that bound the manipulator panels' runs of controls on the bar: each panel's
+    // first and last control. A control begins a run when its tag holds both bits of
+    // kRunStartBits (either panel's first marker).
+    static constexpr DWORD_PTR kPanel1First = 0x201;
+    static constexpr DWORD_PTR kPanel1Last = 0x202;
+    static constexpr DWORD_PTR kPanel2First = 0x203;
+    static constexpr DWORD_PTR kPanel2Last = 0x204;
+    static constexpr DWORD_PTR kRunStartBits = 0x201;
+    static constexpr int kFirstFilterId = 2701;
+    static constexpr int kLastFilterId = 2790;
 
     struct CommandButton {
         int CommandId = 0;
@@ -82,24 +93,43 @@ public:
 
     // Selection filters as the frame relays them: the buttons of the filter set in use, shown,
     // hidden, given a command's icon and tip; the selection-mode controls beside them.
-    void SetSelectionFilterSet(int set);
+    // Choosing a set lays out its buttons with their pictures and tips; false for a set
+    // number no command uses (the bar stays as it was).
+    bool SetSelectionFilterSet(int set);
+    void ConfigureSelectionFilterButtons();
     void ShowSelectionFilterButton(int id, bool show);
     void HideAllSelectionFilterButtons();
     void SetSelectionFilterButtonIconAndToolTipId(int id, int icon, unsigned toolTipId);
     void SetSelectionFilterButtonIconAndToolTip(int id, int icon, const std::wstring& toolTip);
     void ShowSelectionModeControls(bool show);
+    // How the running command takes one kind of geometry (GeometricTypePopupButton::SetState);
+    // a button that shows outside a configuration joins the bar beside the other types.
+    void SetGeometricTypeButtonState(Dravik::UI::GRTypes type, int state, bool flag);
+    Dravik::UI::GeometricTypePopupButton* GetGeometricTypeButton(Dravik::UI::GRTypes type) const;
+    CXTPControl* GetG1SelectionButton() const { return m_g1Selection; }
+    CXTPControl* GetLazySelectionButton() const { return m_lazySelection; }
+    CXTPControl* GetSelectionModePopup() const { return m_selectionMode; }
     bool AreSelectionModeControlsShown() const { return m_selectionModeShown; }
     // A value record split into its value and its code.
     static void SplitRealValue(const SysPanelValue& record, double& value, std::int32_t& code);
     static void SplitRealValueAsInt(const SysPanelValue& record, int& value, std::int32_t& code);
-    // What the running command shows the panel for; its meanings are the commands'.
-    std::int32_t GetMode() const { return m_mode; }
-    void SetMode(std::int32_t mode) { m_mode = mode; }
+    // What the running command shows the panel for: its selection-filter set, -1 for none.
+    std::int32_t GetMode() const { return m_filterSet; }
+
+    // Where a filter button goes on the bar by its order index (its tag): beside the filter
+    // button of the nearest index, but never past the start of a manipulator run; -1 for the end.
+    int FilterButtonPlace(CXTPControl* button) const;
 
 private:
     void measure(CXTPControl* control);
     void lockRedraw();
     void unlockRedraw();
+    // The bar's buttons become the ids (0 begins a group); the manipulator runs stay whole
+    // after them.
+    void replaceButtons(const std::vector<UINT>& ids);
+    CXTPControl* addButton(int id, int before);
+    CXTPImageManager* imageManager() const;
+    void layoutFilterGroup();
 
     int m_filterSet = -1;
     std::vector<std::pair<std::int32_t, CXTPControl*>> m_registry;
@@ -111,7 +141,6 @@ private:
     CSize m_buttonSize;
     int m_filterLayouts = 0;
     bool m_selectionModeShown = false;
-    std::int32_t m_mode = 0;
 };
 
 DV_EXPORTS_END

@@ -7,6 +7,7 @@
 
 #include "DravikUI/DockingPane.h"
 #include "DravikUI/MainFrame.h"
+#include "DravikUI/SelectionButtons.h"
 #include "DravikUI/SelectionFilters.h"
 #include "afxwin.h"
 #include "pal/visibility.h"
@@ -63,7 +64,9 @@ private:
 class FramelessToolBars : public CXTPCommandBars {
     DECLARE_DYNCREATE(FramelessToolBars)
 public:
-    FramelessToolBar* AddFramelessBar(LPCWSTR name, UINT id, DWORD maskBit, DWORD viewTypes, int position);
+    // A bar of the frameless set, of the class given (a FramelessToolBar by default).
+    FramelessToolBar* AddFramelessBar(LPCWSTR name, UINT id, DWORD maskBit, DWORD viewTypes, int position,
+                                      CRuntimeClass* barClass = nullptr);
     FramelessToolBar* GetFramelessBar(UINT id) const;
 };
 
@@ -123,6 +126,10 @@ public:
                                                     bool enabled, bool ticked);
     virtual void SetSelectionFilterButtonState(UINT id, bool enabled, bool ticked) {
         m_filters.SetState(id, enabled, ticked);
+    }
+    // How the running command takes a kind of geometry (GeometricTypePopupButton::SetState).
+    virtual void SetSelectionFilterButtonState(GRTypes type, int state, bool flag) {
+        m_filters.SetGeometricTypeState(type, state, flag);
     }
     // The filters follow a view and its running command: the selection-filter bar shows while
     // a filter set is active over a drawing view. `force` shows the buttons again even when

@@ -10,6 +10,7 @@
 
 #include <map>
 #include <string>
+#include <utility>
 
 DV_EXPORTS_BEGIN
 
@@ -70,6 +71,13 @@ public:
     void SetState(UINT id, bool enabled, bool ticked);
     // Null for a button never mentioned.
     const SelectionFilterRecord* GetButton(UINT id) const;
+    // What the running command said of a kind of geometry: its state and flag; {0, false}
+    // for a kind never mentioned.
+    void SetGeometricTypeState(int type, int state, bool flag) { m_geometricTypes[type] = {state, flag}; }
+    std::pair<int, bool> GetGeometricTypeState(int type) const {
+        const auto found = m_geometricTypes.find(type);
+        return found == m_geometricTypes.end() ? std::pair<int, bool>{0, false} : found->second;
+    }
 
     // The bar the buttons show on (the frame's selection-filter bar); null for none.
     void SetToolBar(CXTPToolBar* bar);
@@ -81,6 +89,7 @@ public:
 private:
     void changed();
     std::map<UINT, SelectionFilterRecord> m_buttons;
+    std::map<int, std::pair<int, bool>> m_geometricTypes;
     CXTPToolBar* m_bar = nullptr;
     int m_configuring = 0;
     int m_set = 0;
