@@ -6,6 +6,7 @@
 #include "DVPDMProxy/WorkMix.h"
 #include "DVTextCore/I18n.h"
 #include "DravikKernel/ApplicationManager.h"
+#include "DravikKernel/GlobalContainer.h"
 #include "DravikKernel/KernelServices.h"
 #include "DravikKernel/ProfileManager.h"
 #include "windows.h"
@@ -22,6 +23,7 @@ constexpr UINT kStateHeading = 10715;
 constexpr UINT kNotFoundText = 10710;
 constexpr UINT kLoadedText = 10716;
 constexpr UINT kStillLoadedText = 11648;
+constexpr UINT kApplicationsIcon = 1258;
 constexpr DWORD kButtonStyle = WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON;
 
 const AFX_DLGITEM kApplicationsItems[] = {
@@ -112,6 +114,11 @@ BOOL CDVAppDlg::OnInitDialog() {
         if (!application->GetPath().empty())
             AddRow(*application);
     UpdateButtons();
+    // The command's own icon in the caption; the kernel's library keeps it (shared, never destroyed).
+    if (HINSTANCE icons = GlobalContainer::GetIconsDll())
+        if (auto* icon = static_cast<HICON>(
+                ::LoadImageW(icons, MAKEINTRESOURCEW(kApplicationsIcon), IMAGE_ICON, 16, 16, LR_SHARED)))
+            SendMessage(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
     return TRUE;
 }
 

@@ -20,7 +20,10 @@
 #include "DravikKernel/DravikServerAppProxy.h"
 #include "DravikKernel/EditionModuleProxies.h"
 #include "DravikKernel/GlobalContainer.h"
+#include "DravikKernel/KernelRuntime.h"
 #include "DravikKernel/KernelServices.h"
+#include "DravikKernel/SharedAppVars.h"
+#include "DravikKernel/UIModuleProxy.h"
 
 #include "windows.h"
 
@@ -29,6 +32,7 @@ namespace {
 
 constexpr UINT kDocumentOpenHelp = 100100;
 constexpr UINT kManageApplicationsHelp = 125800;
+constexpr UINT kEditGlobalVariablesHelp = 170800;
 constexpr UINT kApiReferenceFailedString = 61703;
 constexpr UINT kWindowShowMaterials = 794;
 
@@ -85,6 +89,16 @@ void showHelpFile(const wchar_t* helpFile) {
 bool helpFileExists(const wchar_t* helpFile) {
     const std::wstring path = DVAppendProgramPath(helpFile, 0, false);
     return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+// Runs a modal dialog with its help topic as the application's for that time.
+template <class Dialog> void withHelpContext(UINT helpId, Dialog&& dialog) {
+    CDvw32App* app = GetDvw32App();
+    const std::wstring file = app != nullptr ? app->GetHelpContextFile() : std::wstring();
+    const UINT previous = app != nullptr ? app->SetHelpContext(helpId, file.c_str(), 1) : 0;
+    dialog();
+    if (app != nullptr)
+        app->SetHelpContext(previous, file.c_str(), -1);
 }
 
 void enable(CCmdUI* cmdUI, bool on) {
@@ -147,11 +161,18 @@ int NewMainWindow(std::int64_t) {
     DravikServerAppProxy* proxy = DravikServerAppProxy::Instance();
     if (proxy == nullptr)
         return 0;
-    // With a drawing open the new window would show a further view of it, made from the classes
-    // of its views; the kernel tells them of no document, so no window is made then.
-    if (proxy->GetActiveDocument() != nullptr)
+    CDvw32Doc* document = proxy->GetActiveDocument();
+    if (document == nullptr)
+        return proxy->NewMainFrame() != nullptr ? 1 : 0;
+    // The new window shows a further view of the active drawing, made like the views it has.
+    const std::vector<CRuntimeClass*> viewClasses = GetViewClasses(document);
+    if (viewClasses.empty())
         return 0;
-    return proxy->NewMainFrame() != nullptr ? 1 : 0;
+    auto* made = dynamic_cast<CFrameWnd*>(proxy->NewMainFrame());
+    if (made == nullptr)
+        return 0;
+    made->ActivateFrame();
+    return UIModuleProxy::Instance().OpenDocumentView(document, viewClasses, made);
 }
 
 int DocumentNew(std::int64_t) {
@@ -240,21 +261,18 @@ int WindowOpenLibraryOrsa(std::int64_t) {
 int ManageApplications(std::int64_t) {
     if (DravikServerAppProxy* proxy = DravikServerAppProxy::Instance())
         proxy->TerminateAllCommands(nullptr, true);
-    CDvw32App* app = GetDvw32App();
-    const std::wstring file = app != nullptr ? app->GetHelpContextFile() : std::wstring();
-    const UINT previous = app != nullptr ? app->SetHelpContext(kManageApplicationsHelp, file.c_str(), 1) : 0;
-    CDVAppDlg dialog(GetMainFrame());
-    dialog.DoModal();
-    if (app != nullptr)
-        app->SetHelpContext(previous, file.c_str(), -1);
+    withHelpContext(kManageApplicationsHelp, [] {
+        CDVAppDlg dialog(GetMainFrame());
+        dialog.DoModal();
+    });
     return 1;
 }
 
 int EditMacros(std::int64_t) {
     if (!EditModuleProxy::Instance().IsLoaded())
         return 0;
-    // The macro manager's window is shown when the kernel has a macro manager.
-    DV_NOT_BUILT_YET("EditMacros: the macro manager's window");
+    if (IMacroManager* macros = MacroManagerInstance())
+        macros->ShowWindow(1);
     return 1;
 }
 
@@ -424,9 +442,10 @@ int DocumentSave(CDvw32Doc* document) {
     return SaveDocument(document);
 }
 
-int CheckDocumentLinks(CDvw32Doc*) {
-    DV_NOT_BUILT_YET("CheckDocumentLinks: the kernel's document class");
-    return 0;
+int CheckDocumentLinks(CDvw32Doc* document) {
+    if (document != nullptr)
+        document->CheckLinks();
+    return 1;
 }
 
 int SelectOrsaMaterial(CDvw32Doc* document) {
@@ -438,8 +457,11 @@ void UpdateSelectOrsaMaterial(CDvw32Doc* document, CCmdUI* cmdUI) {
 }
 
 int EditGlobalVariables(CDvw32Doc*) {
-    DV_NOT_BUILT_YET("EditGlobalVariables: the kernel's variables editor");
-    return 0;
+    withHelpContext(kEditGlobalVariablesHelp, [] {
+        const CMainFrame* frame = GetMainFrame();
+        CSharedAppVars::RunEditDlg(frame != nullptr ? frame->m_hWnd : nullptr);
+    });
+    return 1;
 }
 
 } // namespace dvapp::handlers

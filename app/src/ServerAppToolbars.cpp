@@ -97,10 +97,10 @@ void ReadPaneState(int paneId, DockingPaneState& state) {
 
 } // namespace
 
-IMPLEMENT_DYNCREATE(CDVAppCustomToolBar, CXTPToolBar)
+IMPLEMENT_DYNCREATE(CDVAppCustomToolBar, Dravik::UI::FixableToolBar)
 
 void CDVAppCustomToolBar::DoPropExchange(CXTPPropExchange* pPX) {
-    CXTPToolBar::DoPropExchange(pPX);
+    Dravik::UI::FixableToolBar::DoPropExchange(pPX);
     CString key = m_appKey.c_str(), name = m_toolbarName.c_str();
     PX_String(pPX, L"Application_ID", key, L"");
     PX_String(pPX, L"Application_Toolbar_Name", name, L"");

@@ -14,6 +14,7 @@
 #include "DVTextCore/I18n.h"
 #include "DravikKernel/ApplicationManager.h"
 #include "DravikKernel/EditionModuleProxies.h"
+#include "DravikKernel/GlobalContainer.h"
 #include "DravikKernel/Settings.h"
 #include "DravikUI/PaneControlSites.h"
 #include "pal/path.h"
@@ -432,6 +433,20 @@ TEST_F(ApplicationsDialog, ListsEveryAddOnWithAModuleInColumnsOfNinthsAndEnables
         EXPECT_TRUE(enabled(dialog, CDVAppDlg::kDelete));
         EXPECT_TRUE(enabled(dialog, CDVAppDlg::kProperties));
     }
+    // The caption shows the command's icon from the kernel's icon library.
+    HINSTANCE icons = GlobalContainer::GetIconsDll();
+    ASSERT_NE(icons, nullptr);
+    const auto* icon =
+        static_cast<HICON>(::LoadImageW(icons, MAKEINTRESOURCEW(1258), IMAGE_ICON, 16, 16, LR_SHARED));
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(reinterpret_cast<HICON>(dialog.SendMessage(WM_GETICON, ICON_SMALL)), icon);
+    ICONINFO info{};
+    ASSERT_TRUE(::GetIconInfo(const_cast<HICON>(icon), &info));
+    BITMAP picture{};
+    ::GetObjectW(info.hbmColor, sizeof(picture), &picture);
+    EXPECT_EQ(picture.bmWidth, 16);
+    ::DeleteObject(info.hbmColor);
+    ::DeleteObject(info.hbmMask);
     dialog.SelectRow(1);
     EXPECT_TRUE(pal::test::keepSnapshot(dialog.m_hWnd, "applications_dialog"));
     dialog.DestroyWindow();

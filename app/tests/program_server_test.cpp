@@ -46,6 +46,24 @@ protected:
                                      {{"DV_PAL_DISPLAY", "null"}, {"DV_PAL_SNAPSHOTS", std::nullopt}});
     }
 
+    // The name a client asks COM for starts DravikCad.
+    void registerDravikCad() {
+        const std::wstring program = pal::text::fromUtf8((binDir() / "DravikCad").string());
+        const std::wstring clsid = pal::com::guidToString(kServerFactoryClsid);
+        pal::test::setClassesDefault(std::wstring(kServerProgId) + L"\\CLSID", clsid);
+        pal::test::setClassesDefault(L"CLSID\\" + clsid + L"\\LocalServer32", L"\"" + program + L"\"");
+    }
+    // The client program running the server's commands by id, the server answering from `answers`.
+    pal::test::ProgramEnding runCommands(const std::vector<std::string>& ids, const std::string& answers) {
+        registerDravikCad();
+        std::vector<std::string> args{"--commands"};
+        args.insert(args.end(), ids.begin(), ids.end());
+        return pal::test::runProgram(binDir() / "dvserver_client", args, root() / "dvserver_client.err",
+                                     {{"DV_PAL_DISPLAY", "null"},
+                                      {"DV_PAL_SNAPSHOTS", std::nullopt},
+                                      {"DV_PAL_ANSWERS", writeFile("answers.txt", answers).string()}});
+    }
+
     // This test as DravikCad's client: the name registered as a start registers it, and COM
     // starts the program, which answers prompts from `answers` and writes its last words to a
     // file of its own.
@@ -54,10 +72,7 @@ protected:
     }
     // The server reads a person's answers from `script` at its first question.
     IDispatch* startDravikCadAnsweringFrom(const fs::path& script) {
-        const std::wstring program = pal::text::fromUtf8((binDir() / "DravikCad").string());
-        const std::wstring clsid = pal::com::guidToString(kServerFactoryClsid);
-        pal::test::setClassesDefault(std::wstring(kServerProgId) + L"\\CLSID", clsid);
-        pal::test::setClassesDefault(L"CLSID\\" + clsid + L"\\LocalServer32", L"\"" + program + L"\"");
+        registerDravikCad();
         ::setenv("DV_PAL_ANSWERS", script.c_str(), 1);
         ::setenv("DV_PAL_DISPLAY", "null", 1);
         const char* snapshots = std::getenv("DV_PAL_SNAPSHOTS");
@@ -430,20 +445,23 @@ TEST_F(ProgramServer, TheAboutBoxOpensTheSupportDialogAndTheApplicationsCommandI
 
 // The new-document command's dialog in the running program, answered as a person would.
 TEST_F(ProgramServer, TheNewDocumentCommandShowsItsDialogInTheRunningProgram) {
-    const std::wstring program = pal::text::fromUtf8((binDir() / "DravikCad").string());
-    const std::wstring clsid = pal::com::guidToString(kServerFactoryClsid);
-    pal::test::setClassesDefault(std::wstring(kServerProgId) + L"\\CLSID", clsid);
-    pal::test::setClassesDefault(L"CLSID\\" + clsid + L"\\LocalServer32", L"\"" + program + L"\"");
-    const fs::path answers = writeFile("answers.txt", "2\n"); // Cancel
-    const pal::test::ProgramEnding client = pal::test::runProgram(
-        binDir() / "dvserver_client", {"--commands", "1072"}, root() / "dvserver_client.err",
-        {{"DV_PAL_DISPLAY", "null"},
-         {"DV_PAL_SNAPSHOTS", std::nullopt},
-         {"DV_PAL_ANSWERS", answers.string()}});
+    const pal::test::ProgramEnding client = runCommands({"1072"}, "2\n"); // Cancel
     ASSERT_EQ(client.exitCode, 0) << client.err;
     const auto prompts = journal("prompt");
     ASSERT_EQ(prompts.size(), 1u);
     EXPECT_EQ(prompts[0].get("caption"), "New document");
+}
+
+// On a new drawing of the running program: the global variables' dialog (cancelled) and the
+// link check's answer, as a person meets them.
+TEST_F(ProgramServer, TheGlobalVariablesAndTheLinkCheckSpeakInTheRunningProgram) {
+    // A new drawing, then the dialog cancelled and the check's answer taken.
+    const pal::test::ProgramEnding client = runCommands({"1065", "1708", "1053"}, "2\n1\n");
+    ASSERT_EQ(client.exitCode, 0) << client.err;
+    const auto prompts = journal("prompt");
+    ASSERT_EQ(prompts.size(), 2u);
+    EXPECT_EQ(prompts[0].get("caption"), "Global variables");
+    EXPECT_NE(prompts[1].get("text").find("has no links to other files."), std::string::npos);
 }
 
 // The reset of the user's settings, asked for by a client: declined, nothing changes and the

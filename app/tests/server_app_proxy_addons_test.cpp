@@ -4,6 +4,7 @@
 // makes it, with no, one and three main frames.
 #include "startup_fixture.h"
 
+#include "DravikUI/ToolBars.h"
 #include "app/AppCustomToolBar.h"
 #include "app/ServerAppProxy.h"
 #include "frame/MainFrame.h"
@@ -456,6 +457,14 @@ TEST_F(ServerAppProxyAddOns, AnAddOnBarsLayoutKeepsItsIdentityAndVisibility) {
     EXPECT_EQ(std::wstring(copy->GetControls()->GetAt(0)->GetDescription()), L"");
     EXPECT_EQ(std::wstring(copy->GetControls()->GetAt(1)->GetDescription()), L"kept");
     delete copy;
+
+    // Like the frame's own bars, an add-on's bar is fixed in place from its gripper's menu.
+    ASSERT_TRUE(Dravik::UI::IsFixable(bar));
+    Dravik::UI::Fix(bar, true);
+    EXPECT_TRUE(Dravik::UI::IsFixed(bar));
+    EXPECT_FALSE(bar->IsShowGripper());
+    Dravik::UI::Fix(bar, false);
+    EXPECT_TRUE(bar->IsShowGripper());
 
     // A bar saved before its visibility was known reads as unknown.
     auto* unknownBar = new CDVAppCustomToolBar;

@@ -14,10 +14,12 @@
 #include "DravikKernel/ApplicationManager.h"
 #include "DravikKernel/DocTemplate.h"
 #include "DravikKernel/DocumentManager.h"
+#include "DravikKernel/EditionModuleProxies.h"
 #include "DravikKernel/KernelRuntime.h"
 #include "DravikKernel/KernelServices.h"
 #include "DravikKernel/ProfileManager.h"
 #include "DravikKernel/Settings.h"
+#include "DravikKernel/SharedAppVars.h"
 #include "DravikKernel/View.h"
 #include "DravikManagedUIProxy/NewDocumentDialog.h"
 #include "DravikUI/ImageManager.h"
@@ -814,7 +816,7 @@ TEST_F(StartupSteps, TheResetStopsAtARefusedSaveOrAnAddOnsVetoAndOtherwiseRestar
 // A further window onto the open drawing in its main window, and a new main window, which is
 // made only while no drawing is active: the kernel cannot tell a drawing's view classes to show
 // it there too.
-TEST_F(StartupSteps, WindowOpenAddsAWindowOntoTheDrawingAndANewMainWindowNeedsNoActiveDrawing) {
+TEST_F(StartupSteps, WindowOpenAddsAWindowOntoTheDrawingAndANewMainWindowShowsTheActiveDrawing) {
     ASSERT_TRUE(start({copySample("window.grb")}));
     ASSERT_EQ(DocumentManager::Instance().GetDocuments().size(), 1u);
     CDvw32Doc* document = DocumentManager::Instance().GetDocuments().front();
@@ -823,6 +825,14 @@ TEST_F(StartupSteps, WindowOpenAddsAWindowOntoTheDrawingAndANewMainWindowNeedsNo
         std::set<CFrameWnd*> found;
         for (POSITION at = document->GetFirstViewPosition(); at != nullptr;)
             found.insert(document->GetNextView(at)->GetParentFrame());
+        return found;
+    };
+    // The main frames those frames stand in.
+    const auto mainFrames = [&frames] {
+        std::set<CFrameWnd*> found;
+        for (CFrameWnd* frame : frames())
+            if (auto* child = dynamic_cast<CMDIChildWnd*>(frame))
+                found.insert(child->GetMDIFrame());
         return found;
     };
     ASSERT_EQ(frames().size(), 1u);
@@ -835,13 +845,155 @@ TEST_F(StartupSteps, WindowOpenAddsAWindowOntoTheDrawingAndANewMainWindowNeedsNo
     EXPECT_EQ(handlers::WindowTileVertical(0), 1);
     EXPECT_FALSE(GetMainFrame()->IsWorkbookMode());
 
+    // With the drawing active, the new main window shows it too, with views like its own.
     EXPECT_EQ(app->NumMainFrames(), 1u);
-    EXPECT_EQ(handlers::NewMainWindow(0), 0) << "a drawing is active";
-    EXPECT_EQ(app->NumMainFrames(), 1u);
+    CFrameWnd* first = GetMainFrame();
+    const std::vector<CRuntimeClass*> classes = GetViewClasses(document);
+    ASSERT_FALSE(classes.empty());
+    EXPECT_EQ(handlers::NewMainWindow(0), 1);
+    pal::test::pump();
+    ASSERT_EQ(app->NumMainFrames(), 2u);
+    EXPECT_EQ(frames().size(), 3u);
+    const std::set<CFrameWnd*> shownIn = mainFrames();
+    ASSERT_EQ(shownIn.size(), 2u);
+    EXPECT_TRUE(shownIn.contains(first));
+    CFrameWnd* made = GetMainFrame();
+    EXPECT_NE(made, first) << "the new window is the active one";
+    EXPECT_TRUE(shownIn.contains(made));
+    std::set<CRuntimeClass*> madeClasses;
+    for (POSITION at = document->GetFirstViewPosition(); at != nullptr;) {
+        CView* view = document->GetNextView(at);
+        auto* child = dynamic_cast<CMDIChildWnd*>(view->GetParentFrame());
+        if (child != nullptr && child->GetMDIFrame() == made) {
+            madeClasses.insert(view->GetRuntimeClass());
+            if (view->GetParent() == child) {
+                EXPECT_EQ(view->GetRuntimeClass(), classes.front())
+                    << "the frame's own view as the drawing's";
+            }
+        }
+    }
+    EXPECT_EQ(madeClasses, std::set<CRuntimeClass*>(classes.begin(), classes.end()))
+        << "views like the drawing's";
+
+    // A document without a frame has no view classes, so no window is made for it.
+    EXPECT_TRUE(GetViewClasses(nullptr).empty());
     app->CloseAllDocuments(FALSE);
     pal::test::pump();
     EXPECT_EQ(handlers::NewMainWindow(0), 1);
-    EXPECT_EQ(app->NumMainFrames(), 2u);
+    EXPECT_EQ(app->NumMainFrames(), 3u);
+}
+
+// The macro manager's window comes from EditMacros and closing it only hides it; checking a
+// drawing's links tells the person it links to no file.
+TEST_F(StartupSteps, EditMacrosShowsTheMacroWindowAndCheckLinksTellsWhatItFound) {
+    ASSERT_TRUE(start({copySample("links.grb")}));
+    const bool attachedHere = !EditModuleProxy::Instance().IsLoaded();
+    if (attachedHere)
+        EditModuleProxy::Attach();
+    IMacroManager* macros = MacroManagerInstance();
+    ASSERT_NE(macros, nullptr);
+    EXPECT_EQ(macros->GetWindow(), nullptr) << "made only when first shown";
+    EXPECT_EQ(handlers::EditMacros(0), 1);
+    pal::test::pump();
+    CWnd* window = macros->GetWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->IsWindowVisible());
+    EXPECT_EQ(::GetWindow(window->m_hWnd, GW_OWNER), GetMainFrame()->m_hWnd);
+    HWND tree = ::GetWindow(window->m_hWnd, GW_CHILD);
+    ASSERT_NE(tree, nullptr);
+    EXPECT_EQ(::SendMessageW(tree, TVM_GETCOUNT, 0, 0), 2) << "the application's heading and the drawing's";
+    pal::test::keepSnapshot(window->m_hWnd, "macros_window");
+    window->SendMessage(WM_CLOSE);
+    EXPECT_FALSE(window->IsWindowVisible());
+    EXPECT_EQ(macros->GetWindow(), window) << "kept for the next showing";
+    EXPECT_EQ(handlers::EditMacros(0), 1);
+    EXPECT_TRUE(window->IsWindowVisible());
+
+    CDvw32Doc* document = DocumentManager::Instance().GetDocuments().front();
+    answer(IDOK);
+    EXPECT_EQ(handlers::CheckDocumentLinks(document), 1);
+    EXPECT_EQ(boxes(), (std::vector<std::string>{"\"links.grb\" has no links to other files."}));
+    EXPECT_EQ(handlers::CheckDocumentLinks(nullptr), 1);
+
+    // Without the edit module, as the modules leave it at their shutdown.
+    int attached = 0;
+    for (; EditModuleProxy::Instance().IsLoaded(); ++attached)
+        EditModuleProxy::Detach();
+    EXPECT_EQ(handlers::EditMacros(0), 0);
+    for (attached -= attachedHere ? 1 : 0; attached > 0; --attached)
+        EditModuleProxy::Attach();
+}
+
+// The variables shared by every drawing: kept in the profile, edited in the kernel's dialog,
+// which EditGlobalVariables shows over the main frame.
+TEST_F(StartupSteps, GlobalVariablesAreEditedInTheirDialogAndKeptInTheProfile) {
+    ASSERT_TRUE(start({copySample("globals.grb")}));
+    using Variables = std::vector<CSharedAppVars::Variable>;
+    EXPECT_TRUE(CSharedAppVars::GetVariables().empty());
+    ASSERT_TRUE(CSharedAppVars::SetVariables({{L"Width", L"120"}, {L"$Material", L"\"Steel\""}}));
+    const Variables kept{{L"$Material", L"\"Steel\""}, {L"Width", L"120"}};
+    EXPECT_EQ(CSharedAppVars::GetVariables(), kept);
+    for (const Variables& refused :
+         {Variables{{L"", L"1"}}, Variables{{L"2nd", L"1"}}, Variables{{L"a b", L"1"}},
+          Variables{{L"A", L"1"}, {L"A", L"2"}}, Variables{{std::wstring(65, L'x'), L"1"}}})
+        EXPECT_FALSE(CSharedAppVars::SetVariables(refused)) << refused.front().first.size();
+    EXPECT_EQ(CSharedAppVars::GetVariables(), kept) << "a refused set changes nothing";
+
+    // Cancelled from the command: nothing changes and the help topic is the one before.
+    CDvw32Doc* document = DocumentManager::Instance().GetDocuments().front();
+    const UINT topic = app->GetHelpContextId();
+    answer(IDCANCEL);
+    EXPECT_EQ(handlers::EditGlobalVariables(document), 1);
+    EXPECT_EQ(app->GetHelpContextId(), topic);
+    EXPECT_EQ(CSharedAppVars::GetVariables(), kept);
+
+    // The dialog as a person uses it: a refused name, a new variable, a changed one, one
+    // removed, and one typed but only confirmed by OK.
+    static struct {
+        std::wstring note;
+        LRESULT rows = -1;
+    } seen;
+    WNDCLASSW owned{};
+    owned.lpfnWndProc = [](HWND window, UINT message, WPARAM wParam, LPARAM lParam) -> LRESULT {
+        if (message != WM_ENTERIDLE || GetPropW(window, L"driven") != nullptr)
+            return DefWindowProcW(window, message, wParam, lParam);
+        SetPropW(window, L"driven", reinterpret_cast<HANDLE>(1));
+        const HWND dialog = reinterpret_cast<HWND>(lParam);
+        const auto type = [dialog](const wchar_t* name, const wchar_t* expression) {
+            SetDlgItemTextW(dialog, CSharedAppVars::kName, name);
+            SetDlgItemTextW(dialog, CSharedAppVars::kExpression, expression);
+        };
+        const auto click = [dialog](int id) {
+            SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
+                         reinterpret_cast<LPARAM>(GetDlgItem(dialog, id)));
+        };
+        type(L"Height", L"Width / 2");
+        click(CSharedAppVars::kSet);
+        type(L"Width", L"140");
+        click(CSharedAppVars::kSet);
+        type(L"$Material", L"");
+        click(CSharedAppVars::kRemove);
+        type(L"2nd", L"1");
+        click(CSharedAppVars::kSet);
+        wchar_t note[128] = L"";
+        GetDlgItemTextW(dialog, CSharedAppVars::kNote, note, 128);
+        seen.note = note;
+        seen.rows = SendDlgItemMessageW(dialog, CSharedAppVars::kList, LB_GETCOUNT, 0, 0);
+        pal::test::keepSnapshot(dialog, "global_variables_dialog");
+        type(L"Depth", L"30");
+        click(IDOK);
+        return DefWindowProcW(window, message, wParam, lParam);
+    };
+    owned.lpszClassName = L"GlobalVariablesOwner";
+    RegisterClassW(&owned);
+    HWND owner = CreateWindowExW(0, owned.lpszClassName, L"", WS_OVERLAPPED, 0, 0, 100, 100, nullptr, nullptr,
+                                 nullptr, nullptr);
+    EXPECT_EQ(CSharedAppVars::RunEditDlg(owner), IDOK);
+    DestroyWindow(owner);
+    EXPECT_EQ(seen.note, L"A name begins with a letter and holds letters, digits and _.");
+    EXPECT_EQ(seen.rows, 2) << "Height and Width";
+    EXPECT_EQ(CSharedAppVars::GetVariables(),
+              (Variables{{L"Depth", L"30"}, {L"Height", L"Width / 2"}, {L"Width", L"140"}}));
 }
 
 // The new-document dialog: a new document from the prototype it last chose, nothing when it is

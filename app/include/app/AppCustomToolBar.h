@@ -1,7 +1,8 @@
 // A tool bar an add-on made: known by the add-on's key and the bar's name, with the visibility
-// the saved layout kept for it.
+// the saved layout kept for it. A person fixes it in place as any other tool bar.
 #pragma once
 
+#include "DravikUI/ToolBars.h"
 #include "pal/visibility.h"
 #include "xtp/ToolBar.h"
 
@@ -13,7 +14,7 @@ DV_EXPORTS_BEGIN
 class CXTPCommandBars;
 class CXTPImageManager;
 
-class CDVAppCustomToolBar : public CXTPToolBar {
+class CDVAppCustomToolBar : public Dravik::UI::FixableToolBar {
     DECLARE_DYNCREATE(CDVAppCustomToolBar)
 public:
     // The ids add-ons' bars take, smallest free first.

@@ -137,3 +137,51 @@ CFrameWnd* new_window(CDvw32Doc* document) {
     owner->InitialUpdateFrame(frame, document, TRUE);
     return frame;
 }
+
+std::vector<CRuntimeClass*> GetViewClasses(CDvw32Doc* document) {
+    std::vector<CRuntimeClass*> classes;
+    CFrameWnd* first = document != nullptr ? document->FindFrame() : nullptr;
+    if (first == nullptr)
+        return classes;
+    // The views the frame holds itself come first: they make the views inside them.
+    for (const bool direct : {true, false}) {
+        for (POSITION at = document->GetFirstViewPosition(); at != nullptr;) {
+            CView* view = document->GetNextView(at);
+            if (view == nullptr || view->GetParentFrame() != first || (view->GetParent() == first) != direct)
+                continue;
+            CRuntimeClass* kind = view->GetRuntimeClass();
+            if (std::find(classes.begin(), classes.end(), kind) == classes.end())
+                classes.push_back(kind);
+        }
+    }
+    return classes;
+}
+
+CFrameWnd* new_window_in(CDvw32Doc* document, CFrameWnd* mainFrame,
+                         const std::vector<CRuntimeClass*>& viewClasses) {
+    CDocTemplate* owner = document != nullptr ? document->GetDocTemplate() : nullptr;
+    auto* parent = dynamic_cast<CMDIFrameWnd*>(mainFrame);
+    if (owner == nullptr || parent == nullptr || viewClasses.empty() || owner->m_pFrameClass == nullptr)
+        return nullptr;
+    CObject* made = owner->m_pFrameClass->CreateObject();
+    auto* frame = dynamic_cast<CFrameWnd*>(made);
+    if (frame == nullptr) {
+        delete made;
+        return nullptr;
+    }
+    CCreateContext context;
+    context.m_pCurrentFrame = document->FindFrame();
+    context.m_pCurrentDoc = document;
+    context.m_pNewViewClass = viewClasses.front();
+    context.m_pNewDocTemplate = owner;
+    // The document must outlive a frame that fails to be made (which deletes itself).
+    const BOOL autoDelete = document->m_bAutoDelete;
+    document->m_bAutoDelete = FALSE;
+    const BOOL loaded =
+        frame->LoadFrame(owner->m_nIDResource, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE, parent, &context);
+    document->m_bAutoDelete = autoDelete;
+    if (!loaded)
+        return nullptr;
+    owner->InitialUpdateFrame(frame, document, TRUE);
+    return frame;
+}

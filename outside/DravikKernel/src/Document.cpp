@@ -391,6 +391,11 @@ BOOL CDvw32Doc::DoFileSaveCopy(LPCWSTR lpszName) {
     return FALSE;
 }
 
+void CDvw32Doc::CheckLinks() {
+    const std::wstring text = L"\"" + std::wstring(GetTitle()) + L"\" has no links to other files.";
+    DVMessageBox::Show(text.c_str(), MB_OK | MB_ICONINFORMATION);
+}
+
 BOOL CDvw32Doc::DoFileSaveOrsa(LPCWSTR, BOOL) {
     DVLog_Write(DVLogProgress, "\"%s\" not saved to the PDM system: none is connected",
                 pal::text::toUtf8(std::wstring(m_strTitle)).c_str());

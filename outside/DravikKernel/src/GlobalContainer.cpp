@@ -12,6 +12,7 @@
 #include "DVTextCore/I18n.h"
 #include "pal/journal.h"
 #include "pal/text.h"
+#include "win/system.h"
 
 #include <atomic>
 #include <cstdlib>
@@ -172,6 +173,11 @@ bool GlobalContainer::IsVirelo() const {
 bool GlobalContainer::IsMerrow() const {
     std::lock_guard lock(state().mutex);
     return state().brand == DVBrandMerrow;
+}
+
+HINSTANCE GlobalContainer::GetIconsDll() {
+    // The kernel's own library carries them.
+    return GetModuleHandleW(L"DravikKernel.dll");
 }
 
 bool GlobalContainer::IsOstrel() const {

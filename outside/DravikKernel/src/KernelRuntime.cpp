@@ -4,13 +4,16 @@
 
 #include "DVDiagnostics/Trace.h"
 #include "DravikKernel/Document.h"
+#include "DravikKernel/UIModuleProxy.h"
 #include "afx/treectrl.h"
+#include "afxwin.h"
 
 #include <atomic>
 #include <cstdio>
 #include <memory>
 #include <mutex>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 bool g_bTraceMessages = false;
@@ -47,9 +50,57 @@ private:
     CTreeCtrl* tree_;
 };
 
+// The manager's own window: a tool window owned by the main window, holding one tree of the
+// manager's. Closing it hides it; it goes with the manager.
+class MacroWindow : public CWnd {
+public:
+    CTreeCtrl tree;
+    IMacroTreeController* controller = nullptr;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        switch (message) {
+        case WM_CLOSE:
+            CWnd::ShowWindow(SW_HIDE);
+            return 0;
+        case WM_SIZE:
+            if (tree.m_hWnd != nullptr)
+                tree.MoveWindow(0, 0, LOWORD(lParam), HIWORD(lParam));
+            break;
+        case WM_DESTROY:
+            // The controller is not used past the tree's end.
+            if (IMacroTreeController* going = std::exchange(controller, nullptr))
+                going->OnDestroy(&tree);
+            break;
+        default:
+            break;
+        }
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+};
+
 // The stand-in's macro manager knows no macros; it keeps the configuration it is given.
 class MacroManager : public IMacroManager {
 public:
+    ~MacroManager() override {
+        if (window_ != nullptr && window_->m_hWnd != nullptr)
+            window_->DestroyWindow();
+    }
+    void ShowWindow(int show) override {
+        if (show == 0) {
+            if (window_ != nullptr && window_->m_hWnd != nullptr)
+                window_->CWnd::ShowWindow(SW_HIDE);
+            return;
+        }
+        if ((window_ == nullptr || window_->m_hWnd == nullptr) && !makeWindow())
+            return;
+        window_->CWnd::ShowWindow(SW_SHOW);
+        window_->SetForegroundWindow();
+    }
+    CWnd* GetWindow() const override {
+        return window_ != nullptr && window_->m_hWnd != nullptr ? window_.get() : nullptr;
+    }
+
     IMacroTreeController* CreateTree(CTreeCtrl* tree) override {
         if (tree == nullptr || tree->m_hWnd == nullptr)
             return nullptr;
@@ -83,10 +134,34 @@ public:
         return m_theme;
     }
     bool RunMacro(const wchar_t*, CDvw32Doc*) override { return false; }
-    void EnableWindows(bool enable) override { m_windowsEnabled = enable; }
+    void EnableWindows(bool enable) override {
+        m_windowsEnabled = enable;
+        if (CWnd* window = GetWindow())
+            window->EnableWindow(enable ? TRUE : FALSE);
+    }
     bool AreWindowsEnabled() const override { return m_windowsEnabled; }
 
 private:
+    bool makeWindow() {
+        window_ = std::make_unique<MacroWindow>();
+        CWnd* owner = UIModuleProxy::Instance().GetMainWindow();
+        constexpr DWORD kStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_CLIPCHILDREN;
+        // Child, visible, with buttons, lines and lines at the root, the selection always shown.
+        constexpr DWORD kTreeStyle = 0x54000027;
+        if (!window_->CreateEx(WS_EX_TOOLWINDOW, AfxRegisterWndClass(0, ::LoadCursorW(nullptr, IDC_ARROW)),
+                               L"Macros", kStyle, 120, 120, 320, 420,
+                               owner != nullptr ? owner->m_hWnd : nullptr, nullptr)) {
+            window_.reset();
+            return false;
+        }
+        CRect client;
+        window_->GetClientRect(&client);
+        if (window_->tree.Create(kTreeStyle, client, window_.get(), 0))
+            window_->controller = CreateTree(&window_->tree);
+        return true;
+    }
+
+    std::unique_ptr<MacroWindow> window_;
     // The trees and the document are the main thread's.
     std::vector<std::unique_ptr<MacroTree>> trees_;
     CDvw32Doc* document_ = nullptr;

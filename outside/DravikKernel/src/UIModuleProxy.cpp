@@ -1,5 +1,6 @@
 #include "DravikKernel/UIModuleProxy.h"
 #include "DravikKernel/CommandCatalogue.h"
+#include "DravikKernel/DocTemplate.h"
 #include "DravikKernel/UIModule.h"
 
 #include "DVDiagnostics/DVLog.h"
@@ -205,6 +206,11 @@ CFrameWnd* UIModuleProxy::GetMainFrameOfWindow(HWND window) const {
 CFrameWnd* UIModuleProxy::GetChildFrameOwner(CFrameWnd* childFrame) const {
     Module* m = module();
     return m && childFrame ? m->GetChildFrameOwner(childFrame) : nullptr;
+}
+
+int UIModuleProxy::OpenDocumentView(CDvw32Doc* document, const std::vector<CRuntimeClass*>& viewClasses,
+                                    CFrameWnd* mainFrame) const {
+    return new_window_in(document, mainFrame, viewClasses) != nullptr ? 1 : 0;
 }
 
 StatusLineProxy* UIModuleProxy::GetStatusLine() const {

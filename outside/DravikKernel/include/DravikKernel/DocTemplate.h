@@ -64,4 +64,14 @@ class CDvw32Doc;
 // template or frame, or when the frame cannot be made.
 CFrameWnd* new_window(CDvw32Doc* document);
 
+// The classes of the views of the document's first frame, each once: those the frame holds
+// itself first, then those inside them; none for a document without a frame.
+std::vector<CRuntimeClass*> GetViewClasses(CDvw32Doc* document);
+
+// A further frame onto the document inside the given MDI main frame, made by the document's
+// template with the first of the view classes as its view, and shown. Null for a document
+// without a template, without classes, or when the frame cannot be made.
+CFrameWnd* new_window_in(CDvw32Doc* document, CFrameWnd* mainFrame,
+                         const std::vector<CRuntimeClass*>& viewClasses);
+
 DV_EXPORTS_END

@@ -262,6 +262,10 @@ public:
     // A copy under the name (or one the person picks): the document keeps its path and its
     // modified state.
     BOOL DoFileSaveCopy(LPCWSTR lpszName = nullptr);
+    // Checks the document's links to other files and tells the person what it found. A
+    // document of this kernel holds everything it shows (its pictures included), so it links
+    // to no file, which the person is told.
+    void CheckLinks();
     // Saving into the PDM system: there is none in this build, so it fails with a log line.
     BOOL DoFileSaveOrsa(LPCWSTR lpszName, BOOL bShowDialog);
     // A file of another format read into a 3D part (mode 1: as the part's body); the geometry is

@@ -4,6 +4,7 @@
 
 #include "DravikKernel/CommandFlags.h"
 #include "pal/visibility.h"
+#include "win/types.h"
 
 #include <cstdint>
 #include <map>
@@ -45,6 +46,10 @@ public:
     bool IsVirelo() const;
     bool IsMerrow() const;
     bool IsOstrel() const;
+
+    // The kernel's icon library: the module whose resources hold the icons the shell's dialogs
+    // show (LoadImageW with an icon id); null when it cannot be found.
+    static HINSTANCE GetIconsDll();
 
     // The command registry (the command container's, DravikKernel/Commands.h): an id of 1 to
     // 65535 with its name (empty for a bare id), the id kept in the command, and its flags.

@@ -75,6 +75,11 @@ public:
     virtual bool RunMacro(const wchar_t* name, CDvw32Doc* document) = 0;
     // Whether the program may end now; a macro that is recording or running may refuse.
     virtual bool CanExit() { return true; }
+    // Shows (non-zero) or hides (0) the manager's own window of the macros, owned by the main
+    // window; it is made on first showing. Closing it only hides it.
+    virtual void ShowWindow(int show) {}
+    // That window, or null while it has not been made.
+    virtual CWnd* GetWindow() const { return nullptr; }
     // The macros' windows take input only while the main frame does.
     virtual void EnableWindows(bool enable) {}
     virtual bool AreWindowsEnabled() const { return true; }

@@ -20,6 +20,8 @@ DV_EXPORTS_BEGIN
 
 class CWnd;
 class CFrameWnd;
+class CDvw32Doc;
+struct CRuntimeClass;
 class CXTPCommandBars;
 class CXTPRibbonBar;
 class StatusLineProxy;
@@ -143,6 +145,10 @@ public:
     // Answered by the UI module; null without one.
     CFrameWnd* GetMainFrameOfWindow(HWND window) const;
     CFrameWnd* GetChildFrameOwner(CFrameWnd* childFrame) const;
+    // A further view of the document, made with the view classes, in its own frame inside the
+    // main frame: 1 when the frame was made, else 0.
+    int OpenDocumentView(CDvw32Doc* document, const std::vector<CRuntimeClass*>& viewClasses,
+                         CFrameWnd* mainFrame) const;
     // The status line of the active main frame; null without one.
     StatusLineProxy* GetStatusLine() const;
 

@@ -58,6 +58,28 @@ TEST_F(ModuleResources, AnIconGroupGivesTheSizeAskedFor) {
     EXPECT_EQ(middleOf(standard, 32), RGB(0, 0, 220)) << "LoadIconW takes the system's size";
 }
 
+// A shared icon is the same handle for the same size each time, survives DestroyIcon, and is
+// another handle at another size; an unshared one is new each time.
+TEST_F(ModuleResources, ASharedIconIsMadeOnceForEachSize) {
+    const auto load = [this](int size, UINT flags) {
+        return static_cast<HICON>(LoadImageW(module, MAKEINTRESOURCEW(128), IMAGE_ICON, size, size, flags));
+    };
+    HICON small = load(16, LR_SHARED);
+    ASSERT_NE(small, nullptr);
+    EXPECT_EQ(load(16, LR_SHARED), small);
+    EXPECT_NE(load(32, LR_SHARED), small);
+    EXPECT_EQ(LoadIconW(module, MAKEINTRESOURCEW(128)), LoadIconW(module, MAKEINTRESOURCEW(128)));
+    DestroyIcon(small);
+    EXPECT_EQ(load(16, LR_SHARED), small) << "a shared icon outlives DestroyIcon";
+    EXPECT_EQ(middleOf(small, 16), RGB(220, 0, 0));
+    HICON own = load(16, 0);
+    HICON another = load(16, 0);
+    EXPECT_NE(own, small);
+    EXPECT_NE(another, own);
+    DestroyIcon(own);
+    DestroyIcon(another);
+}
+
 TEST_F(ModuleResources, ABitmapStripIsCutIntoIcons) {
     for (LPCWSTR name : {static_cast<LPCWSTR>(MAKEINTRESOURCEW(300)), static_cast<LPCWSTR>(L"tools")}) {
         HBITMAP strip = static_cast<HBITMAP>(LoadImageW(module, name, IMAGE_BITMAP, 0, 0, 0));

@@ -19,6 +19,7 @@
 #include <cmath>
 #include <map>
 #include <mutex>
+#include <tuple>
 
 namespace pal::gdi {
 
@@ -397,8 +398,26 @@ HANDLE LoadImageW(HINSTANCE module, LPCWSTR name, UINT type, int width, int heig
         if (type == IMAGE_BITMAP)
             return bitmapFrom(all.front(), width ? width : all.front().width(),
                               height ? height : all.front().height(), flags);
-        return iconFrom(std::make_shared<const std::vector<Surface>>(std::move(all)), width, height, flags,
-                        type == IMAGE_ICON);
+        if (!(flags & LR_SHARED))
+            return iconFrom(std::make_shared<const std::vector<Surface>>(std::move(all)), width, height,
+                            flags, type == IMAGE_ICON);
+        // A shared icon is made once for its files and size and handed out again; nobody destroys it.
+        static std::mutex sharedMutex;
+        static std::map<std::tuple<std::wstring, UINT, int, int>, HICON> shared;
+        std::wstring files;
+        for (const auto& file : found->files)
+            files += file.wstring() + L'\n';
+        std::lock_guard lock(sharedMutex);
+        const auto key = std::make_tuple(files, type, width, height);
+        if (auto known = shared.find(key); known != shared.end() && iconOf(known->second))
+            return known->second;
+        HANDLE made = iconFrom(std::make_shared<const std::vector<Surface>>(std::move(all)), width, height,
+                               flags, type == IMAGE_ICON);
+        if (auto icon = iconOf(static_cast<HICON>(made))) {
+            icon->stock = true;
+            shared[key] = static_cast<HICON>(made);
+        }
+        return made;
     }
     if (!(flags & LR_LOADFROMFILE)) {
         if (!module && IS_INTRESOURCE(name) && type != IMAGE_BITMAP) {

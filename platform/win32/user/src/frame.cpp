@@ -18,6 +18,7 @@ struct FrameFacts {
     RECT window{}; // 0,0 at the window's top-left corner
     RECT client{}; // in the same coordinates
     std::wstring text;
+    HICON icon = nullptr; // the window's own small icon
 };
 
 void fill(HDC dc, const RECT& r, int colorIndex) {
@@ -105,10 +106,20 @@ void caption(HDC dc, RECT r, const FrameFacts& f, bool active) {
             textRight = button.left - 2;
         }
     }
+    // A window menu's window shows its own small icon at the caption's left, the title after it.
+    int textLeft = r.left + 6;
+    if (f.icon != nullptr && (f.style & WS_SYSMENU) && !(f.exStyle & WS_EX_TOOLWINDOW)) {
+        const int size = std::min<int>(GetSystemMetrics(SM_CXSMICON), r.bottom - r.top - 2);
+        if (size > 0 && r.left + 2 + size < textRight) {
+            DrawIconEx(dc, r.left + 2, r.top + (r.bottom - r.top - size) / 2, f.icon, size, size, 0, nullptr,
+                       DI_NORMAL);
+            textLeft = r.left + 2 + size + 4;
+        }
+    }
     // The title, left of the buttons, cut with an ellipsis when it does not fit.
-    if (f.text.empty() || textRight <= r.left + 6)
+    if (f.text.empty() || textRight <= textLeft)
         return;
-    RECT text{r.left + 6, r.top, textRight, r.bottom};
+    RECT text{textLeft, r.top, textRight, r.bottom};
     const HGDIOBJ oldFont = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
     const int oldMode = SetBkMode(dc, TRANSPARENT);
     const COLORREF oldColor =
@@ -191,6 +202,7 @@ void paintFrame(HWND hwnd, HDC dc, bool active) {
         f.client = w->client;
         OffsetRect(&f.client, -w->rect.left, -w->rect.top);
         f.text = w->text;
+        f.icon = w->iconSmall;
     }
     if (EqualRect(&f.window, &f.client))
         return;

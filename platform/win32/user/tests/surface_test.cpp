@@ -310,6 +310,51 @@ TEST_F(SurfaceTest, DialogSnapshotShowsFrameCaptionAndChild) {
     EXPECT_TRUE(face && glyph);
 }
 
+// A small icon given to a window with a window menu stands at its caption's left; a tool
+// window's caption shows none.
+TEST_F(SurfaceTest, TheCaptionShowsTheWindowsSmallIconAtItsLeft) {
+    HDC screen = GetDC(nullptr);
+    HBITMAP colour = CreateCompatibleBitmap(screen, 16, 16), mask = CreateBitmap(16, 16, 1, 1, nullptr);
+    ReleaseDC(nullptr, screen);
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, colour);
+    RECT all{0, 0, 16, 16};
+    HBRUSH blue = CreateSolidBrush(kBlue);
+    FillRect(dc, &all, blue);
+    SelectObject(dc, mask);
+    PatBlt(dc, 0, 0, 16, 16, BLACKNESS); // every pixel opaque
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    DeleteObject(blue);
+    ICONINFO info{TRUE, 0, 0, mask, colour};
+    HICON icon = CreateIconIndirect(&info);
+    DeleteObject(colour);
+    DeleteObject(mask);
+    ASSERT_NE(icon, nullptr);
+    struct Case {
+        DWORD exStyle;
+        bool shown;
+    };
+    for (const Case& c : {Case{0, true}, Case{WS_EX_TOOLWINDOW, false}}) {
+        HWND w = make(WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE, nullptr, {0, 0, 160, 80}, CLR_INVALID,
+                      c.exStyle);
+        SendMessageW(w, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
+        SetActiveWindow(w);
+        pal::test::pump();
+        RECT frame{};
+        GetWindowRect(w, &frame);
+        POINT origin{0, 0};
+        ClientToScreen(w, &origin);
+        const int captionTop =
+            origin.y - frame.top - GetSystemMetrics(c.exStyle ? SM_CYSMCAPTION : SM_CYCAPTION);
+        const int middle = captionTop + GetSystemMetrics(c.exStyle ? SM_CYSMCAPTION : SM_CYCAPTION) / 2;
+        const auto s = snapshot(w);
+        EXPECT_EQ(s.pixel(origin.x - frame.left + 2 + 8, middle) == kBlue, c.shown) << c.exStyle;
+        DestroyWindow(w);
+    }
+    DestroyIcon(icon);
+}
+
 TEST_F(SurfaceTest, PrintDrawsWhatItsFlagsAskForIntoTheGivenDc) {
     HWND parent = make(WS_POPUP | WS_BORDER | WS_VISIBLE, nullptr, {0, 0, 50, 40});
     make(WS_CHILD | WS_VISIBLE, parent, {5, 5, 25, 25}, kBlue);
