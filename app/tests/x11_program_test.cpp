@@ -267,6 +267,23 @@ protected:
         return picture;
     }
 
+    // How many pixels of a window the X server shows in a colour (0xRRGGBB); -1 when the window
+    // cannot be read.
+    int pixelsOf(Window w, std::uint32_t colour) {
+        const pal::gdi::Surface shown = pictureOf(w);
+        if (!shown)
+            return -1;
+        cairo_surface_flush(shown.get());
+        const unsigned char* data = cairo_image_surface_get_data(shown.get());
+        const int stride = cairo_image_surface_get_stride(shown.get());
+        int count = 0;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x)
+                count +=
+                    (*reinterpret_cast<const std::uint32_t*>(data + y * stride + x * 4) & 0xFFFFFF) == colour;
+        return count;
+    }
+
     // The designer the drawing's file names; empty while it does not read.
     static std::wstring designerIn(const std::filesystem::path& file) {
         std::wstring error;
@@ -678,20 +695,7 @@ TEST_F(ProgramOnX11, ANameTypedInTheFindBoxWithEnterSelectsTheElementInTheView) 
     const Window main = startedWithPlan();
     ASSERT_NE(main, 0u);
     // The highlight colour of the kernel's view, as the X server shows it.
-    const auto highlighted = [&] {
-        const pal::gdi::Surface shown = pictureOf(main);
-        if (!shown)
-            return -1;
-        cairo_surface_flush(shown.get());
-        const unsigned char* data = cairo_image_surface_get_data(shown.get());
-        const int stride = cairo_image_surface_get_stride(shown.get());
-        int count = 0;
-        for (int y = 0; y < shown.height(); ++y)
-            for (int x = 0; x < shown.width(); ++x)
-                count += (*reinterpret_cast<const std::uint32_t*>(data + y * stride + x * 4) & 0xFFFFFF) ==
-                         0x0078D7;
-        return count;
-    };
+    const auto highlighted = [&] { return pixelsOf(main, 0x0078D7); };
     int before = -1;
     ASSERT_TRUE(eventually([&] {
         const int first = highlighted();
@@ -1235,20 +1239,7 @@ protected:
 
     // The pixels of the kernel's desk (around the sheet) the screen shows: the main window is
     // larger than the screen, so the screen is read.
-    int deskPixels() {
-        const pal::gdi::Surface shown = pictureOf(DefaultRootWindow(dpy_));
-        if (!shown)
-            return -1;
-        cairo_surface_flush(shown.get());
-        const unsigned char* data = cairo_image_surface_get_data(shown.get());
-        const int stride = cairo_image_surface_get_stride(shown.get());
-        int count = 0;
-        for (int y = 0; y < shown.height(); ++y)
-            for (int x = 0; x < shown.width(); ++x)
-                count += (*reinterpret_cast<const std::uint32_t*>(data + y * stride + x * 4) & 0xFFFFFF) ==
-                         0xA0A4AA;
-        return count;
-    }
+    int deskPixels() { return pixelsOf(DefaultRootWindow(dpy_), 0xA0A4AA); }
 
     void drag(int x1, int y1, int x2, int y2) {
         XTestFakeMotionEvent(dpy_, 0, x1, y1, CurrentTime);
