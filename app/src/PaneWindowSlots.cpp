@@ -1,4 +1,5 @@
 #include "app/PaneWindowSlots.h"
+#include "app/BirdsEyeView.h"
 #include "app/MacroWnd.h"
 
 #include "DVDiagnostics/DVLog.h"
@@ -46,6 +47,8 @@ std::unique_ptr<CWnd> makeOwnWindow(int paneId) {
         return std::make_unique<CFindCommandWnd>();
     if (paneId == 1010)
         return std::make_unique<CMacroWnd>();
+    if (paneId == DVBEV::kPaneId)
+        return std::make_unique<DVBEV>();
     if (paneId == 1038)
         return std::make_unique<TechRequirementPane>();
     return std::make_unique<EmptyPaneWindow>();

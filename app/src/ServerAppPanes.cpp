@@ -3,11 +3,13 @@
 // classes the program does not have yet answer neutrally through DV_NOT_BUILT_YET.
 #include "app/ServerAppProxy.h"
 
+#include "app/BirdsEyeView.h"
 #include "app/Dvw32App.h"
 #include "frame/MainFrame.h"
 
 #include "DVDiagnostics/NotBuiltYet.h"
 #include "DravikKernel/GlobalContainer.h"
+#include "DravikKernel/View.h"
 #include "XTToolkitPro.h"
 #include "docbrowser/Clipart.h"
 
@@ -42,29 +44,30 @@ void ServerAppProxy::UpdateMaterialWindow() {
         window->Invalidate();
 }
 
-// The overview's view is the window of its pane until the overview has a view class of its own.
+// The view inside the overview pane's window (made on demand); null when the window is off.
 CWnd* ServerAppProxy::GetBirdsEyeView() {
-    return app_.GetBirdsEyeViewWindow(true);
+    auto* pane = dynamic_cast<DVBEV*>(app_.GetBirdsEyeViewWindow(true));
+    return pane != nullptr ? &pane->GetView() : nullptr;
 }
 
-void ServerAppProxy::SetBirdsEyeViewActiveView(CView*) {
-    app_.GetBirdsEyeViewWindow(true);
-    DV_NOT_BUILT_YET("the overview pane's view");
+void ServerAppProxy::SetBirdsEyeViewActiveView(CView* view) {
+    if (auto* pane = dynamic_cast<DVBEV*>(app_.GetBirdsEyeViewWindow(true)))
+        pane->GetView().SetActiveView(dynamic_cast<CDVView*>(view));
 }
 
 void ServerAppProxy::UpdateBirdsEyeViewArea() {
-    app_.GetBirdsEyeViewWindow(true);
-    DV_NOT_BUILT_YET("the overview pane's view");
+    if (auto* pane = dynamic_cast<DVBEV*>(app_.GetBirdsEyeViewWindow(true)))
+        pane->GetView().UpdateViewArea();
 }
 
 // Only an overview that exists and whose pane is open is redrawn; none is made for it.
 void ServerAppProxy::RedrawBirdsEyeView() {
-    CWnd* window = app_.GetBirdsEyeViewWindow(false);
+    auto* window = dynamic_cast<DVBEV*>(app_.GetBirdsEyeViewWindow(false));
     if (window == nullptr)
         return;
     CXTPDockingPane* pane = CMainFrame::FindPaneShowing(window, nullptr);
     if (pane == nullptr || !pane->IsClosed())
-        window->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        window->GetView().Redraw();
 }
 
 CWnd* ServerAppProxy::GetConfigurationsControl() {

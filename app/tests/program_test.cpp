@@ -188,3 +188,54 @@ TEST_F(Program, ItsStateIsKeptEachTimeItsLastWindowCloses) {
 }
 
 } // namespace
+
+namespace {
+
+// The state file the program keeps, found in the sandbox.
+fs::path stateFile(const fs::path& root) {
+    for (const auto& entry : fs::recursive_directory_iterator(root))
+        if (entry.path().filename() == "state.xml")
+            return entry.path();
+    return {};
+}
+
+// The attributes of the overview pane's entry in a kept state.
+std::string overviewEntry(const std::string& state) {
+    std::smatch match;
+    return std::regex_search(state, match, std::regex("<Pane ID=\"1003\"[^>]*>")) ? match.str()
+                                                                                  : std::string();
+}
+
+} // namespace
+
+// The overview's frame mode and its option are kept under keys of their own: each comes back as
+// it was set, at the next start and in what that start keeps in turn.
+TEST_F(Program, TheOverviewsFrameModeAndOptionComeBackApartAtTheNextStart) {
+    const fs::path drawing = root() / "plate.grb";
+    fs::copy_file(binDir() / "Samples" / "sample-a3.grb", drawing);
+    pal::test::ProgramEnding e = run(binDir() / "DravikCad", {drawing.string()}, root() / "stderr.txt");
+    ASSERT_EQ(e.signal, 0) << e.err;
+    const fs::path state = stateFile(root());
+    ASSERT_FALSE(state.empty());
+    std::string text = pal::test::readFile(state);
+    const std::string first = overviewEntry(text);
+    EXPECT_NE(first.find("DVBEView_Mode=\"false\""), std::string::npos) << first;
+    EXPECT_NE(first.find("DVBEView_Option=\"1\""), std::string::npos) << first;
+
+    // As a person leaves them: frame mode on, the option off, the pane open.
+    std::string changed = first;
+    changed = std::regex_replace(changed, std::regex("DVBEView_Mode=\"false\""), "DVBEView_Mode=\"true\"");
+    changed = std::regex_replace(changed, std::regex("DVBEView_Option=\"1\""), "DVBEView_Option=\"0\"");
+    changed = std::regex_replace(changed, std::regex("Closed=\"true\""), "Closed=\"false\"");
+    text.replace(text.find(first), first.size(), changed);
+    {
+        std::ofstream out(state, std::ios::binary | std::ios::trunc);
+        out << text;
+    }
+    e = run(binDir() / "DravikCad", {drawing.string()}, root() / "stderr.txt");
+    ASSERT_EQ(e.signal, 0) << e.err;
+    EXPECT_EQ(e.exitCode, 0) << e.err;
+    const std::string second = overviewEntry(pal::test::readFile(state));
+    EXPECT_NE(second.find("DVBEView_Mode=\"true\""), std::string::npos) << second;
+    EXPECT_NE(second.find("DVBEView_Option=\"0\""), std::string::npos) << second;
+}

@@ -36,6 +36,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <regex>
 #include <string>
 #include <sys/wait.h>
@@ -266,6 +267,23 @@ protected:
         return picture;
     }
 
+    // How many pixels of a window the X server shows in a colour (0xRRGGBB); -1 when the window
+    // cannot be read.
+    int pixelsOf(Window w, std::uint32_t colour) {
+        const pal::gdi::Surface shown = pictureOf(w);
+        if (!shown)
+            return -1;
+        cairo_surface_flush(shown.get());
+        const unsigned char* data = cairo_image_surface_get_data(shown.get());
+        const int stride = cairo_image_surface_get_stride(shown.get());
+        int count = 0;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x)
+                count +=
+                    (*reinterpret_cast<const std::uint32_t*>(data + y * stride + x * 4) & 0xFFFFFF) == colour;
+        return count;
+    }
+
     // The designer the drawing's file names; empty while it does not read.
     static std::wstring designerIn(const std::filesystem::path& file) {
         std::wstring error;
@@ -295,6 +313,30 @@ protected:
         return pixels;
     }
 
+    // The viewable windows straight under the root (popups are among them).
+    std::vector<Window> topLevel() {
+        std::vector<Window> out;
+        Window root = 0, parent = 0, *children = nullptr;
+        unsigned count = 0;
+        if (!XQueryTree(dpy_, DefaultRootWindow(dpy_), &root, &parent, &children, &count))
+            return out;
+        for (unsigned i = 0; i < count; ++i) {
+            XWindowAttributes a{};
+            if (XGetWindowAttributes(dpy_, children[i], &a) && a.map_state == IsViewable &&
+                a.override_redirect)
+                out.push_back(children[i]);
+        }
+        if (children)
+            XFree(children);
+        return out;
+    }
+    // A popup shown since `before`; 0 when none is.
+    Window newPopup(const std::vector<Window>& before) {
+        for (Window w : topLevel())
+            if (std::find(before.begin(), before.end(), w) == before.end())
+                return w;
+        return 0;
+    }
     RECT onScreen(Window w) {
         XWindowAttributes a{};
         XGetWindowAttributes(dpy_, w, &a);
@@ -653,20 +695,7 @@ TEST_F(ProgramOnX11, ANameTypedInTheFindBoxWithEnterSelectsTheElementInTheView) 
     const Window main = startedWithPlan();
     ASSERT_NE(main, 0u);
     // The highlight colour of the kernel's view, as the X server shows it.
-    const auto highlighted = [&] {
-        const pal::gdi::Surface shown = pictureOf(main);
-        if (!shown)
-            return -1;
-        cairo_surface_flush(shown.get());
-        const unsigned char* data = cairo_image_surface_get_data(shown.get());
-        const int stride = cairo_image_surface_get_stride(shown.get());
-        int count = 0;
-        for (int y = 0; y < shown.height(); ++y)
-            for (int x = 0; x < shown.width(); ++x)
-                count += (*reinterpret_cast<const std::uint32_t*>(data + y * stride + x * 4) & 0xFFFFFF) ==
-                         0x0078D7;
-        return count;
-    };
+    const auto highlighted = [&] { return pixelsOf(main, 0x0078D7); };
     int before = -1;
     ASSERT_TRUE(eventually([&] {
         const int first = highlighted();
@@ -707,30 +736,6 @@ protected:
         RegSetValueExW(key, L"RibbonMode", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&classic),
                        sizeof classic);
         RegCloseKey(key);
-    }
-    // The viewable windows straight under the root (popups are among them).
-    std::vector<Window> topLevel() {
-        std::vector<Window> out;
-        Window root = 0, parent = 0, *children = nullptr;
-        unsigned count = 0;
-        if (!XQueryTree(dpy_, DefaultRootWindow(dpy_), &root, &parent, &children, &count))
-            return out;
-        for (unsigned i = 0; i < count; ++i) {
-            XWindowAttributes a{};
-            if (XGetWindowAttributes(dpy_, children[i], &a) && a.map_state == IsViewable &&
-                a.override_redirect)
-                out.push_back(children[i]);
-        }
-        if (children)
-            XFree(children);
-        return out;
-    }
-    // A popup shown since `before`; 0 when none is.
-    Window newPopup(const std::vector<Window>& before) {
-        for (Window w : topLevel())
-            if (std::find(before.begin(), before.end(), w) == before.end())
-                return w;
-        return 0;
     }
     // Where a point of a window lies on the screen.
     std::pair<int, int> onScreen(Window w, int x, int y) {
@@ -1199,6 +1204,95 @@ TEST_F(ProgramWithTutorialsOnX11, TutorialLinksShowTheGuideBesideTheWindowAndIts
         return shared.right - shared.left <= 720 && std::abs(beside.left - shared.right) <= 16;
     })) << "main "
         << shared.left << "-" << shared.right << ", help " << beside.left << "-" << beside.right;
+}
+
+} // namespace
+
+namespace {
+
+// DravikCad whose last session left the overview pane shown in the left-hand group of panes (the
+// layout a first start kept, the pane moved there and selected).
+class ProgramWithOverviewOnX11 : public ProgramOnX11 {
+protected:
+    // The left-hand group's pane, from the main window's top-left corner.
+    static constexpr RECT kOverview{23, 172, 324, 867};
+
+    void arrange() override {
+        const pal::test::ProgramEnding first = pal::test::runProgram(
+            binDir() / "DravikCad", {}, root() / "first-start.txt",
+            {{"DV_PAL_DISPLAY", "null"}, {"DV_PAL_SNAPSHOTS", std::nullopt}, {"DV_PAL_TEST", std::nullopt}});
+        ASSERT_EQ(first.exitCode, 0) << first.err;
+        std::filesystem::path state;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(root()))
+            if (entry.path().filename() == "state.xml")
+                state = entry.path();
+        ASSERT_FALSE(state.empty());
+        std::string text = pal::test::readFile(state);
+        text = std::regex_replace(text, std::regex("(<Pane ID=\"1003\"[^>]*)Closed=\"true\""),
+                                  "$1Closed=\"false\"");
+        text = std::regex_replace(text, std::regex("Panes=\"1003,"), "Panes=\"");
+        text = std::regex_replace(text, std::regex("Panes=\"1019,([^\"]*)\" Selected=\"[0-9]+\""),
+                                  "Panes=\"1003,1019,$1\" Selected=\"1003\"");
+        ASSERT_NE(text.find("Panes=\"1003,1019,"), std::string::npos);
+        std::ofstream(state, std::ios::binary | std::ios::trunc) << text;
+    }
+
+    // The pixels of the kernel's desk (around the sheet) the screen shows: the main window is
+    // larger than the screen, so the screen is read.
+    int deskPixels() { return pixelsOf(DefaultRootWindow(dpy_), 0xA0A4AA); }
+
+    void drag(int x1, int y1, int x2, int y2) {
+        XTestFakeMotionEvent(dpy_, 0, x1, y1, CurrentTime);
+        XTestFakeButtonEvent(dpy_, 1, True, CurrentTime);
+        for (int step = 1; step <= 4; ++step)
+            XTestFakeMotionEvent(dpy_, 0, x1 + (x2 - x1) * step / 4, y1 + (y2 - y1) * step / 4, CurrentTime);
+        XTestFakeButtonEvent(dpy_, 1, False, CurrentTime);
+        XSync(dpy_, False);
+    }
+};
+
+// A band dragged over the overview's miniature zooms the drawing's view into the sheet (the desk
+// around it goes); in frame mode, chosen from the overview's menu, a press zooms to the frame.
+TEST_F(ProgramWithOverviewOnX11, ABandDraggedInTheOverviewZoomsTheDrawingsViewAndFrameModeZoomsWithAPress) {
+    const Window main = startedWithPlan();
+    ASSERT_NE(main, 0u);
+    int before = -1;
+    ASSERT_TRUE(eventually([&] {
+        const int first = deskPixels();
+        before = deskPixels();
+        return before > 10000 && first == before;
+    })) << "the whole sheet shows on the desk: "
+        << before;
+    EXPECT_TRUE(pal::test::keepScreen(dpy_, "x11-overview-before"));
+
+    // The middle of the overview's miniature, where the plate is drawn.
+    const RECT frame = onScreen(main);
+    const int cx = frame.left + (kOverview.left + kOverview.right) / 2;
+    const int cy = frame.top + (kOverview.top + kOverview.bottom) / 2;
+    drag(cx - 40, cy - 30, cx + 10, cy + 10);
+    EXPECT_TRUE(eventually([&] { return deskPixels() == 0; }))
+        << "the view shows a part inside the sheet: " << deskPixels() << " desk pixels";
+    EXPECT_TRUE(pal::test::keepScreen(dpy_, "x11-overview-band"));
+
+    // Frame mode from the overview's menu (its first entry), then a press elsewhere zooms there.
+    const std::vector<Window> popupsBefore = topLevel();
+    XTestFakeMotionEvent(dpy_, 0, cx, cy, CurrentTime);
+    pal::test::click(dpy_, 3);
+    ASSERT_TRUE(eventually([&] { return newPopup(popupsBefore) != 0; })) << "the overview's menu opens";
+    keys({XK_Down, XK_Return});
+    ASSERT_TRUE(eventually([&] { return newPopup(popupsBefore) == 0; })) << "the menu closes";
+    pal::gdi::Surface zoomed;
+    ASSERT_TRUE(eventually([&] {
+        const pal::gdi::Surface first = pictureOf(DefaultRootWindow(dpy_));
+        zoomed = pictureOf(DefaultRootWindow(dpy_));
+        return zoomed && pal::test::differingPixels(first, zoomed) == 0;
+    }));
+    pal::test::clickAt(dpy_, cx + 60, cy + 40);
+    EXPECT_TRUE(eventually([&] {
+        const pal::gdi::Surface now = pictureOf(DefaultRootWindow(dpy_));
+        return now && pal::test::differingPixels(zoomed, now) > 1000;
+    })) << "a press in frame mode zooms the view to the frame";
+    EXPECT_TRUE(pal::test::keepScreen(dpy_, "x11-overview-frame"));
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "DravikKernel/DravikServerAppProxy.h"
 #include "DravikKernel/EditionModuleProxies.h"
 #include "DravikKernel/FragmentPath.h"
+#include "DravikKernel/PageWindow.h"
 #include "DravikKernel/TechRequirements.h"
 
 #include "DVDiagnostics/Trace.h"
@@ -41,6 +42,7 @@ ON_WM_LBUTTONDOWN()
 ON_WM_MBUTTONDOWN()
 ON_WM_MOUSEMOVE()
 ON_WM_MBUTTONUP()
+ON_COMMAND(Dravik::kZoomToNextWindowCommand, &CDVView::OnZoomToNextWindow)
 END_MESSAGE_MAP()
 
 CDVView::~CDVView() = default;
@@ -134,6 +136,49 @@ void CDVView::PanBy(int dx, int dy) {
     view_ = Dravik::Pan(view_, dx, dy);
     Invalidate(FALSE);
     tellViewArea(this);
+}
+
+void CDVView::ZoomToWindow(double x1, double y1, double x2, double y2) {
+    const Dravik::Page* p = page();
+    if (!p || !m_hWnd || x1 == x2 || y1 == y2)
+        return;
+    CRect client;
+    GetClientRect(&client);
+    if (client.IsRectEmpty())
+        return;
+    const double width = std::abs(x2 - x1), height = std::abs(y2 - y1);
+    Dravik::PageView view;
+    view.scale = std::clamp(std::min(client.Width() / width, client.Height() / height), 0.01, 1000.0);
+    view.left = client.Width() / 2.0 - (x1 + x2) / 2 * view.scale;
+    view.top = client.Height() / 2.0 - (p->height - (y1 + y2) / 2) * view.scale;
+    fitted_ = false;
+    view_ = view;
+    Invalidate(FALSE);
+    tellViewArea(this);
+}
+
+bool CDVView::GetVisibleArea(double area[4]) const {
+    const Dravik::Page* p = page();
+    if (!p || !m_hWnd)
+        return false;
+    CRect client;
+    GetClientRect(&client);
+    if (client.IsRectEmpty())
+        return false;
+    double left, bottom, right, top;
+    Dravik::DeviceToPage(view_, *p, client.TopLeft(), &left, &top);
+    Dravik::DeviceToPage(view_, *p, client.BottomRight(), &right, &bottom);
+    area[0] = left;
+    area[1] = bottom;
+    area[2] = right;
+    area[3] = top;
+    return true;
+}
+
+void CDVView::OnZoomToNextWindow() {
+    double window[4];
+    if (Dravik::TakeNextZoom(window))
+        ZoomToWindow(window[0], window[1], window[2], window[3]);
 }
 
 bool CDVView::SelectObject(const Dravik::Element* element) {

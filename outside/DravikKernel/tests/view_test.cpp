@@ -6,6 +6,7 @@
 #include "DravikKernel/DocumentManager.h"
 #include "DravikKernel/DravikServerAppProxy.h"
 #include "DravikKernel/FragmentPath.h"
+#include "DravikKernel/PageWindow.h"
 #include "DravikKernel/Settings.h"
 #include "DravikKernel/TitleBlock.h"
 #include "DravikKernel/View.h"
@@ -20,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -208,6 +210,38 @@ TEST_F(View, TheWheelZoomsAboutTheCursorAndTheMiddleButtonPans) {
     EXPECT_NEAR(view->GetPageView().scale, zoomed.scale, 1e-9);
     view->ZoomAll();
     EXPECT_LT(view->GetPageView().scale, zoomed.scale);
+}
+
+// The window set for the next zoom is what the zoom-to-window command sent to the main window
+// shows, centred and whole; it is taken once, and a window of no size is never set.
+TEST_F(View, TheZoomToWindowCommandShowsTheWindowSetForItOnce) {
+    CDvw32Doc* doc = openSample();
+    ASSERT_NE(doc, nullptr);
+    CDVView* view = viewOf(doc);
+    ASSERT_NE(view, nullptr);
+    double area[4];
+    ASSERT_TRUE(view->GetVisibleArea(area));
+    EXPECT_LE(area[0], 0.0) << "the whole sheet shows at first";
+    EXPECT_GE(area[2], doc->Cont2D()->GetPages()[0].width);
+
+    set_next_zoom(150, 120, 100, 100); // corners in any order
+    app_.main()->SendMessage(WM_COMMAND, kZoomToNextWindowCommand, 0);
+    ASSERT_TRUE(view->GetVisibleArea(area));
+    const double width = area[2] - area[0], height = area[3] - area[1];
+    EXPECT_TRUE(std::abs(width - 50) < 0.5 || std::abs(height - 20) < 0.5) << "one side fits exactly";
+    EXPECT_GE(width, 50 - 0.5);
+    EXPECT_GE(height, 20 - 0.5);
+    EXPECT_NEAR((area[0] + area[2]) / 2, 125, 0.5) << "centred";
+    EXPECT_NEAR((area[1] + area[3]) / 2, 110, 0.5);
+
+    const PageView zoomed = view->GetPageView();
+    app_.main()->SendMessage(WM_COMMAND, kZoomToNextWindowCommand, 0);
+    EXPECT_DOUBLE_EQ(view->GetPageView().scale, zoomed.scale) << "taken once";
+    set_next_zoom(10, 10, 10, 90);
+    double window[4];
+    EXPECT_FALSE(TakeNextZoom(window)) << "no width";
+    EXPECT_EQ(FindValidPage(*doc->Cont2D(), 7), 0) << "a page that is gone";
+    EXPECT_EQ(FindValidPage(*doc->Cont2D(), -1), 0);
 }
 
 TEST_F(View, AClickSelectsTheElementUnderItAndHighlightsIt) {

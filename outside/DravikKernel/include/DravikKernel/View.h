@@ -93,6 +93,12 @@ public:
     void ZoomAll();
     void ZoomAt(double factor, POINT client);
     void PanBy(int dx, int dy);
+    // Shows the page window (millimetres, corners in any order) as large as the client allows,
+    // centred; nothing for a window of no width or height.
+    void ZoomToWindow(double x1, double y1, double x2, double y2);
+    // The page rectangle the client shows (left, bottom, right, top in millimetres); false
+    // without a page or a client.
+    bool GetVisibleArea(double area[4]) const;
 
     // The selection, as indexes into the document's elements.
     const std::vector<std::size_t>& GetSelection() const { return selection_; }
@@ -158,6 +164,8 @@ public:
     void OnMButtonDown(UINT nFlags, CPoint point);
     void OnMouseMove(UINT nFlags, CPoint point);
     void OnMButtonUp(UINT nFlags, CPoint point);
+    // The zoom-to-window command: the window set by Dravik::set_next_zoom.
+    void OnZoomToNextWindow();
 
 protected:
     DECLARE_MESSAGE_MAP()
