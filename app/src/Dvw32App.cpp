@@ -227,6 +227,8 @@ BOOL CDvw32App::InitInstance(DVCommandLineInfo& commandLine, const dvapp::Startu
     if (InitOrsaIntegration() == 3)
         return FALSE;
     InitializeMacroManager();
+    // The standard settings without the class library's own recent-file list: ours is made below.
+    LoadStdProfileSettings(0);
     CreateRecentFileList(GetSettings().recentFileCount);
     if (CDVCom_Is3D* module3D = CDVCom_Is3D::Instance())
         module3D->OnStartupFinished();

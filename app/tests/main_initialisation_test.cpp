@@ -3,6 +3,8 @@
 // opened in its window, and a start by COM that stops before anything is shown or opened.
 #include "main_initialisation_fixture.h"
 
+#include "app/RecentFileList.h"
+
 #include "DVDiagnostics/DVLog.h"
 #include "DravikKernel/ApplicationManager.h"
 #include "DravikKernel/Document.h"
@@ -188,6 +190,19 @@ TEST_F(MainInitialisation, TheModulesAndTheManagedAddOnsTakeTheirStepsOfTheStart
         app.reset();
         pal::test::pump();
     }
+}
+
+// The class library's standard settings are read (the pages of a print preview), while the
+// recent files stay the program's own list.
+TEST_F(MainInitialisation, TheStandardSettingsAreReadBesideTheProgramsOwnRecentFiles) {
+    ASSERT_TRUE(start());
+    app->WriteProfileInt(L"Settings", L"PreviewPages", 2);
+    stop();
+    app.reset();
+    pal::test::pump();
+    ASSERT_TRUE(start());
+    EXPECT_EQ(app->m_nNumPreviewPages, 2u);
+    EXPECT_NE(dynamic_cast<CDVRecentFileList*>(app->m_pRecentFileList), nullptr);
 }
 
 TEST_F(MainInitialisation, TheThemeIsTheSavedOneOrElseTheUiModulesDefault) {
