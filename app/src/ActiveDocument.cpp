@@ -23,6 +23,8 @@ constexpr int kFollowingPanes[] = {1007, 1029, 1035, 1030, 1031, 1032, 1036, 101
 
 // The assembly-structure pane shows the assembly a part is edited within.
 constexpr int kAssemblyStructurePane = 1023;
+// The weld tree belongs to the edit module, which switches its document itself.
+constexpr int kEditModulePane = 1011;
 // The property form's child that the annotate module's panel lives in.
 constexpr int kAnnotatePanelChild = 32;
 
@@ -70,6 +72,10 @@ void CDvw32App::SetActiveDocument(CDvw32Doc* document) {
             // The PDM assembly pane only once it has contents.
             CWnd* window =
                 paneId == 1019 ? GetOrsaAssemblyWindow(true, false) : m_paneWindows->Get(paneId, false);
+            if (paneId == kEditModulePane) {
+                EditModuleProxy::Instance().SwitchPaneDocument(window, previous, document);
+                continue;
+            }
             if (auto* follower = dynamic_cast<dvapp::ActiveDocumentFollower*>(window))
                 follower->SetActiveDocument(
                     previous, paneId == kAssemblyStructurePane ? assemblyShownFor(document) : document);

@@ -265,12 +265,15 @@ short DVServer::SaveLibraryConfiguration() {
 
 // The configuration asks for its new file itself, as its Save As command does: the client's
 // path is not used.
-short DVServer::SaveLibraryConfigurationAs(LPCWSTR) {
+// A client names the file; nobody may be there to answer a file dialog for it. Only a call
+// without a name asks the person. Whether the configuration was written.
+short DVServer::SaveLibraryConfigurationAs(LPCWSTR path) {
     IConfiguration* configuration = currentConfiguration();
     if (!configuration)
         return 0;
-    configuration->SaveAs();
-    return 1;
+    if (path == nullptr || *path == 0)
+        return configuration->SaveAs() ? 1 : 0;
+    return configuration->SaveAs(Dravik::DocumentManager::FullPath(path)) ? 1 : 0;
 }
 
 // The name, then the folder, the author, the company and the comment, in the order the library

@@ -22,6 +22,7 @@
 #include "DravikKernel/DocTemplate.h"
 #include "DravikKernel/Document.h"
 #include "DravikKernel/DocumentManager.h"
+#include "DravikKernel/EditionModuleProxies.h"
 #include "DravikKernel/GlobalContainer.h"
 #include "DravikKernel/KernelRuntime.h"
 #include "DravikKernel/KernelServices.h"
@@ -150,11 +151,16 @@ BOOL CDvw32App::InitInstance(DVCommandLineInfo& commandLine, const dvapp::Startu
     LoadAddOns();
     // The text browsers' plug-ins come with the text browsers.
     DV_NOT_BUILT_YET("start-up: the text browsers' plug-ins");
+    if (CDVCom_Is3D* module3D = CDVCom_Is3D::Instance())
+        module3D->OnStartup();
     // The kernel's commands that the shell names, before any main frame asks for them.
     RegisterApplicationCommands();
     // The add-ons' commands of the last session, so that the bars saved with them still work.
     LoadApplicationCommandsFile();
+    ApplicationManager::Get().Refresh();
+    DravikManagedUIProxy::StringResourceAccessor::UpdateResourcesCulture();
     CDVApplicationManager::Instance().StartApplications(1, 1);
+    ApplicationManager::Get().StartApplications(1, 1);
 
     m_helpFilePath =
         dvapp::FindHelpFile(*this, m_startup.Company, m_startup.RegistryName, m_startup.Language);
@@ -189,6 +195,7 @@ BOOL CDvw32App::InitInstance(DVCommandLineInfo& commandLine, const dvapp::Startu
     RegisterServer();
 
     CDVApplicationManager::Instance().StartApplications(0, 1);
+    ApplicationManager::Get().StartApplications(0, 1);
     CDVApplicationManager::Instance().CreateApplicationTools();
     if (CMainFrame* frame = GetMainFrame()) {
         // Later resets of the menu bar go back to what it holds now.
@@ -201,6 +208,7 @@ BOOL CDvw32App::InitInstance(DVCommandLineInfo& commandLine, const dvapp::Startu
     }
     automenu(0);
     ShowSyspanelSet(0);
+    m_serverAppProxy->DisableSyspanelControls();
     m_saveAtExit = true;
 
     if (!m_startup.AppTitle.empty()) {
@@ -213,13 +221,17 @@ BOOL CDvw32App::InitInstance(DVCommandLineInfo& commandLine, const dvapp::Startu
 
     if (!GlobalContainer::Instance().FinishInitSession())
         return FALSE;
-    // Server mode belongs to the managed add-ons' manager, which this program does not run: the
-    // request is kept for it.
     m_serverMode = GetSettings().serverMode || ini.Effective().GetInt(L"SETTINGS", L"SERVER", 0) != 0;
+    if (m_serverMode)
+        ApplicationManager::Get().EnterServerMode();
     if (InitOrsaIntegration() == 3)
         return FALSE;
     InitializeMacroManager();
+    // The standard settings without the class library's own recent-file list: ours is made below.
+    LoadStdProfileSettings(0);
     CreateRecentFileList(GetSettings().recentFileCount);
+    if (CDVCom_Is3D* module3D = CDVCom_Is3D::Instance())
+        module3D->OnStartupFinished();
     GetMaterialWindow(true);
 
     if (commandLine.m_bRunEmbedded || commandLine.m_bRunAutomated) {

@@ -81,11 +81,26 @@ bool isCurrentEvent(HANDLE event) {
     return e.handle == event;
 }
 
+// The program's icon by the title of the edition that runs; none without one.
+HICON programIcon() {
+    const CDvw32App* app = GetDvw32App();
+    const UINT titleId = app != nullptr ? app->GetTitleStringId() : 0;
+    if (titleId == 0)
+        return nullptr;
+    return LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(titleId));
+}
+
+bool restartedAfterCrash() {
+    CWinApp* app = AfxGetApp();
+    return app != nullptr && app->GetProfileInt(L"ErrorRestore", L"Restart", 0) != 0;
+}
+
 } // namespace
 
 CSplashWnd::CSplashWnd(const std::wstring& imagePath, bool drawTexts)
     : imagePath_(imagePath.empty() ? imagePath : DVAppendProgramPath(imagePath.c_str(), 0, false)),
-      fontName_(UIModuleProxy::Instance().GetFontName()), drawTexts_(drawTexts),
+      fontName_(UIModuleProxy::Instance().GetFontName()), caption_(GetSplashCaption()), icon_(programIcon()),
+      drawTexts_(drawTexts), afterCrash_(restartedAfterCrash()),
       closeEvent_(CreateEventW(nullptr, TRUE, FALSE, nullptr)), mainThreadId_(GetCurrentThreadId()) {
     CloseEvent& e = closeEvent();
     std::lock_guard lock(e.mutex);
@@ -255,8 +270,13 @@ void CSplashWnd::RunSplash() {
     WNDCLASSW wc{};
     wc.lpfnWndProc = DefWindowProcW;
     wc.hCursor = LoadCursorW(nullptr, IDC_WAIT);
+    wc.hIcon = icon_;
     wc.lpszClassName = kClassName;
     RegisterClassW(&wc);
+    // The class goes with the window: the next splash registers it again with its own icon.
+    struct Unregister {
+        ~Unregister() { UnregisterClassW(kClassName, nullptr); }
+    } unregister;
     const RECT& work = info.rcWork;
     RECT place{work.left + (work.right - work.left - measure.bmWidth) / 2,
                work.top + (work.bottom - work.top - measure.bmHeight) / 2, 0, 0};
@@ -264,12 +284,11 @@ void CSplashWnd::RunSplash() {
     place.bottom = place.top + measure.bmHeight;
     AdjustWindowRectEx(&place, WS_POPUP, FALSE, WS_EX_LAYERED);
     Dravik::UI::EnsureIsVisible(place);
-    if (!CreateEx(WS_EX_LAYERED, kClassName, GetSplashCaption().c_str(), WS_POPUP | WS_VISIBLE, place,
-                  nullptr, 0)) {
+    if (!CreateEx(WS_EX_LAYERED, kClassName, caption_.c_str(), WS_POPUP | WS_VISIBLE, place, nullptr, 0)) {
         DeleteObject(bitmap);
         return;
     }
-    if (CWinApp* app = AfxGetApp(); app != nullptr && app->GetProfileInt(L"ErrorRestore", L"Restart", 0) != 0)
+    if (afterCrash_)
         ::SetForegroundWindow(m_hWnd);
     const bool shown = DrawPicture(bitmap, image.scale);
     DeleteObject(bitmap);

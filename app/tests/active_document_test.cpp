@@ -11,6 +11,7 @@
 #include "docbrowser/Clipart.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 
 #include <memory>
@@ -88,13 +89,22 @@ protected:
 };
 
 TEST_F(ActiveDocument, ThePanesHearTheNewDocumentInTheirOrderOnceAndTheEventFollows) {
+    EditModuleProxy::Attach();
+    struct Detach {
+        ~Detach() { EditModuleProxy::Detach(); }
+    } detach;
     app->SetActiveDocument(&first);
     EXPECT_EQ(app->GetActiveDocument(), &first);
     // The PDM assembly pane (1019) is heard only while it can show something, which needs a
-    // connected PDM system.
-    EXPECT_EQ(heard.panes, (std::vector<int>{1007, 1029, 1035, 1030, 1031, 1032, 1036, 1010, 1017, 1021, 1011,
-                                             1020, 1022, 1023, 1038}));
+    // connected PDM system. The weld tree (1011) is the edit module's to switch.
+    EXPECT_EQ(heard.panes, (std::vector<int>{1007, 1029, 1035, 1030, 1031, 1032, 1036, 1010, 1017, 1021, 1020,
+                                             1022, 1023, 1038}));
     EXPECT_EQ(heard.events, std::vector<CDvw32Doc*>{&first});
+    char text[32];
+    std::snprintf(text, sizeof text, "%p", static_cast<const void*>(&first));
+    EXPECT_EQ(
+        countCalls("DravikKernel", "EditModuleProxy::SwitchPaneDocument(none," + std::string(text) + ")"),
+        1u);
 
     heard = {};
     app->SetActiveDocument(&first);

@@ -5,6 +5,9 @@
 #include "app/StateFrames.h"
 
 #include "DVDiagnostics/DVLog.h"
+#include "DravikKernel/ApplicationCommand.h"
+#include "DravikKernel/ApplicationManager.h"
+#include "DravikKernel/Commands.h"
 #include "DravikKernel/Document.h"
 #include "DravikKernel/DocumentManager.h"
 #include "DravikKernel/KernelServices.h"
@@ -337,6 +340,43 @@ TEST_F(ApplicationState, TheCommandRangeReachesTheHandler) {
     EXPECT_TRUE(app->OnCmdMsg(32000, CN_COMMAND, nullptr, nullptr)); // in range, no entry: nothing
     EXPECT_FALSE(app->OnCmdMsg(32001, CN_COMMAND, nullptr, nullptr));
     EXPECT_EQ(runner.runs, (std::vector<std::pair<int, CDvw32Doc*>>{{17000, nullptr}}));
+}
+
+// The program's own runner: the managed manager runs the commands its add-ons described, as the
+// kernel commands of their own numbers, and nothing else.
+std::vector<CDvw32Doc*> g_describedRuns;
+
+TEST_F(ApplicationState, TheInstalledRunnerRunsOnlyWhatAnAddOnDescribed) {
+    constexpr int kInternal = 64501;
+    g_describedRuns.clear();
+    DVCommandContainer::Instance().RegisterCommand(new DVDocumentCommand(kInternal, L"Test.Described",
+                                                                         [](CDvw32Doc* document) {
+                                                                             g_describedRuns.push_back(
+                                                                                 document);
+                                                                             return 0;
+                                                                         },
+                                                                         nullptr, {}),
+                                                   kInternal);
+    const auto key = Dravik::UniqueIdentifier::TryParse(L"{0B8E4C52-1F3A-4D6E-9A27-5C1D3E8F4B60}");
+    ASSERT_TRUE(key.has_value());
+    app->AddApplicationCommand(std::make_unique<ApplicationCommand>(kInternal, *key, false));  // 17000
+    app->AddApplicationCommand(std::make_unique<CDVAppCommand>(L"Classic", kInternal, false)); // 17001
+
+    app->OnApplicationCommand(17000);
+    EXPECT_TRUE(g_describedRuns.empty()) << "a command no add-on described";
+
+    ApplicationManager::Get().DescribeCommand(*key, kInternal, {});
+    app->OnApplicationCommand(17000);
+    app->OnApplicationCommand(17001);
+    auto& documents = DocumentManager::Instance();
+    CDvw32Doc* document = documents.CreateDocument(Dravik::DocumentKind::Drawing, L"Sheet");
+    documents.SetActiveDocument(document);
+    app->OnApplicationCommand(17000);
+    document->SetReadOnly(true);
+    app->OnApplicationCommand(17000);
+    EXPECT_EQ(g_describedRuns, std::vector<CDvw32Doc*>{document})
+        << "a document command with an editable document only; never a classic command without its add-on";
+    documents.CloseDocument(document);
 }
 
 // Documents to reopen ------------------------------------------------------------------------------

@@ -589,15 +589,24 @@ TEST_F(Server, LibrariesOfTheActiveConfiguration) {
     ASSERT_EQ(invoke(app, 23, {}, &count), S_OK);
     EXPECT_EQ(count.iVal, 2);
 
-    // Saved as the file the person chose, the client's path unused, with every text of the
-    // library made above.
+    // Saved under the name the client gives, with every text of the library made above; nobody
+    // is asked for it.
     Variant saved;
-    ASSERT_EQ(invoke(app, 7, {textArgument(doc("ignored.tws"))}, &saved), S_OK);
+    ASSERT_EQ(invoke(app, 7, {textArgument(doc("named.tws"))}, &saved), S_OK);
     EXPECT_EQ(saved.iVal, 1);
-    EXPECT_FALSE(fs::exists(root() / "ignored.tws"));
-    const std::string file = pal::test::readFile(root() / "renamed.tws");
+    const std::string file = pal::test::readFile(root() / "named.tws");
     for (const char* text : {"Болты", "Петров", "Завод №3", "Для сборки"})
         EXPECT_NE(file.find(text), std::string::npos) << text << " in " << file;
+    EXPECT_FALSE(fs::exists(root() / "renamed.tws"));
+    // A file that cannot be written is a failure the client hears.
+    Variant refused;
+    ASSERT_EQ(invoke(app, 7, {textArgument(doc("named.tws/inside.tws"))}, &refused), S_OK);
+    EXPECT_EQ(refused.iVal, 0);
+    // Without a name the person chooses the file.
+    Variant asked;
+    ASSERT_EQ(invoke(app, 7, {textArgument(L"")}, &asked), S_OK);
+    EXPECT_EQ(asked.iVal, 1);
+    EXPECT_TRUE(fs::exists(root() / "renamed.tws"));
 }
 
 TEST_F(Server, ShowApplicationAnswersThePreviousShowCommandAndLinkUpdateItsPreviousState) {

@@ -3,7 +3,10 @@
 // opened in its window, and a start by COM that stops before anything is shown or opened.
 #include "main_initialisation_fixture.h"
 
+#include "app/RecentFileList.h"
+
 #include "DVDiagnostics/DVLog.h"
+#include "DravikKernel/ApplicationManager.h"
 #include "DravikKernel/Document.h"
 #include "DravikKernel/DocumentManager.h"
 #include "DravikUI/ChildFrame.h"
@@ -155,6 +158,51 @@ TEST_F(MainInitialisation, StartedByComTheFrameIsMadeButNothingIsShownOrOpened) 
         app.reset();
         pal::test::pump();
     }
+}
+
+// The 3D module's two steps frame the start; the managed add-ons are refreshed and started in
+// both phases beside the classic ones, and told of the server mode only when it is asked for.
+TEST_F(MainInitialisation, TheModulesAndTheManagedAddOnsTakeTheirStepsOfTheStartInOrder) {
+    const std::vector<std::string> steps = {
+        "CDVCom_Is3D::OnStartup()",
+        "ApplicationManager::Refresh",
+        "ApplicationManager::StartApplications 1 1",
+        "ApplicationManager::StartApplications 0 1",
+        "ApplicationManager::EnterServerMode",
+        "CDVCom_Is3D::OnStartupFinished()",
+    };
+    for (const bool server : {false, true}) {
+        SCOPED_TRACE(server ? "server mode" : "for a person");
+        resetOutside();
+        bundledConfiguration(server ? "SERVER=1\n" : "");
+        ASSERT_TRUE(start());
+        std::vector<std::string> taken;
+        for (const std::string& call : dvtrace::test::callsOf("DravikKernel"))
+            if (std::ranges::find(steps, call) != steps.end())
+                taken.push_back(call);
+        std::vector<std::string> expected = steps;
+        if (!server)
+            std::erase(expected, "ApplicationManager::EnterServerMode");
+        EXPECT_EQ(taken, expected);
+        EXPECT_EQ(ApplicationManager::Get().IsInServerMode(), server);
+        EXPECT_EQ(countCalls("DravikManagedUIProxy", "UpdateResourcesCulture()"), 1u);
+        stop();
+        app.reset();
+        pal::test::pump();
+    }
+}
+
+// The class library's standard settings are read (the pages of a print preview), while the
+// recent files stay the program's own list.
+TEST_F(MainInitialisation, TheStandardSettingsAreReadBesideTheProgramsOwnRecentFiles) {
+    ASSERT_TRUE(start());
+    app->WriteProfileInt(L"Settings", L"PreviewPages", 2);
+    stop();
+    app.reset();
+    pal::test::pump();
+    ASSERT_TRUE(start());
+    EXPECT_EQ(app->m_nNumPreviewPages, 2u);
+    EXPECT_NE(dynamic_cast<CDVRecentFileList*>(app->m_pRecentFileList), nullptr);
 }
 
 TEST_F(MainInitialisation, TheThemeIsTheSavedOneOrElseTheUiModulesDefault) {

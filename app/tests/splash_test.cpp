@@ -1,5 +1,7 @@
 // The splash window: which picture at which scale, no window with nothing to draw, stepping
 // aside for a window of the main thread and coming back, and closing on its event.
+#include "app/DravikApp.h"
+
 #include "app/Splash.h"
 
 #include "DravikKernel/KernelRuntime.h"
@@ -208,8 +210,11 @@ TEST_F(Splash, TheEditionsCaptionTheCountrysNoticeAndTheProductInTheTitle) {
     }
     COUNTRY = before;
 
+    // The program of the edition: its title names the product and its icon.
     pal::test::setMonitors({{RECT{0, 0, 1920, 1080}, RECT{0, 0, 1920, 1040}, 96}});
     SetFixedEditionCode(128);
+    DravikApp program;
+    program.SetTitleStringId(9);
     startSplash(L"", true);
     HWND splash = nullptr;
     ASSERT_TRUE(pal::test::eventually([&] { return (splash = findSplash()) != nullptr; }, 10));
@@ -217,10 +222,20 @@ TEST_F(Splash, TheEditionsCaptionTheCountrysNoticeAndTheProductInTheTitle) {
     wchar_t title[128] = {};
     GetWindowTextW(splash, title, 128);
     EXPECT_EQ(std::wstring(title), GetSplashCaption());
-    EXPECT_NE(std::wstring(title).find(L" is starting"), std::wstring::npos) << pal::text::toUtf8(title);
+    EXPECT_EQ(std::wstring(title), DVLoadString(9) + L" is starting");
+    WNDCLASSW splashClass{};
+    ASSERT_TRUE(GetClassInfoW(nullptr, CSplashWnd::kClassName, &splashClass));
+    EXPECT_NE(splashClass.hIcon, nullptr) << "the icon of the edition's title";
     EXPECT_TRUE(pal::test::keepSnapshot(splash, "splash-alder"));
     SignalSplashClose();
     EXPECT_TRUE(splashEnded());
+}
+
+// Every edition's title has the program's icon.
+TEST_F(Splash, EveryEditionsTitleHasTheProgramsIcon) {
+    for (const UINT title : {2u, 3u, 5u, 9u, 10u, 11u, 12u, 15u, 16u}) {
+        EXPECT_NE(LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(title)), nullptr) << title;
+    }
 }
 
 } // namespace

@@ -73,6 +73,9 @@ public:
     virtual bool HasStoredSelection(CDvw32Doc* document) const = 0;
     virtual void SendObjectCommand(CDvw32Doc* document, UINT id) = 0;
 };
+// The runner the program installs: the managed add-on manager runs the commands its add-ons
+// described.
+std::unique_ptr<AddOnCommandRunner> MakeManagedAddOnCommandRunner();
 
 // Re-numbers the application-command controls of a collection and of the bars they open.
 void RemapApplicationCommandIds(CXTPControls* controls, const ApplicationCommandRemap& remap);
@@ -499,7 +502,9 @@ protected:
     dvapp::StateFrames* m_stateFrames = nullptr;
     std::shared_ptr<MainFrameState> m_defaultFrameState;
     std::map<UINT, dvapp::ApplicationCommandHandler> m_applicationCommandHandlers;
-    dvapp::AddOnCommandRunner* m_addOnCommandRunner = nullptr;
+    std::unique_ptr<dvapp::AddOnCommandRunner> m_ownAddOnCommandRunner =
+        dvapp::MakeManagedAddOnCommandRunner();
+    dvapp::AddOnCommandRunner* m_addOnCommandRunner = m_ownAddOnCommandRunner.get();
     // A file that failed to load was set aside; nothing empty is saved in its place.
     bool m_applicationFileSetAside = false;
     dvapp::ApplicationCommandRemap m_applicationCommandRemap;

@@ -12,7 +12,7 @@ DV_EXPORTS_BEGIN
 class CSplashWnd : public CWnd {
 public:
     // A relative image path is taken relative to the program folder. Creates the close event,
-    // which SignalSplashClose sets from then on.
+    // which SignalSplashClose sets from then on. Made on the main thread.
     CSplashWnd(const std::wstring& imagePath, bool drawTexts);
     ~CSplashWnd() override;
 
@@ -41,8 +41,13 @@ private:
     bool DrawPicture(HBITMAP bitmap, int scale);
 
     std::wstring imagePath_;
+    // What the splash shows of the application object, taken on the main thread when it is made:
+    // its thread never reaches into the application object.
     std::wstring fontName_; // the UI module's
+    std::wstring caption_;
+    HICON icon_;
     bool drawTexts_;
+    bool afterCrash_;
     HANDLE closeEvent_;
     DWORD mainThreadId_;
     RECT savedRect_{};

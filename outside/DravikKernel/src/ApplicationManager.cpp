@@ -1,4 +1,6 @@
 #include "DravikKernel/ApplicationManager.h"
+#include "DravikKernel/ApplicationCommand.h"
+#include "DravikKernel/Commands.h"
 
 #include "DravikKernel/DravikServerAppProxy.h"
 #include "DravikKernel/KernelServices.h"
@@ -311,6 +313,9 @@ void resetApplicationsForKernel() {
     auto& manager = CDVApplicationManager::Instance();
     manager.UnloadApplications();
     manager.m_applications.clear();
+    ApplicationManager& managed = ApplicationManager::Get();
+    managed.m_descriptions.clear();
+    managed.m_serverMode = false;
 }
 
 // ---- ApplicationManager -------------------------------------------------------------------
@@ -348,6 +353,42 @@ void ApplicationManager::LoadInstalledApplications(const dvio::IniFile& ini) {
 
 void ApplicationManager::OnExitInstance() {
     dvtrace::record(dvkernel::kTraceName, "ApplicationManager::OnExitInstance");
+}
+
+void ApplicationManager::Refresh() {
+    dvtrace::record(dvkernel::kTraceName, "ApplicationManager::Refresh");
+}
+
+void ApplicationManager::StartApplications(int firstPhase, int all) {
+    dvtrace::record(dvkernel::kTraceName, "ApplicationManager::StartApplications " +
+                                              std::to_string(firstPhase) + " " + std::to_string(all));
+}
+
+void ApplicationManager::EnterServerMode() {
+    m_serverMode = true;
+    dvtrace::record(dvkernel::kTraceName, "ApplicationManager::EnterServerMode");
+}
+
+void ApplicationManager::DescribeCommand(const Dravik::UniqueIdentifier& key, int internalId,
+                                         AddOnCommandDescription description) {
+    m_descriptions[{key, internalId}] = description;
+}
+
+const AddOnCommandDescription*
+ApplicationManager::GetCommandDescription(const IApplicationCommand& command) const {
+    const auto* managed = dynamic_cast<const ApplicationCommand*>(&command);
+    if (managed == nullptr)
+        return nullptr;
+    const auto it = m_descriptions.find({managed->GetKeyID(), managed->GetInternalID()});
+    return it != m_descriptions.end() ? &it->second : nullptr;
+}
+
+bool ApplicationManager::RunCommand(const IApplicationCommand& command, CDvw32Doc* document) {
+    if (GetCommandDescription(command) == nullptr)
+        return false;
+    return DVCommandContainer::Instance()
+        .RunCommand(static_cast<unsigned>(command.GetInternalID()), document, 0)
+        .has_value();
 }
 
 void LoadInstalledApplicationsFromRegistry(const wchar_t* company, const wchar_t* language,

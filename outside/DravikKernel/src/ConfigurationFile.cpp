@@ -349,9 +349,13 @@ bool IConfiguration::Save(bool always) {
 
 bool IConfiguration::SaveAs() {
     const std::wstring chosen = AskForConfigurationFile(false, path_.empty() ? GetName() : path_);
-    if (chosen.empty() || !WriteTo(chosen))
+    return !chosen.empty() && SaveAs(chosen);
+}
+
+bool IConfiguration::SaveAs(const std::wstring& path) {
+    if (path.empty() || !WriteTo(path))
         return false;
-    SetPath(chosen);
+    SetPath(path);
     SetModified(false);
     return true;
 }

@@ -212,6 +212,13 @@ std::string documentText(const CDvw32Doc* document) {
 }
 } // namespace
 
+void EditModuleProxy::SwitchPaneDocument(CWnd* pane, CDvw32Doc* previous, CDvw32Doc* document) {
+    if (pane == nullptr || !IsLoaded())
+        return;
+    dvtrace::record(dvkernel::kTraceName, "EditModuleProxy::SwitchPaneDocument(" + documentText(previous) +
+                                              "," + documentText(document) + ")");
+}
+
 void CDVCom_Is3D::SetActiveDocument(CDvw32Doc* document) {
     dvtrace::record(dvkernel::kTraceName, "CDVCom_Is3D::SetActiveDocument(" + documentText(document) + ")");
 }
@@ -219,6 +226,14 @@ void CDVCom_Is3D::SetActiveDocument(CDvw32Doc* document) {
 void CDVCom_Is3D::OnActiveDocumentSettled(CDvw32Doc* document) {
     dvtrace::record(dvkernel::kTraceName,
                     "CDVCom_Is3D::OnActiveDocumentSettled(" + documentText(document) + ")");
+}
+
+void CDVCom_Is3D::OnStartup() {
+    dvtrace::record(dvkernel::kTraceName, "CDVCom_Is3D::OnStartup()");
+}
+
+void CDVCom_Is3D::OnStartupFinished() {
+    dvtrace::record(dvkernel::kTraceName, "CDVCom_Is3D::OnStartupFinished()");
 }
 
 void CDVBasicEditEx::ChangePage() {

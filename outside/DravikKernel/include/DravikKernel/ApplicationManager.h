@@ -28,9 +28,11 @@
 //   Unloading stops and unloads the add-ons in the reverse order of their start.
 #pragma once
 
+#include "DravikKernel/UniqueIdentifier.h"
 #include "pal/visibility.h"
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -41,6 +43,7 @@ namespace dvio {
 class IniFile;
 }
 class CDvw32Doc;
+class IApplicationCommand;
 
 class CDVBaseApplication {
 public:
@@ -166,6 +169,12 @@ public:
     virtual void OnResetSettings() {}
 };
 
+// What the managed manager knows of a command an add-on described: whether, besides running,
+// it is also offered to the active view for the selected objects.
+struct AddOnCommandDescription {
+    bool objectCommands = false;
+};
+
 class ApplicationManager {
 public:
     static ApplicationManager& Get();
@@ -173,8 +182,31 @@ public:
     void LoadInstalledApplications(const dvio::IniFile& ini);
     void OnExitInstance();
 
+    // Reads again what the managed add-ons offer; the first start phase begins with it.
+    void Refresh();
+    // Starts the managed add-ons of a phase, as the classic manager's StartApplications.
+    void StartApplications(int firstPhase, int all);
+    // The program serves other programs rather than a person; asked once start-up is over.
+    void EnterServerMode();
+    bool IsInServerMode() const { return m_serverMode; }
+
+    // An add-on describes one of its commands (its key and its own number), before or after the
+    // shell gave the command an id; describing it again replaces the description.
+    void DescribeCommand(const Dravik::UniqueIdentifier& key, int internalId,
+                         AddOnCommandDescription description);
+    // The description of a command of the application's table; null for a command of the
+    // classic manager or one no add-on described.
+    const AddOnCommandDescription* GetCommandDescription(const IApplicationCommand& command) const;
+    // Runs a described command for the document (null: none is active): the kernel command of
+    // the add-on's own number, which the add-on registered. False when it is not described or
+    // its kernel command is gone.
+    bool RunCommand(const IApplicationCommand& command, CDvw32Doc* document);
+
 private:
     ApplicationManager() = default;
+    std::map<std::pair<Dravik::UniqueIdentifier, int>, AddOnCommandDescription> m_descriptions;
+    bool m_serverMode = false;
+    friend void resetApplicationsForKernel();
 };
 
 // The free form the start-up calls.

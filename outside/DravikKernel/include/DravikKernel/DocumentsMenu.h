@@ -311,6 +311,9 @@ public:
     bool Save(bool always);
     // Asks the user for a file and writes it there.
     bool SaveAs();
+    // Writes it to the file named (a full path), which becomes its file; false, with the
+    // reason (LastError), when it cannot be written, and its file stays the one it had.
+    bool SaveAs(const std::wstring& path);
     // With `save`, a modified configuration is written first and stays open when that fails.
     // Closing deletes the configuration. Whether it was closed.
     bool Close(bool save);

@@ -57,6 +57,10 @@ public:
     // after the shell brought its panes, error window and system panel up to date.
     void SetActiveDocument(CDvw32Doc* document);
     void OnActiveDocumentSettled(CDvw32Doc* document);
+    // The module's two steps of the program's start: before the application's commands are
+    // read, and once the first main frame, the PDM connection and the recent files exist.
+    void OnStartup();
+    void OnStartupFinished();
 
     // A message the application relays to the 3D module (1339) with its two parameters.
     void OnApplicationMessage(WPARAM wParam, LPARAM lParam);
@@ -126,6 +130,9 @@ public:
     static EditModuleProxy& Instance();
     // Whether the 2D edit module is attached.
     bool IsLoaded() const override;
+    // The pane the module owns (the weld tree) shows the new active document (null: none) in
+    // place of the previous one; the module fills it. Nothing while the module is not attached.
+    void SwitchPaneDocument(CWnd* pane, CDvw32Doc* previous, CDvw32Doc* document);
 
     static void Attach();
     static void Detach();
