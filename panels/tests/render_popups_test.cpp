@@ -21,7 +21,7 @@ namespace {
 
 // A frame that records the commands 2041 and 2042 with the value the sender holds, and copies
 // an executed control's value into the other copies, as the main frame does.
-class Frame : public panels::test::BarFrame {
+class Frame : public panels::test::CopyingFrame {
 public:
     struct Command {
         int id;
@@ -29,7 +29,6 @@ public:
         bool operator==(const Command&) const = default;
     };
     std::vector<Command> commands;
-    std::vector<CXTPControl*> copies;
 
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override {
         const int id = LOWORD(wParam);
@@ -42,17 +41,6 @@ public:
             return TRUE;
         }
         return CXTPFrameWnd::OnCommand(wParam, lParam);
-    }
-    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
-        if (message == WM_XTP_CONTROLNOTIFY) {
-            auto* source = dynamic_cast<IDataExchange*>(reinterpret_cast<NMXTPCONTROL*>(lParam)->pControl);
-            for (CXTPControl* copy : copies)
-                if (auto* exchange = dynamic_cast<IDataExchange*>(copy);
-                    exchange != nullptr && exchange != source)
-                    exchange->CopyValueFrom(*source);
-            return 0;
-        }
-        return CXTPFrameWnd::WindowProc(message, wParam, lParam);
     }
 };
 
