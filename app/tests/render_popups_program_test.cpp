@@ -4,6 +4,7 @@
 // person to look at (DV_PAL_SNAPSHOTS).
 #include "main_initialisation_fixture.h"
 
+#include "DVTextCore/I18n.h"
 #include "DravikKernel/Document.h"
 #include "DravikKernel/DocumentManager.h"
 #include "DravikKernel/DravikServerAppProxy.h"
@@ -81,6 +82,15 @@ TEST_F(RenderPopupsProgram, ThePersonsCameraAndQualityReachTheKernel) {
     ASSERT_NE(quality, nullptr);
     EXPECT_EQ(kernel().GetSyspanelControl2042(), 2) << "the quality starts at its third level";
     EXPECT_EQ(quality->GetCaption(), L"High");
+    // This kernel renders nothing: both follow their commands' state and are greyed.
+    const std::wstring cannot = Dravik::I18n::Translate("commands.not_in_this_kernel");
+    for (CXTPControl* control : {static_cast<CXTPControl*>(camera), static_cast<CXTPControl*>(quality)}) {
+        EXPECT_FALSE(control->GetEnabled()) << control->GetID();
+        EXPECT_NE(std::wstring(control->GetTooltip()).find(cannot), std::wstring::npos) << control->GetID();
+        // As a kernel that renders would keep them: enabled for the person's picks below.
+        control->SetFlags(control->GetFlags() | xtpFlagManualUpdate);
+        control->SetEnabled(TRUE);
+    }
 
     const CDVObject* front = document->Add3DObject(std::make_shared<Dravik::Camera3D>(17, L"Front"));
     const CDVObject* top = document->Add3DObject(std::make_shared<Dravik::Camera3D>(42, L"Top"));

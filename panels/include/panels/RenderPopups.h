@@ -42,6 +42,8 @@ public:
 
     void Copy(CXTPControl* pControl, BOOL bRecursive = FALSE) override;
     BOOL OnSetPopup(BOOL bPopup) override;
+    // Enabled as its command is: a rendering command the kernel cannot carry out greys it.
+    void OnIdleUpdate(CCmdTarget* pTarget) override { CXTPControl::OnIdleUpdate(pTarget); }
 
     void Reset() override;
     // Selects the camera of the record's id and tells the frame; any document.
@@ -86,6 +88,7 @@ public:
     void SelectQuality(int index, bool notify);
 
     void Copy(CXTPControl* pControl, BOOL bRecursive = FALSE) override;
+    void OnIdleUpdate(CCmdTarget* pTarget) override { CXTPControl::OnIdleUpdate(pTarget); }
 
     void Initialize() override { Reset(); }
     void Reset() override { SelectQuality(kDefaultQuality, false); }
