@@ -7,16 +7,21 @@
 #include "frame/TabToolBar.h"
 
 #include "DVDiagnostics/NotBuiltYet.h"
+#include "DravikKernel/Document.h"
+#include "DravikKernel/DocumentManager.h"
+#include "DravikKernel/Parameters.h"
 #include "DravikKernel/UIModuleProxy.h"
 #include "DravikUI/MessageBar.h"
 #include "DravikUI/TabbableToolBar.h"
 #include "XTToolkitPro.h"
 #include "panels/DataExchange.h"
 #include "panels/ManipPanel.h"
+#include "panels/RenderPopups.h"
 #include "panels/StatusLine.h"
 #include "ribbon/RibbonBackstage.h"
 #include "ribbon/RibbonBar.h"
 
+#include <functional>
 #include <utility>
 
 namespace {
@@ -39,29 +44,45 @@ DVRibbonBar* RibbonOf(CWnd* window) {
     return frame->GetDVRibbonBar();
 }
 
+// The camera and rendering-quality controls live on the ribbon alone: the kernel reads its
+// copies whether or not the frame shows the ribbon.
+constexpr int kCameraControl = 2041;
+constexpr int kQualityControl = 2042;
+
+const SysPanelValue* ribbonValue(CMainFrame* frame, int id) {
+    return frame != nullptr ? DVRibbonBar::GetControlData(frame->GetRibbonBar(), id) : nullptr;
+}
+
+// Every control of the bar and, through the bars its popups open, of those too.
+void forEachControlOf(CXTPCommandBar* bar, const std::function<void(CXTPControl*)>& action, int depth = 0) {
+    if (bar == nullptr || depth > 8)
+        return;
+    CXTPControls* controls = bar->GetControls();
+    for (int i = 0; controls != nullptr && i < controls->GetCount(); ++i) {
+        CXTPControl* control = controls->GetAt(i);
+        action(control);
+        if (auto* popup = dynamic_cast<CXTPControlPopup*>(control))
+            forEachControlOf(popup->GetCommandBar(), action, depth + 1);
+    }
+}
+
 } // namespace
 
 // --- the system panel ---
 
-// The selected object's id lies in control 2041; the document's 3D objects come with the 3D
-// model, so an id that names one still finds none.
+// The camera's id lies in control 2041; 0 (the default camera) and -1 name none.
 void* ServerAppProxy::GetSyspanelSelected3DObject() {
     CMainFrame* frame = GetMainFrame();
-    if (frame == nullptr)
+    const SysPanelValue* value = ribbonValue(frame, kCameraControl);
+    if (value == nullptr || value->Id == 0 || value->Id == -1)
         return nullptr;
-    const std::optional<SysPanelValue> value = frame->GetSyspanelControlValue(2041);
-    if (!value || value->Integer == 0 || value->Integer == -1)
-        return nullptr;
-    DV_NOT_BUILT_YET("the active document's 3D objects");
-    return nullptr;
+    CDvw32Doc* document = DVGetActiveDoc(frame->GetSafeHwnd());
+    return document != nullptr ? document->Get3DObjectByID(value->Id) : nullptr;
 }
 
 std::int32_t ServerAppProxy::GetSyspanelControl2042() {
-    CMainFrame* frame = GetMainFrame();
-    if (frame == nullptr)
-        return 2;
-    const std::optional<SysPanelValue> value = frame->GetSyspanelControlValue(2042);
-    return value ? value->Integer : 2;
+    const SysPanelValue* value = ribbonValue(GetMainFrame(), kQualityControl);
+    return value != nullptr ? value->Integer : OptixQualityPopup::kDefaultQuality;
 }
 
 // --- the frames ---
@@ -145,9 +166,20 @@ void ServerAppProxy::RedrawCommandBars() {
     frame->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
 }
 
-void ServerAppProxy::SetCameras(const std::vector<std::wstring>&) {
-    if (GetMainFrame() != nullptr)
-        DV_NOT_BUILT_YET("the camera controls of the command bars");
+void ServerAppProxy::SetCameras(const std::vector<const CDVObject*>& cameras, const CDVObject* current) {
+    CMainFrame* frame = GetMainFrame();
+    if (frame == nullptr)
+        return;
+    const auto give = [&](CXTPControl* control) {
+        if (auto* popup = dynamic_cast<OptixCameraPopup*>(control))
+            popup->SetCameras(cameras, current);
+    };
+    if (CXTPCommandBars* bars = frame->GetCommandBars())
+        for (int i = 0; i < bars->GetCount(); ++i)
+            forEachControlOf(bars->GetAt(i), give);
+    // The ribbon keeps its controls in its groups, which no bar's list holds.
+    if (DVRibbonBar* ribbon = frame->GetDVRibbonBar())
+        ribbon->ForEachControl(give, true);
 }
 
 void ServerAppProxy::UpdateCommandBarControls(std::int64_t) {

@@ -1,6 +1,7 @@
 #include "frame/ControlFactory.h"
 #include "frame/FindCommandButton.h"
 
+#include "panels/RenderPopups.h"
 #include "panels/SysPanelControls.h"
 #include "ribbon/FindComboBox.h"
 #include "ribbon/ProfilePopup.h"
@@ -58,6 +59,12 @@ CXTPControl* CreateFixedControl(const CustomControlEntry& entry, std::wstring_vi
         break;
     case C::FontComboBox:
         control = new CFontComboBox(frame.bars);
+        break;
+    case C::OptixCameraPopup:
+        control = new OptixCameraPopup(frame.bars);
+        break;
+    case C::OptixQualityPopup:
+        control = new OptixQualityPopup(frame.bars);
         break;
     case C::ThemesPopup: {
         CXTPControlPopup* popup = CXTPControlPopup::CreateControlPopup(popupTypeOf(tag));

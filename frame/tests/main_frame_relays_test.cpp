@@ -90,7 +90,7 @@ TEST_F(RelaysTest, ValuesReachTheRibbonFirstThenThePanel) {
     };
     const Case cases[] = {
         {"real", [](CMainFrame& f) { f.SetSyspanelDoubleVar(nullptr, kControl, 2.5, 7); }, {2.5, 7, 0, L""}},
-        {"integer", [](CMainFrame& f) { f.SetSyspanelInt(nullptr, kControl, 42); }, {0.0, -1, 42, L""}},
+        {"integer", [](CMainFrame& f) { f.SetSyspanelInt(nullptr, kControl, 42); }, IntegerValue(42)},
         {"integer as real",
          [](CMainFrame& f) { f.SetSyspanelIntVar(nullptr, kControl, 3, 9); },
          {3.0, 9, 0, L""}},

@@ -301,9 +301,7 @@ void CSysPanelToolbar::SetRealValueFromInt(Dravik::DVDocument* document, int id,
 }
 
 void CSysPanelToolbar::SetIntValue(Dravik::DVDocument* document, int id, std::int32_t value) {
-    SysPanelValue record;
-    record.Integer = value;
-    SetControlValue(document, id, record);
+    SetControlValue(document, id, IntegerValue(value));
 }
 
 void CSysPanelToolbar::SetFontValue(Dravik::DVDocument* document, int id, const std::wstring& face) {

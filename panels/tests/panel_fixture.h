@@ -28,6 +28,16 @@ protected:
     DECLARE_MESSAGE_MAP()
 };
 
+// A frame that copies an executed control's value into its other copies, as the main frame
+// does for the ribbon's and the panel's.
+class CopyingFrame : public BarFrame {
+public:
+    std::vector<CXTPControl*> copies;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+};
+
 // An application whose main window is a frame of the test's kind, made with the title and place
 // given when the application starts (under the registry key given, where one is) and destroyed
 // when it ends.

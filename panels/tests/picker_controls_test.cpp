@@ -36,7 +36,7 @@ using namespace Dravik;
 
 // A frame that records the commands its controls send, with the value they point to, and that
 // copies an executed control's value into the other copies, as the main frame does.
-class Frame : public panels::test::BarFrame {
+class Frame : public panels::test::CopyingFrame {
 public:
     struct Command {
         int id;
@@ -44,7 +44,6 @@ public:
         bool inUndoBlock;
     };
     std::vector<Command> commands;
-    std::vector<CXTPControl*> copies;
     CDvw32Doc* document = nullptr;
 
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override {
@@ -55,17 +54,6 @@ public:
             return TRUE;
         }
         return CXTPFrameWnd::OnCommand(wParam, lParam);
-    }
-    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
-        if (message == WM_XTP_CONTROLNOTIFY) {
-            auto* source = dynamic_cast<IDataExchange*>(reinterpret_cast<NMXTPCONTROL*>(lParam)->pControl);
-            for (CXTPControl* copy : copies)
-                if (auto* exchange = dynamic_cast<IDataExchange*>(copy);
-                    exchange != nullptr && exchange != source)
-                    exchange->CopyValueFrom(*source);
-            return 0;
-        }
-        return CXTPFrameWnd::WindowProc(message, wParam, lParam);
     }
 };
 

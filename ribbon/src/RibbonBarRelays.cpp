@@ -87,9 +87,7 @@ void DVRibbonBar::SetControlDoubleVar(Dravik::DVDocument* document, int id, doub
 }
 
 void DVRibbonBar::SetControlInt(Dravik::DVDocument* document, int id, std::int32_t value) {
-    SysPanelValue record;
-    record.Integer = value;
-    SetValue(document, id, record);
+    SetValue(document, id, IntegerValue(value));
 }
 
 void DVRibbonBar::SetControlIntVar(Dravik::DVDocument* document, int id, int value, std::int32_t code) {

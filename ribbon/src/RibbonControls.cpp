@@ -16,11 +16,6 @@ constexpr int kCustomizeCommand = 9607;
 
 } // namespace
 
-void MarkTransient(CXTPControl* control) {
-    control->SetFlags(control->GetFlags() | xtpFlagManualUpdate);
-    control->SetTemporary(TRUE);
-}
-
 // ---- the File button --------------------------------------------------------------------------
 
 IMPLEMENT_DYNCREATE(RibbonSystemButton, CXTPRibbonControlSystemButton)

@@ -237,7 +237,7 @@ public:
     bool GetFrameInterfaceSettings(CWnd* frame, FrameInterfaceSettings& settings) override;
     void SetDefaultSystemToolbar(int kind, const Dravik::UniqueIdentifier& tab) override;
     void RedrawCommandBars() override;
-    void SetCameras(const std::vector<std::wstring>& cameras) override;
+    void SetCameras(const std::vector<const CDVObject*>& cameras, const CDVObject* current) override;
     void UpdateCommandBarControls(std::int64_t value) override;
     void ShowCustomizeDialog(int kind, void* item, bool flag, CWnd* frame) override;
     Dravik::UI::MessageBar* ShowMessageBar(int imageId, const std::wstring& title, const std::wstring& text,

@@ -20,6 +20,7 @@
 #include "pal/path.h"
 #include "pal/text.h"
 
+#include <algorithm>
 #include <ctime>
 #include <fcntl.h>
 #include <filesystem>
@@ -521,4 +522,31 @@ Dravik::ModelVars* CDvw32Doc::GetModelVars() {
     if (!vars_)
         vars_ = std::make_unique<Dravik::ModelVars>(*this);
     return vars_.get();
+}
+
+CDVObject* CDvw32Doc::Add3DObject(std::shared_ptr<CDVObject> object) {
+    if (!object)
+        return nullptr;
+    auto same = std::find_if(objects3D_.begin(), objects3D_.end(),
+                             [&](const auto& each) { return each->GetId() == object->GetId(); });
+    if (same != objects3D_.end())
+        *same = std::move(object);
+    else
+        same = objects3D_.insert(objects3D_.end(), std::move(object));
+    return same->get();
+}
+
+CDVObject* CDvw32Doc::Get3DObjectByID(std::int64_t id) const {
+    for (const auto& object : objects3D_)
+        if (object->GetId() == id)
+            return object.get();
+    return nullptr;
+}
+
+std::vector<CDVObject*> CDvw32Doc::Get3DObjects(int typeCode) const {
+    std::vector<CDVObject*> found;
+    for (const auto& object : objects3D_)
+        if (object->GetTypeCode() == typeCode)
+            found.push_back(object.get());
+    return found;
 }

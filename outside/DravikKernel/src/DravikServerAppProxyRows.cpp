@@ -335,7 +335,7 @@ void DravikServerAppProxy::SetDefaultSystemToolbar(int, const Dravik::UniqueIden
 
 void DravikServerAppProxy::RedrawCommandBars() {}
 
-void DravikServerAppProxy::SetCameras(const std::vector<std::wstring>&) {}
+void DravikServerAppProxy::SetCameras(const std::vector<const CDVObject*>&, const CDVObject*) {}
 
 void DravikServerAppProxy::UpdateCommandBarControls(std::int64_t) {}
 

@@ -22,13 +22,24 @@ class DVDocument;
 }
 
 // The value a control shows: a real with the variable it comes from, an integer or a text.
+// Controls that show an object of the document (a camera) read its 64-bit id, which every
+// integer request fills too, so that no control reads a value nobody wrote.
 struct SysPanelValue {
     double Real = 0.0;
     std::int32_t Variable = -1;
     std::int32_t Integer = 0;
     std::wstring Text;
+    std::int64_t Id = 0;
     bool operator==(const SysPanelValue&) const = default;
 };
+
+// The record of an integer request: the integer, and the same value as a 64-bit id.
+inline SysPanelValue IntegerValue(std::int32_t value) {
+    SysPanelValue record;
+    record.Integer = value;
+    record.Id = value;
+    return record;
+}
 
 class IDataExchange {
 public:

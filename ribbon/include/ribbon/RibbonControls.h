@@ -3,6 +3,7 @@
 // lists the tabs a person may show or hide.
 #pragma once
 
+#include "DravikUI/CommandBarHelpers.h"
 #include "XTToolkitPro.h"
 #include "pal/visibility.h"
 
@@ -13,10 +14,7 @@ namespace Dravik::UI {
 class RibbonTab;
 }
 
-// The entries the program makes on the fly for its own drop-downs and context menus carry the
-// tool kit's run-time mark (never stored; customisation and command look-ups leave them alone)
-// and are updated by hand.
-void MarkTransient(CXTPControl* control);
+using Dravik::UI::MarkTransient;
 
 class RibbonSystemButton : public CXTPRibbonControlSystemButton {
     DECLARE_DYNCREATE(RibbonSystemButton)

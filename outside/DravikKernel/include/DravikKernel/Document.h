@@ -322,6 +322,14 @@ public:
     // The title-block variables as the automation side sees them; owned by the document.
     Dravik::ModelVars* GetModelVars();
 
+    // The objects of the 3D model that the shell names by id (its cameras). The 3D module adds
+    // them with their ids; an object whose id is taken already replaces the one before.
+    CDVObject* Add3DObject(std::shared_ptr<CDVObject> object);
+    // Null for an id that names no object.
+    CDVObject* Get3DObjectByID(std::int64_t id) const;
+    // The objects of a type code, in the order they were added.
+    std::vector<CDVObject*> Get3DObjects(int typeCode) const;
+
 protected:
     DECLARE_MESSAGE_MAP()
     void OnStateChanged() override;
@@ -341,6 +349,7 @@ private:
     int regenDepth_ = 0;
     friend class DVDocRegenContext;
     std::unique_ptr<Dravik::ModelVars> vars_;
+    std::vector<std::shared_ptr<CDVObject>> objects3D_;
 };
 
 // A scope in which a document's content is brought up to date in several steps: its views are

@@ -48,6 +48,7 @@ struct Settings;
 }
 // The value record of a system-panel control; the panels define it.
 struct SysPanelValue;
+class CDVObject;
 
 // A command button the running command puts on the system panel.
 struct SyspanelCommandButton {
@@ -420,8 +421,9 @@ public:
     // The system tab of a kind the tabbed tool bars open with.
     virtual void SetDefaultSystemToolbar(int kind, const Dravik::UniqueIdentifier& tab);
     virtual void RedrawCommandBars();
-    // Every camera control of the main frame's bars lists these cameras.
-    virtual void SetCameras(const std::vector<std::wstring>& cameras);
+    // Every camera control of the main frame's bars lists these cameras (the document's camera
+    // objects) and shows the current one (null: the default camera).
+    virtual void SetCameras(const std::vector<const CDVObject*>& cameras, const CDVObject* current);
     // Every control of the main frame's bars is handed the value.
     virtual void UpdateCommandBarControls(std::int64_t value);
     // The customise sheet (of `frame`, null: the main frame) on its ribbon page, with the ribbon

@@ -19,6 +19,7 @@ inline constexpr int kObjectTypeLayer = 13;
 inline constexpr int kObjectTypeLCS = 20;
 inline constexpr int kObjectTypePage = 33;
 inline constexpr int kObjectTypeCS3D = 119;
+inline constexpr int kObjectTypeCamera = 124;
 
 // The icons the user-interface module draws for the kinds.
 inline constexpr int kIconLayer = 560;
@@ -81,6 +82,17 @@ public:
     }
 
     std::uint32_t page = 0;
+};
+
+// A camera of the 3D model, which the rendering commands take their pictures from.
+class Camera3D : public CDVObject {
+public:
+    Camera3D(std::int64_t id, std::wstring name) : name_(std::move(name)) { SetId(id); }
+    int GetTypeCode() const override { return kObjectTypeCamera; }
+    std::wstring GetName() const override { return name_; }
+
+private:
+    std::wstring name_;
 };
 
 // A page seen as an object; the container makes one per page.

@@ -19,6 +19,11 @@ bool IsRedrawLocked(const CXTPCommandBar* bar);
 // caption colour of the bar's theme (disabled colour for a disabled control).
 void DrawPopupTriangle(CDC* pDC, CXTPControl* control);
 
+// The entries the program makes on the fly for its own drop-downs and context menus carry the
+// tool kit's run-time mark (never stored; customisation and command look-ups leave them alone)
+// and are updated by hand.
+void MarkTransient(CXTPControl* control);
+
 } // namespace Dravik::UI
 
 DV_EXPORTS_END

@@ -58,4 +58,9 @@ void DrawPopupTriangle(CDC* pDC, CXTPControl* control) {
     pDC->SelectObject(oldBrush);
 }
 
+void MarkTransient(CXTPControl* control) {
+    control->SetFlags(control->GetFlags() | xtpFlagManualUpdate);
+    control->SetTemporary(TRUE);
+}
+
 } // namespace Dravik::UI
