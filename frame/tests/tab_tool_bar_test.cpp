@@ -170,6 +170,54 @@ TEST(TabToolBar, TabsHiddenByTheDefaultFrameStayHiddenThroughTheLayout) {
     EXPECT_EQ(store(back), xml);
 }
 
+// An application shows or hides a tab after it was made: the choice is the tab's own at the next
+// start, whether the tab has a command set or came with the default frame.
+TEST(TabToolBar, ATabShownOrHiddenLaterKeepsThatThroughTheLayout) {
+    struct Case {
+        const wchar_t* name;
+        bool original; // made as the default frame makes its tabs, else as a command set
+        bool madeVisible;
+        bool setVisible;
+    };
+    const Case cases[] = {
+        {L"Home", true, true, true},     {L"Startup", true, true, false}, {L"Table", true, false, true},
+        {L"Draw", false, true, true},    {L"Photo", false, true, false},  {L"Sample", false, false, true},
+        {L"Other", false, false, false},
+    };
+    CDVTabToolBar tabs;
+    tabs.ShowTabs(TRUE);
+    const UINT ids[] = {1300};
+    // The first tab is the current one; a hidden current tab stays shown, so it is not a case.
+    tabs.AddTab(L"First", ids, 1, GenerateUniqueIdentifier(), L"", std::nullopt, true, false);
+    for (const Case& c : cases) {
+        const UniqueIdentifier id = GenerateUniqueIdentifier();
+        if (c.original)
+            tabs.AddOriginalTab(c.name, ids, 1, UniqueIdentifierToGuid(id), c.madeVisible, false);
+        else
+            tabs.AddTab(c.name, ids, 1, id, L"App", std::nullopt, c.madeVisible, false);
+    }
+    for (int i = 0; i < static_cast<int>(std::size(cases)); ++i)
+        ASSERT_TRUE(tabs.SetTabVisible(tabs.GetTabManager()->GetItem(i + 1), cases[i].setVisible));
+    const std::wstring xml = store(tabs);
+    CDVTabToolBar back;
+    load(back, xml);
+    ASSERT_EQ(captions(back), captions(tabs));
+    for (int i = 0; i < static_cast<int>(std::size(cases)); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        EXPECT_EQ(tabs.GetTabManager()->GetItem(i + 1)->IsVisible() != FALSE, cases[i].setVisible);
+        EXPECT_EQ(recordAt(tabs, i + 1).visible, cases[i].setVisible);
+        EXPECT_EQ(back.GetTabManager()->GetItem(i + 1)->IsVisible() != FALSE, cases[i].setVisible);
+    }
+    EXPECT_EQ(store(back), xml);
+
+    // Only a tab of the bar is changed.
+    CDVTabToolBar other;
+    CXTPTabManagerItem* foreign = other.AddTab(L"Foreign", ids, 1, kView, L"", std::nullopt, true, false);
+    EXPECT_FALSE(tabs.SetTabVisible(foreign, false));
+    EXPECT_TRUE(foreign->IsVisible());
+    EXPECT_FALSE(tabs.SetTabVisible(nullptr, false));
+}
+
 TEST(TabToolBar, UnreadableValuesKeepTheirDefaults) {
     CDVTabToolBar tabs;
     tabs.SetDefaultState(kView);
