@@ -325,11 +325,7 @@ bool ServerAppProxy::SetToolbarTabCustomizeVisible(const std::wstring& key, bool
     CDVTabToolBar* tabs = frame != nullptr ? frame->GetTabToolBar() : nullptr;
     const auto id = Dravik::UniqueIdentifier::TryParse(key);
     CXTPTabManagerItem* tab = tabs != nullptr && id ? tabs->FindTab(UniqueIdentifierToGuid(*id)) : nullptr;
-    if (tab == nullptr)
-        return false;
-    tab->SetVisible(visible);
-    tabs->UpdateTabs();
-    return true;
+    return tab != nullptr && tabs->SetTabVisible(tab, visible);
 }
 
 void ServerAppProxy::GetProductStructurePaneState(DockingPaneState& state) {

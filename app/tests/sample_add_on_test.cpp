@@ -22,6 +22,7 @@
 #include "win/controls/listview.h"
 #include "xtp/CommandBars.h"
 #include "xtp/ImageManager.h"
+#include "xtp/PropExchange.h"
 #include "xtp/RibbonBackstageView.h"
 #include "xtp/RibbonBar.h"
 #include "xtp/TabManager.h"
@@ -302,6 +303,39 @@ TEST_F(SampleAddOn, ItsChooserTellsTheCommandChosenAndItsPrintCommandOpensThePri
     pal::test::pump();
     EXPECT_EQ(DravikServerAppProxy::Instance()->GetActiveBackstageTab(nullptr), -1);
     EXPECT_EQ(std::ranges::count(boxes(), "The print page opens from the ribbon."), 1);
+}
+
+// The add-on hides its tab after making it: the tab's command set says so, so the layout the
+// program keeps brings the tab back hidden; shown again, it comes back shown.
+TEST_F(SampleAddOn, ItsTabKeepsTheVisibilityItChoseThroughTheLayout) {
+    const std::wstring key = L"{5A3F0C2E-7B1D-4E8A-9C6F-2D4B8E1A7C30}";
+    ASSERT_TRUE(start());
+    pal::test::pump();
+    CMainFrame* frame = onlyFrame();
+    ASSERT_NE(frame, nullptr);
+    CDVTabToolBar* tabs = frame->GetTabToolBar();
+    ASSERT_NE(tabs, nullptr);
+    CXTPTabManagerItem* sample = tabs->FindCategory(L"Sample");
+    ASSERT_NE(sample, nullptr);
+    ASSERT_FALSE(sample->IsSelected());
+    DravikServerAppProxy* proxy = DravikServerAppProxy::Instance();
+    for (const bool visible : {false, true}) {
+        SCOPED_TRACE(visible);
+        ASSERT_TRUE(proxy->SetToolbarTabCustomizeVisible(key, visible));
+        EXPECT_EQ(sample->IsVisible() != FALSE, visible);
+        EXPECT_EQ(tabs->RecordOf(sample).value().visible, visible);
+
+        CXTPPropExchangeXMLNode out(FALSE, nullptr, L"Bar");
+        tabs->DoPropExchange(&out);
+        CDVTabToolBar back;
+        CXTPPropExchangeXMLNode in(TRUE, nullptr, L"Bar");
+        ASSERT_TRUE(in.LoadFromString(out.GetXML()));
+        back.DoPropExchange(&in);
+        CXTPTabManagerItem* again = back.FindCategory(L"Sample");
+        ASSERT_NE(again, nullptr);
+        EXPECT_EQ(again->IsVisible() != FALSE, visible);
+    }
+    EXPECT_FALSE(proxy->SetToolbarTabCustomizeVisible(L"{00000000-0000-0000-0000-0000000000AB}", false));
 }
 
 // What an update handler said of a command.

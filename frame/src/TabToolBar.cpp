@@ -185,6 +185,18 @@ void CDVTabToolBar::RenameTab(LPCWSTR oldCaption, LPCWSTR newCaption) {
     UpdateTabs();
 }
 
+bool CDVTabToolBar::SetTabVisible(CXTPTabManagerItem* tab, bool visible) {
+    if (tab == nullptr || tab->GetTabManager() != GetTabManager())
+        return false;
+    // The layout writes a set's own flag, not what the tab shows: a tab shown or hidden without
+    // it would come back as it was at the next start.
+    if (const auto found = m_sets.find(tab->GetData()); found != m_sets.end())
+        found->second.visible = visible;
+    tab->SetVisible(visible ? TRUE : FALSE);
+    UpdateTabs();
+    return true;
+}
+
 std::optional<CommandSetRecord> CDVTabToolBar::RecordOf(const CXTPTabManagerItem* tab) const {
     if (tab == nullptr || tab->GetTabManager() != GetTabManager())
         return std::nullopt;

@@ -136,6 +136,23 @@ TEST(TabToolBar, TheCommandSetsComeBackFromTheLayout) {
     }
 }
 
+// The bar's layout as stored, and loaded into `back`.
+std::wstring storeInto(CDVTabToolBar& tabs, CDVTabToolBar& back) {
+    std::wstring xml = store(tabs);
+    load(back, xml);
+    return xml;
+}
+
+// A tab made as the default frame makes its tabs (`original`, with no command set of its own) or
+// as a command set.
+CXTPTabManagerItem* addTab(CDVTabToolBar& tabs, const wchar_t* name, bool original, bool visible) {
+    const UINT ids[] = {1300};
+    const UniqueIdentifier id = GenerateUniqueIdentifier();
+    if (original)
+        return tabs.AddOriginalTab(name, ids, 1, UniqueIdentifierToGuid(id), visible, false);
+    return tabs.AddTab(name, ids, 1, id, L"", std::nullopt, visible, false);
+}
+
 // The default frame's tabs come through the UI library's own insertion, with no command set of
 // their own: the ones it hid stay hidden at the next start, and saving again writes the same.
 TEST(TabToolBar, TabsHiddenByTheDefaultFrameStayHiddenThroughTheLayout) {
@@ -150,17 +167,10 @@ TEST(TabToolBar, TabsHiddenByTheDefaultFrameStayHiddenThroughTheLayout) {
     };
     CDVTabToolBar tabs;
     tabs.ShowTabs(TRUE);
-    const UINT ids[] = {1300};
-    for (const Case& c : cases) {
-        const UniqueIdentifier id = GenerateUniqueIdentifier();
-        if (c.original)
-            tabs.AddOriginalTab(c.name, ids, 1, UniqueIdentifierToGuid(id), c.visible, false);
-        else
-            tabs.AddTab(c.name, ids, 1, id, L"", std::nullopt, c.visible, false);
-    }
-    const std::wstring xml = store(tabs);
+    for (const Case& c : cases)
+        addTab(tabs, c.name, c.original, c.visible);
     CDVTabToolBar back;
-    load(back, xml);
+    const std::wstring xml = storeInto(tabs, back);
     ASSERT_EQ(captions(back), captions(tabs));
     for (int i = 0; i < static_cast<int>(std::size(cases)); ++i) {
         SCOPED_TRACE(cases[i].name);
@@ -168,6 +178,47 @@ TEST(TabToolBar, TabsHiddenByTheDefaultFrameStayHiddenThroughTheLayout) {
         EXPECT_EQ(recordAt(back, i), recordAt(tabs, i));
     }
     EXPECT_EQ(store(back), xml);
+}
+
+// An application shows or hides a tab after it was made: the choice is the tab's own at the next
+// start, whether the tab has a command set or came with the default frame.
+TEST(TabToolBar, ATabShownOrHiddenLaterKeepsThatThroughTheLayout) {
+    struct Case {
+        const wchar_t* name;
+        bool original; // made as the default frame makes its tabs, else as a command set
+        bool madeVisible;
+        bool setVisible;
+    };
+    const Case cases[] = {
+        {L"Home", true, true, true},     {L"Startup", true, true, false}, {L"Table", true, false, true},
+        {L"Draw", false, true, true},    {L"Photo", false, true, false},  {L"Sample", false, false, true},
+        {L"Other", false, false, false},
+    };
+    CDVTabToolBar tabs;
+    tabs.ShowTabs(TRUE);
+    // The first tab is the current one; a hidden current tab stays shown, so it is not a case.
+    addTab(tabs, L"First", false, true);
+    for (const Case& c : cases)
+        addTab(tabs, c.name, c.original, c.madeVisible);
+    for (int i = 0; i < static_cast<int>(std::size(cases)); ++i)
+        ASSERT_TRUE(tabs.SetTabVisible(tabs.GetTabManager()->GetItem(i + 1), cases[i].setVisible));
+    CDVTabToolBar back;
+    const std::wstring xml = storeInto(tabs, back);
+    ASSERT_EQ(captions(back), captions(tabs));
+    for (int i = 0; i < static_cast<int>(std::size(cases)); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        EXPECT_EQ(tabs.GetTabManager()->GetItem(i + 1)->IsVisible() != FALSE, cases[i].setVisible);
+        EXPECT_EQ(recordAt(tabs, i + 1).visible, cases[i].setVisible);
+        EXPECT_EQ(back.GetTabManager()->GetItem(i + 1)->IsVisible() != FALSE, cases[i].setVisible);
+    }
+    EXPECT_EQ(store(back), xml);
+
+    // Only a tab of the bar is changed.
+    CDVTabToolBar other;
+    CXTPTabManagerItem* foreign = addTab(other, L"Foreign", false, true);
+    EXPECT_FALSE(tabs.SetTabVisible(foreign, false));
+    EXPECT_TRUE(foreign->IsVisible());
+    EXPECT_FALSE(tabs.SetTabVisible(nullptr, false));
 }
 
 TEST(TabToolBar, UnreadableValuesKeepTheirDefaults) {

@@ -30,11 +30,16 @@ AFX_DIALOG_TEMPLATES(kTemplates);
 CSketchSetGlobalDlg::CSketchSetGlobalDlg(std::vector<SketchSetGlobalRow>* rows, CWnd* parent)
     : CDravikDialog(IDD, parent), m_rows(rows) {}
 
+void CSketchSetGlobalDlg::DoDataExchange(CDataExchange* pDX) {
+    CDravikDialog::DoDataExchange(pDX);
+    DDX_Control(pDX, kList, m_list);
+}
+
 BOOL CSketchSetGlobalDlg::OnInitDialog() {
     CDravikDialog::OnInitDialog();
-    auto* list = static_cast<CListCtrl*>(GetDlgItem(kList));
-    if (list == nullptr)
+    if (m_list.GetSafeHwnd() == nullptr)
         return TRUE;
+    CListCtrl* list = &m_list;
     list->SetExtendedStyle(LVS_EX_FULLROWSELECT | LVS_EX_CHECKBOXES);
     int widest = 0;
     {
@@ -59,11 +64,10 @@ BOOL CSketchSetGlobalDlg::OnInitDialog() {
 
 void CSketchSetGlobalDlg::tickAll(bool ticked) {
     // Only the ticks change: the caller's flags wait for OK, so Cancel leaves them as they were.
-    auto* list = static_cast<CListCtrl*>(GetDlgItem(kList));
-    if (list == nullptr)
+    if (m_list.GetSafeHwnd() == nullptr)
         return;
-    for (int i = 0; i < list->GetItemCount(); ++i)
-        list->SetCheck(i, ticked);
+    for (int i = 0; i < m_list.GetItemCount(); ++i)
+        m_list.SetCheck(i, ticked);
 }
 
 BOOL CSketchSetGlobalDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
@@ -75,10 +79,9 @@ BOOL CSketchSetGlobalDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
 }
 
 void CSketchSetGlobalDlg::OnOK() {
-    auto* list = static_cast<CListCtrl*>(GetDlgItem(kList));
-    if (list != nullptr && m_rows != nullptr)
-        for (std::size_t i = 0; i < m_rows->size() && static_cast<int>(i) < list->GetItemCount(); ++i)
+    if (m_list.GetSafeHwnd() != nullptr && m_rows != nullptr)
+        for (std::size_t i = 0; i < m_rows->size() && static_cast<int>(i) < m_list.GetItemCount(); ++i)
             if (std::int32_t* flag = (*m_rows)[i].Checked)
-                *flag = list->GetCheck(static_cast<int>(i)) ? 1 : 0;
+                *flag = m_list.GetCheck(static_cast<int>(i)) ? 1 : 0;
     CDravikDialog::OnOK();
 }

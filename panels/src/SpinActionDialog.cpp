@@ -75,7 +75,8 @@ void CSpinActionDialog::OnOK() {
         MessageBeep(static_cast<UINT>(-1));
         if (CWnd* edit = GetDlgItem(kStepEdit)) {
             edit->SetFocus();
-            static_cast<CEdit*>(edit)->SetSel(0, -1);
+            // The box is the dialog's own window, not an edit object of ours: it is asked directly.
+            edit->SendMessage(EM_SETSEL, 0, -1);
         }
         return;
     }

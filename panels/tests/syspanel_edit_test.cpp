@@ -518,6 +518,13 @@ TEST_F(SyspanelEditTest, TheSpinSettingsDialogChoosesModeAndStep) {
         },
         [&](HWND dialog) {
             EXPECT_TRUE(::IsWindowVisible(dialog)) << "an overflowing step is refused";
+            // The refused step is selected whole, ready to be typed over.
+            const HWND step = ::GetDlgItem(dialog, CSpinActionDialog::kStepEdit);
+            DWORD from = 1, to = 0;
+            ::SendMessageW(step, EM_GETSEL, reinterpret_cast<WPARAM>(&from), reinterpret_cast<LPARAM>(&to));
+            EXPECT_EQ(from, 0u);
+            EXPECT_EQ(to, 5u);
+            EXPECT_EQ(::GetFocus(), step);
             ::SetDlgItemTextW(dialog, CSpinActionDialog::kStepEdit, L"2.5");
             EXPECT_TRUE(pal::test::keepSnapshot(dialog, "spin_settings_dialog"));
             ::SendMessageW(::GetDlgItem(dialog, IDOK), BM_CLICK, 0, 0);

@@ -97,8 +97,10 @@ protected:
         pal::test::resetUserState();
         SandboxTest::TearDown();
     }
+    // The dialog holds its list as a list object: reached from the window, that object answers,
+    // not a bare window object taken for a list.
     static CListCtrl* list(HWND dialog) {
-        return static_cast<CListCtrl*>(CWnd::FromHandle(::GetDlgItem(dialog, CSketchSetGlobalDlg::kList)));
+        return dynamic_cast<CListCtrl*>(CWnd::FromHandle(::GetDlgItem(dialog, CSketchSetGlobalDlg::kList)));
     }
     static void click(HWND dialog, int id) { ::SendMessageW(::GetDlgItem(dialog, id), BM_CLICK, 0, 0); }
     std::vector<std::int32_t> run(std::vector<SketchSetGlobalRow>& rows,
@@ -122,6 +124,7 @@ TEST_F(SketchDialogTest, OkCopiesTheTicksAndCancelChangesNoFlag) {
         {1795, L"12", &flags[0]}, {1796, L"4", &flags[1]}, {1797, L"", &flags[2]}};
     const auto shown = run(rows, {[&](HWND dialog) {
                                CListCtrl* items = list(dialog);
+                               ASSERT_NE(items, nullptr);
                                ASSERT_EQ(items->GetItemCount(), 3);
                                EXPECT_EQ(items->GetItemText(0, 0), CString(L"Coincident points"));
                                EXPECT_EQ(items->GetItemText(1, 1), CString(L"4"));
@@ -139,6 +142,7 @@ TEST_F(SketchDialogTest, OkCopiesTheTicksAndCancelChangesNoFlag) {
     const auto cancelled = run(rows, {[&](HWND dialog) {
                                    click(dialog, CSketchSetGlobalDlg::kTickAll);
                                    CListCtrl* items = list(dialog);
+                                   ASSERT_NE(items, nullptr);
                                    for (int i = 0; i < 3; ++i)
                                        EXPECT_TRUE(items->GetCheck(i));
                                    click(dialog, IDCANCEL);
@@ -158,6 +162,7 @@ TEST_F(SketchDialogTest, OkCopiesTheTicksAndCancelChangesNoFlag) {
 TEST_F(SketchDialogTest, AnEmptyArrayShowsAnEmptyList) {
     std::vector<SketchSetGlobalRow> rows;
     run(rows, {[&](HWND dialog) {
+            ASSERT_NE(list(dialog), nullptr);
             EXPECT_EQ(list(dialog)->GetItemCount(), 0);
             click(dialog, CSketchSetGlobalDlg::kTickAll);
             click(dialog, IDOK);

@@ -76,6 +76,8 @@ public:
     CXTPTabManagerItem* AddUserTab(LPCWSTR caption, const UINT* ids, int count, BOOL loadIcons = TRUE);
     // The tab and its controls take the new caption.
     void RenameTab(LPCWSTR oldCaption, LPCWSTR newCaption);
+    // Shows or hides a tab of this bar; its command set keeps the choice for the next layout.
+    bool SetTabVisible(CXTPTabManagerItem* tab, bool visible);
     // The command set of a tab of this bar (its key and shortcut as the bar holds them).
     std::optional<CommandSetRecord> RecordOf(const CXTPTabManagerItem* tab) const;
     // The tab's controls as a separate tool bar of the bar's command bars.

@@ -4,6 +4,7 @@
 
 #include "DravikKernel/DravikDialog.h"
 #include "DravikKernel/DravikServerAppProxy.h"
+#include "afx/listctrl.h"
 #include "pal/visibility.h"
 
 #include <vector>
@@ -26,12 +27,15 @@ public:
     void OnOK() override;
 
 protected:
+    // The list is held as a list object of the dialog's own, so its items are reached through it.
+    void DoDataExchange(CDataExchange* pDX) override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
 
 private:
     void tickAll(bool ticked);
 
     std::vector<SketchSetGlobalRow>* m_rows;
+    CListCtrl m_list;
 };
 
 DV_EXPORTS_END
