@@ -89,9 +89,9 @@ struct NativeWindow {
     // request is not the manager acting on it: until the manager writes the new state, the
     // places it reports may be steps of an earlier change.
     bool answered = true;
-    // Whether the program restored the window since its last change of state: the frame it was
-    // put on the work area with may have been missed or caught between the manager's steps, and
-    // the frames the manager reports now place it again.
+    // Whether `frame` is one the manager reported; and whether the program restored the window
+    // before it was, so that its place on the work area is found as frames come.
+    bool frameKnown = false;
     bool placeWhenFramed = false;
     // The number of the newest place reported to the window layer. The model follows a report
     // later, on its own thread, and may adjust it; a place that follows one older than this is
@@ -255,7 +255,7 @@ public:
             // Back from maximised or minimised, the window returns to its normal rectangle, on
             // the work area with whatever frame the window manager gives it.
             const RECT r = wasNormal || !n.mapped ? s.client : onWorkArea(n.frame, s.client);
-            n.placeWhenFramed = !wasNormal && n.mapped;
+            n.placeWhenFramed = !wasNormal && n.mapped && !n.frameKnown;
             XMoveResizeWindow(dpy_, n.xid, r.left, r.top, static_cast<unsigned>(r.right - r.left),
                               static_cast<unsigned>(r.bottom - r.top));
         }
@@ -1383,15 +1383,14 @@ private:
     }
 
     // A maximised window's frame is no guide to where a restored one may go: only a normal
-    // window's is kept. Which state a frame belongs to is the manager's state as it stands with
-    // it, not the state the program asked for: the manager may write the frame of the old state
-    // after the program's request, or the first frame, a normal one, after the program has
-    // maximised the window it showed. Both are read as they are now, the state first: a change
-    // to either made meanwhile waits in the queue behind this report (each read's answer comes
-    // after it), and the pair is that later report's to judge. A pair caught between the
-    // manager's steps (it may write a new state's frame before the state) is made up for where
-    // it matters: after the program restores a window, each normal frame puts it on the work
-    // area again until its next change of state, the last one right.
+    // window's is kept, one the manager shows with its state normal as well as the program's.
+    // The manager may write the frame of the old state after the program's request, and may
+    // write a new state's frame before the state itself. Both are read as they are now, the
+    // state first: a change to either made meanwhile waits in the queue behind this report (each
+    // read's answer comes after it), and the pair is that later report's to judge. A frame
+    // missed so is made up for where it matters: a window the program restored before a normal
+    // frame was known is put on the work area by each normal frame until its next change of
+    // state, the last one right.
     void onFrameExtents(HWND h, ::Window xid) {
         long frame[4] = {};
         bool hidden = false, maximised = false;
@@ -1405,10 +1404,10 @@ private:
         if (it == windows_.end())
             return;
         NativeWindow& n = it->second;
-        const bool normal = written ? !hidden && !maximised : !n.state.maximised && !n.state.minimised;
-        if (!normal)
+        if (n.state.maximised || n.state.minimised || (written && (hidden || maximised)))
             return;
         std::copy_n(frame, 4, n.frame);
+        n.frameKnown = true;
         if (!n.placeWhenFramed)
             return;
         const RECT r = onWorkArea(n.frame, n.state.client);
