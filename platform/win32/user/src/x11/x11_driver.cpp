@@ -90,7 +90,7 @@ struct NativeWindow {
     // places it reports may be steps of an earlier change.
     bool answered = true;
     // Whether `frame` is one the manager reported; and whether the program restored the window
-    // before it was, so that its place on the work area is found as frames come.
+    // before it was, so that its place on the work area is found once the frame is known.
     bool frameKnown = false;
     bool placeWhenFramed = false;
     // The number of the newest place reported to the window layer. The model follows a report
@@ -1383,14 +1383,12 @@ private:
     }
 
     // A maximised window's frame is no guide to where a restored one may go: only a normal
-    // window's is kept, one the manager shows with its state normal as well as the program's.
-    // The manager may write the frame of the old state after the program's request, and may
-    // write a new state's frame before the state itself. Both are read as they are now, the
-    // state first: a change to either made meanwhile waits in the queue behind this report (each
-    // read's answer comes after it), and the pair is that later report's to judge. A frame
-    // missed so is made up for where it matters: a window the program restored before a normal
-    // frame was known is put on the work area by each normal frame until its next change of
-    // state, the last one right.
+    // window's is kept. Which state a frame belongs to is the manager's state as it stands with
+    // it, not the state the program asked for: the manager may write the frame of the old state
+    // after the program's request, or the first frame, a normal one, after the program has
+    // maximised the window it showed. Both are read as they are now, the state first: a change
+    // to either made meanwhile waits in the queue behind this report (each read's answer comes
+    // after it), and the pair is that later report's to judge.
     void onFrameExtents(HWND h, ::Window xid) {
         long frame[4] = {};
         bool hidden = false, maximised = false;
@@ -1404,12 +1402,14 @@ private:
         if (it == windows_.end())
             return;
         NativeWindow& n = it->second;
-        if (n.state.maximised || n.state.minimised || (written && (hidden || maximised)))
+        const bool normal = written ? !hidden && !maximised : !n.state.maximised && !n.state.minimised;
+        if (!normal)
             return;
         std::copy_n(frame, 4, n.frame);
         n.frameKnown = true;
         if (!n.placeWhenFramed)
             return;
+        n.placeWhenFramed = false;
         const RECT r = onWorkArea(n.frame, n.state.client);
         if (EqualRect(&r, &n.state.client))
             return;
