@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <mutex>
 #include <vector>
 
 namespace pal::win {
@@ -103,6 +104,11 @@ struct Shadow {
     NativeState state;
     bool known = false;
     RECT damage{};
+    // The window manager's report the model last followed, and the native window's area the
+    // model came to by it (the program may adjust the place it is given): while the model stays
+    // there, its place is the report's, not a request of the program's.
+    unsigned long long followed = 0;
+    RECT followedClient{};
 };
 std::map<HWND, Shadow>& shadows() {
     static auto* s = new std::map<HWND, Shadow>;
@@ -182,6 +188,24 @@ RECT shownInSurface(Window* w) {
     return rectInRoot(w, nativeShowsClientOnly(w));
 }
 
+// The number of the newest place reported for each native window. Reports reach the owner's
+// thread later than the driver reads them: one overtaken by a newer report is no longer where the
+// window is, and a model following it would only pass through a place the window has left.
+std::mutex gReportsMutex;
+std::map<HWND, unsigned long long> gNewestReport;
+
+void newReport(HWND root, unsigned long long report) {
+    std::lock_guard lock(gReportsMutex);
+    unsigned long long& newest = gNewestReport[root];
+    newest = std::max(newest, report);
+}
+
+bool newestReport(HWND root, unsigned long long report) {
+    std::lock_guard lock(gReportsMutex);
+    auto it = gNewestReport.find(root);
+    return it != gNewestReport.end() && it->second == report;
+}
+
 } // namespace
 
 bool nativeShowsClientOnly(const Window* w) {
@@ -238,6 +262,11 @@ bool selectDriver(const std::string& backend) {
             }
         }
         shadows().clear();
+        {
+            // The next driver numbers its reports afresh.
+            std::lock_guard reports(gReportsMutex);
+            gNewestReport.clear();
+        }
         gDriver.store(next.release(), std::memory_order_release);
     }
     // Its reader may be reporting to the window layer: it is stopped without the model lock.
@@ -258,6 +287,10 @@ void damage(Window* root, const RECT& area) {
 }
 
 void forgetNative(HWND hwnd) {
+    {
+        std::lock_guard lock(gReportsMutex);
+        gNewestReport.erase(hwnd);
+    }
     auto it = shadows().find(hwnd);
     if (it == shadows().end())
         return;
@@ -276,7 +309,10 @@ void syncNative() {
         if (!w || w->messageOnly || w->life == Life::Destroying)
             continue;
         Shadow& s = shadows()[h];
-        const NativeState next = stateOf(w, s);
+        NativeState next = stateOf(w, s);
+        if (!EqualRect(&next.client, &s.followedClient))
+            s.followed = 0;
+        next.report = s.followed;
         const bool shows = next.visible && !IsRectEmpty(&next.client);
         if (!s.known || !same(s.state, next)) {
             if (!shows && !s.known)
@@ -329,27 +365,44 @@ RECT windowRectFor(Window* w, const RECT& shown) {
 
 } // namespace
 
-void configured(HWND root, RECT client, bool maximised) {
+void configured(HWND root, RECT client, bool maximised, unsigned long long report) {
     // A window manager can ask for anything; a surface cannot be larger than this.
     constexpr LONG kLargest = 16384;
     client.right = client.left + std::clamp(client.right - client.left, LONG{1}, kLargest);
     client.bottom = client.top + std::clamp(client.bottom - client.top, LONG{1}, kLargest);
-    onOwner(root, [root, client, maximised] {
+    newReport(root, report);
+    onOwner(root, [root, client, maximised, report] {
+        // Where the model came to by this report, so that its place is not sent back as the
+        // program's (model lock held).
+        const auto followed = [root, report] {
+            Window* w = find(root);
+            auto s = shadows().find(root);
+            if (w && s != shadows().end()) {
+                s->second.followed = report;
+                s->second.followedClient = nativeRect(w);
+            }
+        };
         RECT target{};
         {
             Lock lock = lockModel();
             Window* w = find(root);
             if (!w || (w->style & WS_MINIMIZE) || ((w->style & WS_MAXIMIZE) != 0) != maximised)
                 return;
+            if (!newestReport(root, report))
+                return;
             Shadow& s = shadows()[root];
             // The window manager already shows this: the model follows without telling it back.
             s.state.client = client;
             target = windowRectFor(w, client);
-            if (EqualRect(&target, &w->rect))
+            if (EqualRect(&target, &w->rect)) {
+                followed();
                 return;
+            }
         }
         setWindowPos(root, nullptr, target.left, target.top, target.right - target.left,
                      target.bottom - target.top, SWP_NOZORDER | SWP_NOACTIVATE);
+        Lock lock = lockModel();
+        followed();
     });
 }
 

@@ -50,6 +50,9 @@ struct NativeState {
     bool minimiseBox = false;
     bool maximiseBox = false;
     bool closeBox = false;
+    // The number of the window manager's report (see native::configured) whose place `client`
+    // is, as the model followed it, or 0 for a place of the program's own.
+    unsigned long long report = 0;
 };
 
 // Whether a top-level window's native counterpart covers only its client area, the window
@@ -153,8 +156,10 @@ void wheel(HWND root, POINT client, int delta, bool horizontal);
 void key(int virtualKey, UINT scanCode, bool extended, bool down, const std::wstring& text);
 // The window manager moved or sized the native window: the client area's new place, and
 // whether the window was maximised as the driver last knew (a place that a change of state has
-// overtaken since is not taken).
-void configured(HWND root, RECT client, bool maximised);
+// overtaken since is not taken). `report` numbers the driver's reports for the window, newer
+// ones higher: one overtaken by a newer report by the time the model would follow it is not
+// taken either.
+void configured(HWND root, RECT client, bool maximised, unsigned long long report);
 // The window manager minimised, maximised or restored the window.
 void stateChanged(HWND root, bool minimised, bool maximised);
 // Part of the native window must be shown again.

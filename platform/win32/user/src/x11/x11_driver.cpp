@@ -85,6 +85,22 @@ struct NativeWindow {
     // has acted since, and, the program's answer read late, it may show a state past it already
     // (a person restoring the window from a task bar).
     unsigned long stateRequest = 0;
+    // Whether the manager has written the state asked for since. The server carrying out the
+    // request is not the manager acting on it: until the manager writes the new state, the
+    // places it reports may be steps of an earlier change.
+    bool answered = true;
+    // Whether `frame` is one the manager reported; and whether the program restored the window
+    // before it was, so that its place on the work area is found once the frame is known.
+    bool frameKnown = false;
+    bool placeWhenFramed = false;
+    // The number of the newest place reported to the window layer. The model follows a report
+    // later, on its own thread, and may adjust it; a place that follows one older than this is
+    // no request of the program's but news the window manager has overtaken since, and sent
+    // back it would undo what the manager did after.
+    unsigned long long reports = 0;
+    // Whether the newest report was the manager's own word on the place (a synthetic event): the
+    // server's events and places asked for may catch the manager between the steps of a change.
+    bool announced = false;
 };
 
 struct Click {
@@ -209,8 +225,11 @@ public:
         // model's place for a minimised one (far off screen) is never sent.
         // The display's lock keeps another thread's request from taking the number noted.
         XLockDisplay(dpy_);
-        if ((s.maximised != was.maximised || s.minimised != was.minimised) && n.mapped)
+        if ((s.maximised != was.maximised || s.minimised != was.minimised) && n.mapped) {
             n.stateRequest = NextRequest(dpy_);
+            n.answered = false;
+            n.placeWhenFramed = false;
+        }
         if (s.maximised != was.maximised && n.mapped)
             sendState(n.xid, s.maximised, atoms_[kMaxVert], atoms_[kMaxHorz]);
         if (s.topmost != was.topmost && n.mapped)
@@ -222,10 +241,21 @@ public:
             askActive(n.xid);
         }
         XUnlockDisplay(dpy_);
-        if (normal && width > 0 && height > 0 && (!EqualRect(&s.client, &was.client) || !wasNormal)) {
+        // A place that follows a report is the manager's and is not sent back. The program may
+        // have changed it (a size past its limits): the change goes back as a request only when
+        // the report was the manager's last word, its newest, announced by the manager itself,
+        // and still where the window is. A manager takes some changes in steps (a restore puts
+        // the frame back before the size), the server's events and a place asked for may catch
+        // it between them, and sent back such a place would undo the steps after.
+        const bool follows = normal && wasNormal && s.report;
+        const bool overtaken =
+            follows && (s.report < n.reports || !n.announced || !n.answered || !stillAt(n.xid, was.client));
+        if (normal && width > 0 && height > 0 && !overtaken &&
+            (!EqualRect(&s.client, &was.client) || !wasNormal)) {
             // Back from maximised or minimised, the window returns to its normal rectangle, on
             // the work area with whatever frame the window manager gives it.
             const RECT r = wasNormal || !n.mapped ? s.client : onWorkArea(n.frame, s.client);
+            n.placeWhenFramed = !wasNormal && n.mapped && !n.frameKnown;
             XMoveResizeWindow(dpy_, n.xid, r.left, r.top, static_cast<unsigned>(r.right - r.left),
                               static_cast<unsigned>(r.bottom - r.top));
         }
@@ -238,7 +268,12 @@ public:
             XWithdrawWindow(dpy_, n.xid, screen_);
             n.mapped = false;
         }
+        // The manager's place stays what this driver knows the window to have until a newer
+        // report is followed.
+        const RECT known = n.state.client;
         n.state = s;
+        if (overtaken)
+            n.state.client = known;
     }
 
     void destroy(HWND hwnd) override {
@@ -475,7 +510,7 @@ public:
         if (!XGetWindowAttributes(dpy_, xid, &a) ||
             !XTranslateCoordinates(dpy_, xid, root_, 0, 0, &x, &y, &child))
             return;
-        reportPlace(hwnd, RECT{x, y, x + a.width, y + a.height});
+        reportPlace(hwnd, RECT{x, y, x + a.width, y + a.height}, false);
     }
 
     bool moveSize(HWND hwnd, int hitTest, POINT screen) override {
@@ -858,6 +893,17 @@ private:
         XSendEvent(dpy_, root_, False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
     }
 
+    // Whether the window's area on the root is this now.
+    bool stillAt(::Window xid, const RECT& place) {
+        ::Window root = 0, child = 0;
+        int x = 0, y = 0;
+        unsigned width = 0, height = 0, border = 0, depth = 0;
+        return XGetGeometry(dpy_, xid, &root, &x, &y, &width, &height, &border, &depth) &&
+               XTranslateCoordinates(dpy_, xid, root_, 0, 0, &x, &y, &child) && x == place.left &&
+               y == place.top && static_cast<LONG>(width) == place.right - place.left &&
+               static_cast<LONG>(height) == place.bottom - place.top;
+    }
+
     // A mapped window asks the window manager to change its state.
     void sendState(::Window xid, bool add, Atom first, Atom second) {
         XEvent e{};
@@ -875,8 +921,9 @@ private:
     // The native window's place as the server has it goes to the window layer, and is what this
     // driver knows the window to have: the window layer taking it is no change to send back,
     // which, a step of the window manager's caught halfway, would make that step final.
-    void reportPlace(HWND h, const RECT& client) {
+    void reportPlace(HWND h, const RECT& client, bool announced) {
         bool max = false;
+        unsigned long long report = 0;
         {
             std::lock_guard lock(mutex_);
             auto it = windows_.find(h);
@@ -884,23 +931,28 @@ private:
                 return;
             it->second.state.client = client;
             max = it->second.state.maximised;
+            report = ++it->second.reports;
+            it->second.announced = announced;
         }
-        native::configured(h, client, max);
+        native::configured(h, client, max, report);
     }
 
-    // Whether an event of this type for this window waits in the queue, which is left as it is.
-    bool laterQueued(::Window xid, int type) {
+    // Whether an event of this type for this window (and of this property, for a property's
+    // change) waits in the queue, which is left as it is.
+    bool laterQueued(::Window xid, int type, Atom property = None) {
         struct Look {
             ::Window xid;
             int type;
+            Atom property;
             bool found;
-        } look{xid, type, false};
+        } look{xid, type, property, false};
         XEvent unused{};
         XCheckIfEvent(
             dpy_, &unused,
             [](Display*, XEvent* e, XPointer arg) -> Bool {
                 auto* l = reinterpret_cast<Look*>(arg);
-                l->found = l->found || (e->type == l->type && e->xany.window == l->xid);
+                l->found = l->found || (e->type == l->type && e->xany.window == l->xid &&
+                                        (l->property == None || e->xproperty.atom == l->property));
                 return False; // taken from the queue: none
             },
             reinterpret_cast<XPointer>(&look));
@@ -967,7 +1019,9 @@ private:
         case ConfigureNotify: {
             // A window manager moves and sizes a window in steps, and this reader may come to
             // them late: only the last one queued is taken, as the place of a real event is
-            // asked for now and belongs with the newest size, not with one from before.
+            // asked for now and belongs with the newest size, not with one from before. It is
+            // looked for after that question: its answer comes behind every event made before
+            // it, so a step taken in the meantime is queued by then.
             if (laterQueued(e.xconfigure.window, ConfigureNotify))
                 break;
             // A real event under a reparenting window manager is relative to its frame; a
@@ -977,9 +1031,12 @@ private:
                 ::Window child = 0;
                 XTranslateCoordinates(dpy_, e.xconfigure.window, root_, 0, 0, &x, &y, &child);
             }
+            if (laterQueued(e.xconfigure.window, ConfigureNotify))
+                break;
             if (before(h, e.xconfigure.serial))
                 break;
-            reportPlace(h, RECT{x, y, x + e.xconfigure.width, y + e.xconfigure.height});
+            reportPlace(h, RECT{x, y, x + e.xconfigure.width, y + e.xconfigure.height},
+                        e.xconfigure.send_event);
             break;
         }
         case PropertyNotify:
@@ -1326,35 +1383,49 @@ private:
     }
 
     // A maximised window's frame is no guide to where a restored one may go: only a normal
-    // window's is kept.
+    // window's is kept. Which state a frame belongs to is the manager's state as it stands with
+    // it, not the state the program asked for: the manager may write the frame of the old state
+    // after the program's request, or the first frame, a normal one, after the program has
+    // maximised the window it showed. Both are read as they are now, the state first: a change
+    // to either made meanwhile waits in the queue behind this report (each read's answer comes
+    // after it), and the pair is that later report's to judge.
     void onFrameExtents(HWND h, ::Window xid) {
         long frame[4] = {};
-        if (!fourValues(xid, atoms_[kFrameExtents], frame))
+        bool hidden = false, maximised = false;
+        const bool written = managerState(xid, hidden, maximised);
+        if (!fourValues(xid, atoms_[kFrameExtents], frame) ||
+            laterQueued(xid, PropertyNotify, atoms_[kFrameExtents]) ||
+            laterQueued(xid, PropertyNotify, atoms_[kState]))
             return;
         std::lock_guard lock(mutex_);
         auto it = windows_.find(h);
-        if (it != windows_.end() && !it->second.state.maximised && !it->second.state.minimised)
-            std::copy_n(frame, 4, it->second.frame);
+        if (it == windows_.end())
+            return;
+        NativeWindow& n = it->second;
+        const bool normal = written ? !hidden && !maximised : !n.state.maximised && !n.state.minimised;
+        if (!normal)
+            return;
+        std::copy_n(frame, 4, n.frame);
+        n.frameKnown = true;
+        if (!n.placeWhenFramed)
+            return;
+        n.placeWhenFramed = false;
+        const RECT r = onWorkArea(n.frame, n.state.client);
+        if (EqualRect(&r, &n.state.client))
+            return;
+        XMoveResizeWindow(dpy_, xid, r.left, r.top, static_cast<unsigned>(r.right - r.left),
+                          static_cast<unsigned>(r.bottom - r.top));
+        XFlush(dpy_);
     }
 
     // The window manager's view of the window's state, as it wrote it.
     void onState(HWND h, ::Window xid, unsigned long serial) {
-        Atom type = 0;
-        int format = 0;
-        unsigned long count = 0, after = 0;
-        unsigned char* data = nullptr;
-        if (XGetWindowProperty(dpy_, xid, atoms_[kState], 0, 64, False, XA_ATOM, &type, &format, &count,
-                               &after, &data) != Success)
-            return;
-        bool hidden = false, vert = false, horz = false;
-        for (unsigned long i = 0; data && i < count; ++i) {
-            const Atom a = reinterpret_cast<const Atom*>(data)[i];
-            hidden = hidden || a == atoms_[kHidden];
-            vert = vert || a == atoms_[kMaxVert];
-            horz = horz || a == atoms_[kMaxHorz];
-        }
-        if (data)
-            XFree(data);
+        bool hidden = false, maximised = false;
+        managerState(xid, hidden, maximised);
+        // The value is read as it is now, and taken so. It answers the program's request only
+        // when nothing has changed it since this report: read late, it could show an answer
+        // written after places that belong to the earlier state.
+        const bool overtaken = laterQueued(xid, PropertyNotify, atoms_[kState]);
         {
             // What this driver set itself before mapping is no news.
             std::lock_guard lock(mutex_);
@@ -1364,12 +1435,36 @@ private:
             NativeWindow& n = it->second;
             if (serial < n.stateRequest)
                 return;
-            if (n.state.minimised == hidden && n.state.maximised == (vert && horz))
+            if (n.state.minimised == hidden && n.state.maximised == maximised) {
+                n.answered = n.answered || !overtaken;
                 return;
-            it->second.state.minimised = hidden;
-            it->second.state.maximised = vert && horz;
+            }
+            n.state.minimised = hidden;
+            n.state.maximised = maximised;
         }
-        native::stateChanged(h, hidden, vert && horz);
+        native::stateChanged(h, hidden, maximised);
+    }
+
+    // The window's state as the manager wrote it; false when nobody wrote one.
+    bool managerState(::Window xid, bool& hidden, bool& maximised) {
+        Atom type = 0;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char* data = nullptr;
+        if (XGetWindowProperty(dpy_, xid, atoms_[kState], 0, 64, False, XA_ATOM, &type, &format, &count,
+                               &after, &data) != Success)
+            return false;
+        bool vert = false, horz = false;
+        for (unsigned long i = 0; data && i < count; ++i) {
+            const Atom a = reinterpret_cast<const Atom*>(data)[i];
+            hidden = hidden || a == atoms_[kHidden];
+            vert = vert || a == atoms_[kMaxVert];
+            horz = horz || a == atoms_[kMaxHorz];
+        }
+        maximised = vert && horz;
+        if (data)
+            XFree(data);
+        return type == XA_ATOM;
     }
 
     void onButton(HWND h, const XButtonEvent& b) {
