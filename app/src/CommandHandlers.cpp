@@ -14,16 +14,24 @@
 #include "DVDiagnostics/NotBuiltYet.h"
 #include "DVPDMProxy/WorkMix.h"
 
+#include "DVPDMProxy/Files.h"
+
+#include "DravikKernel/Commands.h"
+#include "DravikKernel/DVDocument.h"
 #include "DravikKernel/DocTemplate.h"
 #include "DravikKernel/DocumentManager.h"
+#include "DravikKernel/DocumentPdm.h"
 #include "DravikKernel/DocumentsMenu.h"
 #include "DravikKernel/DravikServerAppProxy.h"
 #include "DravikKernel/EditionModuleProxies.h"
 #include "DravikKernel/GlobalContainer.h"
 #include "DravikKernel/KernelRuntime.h"
 #include "DravikKernel/KernelServices.h"
+#include "DravikKernel/ModuleProxies.h"
+#include "DravikKernel/Settings.h"
 #include "DravikKernel/SharedAppVars.h"
 #include "DravikKernel/UIModuleProxy.h"
+#include "DravikKernel/View.h"
 
 #include "windows.h"
 
@@ -35,6 +43,7 @@ constexpr UINT kManageApplicationsHelp = 125800;
 constexpr UINT kEditGlobalVariablesHelp = 170800;
 constexpr UINT kApiReferenceFailedString = 61703;
 constexpr UINT kWindowShowMaterials = 794;
+constexpr UINT kMaterialUndoText = 10530;
 
 // Prototype kinds of the new-document commands.
 constexpr int kDrawingPrototype = 0;
@@ -109,6 +118,108 @@ void enable(CCmdUI* cmdUI, bool on) {
 // Every PDM command follows the work mix.
 bool isWorkMixEnabled() {
     return DVPDMWorkMix::Instance().IsEnabled();
+}
+
+// The active view when it shows a drawing (a document with 2D content); null otherwise.
+CDVView* activeDrawingView() {
+    CDVView* view = DVGetActiveView();
+    CDvw32Doc* document = view != nullptr ? view->GetDvwDocument() : nullptr;
+    return document != nullptr && document->Cont2D() != nullptr ? view : nullptr;
+}
+
+// The automation switches that belong to the kind of the page the view shows; null when that
+// page does not exist. Model pages (kind 1) are the workplane pages.
+NativeSettings::Settings::DrawingAutomation* automationOfShownPage(const CDVView& view) {
+    const std::vector<Dravik::Page>& pages = view.GetDvwDocument()->Cont2D()->GetPages();
+    const int index = view.GetParentPage();
+    if (index < 0 || static_cast<std::size_t>(index) >= pages.size())
+        return nullptr;
+    NativeSettings::Settings& settings = GetSettings();
+    return pages[static_cast<std::size_t>(index)].kind == Dravik::PageKind::Model
+               ? &settings.workplanePageAutomation
+               : &settings.ordinaryPageAutomation;
+}
+
+// The drawing commands during which the automation switches may be flipped.
+struct CommandRange {
+    unsigned first, last;
+};
+constexpr CommandRange kDrawingCommands[] = {
+    {1012, 1012}, {1125, 1125}, {1640, 1644}, {1646, 1649}, {1651, 1656}, {1658, 1658},
+    {1791, 1791}, {1825, 1833}, {1835, 1842}, {1850, 1854}, {2040, 2040}, {2870, 2870},
+    {2882, 2882}, {2934, 2934}, {2941, 2942}, {3166, 3167}, {7304, 7304},
+};
+
+bool runsDrawingCommand(const CDvw32Doc& document) {
+    if (!document.IsInCommand())
+        return false;
+    const std::optional<unsigned> id = DVCommandContainer::Instance().GetCommandId(document.GetCommandName());
+    return id &&
+           std::any_of(std::begin(kDrawingCommands), std::end(kDrawingCommands),
+                       [&](const CommandRange& range) { return *id >= range.first && *id <= range.last; });
+}
+
+using AutomationSwitch = bool NativeSettings::Settings::DrawingAutomation::*;
+
+// Flips the switch of the shown page's kind; the new value, or none without a drawing view
+// showing an existing page.
+std::optional<bool> flipAutomation(AutomationSwitch which, CDVView*& view) {
+    view = activeDrawingView();
+    auto* automation = view != nullptr ? automationOfShownPage(*view) : nullptr;
+    if (automation == nullptr)
+        return std::nullopt;
+    automation->*which = !(automation->*which);
+    return automation->*which;
+}
+
+void updateAutomationCommand(AutomationSwitch which, CCmdUI* cmdUI) {
+    CDVView* view = activeDrawingView();
+    if (cmdUI == nullptr)
+        return;
+    if (view == nullptr) {
+        cmdUI->Enable(FALSE);
+        return;
+    }
+    cmdUI->Enable(runsDrawingCommand(*view->GetDvwDocument()) ? TRUE : FALSE);
+    const auto* automation = automationOfShownPage(*view);
+    cmdUI->SetCheck(automation != nullptr && automation->*which ? 1 : 0);
+}
+
+// The material variables a chosen material fills: three names (in the Russian-language kernel
+// their Russian forms) and the id of the PDM system's object.
+constexpr const wchar_t* kMaterialIdVariable = L"$MaterialOrsaId";
+
+void applyMaterialSelection(CDvw32Doc& document, const DVPDMWorkMix::MaterialSelection& selection) {
+    Dravik::DVDocument* content = document.Cont2D();
+    if (content == nullptr)
+        return;
+    static const std::wstring kNames[] = {L"$Material2", L"$Material3", L"$Material4"};
+    static const std::wstring kRussianNames[] = {L"$\u041c\u0430\u0442\u0435\u0440\u0438\u0430\u043b2",
+                                                 L"$\u041c\u0430\u0442\u0435\u0440\u0438\u0430\u043b3",
+                                                 L"$\u041c\u0430\u0442\u0435\u0440\u0438\u0430\u043b4"};
+    const std::wstring* names = COUNTRY == Russian ? kRussianNames : kNames;
+    const std::wstring& id = selection[4];
+
+    content->start_undo_block(0, kMaterialUndoText, 0, 0);
+    bool idVariableFound = false;
+    // A copy: each assignment replaces the variable in the document's list.
+    const std::vector<Dravik::Variable> variables = content->GetVariables();
+    for (std::size_t index = 0; index < variables.size(); ++index) {
+        const std::wstring& name = variables[index].name;
+        if (name.empty())
+            continue;
+        for (int material = 0; material < 3; ++material)
+            if (name == names[material])
+                content->create_text_var(name, static_cast<int>(index), selection[material], 0, 0);
+        if (name == kMaterialIdVariable) {
+            content->create_text_var(name, static_cast<int>(index), id, 0, 0);
+            idVariableFound = true;
+        }
+    }
+    if (!id.empty() && !idVariableFound)
+        content->create_text_var(kMaterialIdVariable, -1, id, 0, 0);
+    content->end_undo_block();
+    DVDocRegenContext regenerate(&document, true);
 }
 
 } // namespace
@@ -347,20 +458,28 @@ int WindowOpenOrsa(std::int64_t) {
 }
 
 int EnableAutoParameterization(std::int64_t) {
-    // Acts only on an active drawing view, which the kernel's views provide.
-    DV_NOT_BUILT_YET("EnableAutoParameterization: the kernel's drawing views");
+    CDVView* view = nullptr;
+    const std::optional<bool> on =
+        flipAutomation(&NativeSettings::Settings::DrawingAutomation::parameterization, view);
+    if (on) {
+        if (AnnotateModuleProxy* annotate = AnnotateModuleProxy::Instance())
+            annotate->SetAutoParameterization(view, *on);
+    }
     return 1;
 }
 
 int EnableAutoDimensions(std::int64_t) {
-    DV_NOT_BUILT_YET("EnableAutoDimensions: the kernel's drawing views");
+    CDVView* view = nullptr;
+    flipAutomation(&NativeSettings::Settings::DrawingAutomation::dimensions, view);
     return 1;
 }
 
-void UpdateAutoDrawingCommand(CCmdUI* cmdUI) {
-    // Without an active drawing view both commands are disabled.
-    DV_NOT_BUILT_YET("UpdateAutoDrawingCommand: the kernel's drawing views");
-    enable(cmdUI, false);
+void UpdateEnableAutoParameterization(CCmdUI* cmdUI) {
+    updateAutomationCommand(&NativeSettings::Settings::DrawingAutomation::parameterization, cmdUI);
+}
+
+void UpdateEnableAutoDimensions(CCmdUI* cmdUI) {
+    updateAutomationCommand(&NativeSettings::Settings::DrawingAutomation::dimensions, cmdUI);
 }
 
 int WindowStartPage(std::int64_t) {
@@ -449,7 +568,19 @@ int CheckDocumentLinks(CDvw32Doc* document) {
 }
 
 int SelectOrsaMaterial(CDvw32Doc* document) {
-    return document != nullptr && isWorkMixEnabled() ? 1 : 0;
+    if (document == nullptr || !isWorkMixEnabled())
+        return 0;
+    DVPDMWorkMix& workMix = DVPDMWorkMix::Instance();
+    const std::shared_ptr<DVPDMFileObject> file = workMix.FindFile(std::wstring(document->GetPathName()));
+    if (file == nullptr)
+        return 1;
+    const Dravik::DocumentPdmLink* link = document->FindPdmLink();
+    const CFrameWnd* frame = document->FindFrame();
+    DVPDMWorkMix::MaterialSelection selection;
+    if (workMix.SelectMaterial(*file, link != nullptr ? link->nomenclature.get() : nullptr,
+                               frame != nullptr ? frame->m_hWnd : nullptr, selection))
+        applyMaterialSelection(*document, selection);
+    return 1;
 }
 
 void UpdateSelectOrsaMaterial(CDvw32Doc* document, CCmdUI* cmdUI) {

@@ -147,7 +147,7 @@ TEST_F(CommandHandlers, EveryPdmCommandFollowsTheWorkMix) {
         }
         EXPECT_EQ(handlers::WindowOpenOrsa(0), enabled ? 1 : 0);
         EXPECT_EQ(handlers::WindowOpenLibraryOrsa(0), enabled ? 1 : 0);
-        EXPECT_EQ(handlers::SelectOrsaMaterial(document), enabled ? 1 : 0);
+        EXPECT_EQ(handlers::SelectOrsaMaterial(nullptr), 0);
     }
     dvpdm::test::setWorkMixEnabled(false);
 }

@@ -56,7 +56,8 @@ int OpenFolderWindow(std::int64_t);
 int WindowOpenOrsa(std::int64_t);
 int EnableAutoParameterization(std::int64_t);
 int EnableAutoDimensions(std::int64_t);
-void UpdateAutoDrawingCommand(CCmdUI* cmdUI);
+void UpdateEnableAutoParameterization(CCmdUI* cmdUI);
+void UpdateEnableAutoDimensions(CCmdUI* cmdUI);
 int WindowStartPage(std::int64_t);
 int DoNothing(std::int64_t); // 2085
 int CheckForUpdates(std::int64_t);

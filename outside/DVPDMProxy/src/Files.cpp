@@ -165,6 +165,20 @@ void DVPDMWorkMix::StoreAssemblyVersion(const std::wstring& path, const std::wst
         throw DVPDMException("the PDM system refused the version");
 }
 
+bool DVPDMWorkMix::SelectMaterial(const DVPDMFileObject& file, const DVPDMNomenclatureObject* nomenclature,
+                                  void* owner, MaterialSelection& selection) {
+    record(L"material " + file.GetPath() + L" " +
+           (nomenclature != nullptr ? nomenclature->GetId() : std::wstring(L"-")) + L" " +
+           flag(owner != nullptr));
+    if (!IsEnabled())
+        return false;
+    std::lock_guard lock(script().mutex);
+    if (!script().material)
+        return false;
+    selection = *script().material;
+    return true;
+}
+
 std::wstring DVPDMWorkMix::ReadNomenclatureData(const DVPDMNomenclatureObject& nomenclature) const {
     record(L"read " + nomenclature.GetId());
     std::lock_guard lock(script().mutex);

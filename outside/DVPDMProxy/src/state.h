@@ -4,6 +4,8 @@
 #include <atomic>
 #include <map>
 #include <mutex>
+#include <optional>
+#include <array>
 #include <set>
 #include <string>
 #include <vector>
@@ -43,6 +45,8 @@ struct Script {
     std::map<std::wstring, std::pair<std::wstring, std::wstring>> provider; // folded path: id, data
     std::set<std::wstring> failingStores;                                   // version names
     bool failNomenclatureRead = false;
+    // What the material selection answers; none: the person cancels it.
+    std::optional<std::array<std::wstring, 5>> material;
     IntegrationProfile integrationProfile;
     std::vector<std::wstring> calls;
 };

@@ -50,6 +50,12 @@ void failNomenclatureRead(bool fail) {
     scripted.failNomenclatureRead = fail;
 }
 
+void setMaterialSelection(std::optional<std::array<std::wstring, 5>> selection) {
+    auto& scripted = dvpdm::detail::script();
+    std::lock_guard lock(scripted.mutex);
+    scripted.material = std::move(selection);
+}
+
 std::vector<std::wstring> calls() {
     auto& scripted = dvpdm::detail::script();
     std::lock_guard lock(scripted.mutex);
@@ -63,6 +69,7 @@ void clearScript() {
     scripted.provider.clear();
     scripted.failingStores.clear();
     scripted.failNomenclatureRead = false;
+    scripted.material.reset();
     scripted.integrationProfile = {};
     scripted.calls.clear();
 }

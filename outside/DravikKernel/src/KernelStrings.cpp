@@ -76,6 +76,7 @@ constexpr KernelString kStrings[] = {
     {10161, L"System panel"},
     {10163, L"Bird's eye view"},
     {10237, L"Name of the new layer:"},
+    {10530, L"Material"},
     {10710, L"Not found"},
     {10714, L"Module"},
     {10715, L"State"},

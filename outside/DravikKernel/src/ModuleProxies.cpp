@@ -106,6 +106,11 @@ void AnnotateModuleProxy::OnTechRequirementLeadersEnded(CDvw32Doc*) {
     record("AnnotateModuleProxy::OnTechRequirementLeadersEnded");
 }
 
+void AnnotateModuleProxy::SetAutoParameterization(CDVView* view, bool on) {
+    record(std::string("AnnotateModuleProxy::SetAutoParameterization(") +
+           (view != nullptr ? "view" : "null") + "," + (on ? "1" : "0") + ")");
+}
+
 void AnnotateModuleProxy::OnChangeSettings(const NativeSettings::Settings&) {
     record("AnnotateModuleProxy::OnChangeSettings");
 }

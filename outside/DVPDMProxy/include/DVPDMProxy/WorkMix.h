@@ -4,6 +4,7 @@
 
 #include "pal/visibility.h"
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -85,6 +86,13 @@ public:
     // The nomenclature data and assembly tree of a nomenclature object as the system has them
     // now. Throws DVPDMException when the system cannot answer.
     std::wstring ReadNomenclatureData(const DVPDMNomenclatureObject& nomenclature) const;
+    // The system's material selection for a file's object, with the document's nomenclature
+    // object (null: none) and an owner window. Confirmed, it fills the three material names, a
+    // text the shell does not use and the chosen object's id, and answers true; cancelled or
+    // not enabled, it answers false and fills nothing.
+    using MaterialSelection = std::array<std::wstring, 5>;
+    bool SelectMaterial(const DVPDMFileObject& file, const DVPDMNomenclatureObject* nomenclature,
+                        void* owner, MaterialSelection& selection);
 
 private:
     DVPDMWorkMix() = default;

@@ -47,6 +47,8 @@ public:
     bool CreateTechRequirementLeader(CDVView* view, int index, std::optional<int> page);
     // The leaders command of the technical requirements ended.
     void OnTechRequirementLeadersEnded(CDvw32Doc* document);
+    // Drawing commands in the view now give (or no longer give) what they draw parameters.
+    void SetAutoParameterization(CDVView* view, bool on);
 
 private:
     AnnotateModuleProxy() = default;

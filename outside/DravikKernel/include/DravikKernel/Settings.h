@@ -83,6 +83,12 @@ struct Settings {
         int drawingView = 1;
     } framelessBars;
     bool hideExpandButtons = false; // tool bars show no expand button
+    // Whether drawing commands give what they draw parameters and dimensions of their own:
+    // one switch for ordinary pages, one for workplane pages (page kind 1).
+    struct DrawingAutomation {
+        bool parameterization = false;
+        bool dimensions = false;
+    } ordinaryPageAutomation, workplanePageAutomation;
     std::map<int, double> doubles;  // numbered numeric parameters
 
     double DoubleParameter(int id, double fallback = 0) const;

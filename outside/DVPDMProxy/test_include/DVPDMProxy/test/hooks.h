@@ -1,6 +1,8 @@
 // Test hooks of the PDM stand-in. Product targets cannot include this header.
 #pragma once
 
+#include <array>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -41,13 +43,16 @@ void setProviderNomenclature(const std::wstring& path, std::wstring id, std::wst
 // The session object refuses to store the version of that name.
 void failStoreOf(const std::wstring& version);
 void failNomenclatureRead(bool fail);
+// What the material selection answers when confirmed: three names, an unused text and the
+// object id; none makes the person cancel it.
+void setMaterialSelection(std::optional<std::array<std::wstring, 5>> selection);
 // What the proxy answers for the profile of the integration parameters: its code (0: apply
 // `profile`) and what the program is to remember of it.
 void setIntegrationProfile(long code, std::wstring profile, std::wstring remembered);
 // The operations asked of the system, in order ("reset <path>", "refresh <path> 1 0",
 // "load <path>", "update <path> 1", "edit <path> 1 0 1 1", "store <path> <version> 1 <id>",
 // "read <id>", "profile <remembered>", "revert <path>", "process <path>",
-// "refresh folder <path> 0 1").
+// "refresh folder <path> 0 1", "material <path> <nomenclature id or -> <owner given 1/0>").
 std::vector<std::wstring> calls();
 // Forgets every scripted file, failure and call.
 void clearScript();
