@@ -1296,3 +1296,95 @@ TEST_F(ProgramWithOverviewOnX11, ABandDraggedInTheOverviewZoomsTheDrawingsViewAn
 }
 
 } // namespace
+
+namespace {
+
+// In the classic layout, from the main window's top-left corner: the Edit tab of the tabbed bar,
+// its Move button, the system panel's row under the bars, and where the filter buttons begin on
+// it (right of the drawing controls the panel keeps).
+constexpr POINT kClassicEditTab{478, 40};
+constexpr POINT kClassicMoveButton{658, 65};
+constexpr RECT kPanelRow{0, 86, 1200, 102};
+constexpr int kFiltersStart = 650;
+
+// The lines the program logged so far, of every log file in the sandbox.
+std::vector<std::string> loggedLines() {
+    std::vector<std::string> lines;
+    std::error_code ec;
+    const fs::path folder = pal::folders::localAppData() / "Dravik" / "Logs";
+    for (const auto& entry : fs::directory_iterator(folder, ec)) {
+        if (entry.path().extension() != ".log")
+            continue;
+        std::ifstream in(entry.path());
+        for (std::string line; std::getline(in, line);)
+            lines.push_back(line);
+    }
+    return lines;
+}
+
+bool logged(const std::string& text) {
+    const auto lines = loggedLines();
+    return std::any_of(lines.begin(), lines.end(),
+                       [&](const std::string& line) { return line.find(text) != std::string::npos; });
+}
+
+} // namespace
+
+// Moving the selection, the stand-in kernel's command that picks objects, clicked on the Edit
+// tab's bar: while it runs, the system panel shows the drawing elements' filter buttons and the
+// command's own offset edits, X holding the keyboard; a value typed in X and Enter carry the
+// move out, and Escape ends the command, taking the filter
+// buttons and the edits away and leaving the panel's other controls where they were.
+TEST_F(ClassicProgramOnX11, MovingTheSelectionShowsItsFiltersAndEditsOnTheSystemPanelUntilEscape) {
+    const Window main = startedWithPlan();
+    ASSERT_NE(main, 0u);
+    const auto away = [&] {
+        XTestFakeMotionEvent(dpy_, 0, 2, DisplayHeight(dpy_, DefaultScreen(dpy_)) - 2, CurrentTime);
+        XSync(dpy_, False);
+    };
+    const auto tab = onScreen(main, kClassicEditTab.x, kClassicEditTab.y);
+    pal::test::clickAt(dpy_, tab.first, tab.second);
+    away();
+    ASSERT_TRUE(keepPicture(main, "x11-move-selection-before"));
+    const pal::gdi::Surface before = pictureOf(main);
+    const auto move = onScreen(main, kClassicMoveButton.x, kClassicMoveButton.y);
+    pal::test::clickAt(dpy_, move.first, move.second);
+    // The bar runs the command as the button is let go, where the pointer then is.
+    ASSERT_TRUE(eventually([] { return logged("Switched system panel to selection filter set #5"); }))
+        << "the command chooses the drawing elements' filters through the frame";
+    away();
+    ASSERT_TRUE(keepPicture(main, "x11-move-selection-running"));
+    const pal::gdi::Surface running = pictureOf(main);
+    // The system panel's row under the bars, from the filter buttons to the edits.
+    const auto rowDiffers = [&](const pal::gdi::Surface& a, const pal::gdi::Surface& b) {
+        int differing = 0;
+        for (int y = kPanelRow.top; y < kPanelRow.bottom; ++y)
+            for (int x = kPanelRow.left; x < kPanelRow.right; ++x)
+                differing += a.pixel(x, y) != b.pixel(x, y);
+        return differing;
+    };
+    EXPECT_GT(rowDiffers(before, running), 500) << "filter buttons and edits show on the panel";
+
+    type("25");
+    keys({XK_Return});
+    EXPECT_TRUE(eventually([] { return logged("Moved the selection by 25, 0"); }))
+        << "the value typed in X and Enter carry the move out";
+    ASSERT_TRUE(keepPicture(main, "x11-move-selection-entered"));
+
+    keys({XK_Escape});
+    ASSERT_TRUE(eventually([&] {
+        const pal::gdi::Surface now = pictureOf(main);
+        return now && rowDiffers(running, now) > 500 && rowDiffers(now, pictureOf(main)) == 0;
+    }));
+    ASSERT_TRUE(keepPicture(main, "x11-move-selection-ended"));
+    const pal::gdi::Surface ended = pictureOf(main);
+    // The row right of the set's own drawing controls is bare again: no filter button, label or
+    // edit stays behind.
+    int leftOver = 0;
+    const COLORREF background = ended.pixel(kPanelRow.right - 1, (kPanelRow.top + kPanelRow.bottom) / 2);
+    for (int y = kPanelRow.top; y < kPanelRow.bottom; ++y)
+        for (int x = kFiltersStart; x < kPanelRow.right; ++x)
+            leftOver += ended.pixel(x, y) != background;
+    EXPECT_EQ(leftOver, 0);
+    EXPECT_TRUE(eventually([&] { return focused() == main; })) << "the keyboard goes back to the window";
+}

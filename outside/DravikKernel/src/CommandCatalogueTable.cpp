@@ -326,7 +326,7 @@ const DVCatalogueCommand kCatalogue[] = {
     {1713, L"EditProperties", "document-properties", false},
     {1714, L"ObjectInformation", "help-about", false},
     {1715, L"MeasureObject", "measure", false},
-    {1738, L"MoveSelection", "transform-move", false},
+    {1738, L"MoveSelection", "transform-move", true},
     {1740, L"TextLinkDatabase", "edit-link", false},
     {1741, L"DatabaseRefresh", "view-refresh", false},
     {1743, L"InPlaceApply", "dialog-ok-apply", false},

@@ -1,6 +1,7 @@
 #include "DravikKernel/GlobalContainer.h"
 #include "DravikKernel/KernelServices.h"
 
+#include "KernelCommands.h"
 #include "KernelState.h"
 #include "SessionServices.h"
 
@@ -103,8 +104,10 @@ bool GlobalContainer::PostInitSession() {
 bool GlobalContainer::FinishInitSession() {
     const bool ok = runStep(detail::SessionStep::FinishInitSession, detail::SessionState::Finished,
                             "FinishInitSession()");
-    if (ok)
+    if (ok) {
         applyProfileAtSessionFinish();
+        registerKernelCommands();
+    }
     return ok;
 }
 
@@ -222,9 +225,12 @@ bool GlobalContainer::InAppCreateToolsMode() const {
 }
 
 void GlobalContainer::OnSessionIdle() {
-    // Counted, not recorded: idle runs far too often for the call record.
-    std::lock_guard lock(state().mutex);
-    ++state().idleCount;
+    {
+        // Counted, not recorded: idle runs far too often for the call record.
+        std::lock_guard lock(state().mutex);
+        ++state().idleCount;
+    }
+    endKernelCommandsAskedToEnd();
 }
 
 std::wstring GlobalContainer::GetCmdStr(unsigned id) const {

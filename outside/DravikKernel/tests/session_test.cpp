@@ -39,7 +39,9 @@ TEST_F(Session, StepsSucceedInTurnAndAreRecorded) {
     EXPECT_EQ(dvkernel::test::sessionState(), SessionState::Destroyed);
     EXPECT_EQ(dvtrace::test::callsOf("DravikKernel"),
               (std::vector<std::string>{"PreInitSession(1) -> ok", "PostInitSession() -> ok",
-                                        "FinishInitSession() -> ok", "DestroySession(0)"}));
+                                        "FinishInitSession() -> ok",
+                                        // The kernel's own command joins the registry.
+                                        "RegisterCommand(document,1738)", "DestroySession(0)"}));
 }
 
 TEST_F(Session, AnInjectedFailureFailsOnlyItsStep) {

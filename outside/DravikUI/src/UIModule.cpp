@@ -140,6 +140,16 @@ void Module::FilterRibbonPart(CXTPRibbonBar* ribbon, const GUID& part,
     }
 }
 
+void Module::SetSelectionFilterSet(CFrameWnd* mainFrame, int set) {
+    auto* main = dynamic_cast<GenericMainFrame*>(mainFrame);
+    if (main == nullptr)
+        return;
+    if (set < 0)
+        main->HideAllSelectionFilterButtons();
+    else
+        main->SetSelectionFilterSet(set);
+}
+
 namespace {
 
 // Installed while the library is loaded.

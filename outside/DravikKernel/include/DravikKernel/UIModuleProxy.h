@@ -106,6 +106,10 @@ public:
         virtual std::wstring GetFontName() const { return kDefaultFontName; }
         virtual void FilterRibbonPart(CXTPRibbonBar* ribbon, const GUID& part,
                                       const std::function<bool(AnalysisRibbonId)>& show) {}
+        // Shows the selection-filter buttons of filter set `set` on the main frame's bars while a
+        // command picks objects; a negative set takes every filter button off again. Nothing by
+        // default.
+        virtual void SetSelectionFilterSet(CFrameWnd* mainFrame, int set) {}
     };
 
     static UIModuleProxy& Instance();

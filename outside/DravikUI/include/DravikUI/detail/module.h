@@ -29,6 +29,7 @@ public:
                            std::vector<UIModuleProxy::SettingsEntry>& entries) override;
     void FilterRibbonPart(CXTPRibbonBar* ribbon, const GUID& part,
                           const std::function<bool(AnalysisRibbonId)>& show) override;
+    void SetSelectionFilterSet(CFrameWnd* mainFrame, int set) override;
 
 private:
     Module();

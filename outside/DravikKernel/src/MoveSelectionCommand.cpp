@@ -1,0 +1,143 @@
+// The stand-in kernel's one command that picks objects: moving the selection. While it runs,
+// every main frame shows the selection filters of plain drawing elements, and the first
+// manipulator panel asks for the offset: a label and two edits, X and Y. Enter in either carries
+// the move out by both (the stand-in has no geometry, so the move is only logged); Escape ends
+// the command and everything it put on screen leaves with it.
+#include "KernelCommands.h"
+
+#include "DVDiagnostics/DVLog.h"
+#include "DravikKernel/Commands.h"
+#include "DravikKernel/Document.h"
+#include "DravikKernel/DravikServerAppProxy.h"
+#include "DravikKernel/ManipPanel.h"
+#include "DravikKernel/UIModuleProxy.h"
+
+#include <memory>
+
+namespace dvkernel {
+namespace {
+
+constexpr unsigned kMoveSelection = 1738;
+// The filter set of the drawing's plain elements.
+constexpr int kFilterSet = 5;
+constexpr UINT kEnter = 13;
+constexpr UINT kEscape = 27;
+
+void showFilters(int set) {
+    UIModuleProxy& ui = UIModuleProxy::Instance();
+    if (UIModuleProxy::Module* module = ui.GetModule())
+        ui.ForEachMainFrame([&](CFrameWnd* frame) { module->SetSelectionFilterSet(frame, set); });
+}
+
+CManipPanelProxy* firstPanel() {
+    DravikServerAppProxy* app = DravikServerAppProxy::Instance();
+    return app != nullptr ? static_cast<CManipPanelProxy*>(app->GetFrameObjectA()) : nullptr;
+}
+
+class MoveRun;
+
+class OffsetEdit : public CDVSysPanelEditImpl {
+public:
+    OffsetEdit(MoveRun& run, int axis) : m_run(run), m_axis(axis) {}
+    void OnCommit(CXTPControl*) override;
+    bool OnKey(UINT key, UINT) override;
+
+private:
+    MoveRun& m_run;
+    int m_axis;
+};
+
+class MoveRun {
+public:
+    MoveRun(CManipPanelProxy* panel, Dravik::DVDocument* document)
+        : m_panel(panel), m_x(*this, 0), m_y(*this, 1) {
+        showFilters(kFilterSet);
+        if (m_panel == nullptr)
+            return;
+        m_panel->AddLabel(&m_label);
+        m_panel->SetCaption(&m_label, L"Move by");
+        for (OffsetEdit* edit : {&m_x, &m_y}) {
+            m_panel->AddEdit(edit);
+            m_panel->SetSigned(edit, true);
+            m_panel->SetValue(edit, document, 0.0, -1);
+        }
+        m_panel->Recalculate();
+        Focus(m_x);
+    }
+    ~MoveRun() {
+        // The screen controls go before the objects they call back.
+        if (m_panel != nullptr)
+            m_panel->Clear();
+        showFilters(-1);
+    }
+
+    void Commit(int axis, CDVSysPanelCtrlImpl* edit) {
+        double value = 0.0;
+        std::int32_t variable = 0;
+        if (m_panel != nullptr && m_panel->GetValue(edit, value, variable))
+            m_offset[axis] = value;
+    }
+    void Enter() { DVLog_Write(DVLogInfo, "Moved the selection by %g, %g", m_offset[0], m_offset[1]); }
+    void AskToEnd() { m_ending = true; }
+    bool Ending() const { return m_ending; }
+
+private:
+    void Focus(OffsetEdit& edit) {
+        if (m_panel == nullptr)
+            return;
+        m_panel->SetFocus(&edit);
+        m_panel->SetSelection(&edit, 0, -1, false);
+    }
+
+    CManipPanelProxy* m_panel;
+    CDVSysPanelLabelImpl m_label;
+    OffsetEdit m_x, m_y;
+    double m_offset[2] = {0.0, 0.0};
+    bool m_ending = false;
+};
+
+void OffsetEdit::OnCommit(CXTPControl*) {
+    m_run.Commit(m_axis, this);
+}
+
+bool OffsetEdit::OnKey(UINT key, UINT) {
+    if (key == kEnter) {
+        m_run.Enter();
+        return true;
+    }
+    if (key == kEscape) {
+        // The key arrives inside the edit's own window, which the end destroys: it comes at idle.
+        m_run.AskToEnd();
+        return true;
+    }
+    return false;
+}
+
+std::unique_ptr<MoveRun>& running() {
+    static std::unique_ptr<MoveRun> run;
+    return run;
+}
+
+int runMoveSelection(CDvw32Doc* document) {
+    if (running() == nullptr)
+        running() = std::make_unique<MoveRun>(firstPanel(), document->Cont2D());
+    return 1;
+}
+
+} // namespace
+
+void registerKernelCommands() {
+    // Registered once: a second session start finds the object there and keeps it.
+    if (DVCommandContainer::Instance().GetCommand(kMoveSelection) != nullptr)
+        return;
+    DVCommandContainer::Instance().RegisterCommand(
+        new DVDocumentCommand(kMoveSelection, L"MoveSelection", &runMoveSelection, nullptr, {}),
+        kMoveSelection);
+}
+
+void endKernelCommandsAskedToEnd() {
+    if (running() != nullptr && running()->Ending())
+        running().reset();
+}
+
+} // namespace dvkernel
