@@ -90,7 +90,7 @@ void showCursor(const std::string& shape) {
         Lock lock = lockModel();
         Window* w = find(model().capture);
         if (!w)
-            w = find(windowAt(model().cursor));
+            w = find(pointerWindowAt(model().cursor));
         if (w)
             root = rootOf(w);
     }

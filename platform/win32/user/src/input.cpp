@@ -179,7 +179,7 @@ void checkLeave(POINT p, bool gone) {
     Window* tracked = find(m.leaveTracked);
     if (!tracked)
         return;
-    if (!gone && windowAt(p) == tracked->handle)
+    if (!gone && pointerWindowAt(p) == tracked->handle)
         return;
     m.leaveTracked = nullptr;
     if (Queue* q = queueOf(tracked->thread)) {
@@ -192,7 +192,7 @@ void checkLeave(POINT p, bool gone) {
 Window* mouseTarget(POINT p) {
     if (Window* c = find(model().capture))
         return c;
-    return find(windowAt(p));
+    return find(pointerWindowAt(p));
 }
 
 void pressButton(POINT p, pal::detail::MouseButton button, bool down, bool doubleClick) {
@@ -262,34 +262,54 @@ void pressButton(POINT p, pal::detail::MouseButton button, bool down, bool doubl
 
 } // namespace
 
+namespace {
+
+// The deepest visible, enabled window of top-level `w`'s tree under `p`, if `w` shows there.
+bool deepestIn(Window* w, POINT p, HWND& found) {
+    if (!w || !(w->style & WS_VISIBLE))
+        return false;
+    const RECT outer = screenRect(w);
+    if (!PtInRect(&outer, p))
+        return false;
+    found = nullptr;
+    if (w->style & WS_DISABLED)
+        return true;
+    for (bool descended = true; descended;) {
+        descended = false;
+        for (HWND c : w->children) {
+            Window* cw = find(c);
+            if (!cw || !(cw->style & WS_VISIBLE) || (cw->style & WS_DISABLED))
+                continue;
+            const RECT r = screenRect(cw);
+            if (PtInRect(&r, p)) {
+                w = cw;
+                descended = true;
+                break;
+            }
+        }
+    }
+    found = w->handle;
+    return true;
+}
+
+} // namespace
+
 // The deepest visible, enabled window under a screen point.
 HWND windowAt(POINT p) {
     for (HWND h : model().topLevel) {
-        Window* w = find(h);
-        if (!w || !(w->style & WS_VISIBLE))
-            continue;
-        const RECT outer = screenRect(w);
-        if (!PtInRect(&outer, p))
-            continue;
-        if (w->style & WS_DISABLED)
-            return nullptr;
-        for (bool descended = true; descended;) {
-            descended = false;
-            for (HWND c : w->children) {
-                Window* cw = find(c);
-                if (!cw || !(cw->style & WS_VISIBLE) || (cw->style & WS_DISABLED))
-                    continue;
-                const RECT r = screenRect(cw);
-                if (PtInRect(&r, p)) {
-                    w = cw;
-                    descended = true;
-                    break;
-                }
-            }
-        }
-        return w->handle;
+        HWND found = nullptr;
+        if (deepestIn(find(h), p, found))
+            return found;
     }
     return nullptr;
+}
+
+HWND pointerWindowAt(POINT p) {
+    Window* root = find(model().pointerRoot);
+    HWND found = nullptr;
+    if (root && !root->parent && deepestIn(root, p, found))
+        return found;
+    return windowAt(p);
 }
 
 UINT inputKind(UINT message) {
@@ -512,6 +532,7 @@ void button(HWND root, POINT client, int button, bool down, bool doubleClick) {
     {
         Lock lock = lockModel();
         p = toScreen(root, client);
+        model().pointerRoot = root;
     }
     pressButton(p, static_cast<pal::detail::MouseButton>(std::clamp(button, 0, 2)), down, doubleClick);
 }
@@ -521,6 +542,7 @@ void motion(HWND root, POINT client) {
     {
         Lock lock = lockModel();
         p = toScreen(root, client);
+        model().pointerRoot = root;
     }
     pal::detail::simulateMouseMove(p);
 }
@@ -538,6 +560,8 @@ void leave(HWND root) {
     // The pointer is somewhere no window of this program is; a capture keeps it anyway.
     if (model().capture)
         return;
+    if (model().pointerRoot == root)
+        model().pointerRoot = nullptr;
     if (Window* w = find(root)) {
         const RECT r = screenRect(w);
         if (PtInRect(&r, model().cursor))
@@ -551,6 +575,7 @@ void wheel(HWND root, POINT client, int delta, bool horizontal) {
     Lock lock = lockModel();
     const POINT p = toScreen(root, client);
     model().cursor = p;
+    model().pointerRoot = root;
     if (Window* target = mouseTarget(p))
         postInput(target, horizontal ? WM_MOUSEHWHEEL : WM_MOUSEWHEEL,
                   MAKEWPARAM(static_cast<WORD>(mouseKeys()), static_cast<WORD>(static_cast<SHORT>(delta))),

@@ -153,6 +153,10 @@ struct Model {
     HWND foreground = nullptr;
     HWND capture = nullptr;
     HWND leaveTracked = nullptr; // told WM_MOUSELEAVE when the pointer leaves it
+    // The top-level window whose native window the display last reported the pointer in. The
+    // display stacks native windows itself, so it, not the model's z-order, says which
+    // top-level a person points at.
+    HWND pointerRoot = nullptr;
     // A window whose own scroll bar the left button holds: the pointer's moves and the release
     // go to it, as non-client messages on that bar.
     HWND heldBar = nullptr;
@@ -236,6 +240,9 @@ bool asksMinMax(DWORD style);
 // Input state.
 // The deepest visible, enabled window under a screen point.
 HWND windowAt(POINT p);
+// The deepest visible, enabled window under the pointer at `p`: within the top-level window
+// the display reports the pointer in, when there is one, else as windowAt.
+HWND pointerWindowAt(POINT p);
 void updateKeyState(std::array<BYTE, 256>& keys, const MSG& msg);
 // QS_* kind of an input message.
 UINT inputKind(UINT message);

@@ -378,6 +378,57 @@ TEST_F(X11Test, TheCaptureFollowsThePointerOutsideTheWindow) {
     ReleaseCapture();
 }
 
+// A frame floated on its own (an owned pop-up, as a docking pane's floating frame is) holding a
+// child: the pointer reaches the child where the person sees it, whichever window the program
+// last brought forward. The display stacks its windows itself, so the window a press lands
+// in on screen is the one that hears it, not whatever lies under that point elsewhere.
+TEST_F(X11Test, APointerInAFloatingFramesChildReachesThatChild) {
+    struct Case {
+        const char* what;
+        bool ownerForward; // the owner brought forward after the frame was shown
+        POINT inChild;     // the press, in the child's client area
+    };
+    const Case cases[] = {
+        {"the frame shown last", false, {12, 9}},
+        {"the owner brought forward after", true, {12, 9}},
+        {"the owner forward, far corner of the child", true, {187, 118}},
+    };
+    HWND main = showWindow(L"Owner", RECT{100, 100, 700, 500});
+    ASSERT_NE(findWindow("Owner"), 0u);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Over the owner's client area, as a pane floated off its side lies.
+        HWND frame =
+            CreateWindowExW(WS_EX_TOOLWINDOW, L"DrawingView", L"Floating", WS_POPUP | WS_CLIPCHILDREN, 250,
+                            200, 220, 160, main, nullptr, nullptr, nullptr);
+        HWND child = CreateWindowExW(0, L"DrawingView", L"", WS_CHILD | WS_VISIBLE, 10, 30, 200, 120, frame,
+                                     nullptr, nullptr, nullptr);
+        ShowWindow(frame, SW_SHOWNA);
+        ASSERT_NE(findWindow("Floating"), 0u);
+        if (c.ownerForward) {
+            SetWindowPos(main, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+            SetActiveWindow(main);
+            pal::test::pump();
+        }
+        Heard::messages.clear();
+        clickAt(observer_, 250 + 10 + c.inChild.x, 200 + 30 + c.inChild.y);
+        ASSERT_TRUE(heard(WM_LBUTTONUP));
+        const MSG* down = Heard::last(WM_LBUTTONDOWN);
+        ASSERT_NE(down, nullptr);
+        EXPECT_EQ(down->hwnd, child);
+        EXPECT_EQ(LOWORD(down->lParam), c.inChild.x);
+        EXPECT_EQ(HIWORD(down->lParam), c.inChild.y);
+        // Moving over it, the child hears the pointer too.
+        Heard::messages.clear();
+        XTestFakeMotionEvent(observer_, 0, 250 + 10 + 5, 200 + 30 + 6, CurrentTime);
+        XFlush(observer_);
+        ASSERT_TRUE(heard(WM_MOUSEMOVE));
+        EXPECT_EQ(Heard::last(WM_MOUSEMOVE)->hwnd, child);
+        DestroyWindow(frame);
+        pal::test::pump();
+    }
+}
+
 // A program that shows the person where something is puts the pointer there on the screen.
 TEST_F(X11Test, SetCursorPosMovesThePointerOnTheDisplay) {
     const POINT places[] = {{40, 30}, {612, 477}, {0, 0}};
