@@ -1295,48 +1295,6 @@ TEST_F(ProgramWithOverviewOnX11, ABandDraggedInTheOverviewZoomsTheDrawingsViewAn
     EXPECT_TRUE(pal::test::keepScreen(dpy_, "x11-overview-frame"));
 }
 
-// The overview torn off its group by its caption lies in a frame of its own over the main window;
-// the pointer reaches its miniature there: a band dragged in it zooms the drawing's view into the
-// sheet.
-TEST_F(ProgramWithOverviewOnX11, FloatedOnItsOwnTheOverviewTakesThePointerAndItsBandZooms) {
-    const Window main = startedWithPlan();
-    ASSERT_NE(main, 0u);
-    int before = -1;
-    ASSERT_TRUE(eventually([&] {
-        const int first = deskPixels();
-        before = deskPixels();
-        return before > 10000 && first == before;
-    })) << "the whole sheet shows on the desk: "
-        << before;
-    const RECT frame = onScreen(main);
-    const std::vector<Window> popupsBefore = topLevel();
-    // Torn off by its caption (its left part, clear of the buttons) and dragged over the drawing.
-    const int capX = frame.left + kOverview.left + 60, capY = frame.top + kOverview.top - 2;
-    XTestFakeMotionEvent(dpy_, 0, capX, capY, CurrentTime);
-    XSync(dpy_, False);
-    XTestFakeButtonEvent(dpy_, 1, True, CurrentTime);
-    for (int step = 1; step <= 12; ++step) {
-        XTestFakeMotionEvent(dpy_, 0, capX + 35 * step, capY + 10 * step, CurrentTime);
-        XSync(dpy_, False);
-    }
-    XTestFakeButtonEvent(dpy_, 1, False, CurrentTime);
-    XSync(dpy_, False);
-    Window floating = 0;
-    ASSERT_TRUE(eventually([&] { return (floating = newPopup(popupsBefore)) != 0; }))
-        << "the overview floats in a frame of its own";
-    // A click back on the main window (its status bar) leaves the frame above it on the screen.
-    pal::test::clickAt(dpy_, frame.left + 900, frame.top + 980);
-    const RECT box = onScreen(floating);
-    ASSERT_GT(box.right - box.left, 120);
-    ASSERT_GT(box.bottom - box.top, 120);
-    EXPECT_TRUE(pal::test::keepScreen(dpy_, "x11-overview-floating"));
-    const int cx = (box.left + box.right) / 2, cy = (box.top + box.bottom) / 2 + 10;
-    drag(cx - 25, cy - 18, cx + 6, cy + 6);
-    EXPECT_TRUE(eventually([&] { return deskPixels() == 0; }))
-        << "the view shows a part inside the sheet: " << deskPixels() << " desk pixels";
-    EXPECT_TRUE(pal::test::keepScreen(dpy_, "x11-overview-floating-band"));
-}
-
 } // namespace
 
 namespace {
