@@ -2,6 +2,7 @@
 // list shown and filled, and, in the same run, fills a report-view list of the same size with
 // the layers' names and icons directly; prints the best times and their ratio (target: at most
 // 3). It runs in a sandbox of its own on the null display.
+#include "../common/ApplicationBench.h"
 #include "../common/PanelBench.h"
 #include "DravikKernel/Document.h"
 #include "DravikKernel/DocumentManager.h"
@@ -9,7 +10,6 @@
 #include "DravikKernel/Objects.h"
 #include "DravikKernel/UIModuleProxy.h"
 #include "afxwin.h"
-#include "pal/sandbox.h"
 #include "panels/PickerDialogs.h"
 #include "panels/SysPanelControls.h"
 #include "xtp/CommandBars.h"
@@ -20,9 +20,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
@@ -105,24 +103,6 @@ public:
 } // namespace
 
 int main(int argc, char** argv) {
-    std::string pattern = "/tmp/dvbench-layer-list-XXXXXX";
-    if (::mkdtemp(pattern.data()) == nullptr) {
-        std::perror("layer list");
-        return 1;
-    }
-    ::setenv("DV_PAL_ROOT", pattern.c_str(), 1);
-    ::setenv("DV_PAL_DISPLAY", "null", 1);
-    if (!pal::sandbox::prepare("dvbench_layer_list"))
-        return 1;
-    bool ok = false;
-    {
-        Bench app;
-        pal::mfc::winMain(argc, argv);
-        ok = app.ok;
-    }
-    std::error_code ec;
-    std::filesystem::remove_all(pattern, ec);
-    if (!ok)
-        std::fprintf(stderr, "the list did not hold every layer\n");
-    return ok ? 0 : 1;
+    return dvbench::runWindowBench<Bench>(argc, argv, "layer-list", "dvbench_layer_list",
+                                          "the list did not hold every layer");
 }

@@ -2,11 +2,11 @@
 // tips and the selection group laid out each time, against the tool kit's SetButtons of the same
 // ids on a plain tool bar; prints the best times of five rounds and their ratio (target: at most
 // 3). It runs in a sandbox of its own on the null display.
+#include "../common/ApplicationBench.h"
 #include "../common/PanelBench.h"
 #include "DVTextCore/I18n.h"
 #include "DravikUI/CommandIcons.h"
 #include "afxwin.h"
-#include "pal/sandbox.h"
 #include "panels/SysPanelToolbar.h"
 #include "xtp/CommandBars.h"
 #include "xtp/ImageManager.h"
@@ -16,9 +16,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -90,24 +88,6 @@ public:
 } // namespace
 
 int main(int argc, char** argv) {
-    std::string pattern = "/tmp/dvbench-selection-filters-XXXXXX";
-    if (::mkdtemp(pattern.data()) == nullptr) {
-        std::perror("selection filters");
-        return 1;
-    }
-    ::setenv("DV_PAL_ROOT", pattern.c_str(), 1);
-    ::setenv("DV_PAL_DISPLAY", "null", 1);
-    if (!pal::sandbox::prepare("dvbench_selection_filters"))
-        return 1;
-    bool ok = false;
-    {
-        Bench app;
-        pal::mfc::winMain(argc, argv);
-        ok = app.ok;
-    }
-    std::error_code ec;
-    std::filesystem::remove_all(pattern, ec);
-    if (!ok)
-        std::fprintf(stderr, "a switch failed or the panel lost a filter button\n");
-    return ok ? 0 : 1;
+    return dvbench::runWindowBench<Bench>(argc, argv, "selection-filters", "dvbench_selection_filters",
+                                          "a switch failed or the panel lost a filter button");
 }

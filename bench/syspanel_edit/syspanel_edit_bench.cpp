@@ -2,12 +2,12 @@
 // a drawing of 10,000 variables and in one of 10; prints the best times of five rounds and
 // their ratio (target: at most 2, the variable is found by its index, not by a search). It runs
 // in a sandbox of its own on the null display.
+#include "../common/ApplicationBench.h"
 #include "../common/PanelBench.h"
 #include "DravikKernel/Document.h"
 #include "DravikKernel/DocumentManager.h"
 #include "DravikKernel/UIModuleProxy.h"
 #include "afxwin.h"
-#include "pal/sandbox.h"
 #include "panels/SyspanelEdit.h"
 #include "xtp/CommandBars.h"
 #include "xtp/FrameWnd.h"
@@ -17,9 +17,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
@@ -100,24 +98,6 @@ public:
 } // namespace
 
 int main(int argc, char** argv) {
-    std::string pattern = "/tmp/dvbench-syspanel-edit-XXXXXX";
-    if (::mkdtemp(pattern.data()) == nullptr) {
-        std::perror("syspanel edit");
-        return 1;
-    }
-    ::setenv("DV_PAL_ROOT", pattern.c_str(), 1);
-    ::setenv("DV_PAL_DISPLAY", "null", 1);
-    if (!pal::sandbox::prepare("dvbench_syspanel_edit"))
-        return 1;
-    bool ok = false;
-    {
-        Bench app;
-        pal::mfc::winMain(argc, argv);
-        ok = app.ok;
-    }
-    std::error_code ec;
-    std::filesystem::remove_all(pattern, ec);
-    if (!ok)
-        std::fprintf(stderr, "the edit did not show its variable's name\n");
-    return ok ? 0 : 1;
+    return dvbench::runWindowBench<Bench>(argc, argv, "syspanel-edit", "dvbench_syspanel_edit",
+                                          "the edit did not show its variable's name");
 }
