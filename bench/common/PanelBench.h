@@ -36,4 +36,37 @@ public:
     bool CommandStateGet(unsigned, bool&, bool&) const override { return false; }
 };
 
+// A bench's one main window: a panel frame made the application's main window and the shell's
+// answers pointing at it, all undone when this goes.
+class PanelBenchWindow {
+public:
+    PanelBenchWindow(CWinApp& app, const wchar_t* title, const CRect& place) : app_(app) {
+        auto* frame = new PanelFrame;
+        if (!frame->Create(nullptr, title, WS_OVERLAPPEDWINDOW | WS_VISIBLE, place))
+            return;
+        frame_ = frame;
+        app_.m_pMainWnd = frame;
+        module_.frame = frame;
+        UIModuleProxy::Instance().SetMainWindow(frame);
+        UIModuleProxy::Instance().SetModule(&module_);
+    }
+    ~PanelBenchWindow() {
+        if (frame_ == nullptr)
+            return;
+        UIModuleProxy::Instance().SetModule(nullptr);
+        UIModuleProxy::Instance().SetMainWindow(nullptr);
+        frame_->DestroyWindow();
+        app_.m_pMainWnd = nullptr;
+    }
+    PanelBenchWindow(const PanelBenchWindow&) = delete;
+    PanelBenchWindow& operator=(const PanelBenchWindow&) = delete;
+
+    PanelFrame* frame() const { return frame_; }
+
+private:
+    CWinApp& app_;
+    PanelFrame* frame_ = nullptr;
+    PanelModule module_;
+};
+
 } // namespace dvbench

@@ -37,14 +37,10 @@ public:
     bool ok = false;
 
     BOOL InitInstance() override {
-        auto* frame = new dvbench::PanelFrame;
-        if (!frame->Create(nullptr, L"Layers", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 800, 600)))
+        const dvbench::PanelBenchWindow window(*this, L"Layers", CRect(0, 0, 800, 600));
+        dvbench::PanelFrame* frame = window.frame();
+        if (frame == nullptr)
             return FALSE;
-        m_pMainWnd = frame;
-        dvbench::PanelModule module;
-        module.frame = frame;
-        UIModuleProxy::Instance().SetMainWindow(frame);
-        UIModuleProxy::Instance().SetModule(&module);
         auto* control = new CLayerPopupControl;
         frame->GetCommandBars()->Add(L"System panel", xtpBarTop)->GetControls()->Add(control, 911);
         frame->RecalcLayout();
@@ -89,13 +85,9 @@ public:
         }
         DocumentManager::Instance().SetActiveDocument(nullptr, frame->GetSafeHwnd());
         DocumentManager::Instance().RemoveDocument(&document);
-        UIModuleProxy::Instance().SetModule(nullptr);
-        UIModuleProxy::Instance().SetMainWindow(nullptr);
         std::printf("dropping the layer list of %d layers: %.1f ms\n", kLayers, dropping);
         std::printf("filling a report-view list with %d rows directly: %.1f ms\n", kLayers, filling);
         std::printf("ratio: %.2f (target: at most 3)\n", dropping / filling);
-        frame->DestroyWindow();
-        m_pMainWnd = nullptr;
         return FALSE;
     }
 };

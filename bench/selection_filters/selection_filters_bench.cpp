@@ -40,14 +40,10 @@ public:
     bool ok = false;
 
     BOOL InitInstance() override {
-        auto* frame = new dvbench::PanelFrame;
-        if (!frame->Create(nullptr, L"Filters", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 1400, 300)))
+        const dvbench::PanelBenchWindow window(*this, L"Filters", CRect(0, 0, 1400, 300));
+        dvbench::PanelFrame* frame = window.frame();
+        if (frame == nullptr)
             return FALSE;
-        m_pMainWnd = frame;
-        dvbench::PanelModule module;
-        module.frame = frame;
-        UIModuleProxy::Instance().SetMainWindow(frame);
-        UIModuleProxy::Instance().SetModule(&module);
         Dravik::I18n::LoadLanguage(L"Eng");
         CXTPCommandBars* bars = frame->GetCommandBars();
         Dravik::UI::LoadCommandIcons(*bars->GetImageManager(), false);
@@ -73,14 +69,10 @@ public:
             plainBest = std::min(plainBest, ms(Clock::now() - start));
         }
         ok = ok && panel->FindControl(2724) != nullptr && plain->FindControl(2724) != nullptr;
-        UIModuleProxy::Instance().SetModule(nullptr);
-        UIModuleProxy::Instance().SetMainWindow(nullptr);
         std::printf("switching the system panel between sets 13 and 46 %d times: %.1f ms\n", kSwitches,
                     panelBest);
         std::printf("the tool kit's SetButtons of the same ids %d times: %.1f ms\n", kSwitches, plainBest);
         std::printf("ratio: %.2f (target: at most 3)\n", panelBest / plainBest);
-        frame->DestroyWindow();
-        m_pMainWnd = nullptr;
         return FALSE;
     }
 };

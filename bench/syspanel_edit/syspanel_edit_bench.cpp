@@ -60,14 +60,10 @@ public:
     }
 
     BOOL InitInstance() override {
-        auto* frame = new dvbench::PanelFrame;
-        if (!frame->Create(nullptr, L"Edits", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 800, 600)))
+        const dvbench::PanelBenchWindow window(*this, L"Edits", CRect(0, 0, 800, 600));
+        dvbench::PanelFrame* frame = window.frame();
+        if (frame == nullptr)
             return FALSE;
-        m_pMainWnd = frame;
-        dvbench::PanelModule module;
-        module.frame = frame;
-        UIModuleProxy::Instance().SetMainWindow(frame);
-        UIModuleProxy::Instance().SetModule(&module);
         auto* edit = new CSyspanelEdit(L"Level", 2, -1.0);
         frame->GetCommandBars()->Add(L"System panel", xtpBarTop)->GetControls()->Add(edit, 907);
         frame->RecalcLayout();
@@ -84,13 +80,9 @@ public:
         DocumentManager::Instance().SetActiveDocument(nullptr, frame->GetSafeHwnd());
         DocumentManager::Instance().RemoveDocument(&large);
         DocumentManager::Instance().RemoveDocument(&small);
-        UIModuleProxy::Instance().SetModule(nullptr);
-        UIModuleProxy::Instance().SetMainWindow(nullptr);
         std::printf("redrawing a bound edit %d times, 10,000 variables: %.1f ms\n", kRedraws, inLarge);
         std::printf("redrawing a bound edit %d times, 10 variables: %.1f ms\n", kRedraws, inSmall);
         std::printf("ratio: %.2f (target: at most 2)\n", inLarge / inSmall);
-        frame->DestroyWindow();
-        m_pMainWnd = nullptr;
         return FALSE;
     }
 };
