@@ -205,8 +205,9 @@ BOOL CDvw32App::LoadState(const wchar_t* profileName, bool force) {
 // Documents to reopen ----------------------------------------------------------------------
 
 void CDvw32App::SaveOpenDocuments() {
+    // What the next session reopens, configurations and documents, is replaced whole.
+    CRegistryTransaction lists;
     SaveOpenConfigurations();
-    CRegistryTransaction list; // the list replaced whole
     // Values of an earlier, longer list must not come back with this one.
     WriteProfileStringW(kOpenDocuments, nullptr, nullptr);
     std::vector<std::wstring> paths;
@@ -222,7 +223,7 @@ void CDvw32App::SaveOpenDocuments() {
         name.Format(L"Document%d", static_cast<int>(i));
         WriteProfileStringW(kOpenDocuments, name, paths[i].c_str());
     }
-    list.Commit();
+    lists.Commit();
 }
 
 std::vector<std::wstring> CDvw32App::GetDocumentsToReopen() {
