@@ -1,5 +1,6 @@
 // What the application keeps of a session for the next one: the main frames' layout
 // ("state.xml" of a settings profile), the documents to reopen and the recent-file list.
+#include "RegistryTransaction.h"
 #include "app/DocumentOpening.h"
 #include "app/Dvw32App.h"
 #include "app/Logging.h"
@@ -204,6 +205,8 @@ BOOL CDvw32App::LoadState(const wchar_t* profileName, bool force) {
 // Documents to reopen ----------------------------------------------------------------------
 
 void CDvw32App::SaveOpenDocuments() {
+    // What the next session reopens, configurations and documents, is replaced whole.
+    CRegistryTransaction lists;
     SaveOpenConfigurations();
     // Values of an earlier, longer list must not come back with this one.
     WriteProfileStringW(kOpenDocuments, nullptr, nullptr);
@@ -220,6 +223,7 @@ void CDvw32App::SaveOpenDocuments() {
         name.Format(L"Document%d", static_cast<int>(i));
         WriteProfileStringW(kOpenDocuments, name, paths[i].c_str());
     }
+    lists.Commit();
 }
 
 std::vector<std::wstring> CDvw32App::GetDocumentsToReopen() {

@@ -2,6 +2,7 @@
 #include "app/FindCommandPane.h"
 
 #include "CriticalErrorRecord.h"
+#include "RegistryTransaction.h"
 
 #include "app/DVServer.h"
 #include "app/GenerateDumpFileAppContext.h"
@@ -389,10 +390,12 @@ bool CDvw32App::CreateFirstMainFrame() {
 
 int CDvw32App::ExitInstance() {
     if (m_saveAtExit) {
+        CRegistryTransaction settings;
         WriteProfileInt(L"Settings", L"ToolBarIconSize", m_toolBarIconSize.cx);
         WriteProfileInt(L"Settings", L"RibbonMode", m_ribbonMode ? 1 : 0);
         WriteProfileStringW(L"Settings", L"UIStyle", m_uiStyle.c_str());
         WriteProfileStringW(L"Settings", L"OrsaProfileFileName", m_orsaProfileFileName.c_str());
+        settings.Commit();
     }
     std::vector<std::unique_ptr<IApplicationCommand>> commands;
     commands.swap(m_applicationCommands);

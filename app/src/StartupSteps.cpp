@@ -1,6 +1,7 @@
 // The steps of the main initialisation that stand on their own: the administrator's start-up
 // profile, the add-ons, the automation server, the PDM connection, the macro manager, the
 // probe of the classes root and the display settings.
+#include "RegistryTransaction.h"
 #include "app/DVServer.h"
 #include "app/Dvw32App.h"
 #include "app/Logging.h"
@@ -169,26 +170,25 @@ void CDvw32App::RegisterServer() {
         DVLog_Write(DVLogOptionalFailure, "Failed to register the automation server");
 }
 
-// Whether this user may write the machine's classes: a probe key is made and removed again;
-// only then is the document server registered there.
+// Whether this user may write the machine's classes: a probe key is made and given a value in a
+// transaction that is then rolled back, so the probe never reaches the disk; only then is the
+// document server registered there.
 void CDvw32App::ProbeClassesRootWrite() {
-    HKEY classes = nullptr;
-    if (RegOpenKeyExW(HKEY_CLASSES_ROOT, L"CLSID", 0, KEY_WRITE, &classes) == ERROR_SUCCESS) {
+    bool writable = false;
+    {
+        CRegistryTransaction probing;
         HKEY probe = nullptr;
-        if (RegCreateKeyExW(classes, L"DV.Check", 0, nullptr, 0, KEY_WRITE, nullptr, &probe, nullptr) ==
-            ERROR_SUCCESS) {
+        if (RegCreateKeyTransactedW(HKEY_CLASSES_ROOT, L"CLSID\\DV.Check", 0, nullptr, 0, KEY_WRITE, nullptr,
+                                    &probe, nullptr, probing.Get(), nullptr) == ERROR_SUCCESS) {
             static const wchar_t kValue[] = L"0";
-            const bool written =
-                RegSetValueExW(probe, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(kValue),
-                               sizeof kValue) == ERROR_SUCCESS;
+            writable = RegSetValueExW(probe, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(kValue),
+                                      sizeof kValue) == ERROR_SUCCESS;
             RegCloseKey(probe);
-            // The probe goes whether or not its value could be written: nothing of it may stay.
-            RegDeleteKeyW(classes, L"DV.Check");
-            if (written)
-                m_templateServer->UpdateRegistry(OAT_INPLACE_SERVER);
         }
-        RegCloseKey(classes);
+        RollbackTransaction(probing.Get());
     }
+    if (writable)
+        m_templateServer->UpdateRegistry(OAT_INPLACE_SERVER);
     COleObjectFactory::UpdateRegistryAll(TRUE);
 }
 

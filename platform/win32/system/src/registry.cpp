@@ -1,5 +1,6 @@
 // The registry functions over the SQLite store.
 #include "win/system/registry.h"
+#include "win/system/transaction.h"
 
 #include "pal/detail/registry_control.h"
 #include "pal/handles.h"
@@ -12,6 +13,7 @@
 #include <cstring>
 #include <cwctype>
 #include <locale.h>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <vector>
@@ -751,4 +753,90 @@ bool pal::reg::Batch::commit() {
     Store& store = Store::instance();
     const auto lock = store.lockAsIs();
     return store.endBatch();
+}
+
+// Transactions --------------------------------------------------------------------------------
+
+namespace {
+
+class TransactionObject : public pal::KernelObject {
+public:
+    explicit TransactionObject(int level) : level_(level) {}
+    ~TransactionObject() override { end(false); }
+    pal::ObjectKind kind() const override { return pal::ObjectKind::Other; }
+
+    bool active() const {
+        std::lock_guard lock(mutex_);
+        return active_;
+    }
+    // False when it had ended already (ERROR_TRANSACTION_NOT_ACTIVE) or its changes were lost.
+    LSTATUS end(bool keep) {
+        {
+            std::lock_guard lock(mutex_);
+            if (!active_)
+                return ERROR_TRANSACTION_NOT_ACTIVE;
+            active_ = false;
+        }
+        Store& store = Store::instance();
+        const auto storeLock = store.lockAsIs();
+        return store.endUndoableBatch(level_, keep) ? ERROR_SUCCESS : ERROR_BADDB;
+    }
+
+private:
+    const int level_;
+    mutable std::mutex mutex_;
+    bool active_ = true;
+};
+
+LSTATUS requireTransaction(HANDLE transaction) {
+    const auto object = pal::handles::getAs<TransactionObject>(transaction);
+    if (!object)
+        return ERROR_INVALID_HANDLE;
+    return object->active() ? ERROR_SUCCESS : ERROR_TRANSACTION_NOT_ACTIVE;
+}
+
+BOOL endTransaction(HANDLE transaction, bool keep) {
+    const auto object = pal::handles::getAs<TransactionObject>(transaction);
+    const LSTATUS status = object ? object->end(keep) : ERROR_INVALID_HANDLE;
+    if (status != ERROR_SUCCESS)
+        SetLastError(status);
+    return status == ERROR_SUCCESS;
+}
+
+} // namespace
+
+HANDLE CreateTransaction(LPSECURITY_ATTRIBUTES, void*, DWORD, DWORD, DWORD, DWORD, LPWSTR) {
+    int level = 0;
+    const LSTATUS status = guarded([&](Store& store) -> LSTATUS {
+        level = store.beginUndoableBatch();
+        return ERROR_SUCCESS;
+    });
+    if (status != ERROR_SUCCESS) {
+        SetLastError(status);
+        return INVALID_HANDLE_VALUE;
+    }
+    return pal::handles::insert(std::make_shared<TransactionObject>(level));
+}
+
+BOOL CommitTransaction(HANDLE transaction) {
+    return endTransaction(transaction, true);
+}
+
+BOOL RollbackTransaction(HANDLE transaction) {
+    return endTransaction(transaction, false);
+}
+
+LSTATUS RegCreateKeyTransactedW(HKEY key, LPCWSTR subKey, DWORD reserved, LPWSTR keyClass, DWORD options,
+                                REGSAM access, const LPSECURITY_ATTRIBUTES security, PHKEY result,
+                                LPDWORD disposition, HANDLE transaction, PVOID) {
+    if (const LSTATUS status = requireTransaction(transaction); status != ERROR_SUCCESS)
+        return status;
+    return RegCreateKeyExW(key, subKey, reserved, keyClass, options, access, security, result, disposition);
+}
+
+LSTATUS RegOpenKeyTransactedW(HKEY key, LPCWSTR subKey, DWORD options, REGSAM access, PHKEY result,
+                              HANDLE transaction, PVOID) {
+    if (const LSTATUS status = requireTransaction(transaction); status != ERROR_SUCCESS)
+        return status;
+    return RegOpenKeyExW(key, subKey, options, access, result);
 }

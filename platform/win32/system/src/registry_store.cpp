@@ -185,6 +185,8 @@ void Store::close() {
     // A batch open on a database that goes is lost with it.
     batchFailed_ = batchFailed_ || batchOpen_;
     batchOpen_ = false;
+    for (auto& [level, marked] : undoMarks_)
+        marked = false;
     for (auto& [sql, stmt] : statements_)
         sqlite3_finalize(stmt);
     statements_.clear();
@@ -428,6 +430,44 @@ bool Store::endBatch() {
         }
     }
     return ok;
+}
+
+namespace {
+std::string undoMark(int level) {
+    return "undo" + std::to_string(level);
+}
+} // namespace
+
+int Store::beginUndoableBatch() {
+    const int level = ++batchDepth_;
+    bool marked = false;
+    if (batchOpen_ && db_ && !sqlite3_get_autocommit(db_))
+        marked = sqlite3_exec(db_, ("SAVEPOINT " + undoMark(level)).c_str(), nullptr, nullptr, nullptr) ==
+                 SQLITE_OK;
+    undoMarks_[level] = marked;
+    return level;
+}
+
+bool Store::endUndoableBatch(int level, bool keep) {
+    const auto mark = undoMarks_.find(level);
+    const bool marked = mark != undoMarks_.end() && mark->second;
+    if (mark != undoMarks_.end())
+        undoMarks_.erase(mark);
+    const bool live = db_ && !sqlite3_get_autocommit(db_);
+    if (marked && live) {
+        const std::string name = undoMark(level);
+        const std::string sql = keep ? "RELEASE " + name : "ROLLBACK TO " + name + "; RELEASE " + name;
+        sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr);
+    } else if (!keep && batchOpen_) {
+        // The batch's transaction began after this level did: all of it is this level's (or a
+        // level begun later, whose end then reports its changes lost).
+        if (live)
+            sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        batchOpen_ = false;
+        batchFailed_ = batchFailed_ || batchDepth_ > level;
+    }
+    const bool committed = endBatch();
+    return !keep || committed;
 }
 
 } // namespace pal::reg

@@ -82,6 +82,12 @@ public:
     void beginBatch() { ++batchDepth_; }
     // False when the batch's changes could not be committed and are lost.
     bool endBatch();
+    // A batch that can be undone (a transaction of the caller's): its level, to end it by.
+    // Begun while the batch's transaction is open, it marks a savepoint to go back to.
+    int beginUndoableBatch();
+    // Ends the level begun by beginUndoableBatch, keeping or undoing what was written while it
+    // was open; false when the changes kept could not be committed.
+    bool endUndoableBatch(int level, bool keep);
 
 private:
     Store() = default;
@@ -113,8 +119,9 @@ private:
     std::uint64_t generation_ = 0;
     std::map<const char*, sqlite3_stmt*> statements_;
     int batchDepth_ = 0;
-    bool batchOpen_ = false;   // the batch's transaction has begun
-    bool batchFailed_ = false; // a commit of the batch's changes was lost on the way
+    bool batchOpen_ = false;        // the batch's transaction has begun
+    bool batchFailed_ = false;      // a commit of the batch's changes was lost on the way
+    std::map<int, bool> undoMarks_; // undoable levels: whether a savepoint was taken at each
 };
 
 // Root keys have fixed ids.

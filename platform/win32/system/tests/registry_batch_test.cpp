@@ -1,5 +1,6 @@
 // Batches: many registry calls made one transaction, seen by other connections only whole.
 #include "win/system.h"
+#include "win/system/transaction.h"
 
 #include "pal/detail/registry_control.h"
 #include "pal/registry.h"
@@ -104,6 +105,87 @@ TEST_F(RegistryBatch, AnotherThreadsCallsJoinTheOpenBatchInsteadOfWaitingForIt) 
     EXPECT_TRUE(batch.commit());
     EXPECT_FALSE(batch.commit()) << "a batch ends once";
     EXPECT_EQ(valuesSeenOutside(), before + 2);
+}
+
+// Transactions: how a transaction ends decides what the disk keeps.
+enum class End { Commit, Rollback, CloseOnly };
+
+struct Ending {
+    const char* name;
+    End end;
+    bool kept;
+};
+
+class RegistryTransaction : public RegistryBatch, public ::testing::WithParamInterface<Ending> {};
+
+TEST_P(RegistryTransaction, KeepsAllOrNothingOfWhatWasWrittenWhileOpen) {
+    const int before = valuesSeenOutside();
+    HANDLE tx = CreateTransaction(nullptr, nullptr, 0, 0, 0, 0, nullptr);
+    ASSERT_NE(tx, INVALID_HANDLE_VALUE);
+    HKEY made = nullptr;
+    ASSERT_EQ(RegCreateKeyTransactedW(key, L"Tx\\Deep", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &made,
+                                      nullptr, tx, nullptr),
+              ERROR_SUCCESS);
+    ASSERT_EQ(setDword(made, L"a", 1), ERROR_SUCCESS);
+    RegCloseKey(made);
+    ASSERT_EQ(setDword(key, L"b", 2), ERROR_SUCCESS) << "a call through a key of no transaction joins it";
+    EXPECT_EQ(valuesSeenOutside(), before);
+
+    switch (GetParam().end) {
+    case End::Commit:
+        EXPECT_TRUE(CommitTransaction(tx));
+        break;
+    case End::Rollback:
+        EXPECT_TRUE(RollbackTransaction(tx));
+        break;
+    case End::CloseOnly:
+        break;
+    }
+    CloseHandle(tx);
+
+    EXPECT_EQ(valuesSeenOutside(), before + (GetParam().kept ? 2 : 0));
+    HKEY found = nullptr;
+    EXPECT_EQ(RegOpenKeyExW(key, L"Tx\\Deep", 0, KEY_READ, &found),
+              GetParam().kept ? ERROR_SUCCESS : ERROR_FILE_NOT_FOUND);
+    if (found)
+        RegCloseKey(found);
+    EXPECT_EQ(has(key, L"b"), GetParam().kept);
+}
+
+INSTANTIATE_TEST_SUITE_P(Endings, RegistryTransaction,
+                         ::testing::Values(Ending{"Committed", End::Commit, true},
+                                           Ending{"RolledBack", End::Rollback, false},
+                                           Ending{"ClosedWithoutCommit", End::CloseOnly, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RegistryBatch, ATransactionRolledBackInsideABatchUndoesOnlyItsOwnChanges) {
+    const int before = valuesSeenOutside();
+    {
+        pal::reg::Batch batch;
+        ASSERT_EQ(setDword(key, L"outer", 1), ERROR_SUCCESS);
+        HANDLE tx = CreateTransaction(nullptr, nullptr, 0, 0, 0, 0, nullptr);
+        ASSERT_EQ(setDword(key, L"inner", 2), ERROR_SUCCESS);
+        EXPECT_TRUE(RollbackTransaction(tx));
+        CloseHandle(tx);
+        EXPECT_TRUE(has(key, L"outer"));
+        EXPECT_FALSE(has(key, L"inner"));
+        EXPECT_TRUE(batch.commit());
+    }
+    EXPECT_EQ(valuesSeenOutside(), before + 1);
+}
+
+TEST_F(RegistryBatch, AnEndedTransactionTakesNoMoreKeysAndEndsOnce) {
+    HANDLE tx = CreateTransaction(nullptr, nullptr, 0, 0, 0, 0, nullptr);
+    ASSERT_TRUE(CommitTransaction(tx));
+    EXPECT_FALSE(RollbackTransaction(tx));
+    EXPECT_EQ(GetLastError(), ERROR_TRANSACTION_NOT_ACTIVE);
+    HKEY none = nullptr;
+    EXPECT_EQ(RegOpenKeyTransactedW(key, nullptr, 0, KEY_READ, &none, tx, nullptr),
+              ERROR_TRANSACTION_NOT_ACTIVE);
+    CloseHandle(tx);
+    EXPECT_EQ(RegOpenKeyTransactedW(key, nullptr, 0, KEY_READ, &none, tx, nullptr), ERROR_INVALID_HANDLE);
+    EXPECT_FALSE(CommitTransaction(tx));
+    EXPECT_EQ(GetLastError(), ERROR_INVALID_HANDLE);
 }
 
 } // namespace
