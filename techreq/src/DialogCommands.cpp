@@ -1,10 +1,12 @@
 // The commands of the requirements form's tool bar, and the edits made in its list's cells.
 #include "techreq/TechRequirementDialog.h"
+#include "techreq/TechRequirementTypesDialog.h"
 
 #include "DVTextCore/I18n.h"
 #include "DVTextCore/RichText.h"
 #include "DravikKernel/Document.h"
 #include "DravikKernel/DravikServerAppProxy.h"
+#include "afxwin.h"
 
 #include <algorithm>
 
@@ -13,7 +15,8 @@ namespace techreq {
 namespace {
 
 constexpr int kCreateAction = 1, kChangeAction = 3, kDeleteAction = 4;
-constexpr int kSuppressColumn = 5;
+constexpr int kCancelButton = 3;
+constexpr int kTypeColumn = 2, kTextColumn = 3, kSuppressColumn = 5;
 enum ImportSource : std::int64_t { FromDictionary = 0, FromOrsa = 1, FromFile = 2 };
 
 // The tool-bar buttons and what they run.
@@ -30,6 +33,7 @@ constexpr CommandRow kCommands[] = {
     {L"Remove", [](TechRequirementDialog& d) { d.onRemove(); }},
     {L"MoveUp", [](TechRequirementDialog& d) { d.moveSelected(true); }},
     {L"MoveDown", [](TechRequirementDialog& d) { d.moveSelected(false); }},
+    {L"TypesSettings", [](TechRequirementDialog& d) { d.onTypesSettings(); }},
     {L"Export", [](TechRequirementDialog& d) { d.onExport(); }},
 };
 
@@ -186,6 +190,30 @@ void TechRequirementDialog::moveSelected(bool up) {
     updateEnabilityDefaultMode();
 }
 
+void TechRequirementDialog::onTypesSettings() {
+    TechRequirementManager* m = manager();
+    if (m == nullptr)
+        return;
+    TechRequirementTypesDb edited = m->GetTypesDb();
+    std::optional<int> result;
+    {
+        TechRequirementTypesDialog dialog(edited, CWnd::FromHandle(ownerWindow()));
+        result = dialog.DoModal();
+    }
+    // Closed otherwise than by Cancel, the dialog's work is kept.
+    if (result == kCancelButton || edited == m->GetTypesDb())
+        return;
+    {
+        Dravik::UndoBlock block(document_, tr("TechRequirementType.UndoBlockName"));
+        Dravik::TypesChangesScope scope(document_, true);
+        m->SetTypesDb(edited);
+        fillTypeEditor();
+        DVDocRegenContext context(document_);
+        m->UpdateAllTechNotes(true, &context);
+    }
+    Refresh(false);
+}
+
 void TechRequirementDialog::onExport() {
     const TechRequirementManager* m = manager();
     if (m == nullptr)
@@ -266,6 +294,39 @@ void TechRequirementDialog::onClickListIcon(int row, int column) {
     }
     model_->RebuildRows(false);
     updateEnabilityDefaultMode();
+}
+
+void TechRequirementDialog::onCellEditBegin(int row, int column) {
+    TechRequirementManager* m = manager();
+    const TechRequirement* edited = model_->GetRow(row);
+    if (m == nullptr || edited == nullptr)
+        return;
+    if (column == kTextColumn) {
+        onEditText(row);
+        return;
+    }
+    if (column != kTypeColumn)
+        return;
+    const int current = m->GetTypesDb().PositionOf(edited->GetTechTypeId());
+    {
+        dvpf::EventHost::SuppressUserEvents quietList(*list_);
+        dvpf::EventHost::SuppressUserEvents quietEditor(*typeEditor_);
+        typeEditor_->SetSelectedIndex(std::max(0, typeEditor_->FindByCustomId(current)));
+    }
+    // The type editor's entries, offered below the cell.
+    HMENU menu = ::CreatePopupMenu();
+    for (int i = 0; i < typeEditor_->GetItemCount(); ++i)
+        ::AppendMenuW(menu, MF_STRING | (i == typeEditor_->GetSelectedIndex() ? MF_CHECKED : 0u),
+                      static_cast<UINT_PTR>(i + 1), typeEditor_->GetItemText(i).c_str());
+    const RECT cell = list_->GetCellRect(row, column);
+    POINT at{cell.left, cell.bottom};
+    ::ClientToScreen(list_->GetHwnd(), &at);
+    const int chosen = static_cast<int>(::TrackPopupMenu(menu, TPM_RETURNCMD | TPM_NONOTIFY | TPM_LEFTALIGN,
+                                                         at.x, at.y, 0, GetHwnd(), nullptr));
+    ::DestroyMenu(menu);
+    if (chosen <= 0 || chosen > typeEditor_->GetItemCount())
+        return;
+    onTypeChosen(row, typeEditor_->GetItemCustomId(chosen - 1));
 }
 
 void TechRequirementDialog::onTypeChosen(int row, std::int64_t position) {

@@ -187,12 +187,14 @@ void TechRequirementDialog::hookDefaultEvents() {
     list_->OnSelectionChanged = [this] { onSelectionChanged(); };
     list_->OnHighlight = [this](int row) { onHighlight(row); };
     list_->OnIconClicked = [this](int row, int column) { onClickListIcon(row, column); };
+    list_->OnCellEditBegin = [this](int row, int column) { onCellEditBegin(row, column); };
 }
 
 void TechRequirementDialog::hookLeadersEvents() {
     list_->OnSelectionChanged = [this] { onSelectionChanged(); };
     list_->OnHighlight = nullptr;
     list_->OnIconClicked = nullptr;
+    list_->OnCellEditBegin = nullptr;
     list_->SetHintImage(nullptr, {});
 }
 

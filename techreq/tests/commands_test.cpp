@@ -206,6 +206,35 @@ TEST_F(CommandsTest, CellEditsFollowTheSelection) {
     EXPECT_FALSE(second->IsSuppressed());
 }
 
+// A person double-clicks a cell: the Type cell offers the types to choose from, the Text cell
+// opens the editor, and cells that cannot be edited do nothing.
+TEST_F(CommandsTest, DoubleClickedCellsAreEditedByAChoiceOrInTheEditor) {
+    CDvw32Doc* doc = open("double", {true}, {{L"A.", 1, {0}}});
+    pane().SetDocument(doc);
+    const TechRequirement& r = *GetTechRequirementManager(doc)->GetByIndex(1);
+    const auto types = GetTechRequirementManager(doc)->GetTypesDb().GetAllSorted(false);
+    const auto doubleClick = [&](int column) {
+        const RECT cell = dialog().GetList().GetCellRect(0, column);
+        const LPARAM at = MAKELPARAM((cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2);
+        ::SendMessageW(dialog().GetList().GetHwnd(), WM_LBUTTONDOWN, MK_LBUTTON, at);
+        ::SendMessageW(dialog().GetList().GetHwnd(), WM_LBUTTONUP, 0, at);
+        ::SendMessageW(dialog().GetList().GetHwnd(), WM_LBUTTONDBLCLK, MK_LBUTTON, at);
+        ::SendMessageW(dialog().GetList().GetHwnd(), WM_LBUTTONUP, 0, at);
+    };
+    const std::size_t steps = doc->Cont2D()->GetUndoCount();
+    pal::test::pushAnswer(L"Surfaces\\Coating");
+    doubleClick(2);
+    EXPECT_EQ(pal::test::pendingAnswers(), 0u) << "the types were offered";
+    EXPECT_EQ(r.GetTechTypeId(), types[2]);
+    pal::test::pushAnswer(L"B, changed.");
+    doubleClick(3);
+    EXPECT_EQ(r.GetText(), L"B, changed.");
+    EXPECT_EQ(doc->Cont2D()->GetUndoCount(), steps + 2);
+    doubleClick(0); // the Id cannot be edited: nothing is asked
+    doubleClick(4);
+    EXPECT_EQ(doc->Cont2D()->GetUndoCount(), steps + 2);
+}
+
 TEST_F(CommandsTest, CopiedRequirementsArePastedIntoAnotherDrawingWithTheirTypes) {
     CDvw32Doc* from = open("copy-from", {true}, {{L"One.", 1, {0}}, {L"Two.", 3, {0}}, {L"Three.", 2, {0}}});
     CDvw32Doc* to = open("copy-to", {true, true}, {{L"Own.", 1, {1}}});

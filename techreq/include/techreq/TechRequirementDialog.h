@@ -86,6 +86,8 @@ public:
     void onPaste();
     void onRemove();
     void moveSelected(bool up);
+    // The catalogue of types edited on a copy; unless cancelled, a changed copy replaces it.
+    void onTypesSettings();
     void onExport();
     void onImportSource(std::int64_t source);
     // The cell-edit rule: the operation goes to the edited row's requirement alone when that row
@@ -95,6 +97,9 @@ public:
     // A click on a row's suppression picture turns its suppression over (the selection's, when
     // the row is in it).
     void onClickListIcon(int row, int column);
+    // A cell the person edits: the Type column offers the catalogue's types to choose from, the
+    // Text column opens the requirement editor.
+    void onCellEditBegin(int row, int column);
     // The type chosen for a row: a position of the catalogue's sorted list, -1 for none.
     void onTypeChosen(int row, std::int64_t position);
     // The text of a row, edited in the requirement editor.
