@@ -144,13 +144,13 @@ TEST_F(TechRequirementsPane, CreatePressedPutsANewNoteOnTheSheetThatUndoTakesAnd
     auto* create = dialog.FindControl(L"Create");
     ASSERT_NE(create, nullptr);
     ASSERT_NE(create->GetHwnd(), nullptr);
-    pal::test::pushAnswer(L"Острые кромки притупить.");
+    pal::test::pushAnswer(L"Проверить плоскостность: не более 0,1.");
     ::SendMessageW(create->GetHwnd(), BM_CLICK, 0, 0);
     pal::test::pump();
     idle();
     ASSERT_EQ(manager.GetCount(), 5u);
     const TechRequirement* made = manager.GetAll().back();
-    EXPECT_EQ(made->GetText(), L"Острые кромки притупить.");
+    EXPECT_EQ(made->GetText(), L"Проверить плоскостность: не более 0,1.");
     EXPECT_EQ(made->GetProperties().pages, std::vector<int>{0}) << "on the sheet the active view shows";
     EXPECT_EQ(dialog.GetModel().GetRowCount(), 5);
     EXPECT_EQ(document->Cont2D()->GetUndoName(), TechRequirement::GetUndoName(1));
@@ -186,7 +186,8 @@ TEST_F(TechRequirementsPane, CreatePressedPutsANewNoteOnTheSheetThatUndoTakesAnd
     auto* again = dynamic_cast<CDvw32Doc*>(app->OpenDocumentFile(path.c_str()));
     ASSERT_NE(again, nullptr);
     ASSERT_EQ(GetTechRequirementManager(again)->GetCount(), 5u);
-    EXPECT_EQ(GetTechRequirementManager(again)->GetAll().back()->GetText(), L"Острые кромки притупить.");
+    EXPECT_EQ(GetTechRequirementManager(again)->GetAll().back()->GetText(),
+              L"Проверить плоскостность: не более 0,1.");
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "DVTextCore/I18n.h"
 #include "DravikKernel/DVDocument.h"
 #include "pal/test/hooks.h"
+#include "pal/test/snapshot.h"
 
 namespace techreq::test {
 namespace {
@@ -228,6 +229,23 @@ TEST_F(TypesDialogTest, AnEmptyNameIsRefusedAndANameGoesToTheWholeSelection) {
     types->endNameEdit();
     EXPECT_EQ(names(), (std::vector<std::wstring>{L"Finish", L"Finish", L"Finish\\Paint"}));
     EXPECT_EQ(types->GetList().GetSelectedRows(), std::vector<int>{2});
+}
+
+// What a person sees of the editor: the catalogue with its sub-type indented, the two check
+// columns and the buttons the selection enables.
+TEST_F(TypesDialogTest, TheEditorShowsTheCatalogueAsAPersonSeesIt) {
+    CWnd owner;
+    ASSERT_TRUE(owner.CreateEx(0, nullptr, L"Types", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 320, 420,
+                               nullptr, nullptr));
+    RECT client{};
+    ::GetClientRect(owner.m_hWnd, &client);
+    ASSERT_NE(types->GetView().Create(owner.m_hWnd, client), nullptr);
+    select({1});
+    pump();
+    const RECT box = types->GetList().GetCellRect(0, 1);
+    EXPECT_GT(box.right, box.left) << "the header column is shown";
+    EXPECT_TRUE(pal::test::keepSnapshot(owner.m_hWnd, "tech-requirement-types-dialog"));
+    owner.DestroyWindow();
 }
 
 // The form's command edits a copy: Cancel keeps the catalogue, OK without a change leaves no
