@@ -173,9 +173,9 @@ TechRequirementTypesDialog::~TechRequirementTypesDialog() {
 std::wstring TechRequirementTypesDialog::NextNewName() {
     std::wstring format = tr("TechRequirementTypesDialog.NewType");
     const std::wstring number = std::to_wstring(newTypeCounter++);
-    const std::size_t at = format.find(L"{0}");
+    const std::size_t at = format.find(L"%d");
     if (at != std::wstring::npos)
-        return format.replace(at, 3, number);
+        return format.replace(at, 2, number);
     return format + L" " + number;
 }
 
