@@ -190,8 +190,8 @@ public:
     // A leader of the requirement; false for an unknown requirement or a page it may not be on.
     bool AddInscription(int index, const TechReqInscription& inscription);
 
-    // The technical notes of a page are drawn from the requirements when the page is drawn:
-    // there is nothing kept to bring up to date.
+    // This kernel keeps no text of technical notes on its pages (a page shows the leaders of
+    // its requirements, drawn from them): there is nothing to bring up to date.
     void UpdateTechNotes(int, bool, DVDocRegenContext*) {}
     void UpdateAllTechNotes(bool, DVDocRegenContext*) {}
     // No PDM system is connected in this build.
