@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <netinet/in.h>
@@ -238,4 +239,56 @@ TEST_F(Program, TheOverviewsFrameModeAndOptionComeBackApartAtTheNextStart) {
     const std::string second = overviewEntry(pal::test::readFile(state));
     EXPECT_NE(second.find("DVBEView_Mode=\"true\""), std::string::npos) << second;
     EXPECT_NE(second.find("DVBEView_Option=\"0\""), std::string::npos) << second;
+}
+
+// The requirements pane a person left open comes back open at the next start, over the opened
+// drawing: the form it shows keeps its column layout with the pane layout, with one column of
+// the sample's one sheet after the six of every requirement, and the hidden sheet column stays
+// hidden through a run. The main window's picture shows the pane.
+TEST_F(Program, TheRequirementsPaneLeftOpenComesBackOverTheDrawingWithItsColumns) {
+    const fs::path drawing = root() / "plate.grb";
+    fs::copy_file(binDir() / "Samples" / "sample-a3.grb", drawing);
+    pal::test::ProgramEnding e = run(binDir() / "DravikCad", {drawing.string()}, root() / "stderr.txt");
+    ASSERT_EQ(e.signal, 0) << e.err;
+    const fs::path state = stateFile(root());
+    ASSERT_FALSE(state.empty());
+    std::string text = pal::test::readFile(state);
+    std::smatch match;
+    ASSERT_TRUE(std::regex_search(text, match, std::regex("<Pane ID=\"1038\"[^>]*>"))) << text;
+    std::string entry = match.str();
+    EXPECT_NE(entry.find("FormSettings=\"\""), std::string::npos)
+        << "never shown: nothing to keep; " << entry;
+
+    // As a person leaves it: open, its main-type column hidden. The layout is a short one, as an
+    // earlier drawing of no sheet left it: only the form made over this drawing writes it whole.
+    std::string changed = std::regex_replace(entry, std::regex("Closed=\"true\""), "Closed=\"false\"");
+    changed = std::regex_replace(changed, std::regex("FormSettings=\"\""), "FormSettings=\"List:01\"");
+    text.replace(text.find(entry), entry.size(), changed);
+    {
+        std::ofstream out(state, std::ios::binary | std::ios::trunc);
+        out << text;
+    }
+    fs::remove_all(root() / "snapshots");
+    e = run(binDir() / "DravikCad", {drawing.string()}, root() / "stderr.txt");
+    ASSERT_EQ(e.signal, 0) << e.err;
+    EXPECT_EQ(e.exitCode, 0) << e.err;
+    text = pal::test::readFile(state);
+    ASSERT_TRUE(std::regex_search(text, match, std::regex("<Pane ID=\"1038\"[^>]*>"))) << text;
+    EXPECT_NE(match.str().find("FormSettings=\"List:0100000\""), std::string::npos)
+        << "the form showed the drawing's six columns and its sheet's, the main type's hidden: "
+        << match.str();
+    EXPECT_NE(match.str().find("Closed=\"false\""), std::string::npos) << match.str();
+    bool pictured = false;
+    const char* kept = std::getenv("DV_PAL_SNAPSHOTS");
+    if (fs::is_directory(root() / "snapshots"))
+        for (const auto& picture : fs::directory_iterator(root() / "snapshots")) {
+            if (picture.path().extension() != ".png")
+                continue;
+            pictured = true;
+            // For a person to look at, where the tests keep their pictures.
+            if (kept != nullptr && fs::path(kept).is_absolute())
+                fs::copy_file(picture.path(), fs::path(kept) / "program-tech-requirements-pane.png",
+                              fs::copy_options::overwrite_existing);
+        }
+    EXPECT_TRUE(pictured);
 }

@@ -8,11 +8,14 @@
 #include "techreq/LeadersCmd.h"
 #include "techreq/TechRequirementWindow.h"
 
+#include "DravikKernel/DVDocument.h"
 #include "DravikKernel/Document.h"
 #include "DravikKernel/DocumentManager.h"
+#include "DravikKernel/MarkContainer.h"
 #include "DravikKernel/TechRequirements.h"
 #include "DravikKernel/View.h"
 #include "pal/gdi.h"
+#include "pal/test/hooks.h"
 #include "pal/test/snapshot.h"
 #include "xtp/DockingPaneManager.h"
 
@@ -126,6 +129,65 @@ TEST_F(TechRequirementsPane, TheKernelsLeadersRequestDrawsALeaderThatASaveAndARe
     auto* again = dynamic_cast<CDvw32Doc*>(app->OpenDocumentFile(path.c_str()));
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(GetTechRequirementManager(again)->GetByIndex(1)->GetInscriptions().size(), before + 1);
+}
+
+// A person presses Create on the pane, the requirement editor is answered, and the new note
+// stands on the sample's sheet; the frame's undo takes it away and redo brings it back, and a
+// save and a reopen keep it. Selecting the inscribed requirement marks its leader on the drawing.
+TEST_F(TechRequirementsPane, CreatePressedPutsANewNoteOnTheSheetThatUndoTakesAndASaveKeeps) {
+    const std::wstring path = copySample("create.grb");
+    techreq::TechRequirementWindow* pane = startWithSample(path);
+    ASSERT_NE(pane, nullptr);
+    auto& dialog = *pane->GetDialog();
+    TechRequirementManager& manager = *GetTechRequirementManager(document);
+    ASSERT_EQ(manager.GetCount(), 4u);
+    auto* create = dialog.FindControl(L"Create");
+    ASSERT_NE(create, nullptr);
+    ASSERT_NE(create->GetHwnd(), nullptr);
+    pal::test::pushAnswer(L"Проверить плоскостность: не более 0,1.");
+    ::SendMessageW(create->GetHwnd(), BM_CLICK, 0, 0);
+    pal::test::pump();
+    idle();
+    ASSERT_EQ(manager.GetCount(), 5u);
+    const TechRequirement* made = manager.GetAll().back();
+    EXPECT_EQ(made->GetText(), L"Проверить плоскостность: не более 0,1.");
+    EXPECT_EQ(made->GetProperties().pages, std::vector<int>{0}) << "on the sheet the active view shows";
+    EXPECT_EQ(dialog.GetModel().GetRowCount(), 5);
+    EXPECT_EQ(document->Cont2D()->GetUndoName(), TechRequirement::GetUndoName(1));
+
+    CDVView* view = dynamic_cast<CDVView*>(document->GetActiveView());
+    ASSERT_NE(view, nullptr);
+    // The coating requirement's leader is marked while it is selected.
+    auto& list = dialog.GetList();
+    for (int row = 0; row < dialog.GetModel().GetRowCount(); ++row)
+        if (!dialog.GetModel().GetRow(row)->GetInscriptions().empty()) {
+            list.SetSelectedRows({row});
+            list.OnSelectionChanged();
+        }
+    EXPECT_FALSE(document->Cont2D()->GetMarkContainer().GetMarks().empty());
+    view->RedrawWindow();
+    EXPECT_TRUE(pal::test::keepSnapshot(view->m_hWnd, "tech-requirements-created", true));
+    EXPECT_TRUE(
+        pal::test::keepSnapshot(::GetAncestor(pane->m_hWnd, GA_ROOT), "tech-requirements-pane-created"));
+
+    frame->SendMessage(WM_COMMAND, 1115, 0); // Edit > Undo
+    pal::test::pump();
+    idle();
+    EXPECT_EQ(manager.GetCount(), 4u);
+    EXPECT_EQ(dialog.GetModel().GetRowCount(), 4);
+    ASSERT_TRUE(document->Cont2D()->Redo());
+    idle();
+    EXPECT_EQ(manager.GetCount(), 5u);
+
+    std::wstring error;
+    ASSERT_TRUE(document->DoFileSave(&error));
+    document->OnCloseDocument();
+    pal::test::pump();
+    auto* again = dynamic_cast<CDvw32Doc*>(app->OpenDocumentFile(path.c_str()));
+    ASSERT_NE(again, nullptr);
+    ASSERT_EQ(GetTechRequirementManager(again)->GetCount(), 5u);
+    EXPECT_EQ(GetTechRequirementManager(again)->GetAll().back()->GetText(),
+              L"Проверить плоскостность: не более 0,1.");
 }
 
 } // namespace

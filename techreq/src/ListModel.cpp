@@ -209,22 +209,13 @@ bool TechRequirementDialog::ListModel::TryChangeData(int row, int column, int ro
     {
         Dravik::UndoBlock block(document_, TechRequirement::GetUndoName(3));
         Dravik::PositionsChangesScope scope(document_, true);
-        // The cell-edit rule: a row outside the selection changes alone, one inside it changes
-        // the whole selection.
-        std::vector<TechRequirement*> targets{edited};
-        const auto& selected = dialog_->GetList().GetSelectedRows();
-        if (std::ranges::find(selected, row) != selected.end()) {
-            targets.clear();
-            for (const int chosen : selected)
-                if (TechRequirement* r = GetRow(chosen))
-                    targets.push_back(r);
-        }
-        for (TechRequirement* target : targets) {
+        dialog_->onCellValueEdit(row, [&](TechRequirement& target) {
             if (tick)
-                target->AddToPage(page);
+                target.AddToPage(page);
             else
-                target->RemoveFromPage(page);
-        }
+                target.RemoveFromPage(page);
+            return false;
+        });
         DVDocRegenContext context(document_);
         if (TechRequirementManager* manager = GetTechRequirementManager(document_))
             manager->UpdateTechNotes(page, true, nullptr);

@@ -3,7 +3,9 @@
 #include "techreq/LeadersCmd.h"
 
 #include "DVTextCore/I18n.h"
+#include "DravikKernel/DVDocument.h"
 #include "DravikKernel/Document.h"
+#include "DravikKernel/MarkContainer.h"
 #include "DravikKernel/View.h"
 
 #include <algorithm>
@@ -156,8 +158,13 @@ void TechRequirementDialog::build() {
 // The sources' own imports belong to the import commands; a choice closes the popup.
 importSource_->OnIndexChanged = [this] {
     importPopup_->Close();
-    dvpf::EventHost::SuppressUserEvents quiet(*importSource_);
-    importSource_->SetSelectedIndex(-1);
+    const std::optional<std::int64_t> source = importSource_->GetSelectedCustomId();
+    {
+        dvpf::EventHost::SuppressUserEvents quiet(*importSource_);
+        importSource_->SetSelectedIndex(-1);
+    }
+    if (source)
+        onImportSource(*source);
 };
 
 list_ = dvpf::ListControl::Create(L"List");
@@ -168,6 +175,7 @@ list_->SetGridLines(3);
 list_->SetMinWidth(250);
 list_->SetModel(model_.get());
 hookDefaultEvents();
+hookCommands();
 typeEditor_ = dvpf::SelectControl::Create(L"TypeEditor");
 
 AddControl(toolbar_);
@@ -178,15 +186,23 @@ SetActiveControl(list_.get());
 void TechRequirementDialog::hookDefaultEvents() {
     list_->OnSelectionChanged = [this] { onSelectionChanged(); };
     list_->OnHighlight = [this](int row) { onHighlight(row); };
+    list_->OnIconClicked = [this](int row, int column) { onClickListIcon(row, column); };
+    list_->OnCellEditBegin = [this](int row, int column) { onCellEditBegin(row, column); };
 }
 
 void TechRequirementDialog::hookLeadersEvents() {
     list_->OnSelectionChanged = [this] { onSelectionChanged(); };
     list_->OnHighlight = nullptr;
+    list_->OnIconClicked = nullptr;
+    list_->OnCellEditBegin = nullptr;
     list_->SetHintImage(nullptr, {});
 }
 
 void TechRequirementDialog::SetDocument(CDvw32Doc* document) {
+    // What this form marked on the drawing it leaves goes with it.
+    if (document_ != nullptr && document_ != document && document_->Cont2D() != nullptr &&
+        document_->Cont2D()->GetMarkContainer().Clear())
+        document_->Cont2D()->MarksChanged();
     document_ = document;
     activePage_ = document != nullptr
                       ? activePageOf(document, dynamic_cast<CDVView*>(document->GetActiveView()))
@@ -246,7 +262,9 @@ void TechRequirementDialog::Refresh(bool full) {
 
     DVDocRegenContext context(document_);
     applyViewFilter(full);
+    SaveSettings();
     model_->RebuildRows(true);
+    LoadSettings();
     if (full)
         model_->RestorePageColumns();
     updateEnabilityDefaultMode();
@@ -406,9 +424,26 @@ void TechRequirementDialog::fillTypeEditor() {
         typeEditor_->AddItem(m->GetTypesDb().GetFullName(ids[i], L"\\"), static_cast<std::int64_t>(i));
 }
 
-// The document's mark container is the kernel's and not part of this build: a selection marks
-// nothing on the drawing.
+void TechRequirementDialog::markSelection() {
+    if (document_ == nullptr || document_->Cont2D() == nullptr)
+        return;
+    Dravik::DVDocument& content = *document_->Cont2D();
+    Dravik::DVMarkContainer& marks = content.GetMarkContainer();
+    bool changed = marks.Clear();
+    const std::optional<std::int64_t> chosen = view_->GetSelectedCustomId();
+    const bool allViews = !chosen || *chosen == kAllViewsEntry;
+    const std::optional<int> page = GetViewPage();
+    for (const TechRequirement* requirement : selectedRequirements())
+        for (const Dravik::TechReqInscription& leader : requirement->GetInscriptions())
+            if (allViews || (page && static_cast<int>(leader.page) == *page))
+                changed |=
+                    marks.Add({Dravik::kTechRequirementMarkContext, requirement->GetReqIndex(), leader});
+    if (changed)
+        content.MarksChanged();
+}
+
 void TechRequirementDialog::onSelectionChanged() {
+    markSelection();
     if (mode_ == Default) {
         updateEnabilityDefaultMode();
         return;

@@ -3,6 +3,7 @@
 #include "techreq/LeadersCmd.h"
 
 #include "DravikKernel/Document.h"
+#include "xtp/PropExchange.h"
 
 namespace techreq {
 
@@ -12,11 +13,16 @@ namespace {
 // list (773); the events carry the kind in their flags.
 constexpr unsigned kTextObjectKind = 5;
 constexpr unsigned kPageObjectKind = 342;
+// The frame's paste command, which pastes requirements while the pane has the keyboard.
+constexpr UINT kEditPaste = 57637;
+// The form's column layout in the pane layout.
+constexpr const wchar_t* kFormSettingsKey = L"FormSettings";
 
 } // namespace
 
 BEGIN_MESSAGE_MAP(TechRequirementWindow, Dravik::UI::DockingPaneChildWindow)
 ON_WM_SIZE()
+ON_COMMAND(kEditPaste, &TechRequirementWindow::OnEditPaste)
 END_MESSAGE_MAP()
 
 TechRequirementWindow::TechRequirementWindow() = default;
@@ -39,7 +45,29 @@ void TechRequirementWindow::ensureDialog() {
     dialog_->SetDocument(document_);
     dialog_->FinishUiSetup();
     dialog_->Refresh(false);
+    if (!settings_.empty()) {
+        dialog_->SetSettings(settings_);
+        dialog_->LoadSettings();
+    }
     pendingFlags_ = 0;
+}
+
+BOOL TechRequirementWindow::DoPropExchange(CXTPPropExchange* pPX, CXTPDockingPane*) {
+    if (!pPX->IsLoading() && dialog_ != nullptr) {
+        dialog_->SaveSettings();
+        settings_ = dialog_->GetSettings();
+    }
+    // A layout stored before the form was ever made keeps what the last one loaded.
+    CString settings(settings_.c_str());
+    PX_String(pPX, kFormSettingsKey, settings, L"");
+    if (pPX->IsLoading()) {
+        settings_ = static_cast<const wchar_t*>(settings);
+        if (dialog_ != nullptr) {
+            dialog_->SetSettings(settings_);
+            dialog_->LoadSettings();
+        }
+    }
+    return TRUE;
 }
 
 void TechRequirementWindow::OnAttachedToPane(CXTPDockingPane* pane) {
@@ -55,6 +83,11 @@ void TechRequirementWindow::OnSize(UINT type, int cx, int cy) {
     Dravik::UI::DockingPaneChildWindow::OnSize(type, cx, cy);
     if (dialog_ != nullptr && dialog_->GetHwnd() != nullptr)
         ::SetWindowPos(dialog_->GetHwnd(), nullptr, 0, 0, cx, cy, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void TechRequirementWindow::OnEditPaste() {
+    if (dialog_ != nullptr)
+        dialog_->onPaste();
 }
 
 void TechRequirementWindow::documentChanged() {

@@ -1,8 +1,13 @@
 // The requirements form: the View list against the active view's page, the modes the pending
-// mode check chooses, and which tools the default mode enables for a selection.
+// mode check chooses, which tools the default mode enables for a selection, and the leaders a
+// selection marks on the drawing.
 #include "techreq_fixture.h"
 
 #include "techreq/LeadersCmd.h"
+
+#include "DravikKernel/DVDocument.h"
+#include "DravikKernel/MarkContainer.h"
+#include "pal/test/hooks.h"
 
 namespace techreq::test {
 namespace {
@@ -125,10 +130,55 @@ TEST_F(DialogTest, ImportOpensItsSourcesBelowItAndAChoiceClosesThem) {
 
     sources.Choose(1); // from the PDM system: off without one
     EXPECT_TRUE(popup.IsOpen());
+    pal::test::pushAnswer(IDCANCEL); // the file to read from is not chosen
     sources.Choose(2);
+    EXPECT_EQ(pal::test::pendingAnswers(), 0u) << "the file dialog asked";
     EXPECT_FALSE(popup.IsOpen());
     EXPECT_EQ(sources.GetSelectedIndex(), -1) << "the choice is not kept";
     EXPECT_EQ(sources.GetHwnd(), nullptr);
+}
+
+TEST_F(DialogTest, TheSelectedRequirementsLeadersOnTheViewPageAreMarkedOnTheDrawing) {
+    CDvw32Doc* doc =
+        open("marks", {true, true}, {{L"One.", 1, {0}, 1}, {L"Two.", 1, {1}, 1}, {L"Three.", 1, {0, 1}}});
+    CDvw32Doc* other = open("marks-other", {true}, {});
+    pane().SetDocument(doc);
+    const Dravik::DVMarkContainer& marks = doc->Cont2D()->GetMarkContainer();
+    auto& list = dialog().GetList();
+    struct Case {
+        const char* what;
+        std::int64_t view;
+        std::vector<int> rows;
+        std::vector<int> marked; // requirement indexes
+    };
+    const Case cases[] = {
+        {"all views: every leader of the selection",
+         TechRequirementDialog::kAllViewsEntry,
+         {0, 1, 2},
+         {1, 2}},
+        {"a selection without leaders", TechRequirementDialog::kAllViewsEntry, {2}, {}},
+        {"the first sheet: its leaders only", 0, {0, 1}, {1}},
+        {"the second sheet", 1, {0}, {2}},
+        {"nothing selected", 1, {}, {}},
+    };
+    for (const Case& c : cases) {
+        dialog().GetViewList().Choose(dialog().GetViewList().FindByCustomId(c.view));
+        list.SetSelectedRows(c.rows);
+        list.OnSelectionChanged(); // as the person's choice is heard
+        std::vector<int> marked;
+        for (const Dravik::DVMark& mark : marks.GetMarks()) {
+            EXPECT_EQ(mark.contextKind, Dravik::kTechRequirementMarkContext) << c.what;
+            marked.push_back(mark.requirement);
+        }
+        EXPECT_EQ(marked, c.marked) << c.what;
+    }
+    dialog().GetViewList().Choose(
+        dialog().GetViewList().FindByCustomId(TechRequirementDialog::kAllViewsEntry));
+    list.SetSelectedRows({0});
+    list.OnSelectionChanged();
+    ASSERT_FALSE(marks.GetMarks().empty());
+    pane().SetDocument(other);
+    EXPECT_TRUE(marks.GetMarks().empty()) << "the drawing the form leaves keeps no marks of it";
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "techreq/LeadersCmd.h"
 
 #include "DravikKernel/ApplicationEvents.h"
+#include "xtp/PropExchange.h"
 
 namespace techreq::test {
 namespace {
@@ -62,6 +63,54 @@ TEST_F(WindowTest, AHiddenPaneGivenANewDrawingCatchesUpFullyWhenShownKeepingWhat
     EXPECT_EQ(pane().GetPendingFlags(), 0u);
     EXPECT_EQ(dialog().GetModel().GetRowCount(), 1);
     EXPECT_FALSE(dialog().GetList().IsColumnVisible(7)) << "the refresh was full";
+}
+
+// The pane layout stores the form's column layout and a pane made later, even before its form,
+// takes it back; a damaged or foreign entry changes nothing.
+TEST_F(WindowTest, TheFormsColumnLayoutIsKeptWithThePaneLayout) {
+    CDvw32Doc* doc = open("layout", {true, true}, {{L"One.", 1, {0}}});
+    pane().SetDocument(doc);
+    dialog().GetList().SetColumnVisible(7, false);
+    CXTPPropExchangeXMLNode stored(FALSE, nullptr, L"Pane");
+    ASSERT_TRUE(pane().DoPropExchange(&stored, nullptr));
+    const std::wstring kept = stored.GetXML().GetString();
+    const auto layoutOf = [](const wchar_t* settings) {
+        CXTPPropExchangeXMLNode px(FALSE, nullptr, L"Pane");
+        CString value(settings);
+        PX_String(&px, L"FormSettings", value, L"");
+        return std::wstring(px.GetXML().GetString());
+    };
+    struct Case {
+        const char* what;
+        std::wstring layout;
+        bool seventhShown;
+    };
+    const Case cases[] = {
+        {"the stored layout", kept, false},
+        {"a damaged entry", layoutOf(L"List:0000000x"), true},
+        {"another list's entry", layoutOf(L"Other:00000001"), true},
+        {"no entry", layoutOf(L""), true},
+    };
+    for (const Case& c : cases) {
+        pane_.reset();
+        pane_ = std::make_unique<TechRequirementWindow>();
+        ASSERT_TRUE(
+            pane_->Create(nullptr, L"", WS_CHILD | WS_VISIBLE, CRect(0, 0, 900, 300), app_.main(), 1038));
+        CXTPPropExchangeXMLNode loading(TRUE, nullptr, L"Pane");
+        ASSERT_TRUE(loading.LoadFromString(c.layout.c_str())) << c.what;
+        pane_->DoPropExchange(&loading, nullptr);
+        // Stored again before the form is made: what was loaded is not lost.
+        CXTPPropExchangeXMLNode again(FALSE, nullptr, L"Pane");
+        pane_->DoPropExchange(&again, nullptr);
+        EXPECT_EQ(std::wstring(again.GetXML().GetString()), c.layout) << c.what;
+        pane_->SetDocument(doc);
+        pane_->OnShowPane(nullptr);
+        ASSERT_NE(pane_->GetDialog(), nullptr);
+        EXPECT_EQ(dialog().GetList().IsColumnVisible(7), c.seventhShown) << c.what;
+        EXPECT_TRUE(dialog().GetList().IsColumnVisible(6)) << c.what;
+        dialog().Refresh(false);
+        EXPECT_EQ(dialog().GetList().IsColumnVisible(7), c.seventhShown) << c.what << ", after a refresh";
+    }
 }
 
 class Leaders : public PaneTest {

@@ -1,6 +1,7 @@
 #include "DravikKernel/DVDocument.h"
 
 #include "DravikKernel/KernelServices.h"
+#include "DravikKernel/MarkContainer.h"
 #include "DravikKernel/Objects.h"
 #include "DravikKernel/TechRequirements.h"
 
@@ -177,7 +178,8 @@ void keepChange(std::optional<DVAction>& open, std::vector<DVAction>& undo, std:
 } // namespace
 
 DVDocument::DVDocument()
-    : pages_(defaultPages()), techRequirements_(std::make_unique<TechRequirementManager>(*this)) {}
+    : pages_(defaultPages()), techRequirements_(std::make_unique<TechRequirementManager>(*this)),
+      marks_(std::make_unique<DVMarkContainer>()) {}
 DVDocument::~DVDocument() = default;
 
 void DVDocument::SetPages(std::vector<Page> pages) {
@@ -586,6 +588,7 @@ void DVDocument::LoadContent(std::vector<Page> pages, std::vector<Variable> vari
     nextId_ = 0;
     lastFound_ = nullptr;
     techRequirements_->LoadState({});
+    marks_->Clear();
     undo_.clear();
     redo_.clear();
     open_.reset();

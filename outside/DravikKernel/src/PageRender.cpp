@@ -1,5 +1,6 @@
 #include "DravikKernel/PageRender.h"
 
+#include "DravikKernel/MarkContainer.h"
 #include "DravikKernel/TechRequirements.h"
 #include "DravikKernel/TitleBlock.h"
 
@@ -366,16 +367,18 @@ int HitTest(const DVDocument& document, int pageIndex, const PageView& view, POI
 namespace {
 
 // The leaders of the technical requirements on the page: a line from the requirement's numbered
-// mark to a dot on what it designates.
+// mark to a dot on what it designates. Marked leaders are drawn in the highlight colour.
 void drawLeaders(HDC dc, Tools& tools, const DVDocument& document, int pageIndex, const Page& page,
                  const PageView& view) {
-    constexpr COLORREF kLeader = RGB(0, 48, 128);
+    constexpr COLORREF kInk = RGB(0, 48, 128);
     constexpr double kMarkRadius = 3.5; // millimetres
+    const DVMarkContainer& marks = document.GetMarkContainer();
     for (const TechRequirement* requirement : document.GetTechRequirements().GetAll())
         for (const TechReqInscription& leader : requirement->GetInscriptions()) {
             if (static_cast<int>(leader.page) != pageIndex)
                 continue;
-            tools.pen(kLeader, penWidth(view, kThin));
+            const COLORREF ink = marks.IsMarked(requirement->GetReqIndex(), leader) ? kHighlight : kInk;
+            tools.pen(ink, penWidth(view, kThin));
             const POINT mark = toDevice(view, page, leader.x1, leader.y1);
             const POINT target = toDevice(view, page, leader.x2, leader.y2);
             const int radius = std::max(2, static_cast<int>(std::lround(kMarkRadius * view.scale)));
@@ -386,13 +389,13 @@ void drawLeaders(HDC dc, Tools& tools, const DVDocument& document, int pageIndex
             LineTo(dc, target.x, target.y);
             Ellipse(dc, mark.x - radius, mark.y - radius, mark.x + radius + 1, mark.y + radius + 1);
             const int dot = std::max(1, radius / 3);
-            HBRUSH ink = CreateSolidBrush(kLeader);
-            const HGDIOBJ oldBrush = SelectObject(dc, ink);
+            HBRUSH brush = CreateSolidBrush(ink);
+            const HGDIOBJ oldBrush = SelectObject(dc, brush);
             Ellipse(dc, target.x - dot, target.y - dot, target.x + dot + 1, target.y + dot + 1);
             SelectObject(dc, oldBrush);
-            DeleteObject(ink);
+            DeleteObject(brush);
             tools.font(std::max(1, radius * 3 / 2));
-            SetTextColor(dc, kLeader);
+            SetTextColor(dc, ink);
             const UINT align = SetTextAlign(dc, TA_CENTER | TA_BASELINE);
             const std::wstring number = std::to_wstring(requirement->GetReqIndex());
             TextOutW(dc, mark.x, mark.y + radius / 2, number.c_str(), static_cast<int>(number.size()));

@@ -130,6 +130,12 @@ bool TechRequirement::SetTechTypeId(const UniqueIdentifier& type) {
     return manager_->changeOne(props_.index, [&](Properties& p) { p.typeId = type; });
 }
 
+bool TechRequirement::SetText(const std::wstring& text) {
+    if (!alive_ || text.empty() || props_.text == text)
+        return false;
+    return manager_->changeOne(props_.index, [&](Properties& p) { p.text = text; });
+}
+
 std::wstring TechRequirement::GetUndoName(int action) {
     switch (action) {
     case 1:
@@ -314,15 +320,71 @@ TechRequirement* TechRequirementManager::Create(const std::wstring& text, const 
     return GetByIndex(index);
 }
 
+TechRequirement* TechRequirementManager::AddToDocument(const TechRequirement& source, bool withPages,
+                                                       std::optional<int> page, bool suppressed,
+                                                       bool fromPdm) {
+    if (source.manager_ != this || !source.IsAlive())
+        return nullptr;
+    std::vector<int> pages = withPages ? source.props_.pages : std::vector<int>{};
+    if (page)
+        pages.push_back(*page);
+    TechRequirement* made = Create(source.props_.text, source.props_.typeId, std::move(pages));
+    if (made != nullptr && (suppressed || fromPdm))
+        changeOne(made->GetReqIndex(), [&](TechRequirement::Properties& p) {
+            p.suppressed = suppressed;
+            p.sourceType = fromPdm ? kTechRequirementFromPdm : 0;
+        });
+    return made;
+}
+
+bool TechRequirementManager::Delete(const std::vector<TechRequirement*>& requirements) {
+    std::vector<int> indexes;
+    for (const TechRequirement* r : requirements)
+        if (r != nullptr && r->manager_ == this && r->IsAlive())
+            indexes.push_back(r->GetReqIndex());
+    return change(
+        [&](TechReqState& state) {
+            std::erase_if(state.requirements, [&](const TechRequirement::Properties& p) {
+                return std::ranges::find(indexes, p.index) != indexes.end();
+            });
+        },
+        kTechRequirementsChangedEvent);
+}
+
+bool TechRequirementManager::MoveRequirementPosition(const TechRequirement& requirement,
+                                                     std::optional<int> page, bool up) {
+    const TechRequirement* other =
+        up ? GetPreviousWithSameType(requirement, page) : GetNextWithSameType(requirement, page);
+    if (other == nullptr)
+        return false;
+    const int a = requirement.GetReqIndex(), b = other->GetReqIndex();
+    return change(
+        [&](TechReqState& state) {
+            auto& list = state.requirements;
+            const auto first = std::ranges::find(list, a, &TechRequirement::Properties::index);
+            const auto second = std::ranges::find(list, b, &TechRequirement::Properties::index);
+            if (first != list.end() && second != list.end())
+                std::iter_swap(first, second);
+        },
+        kTechRequirementsChangedEvent);
+}
+
+std::wstring TechRequirementManager::CreateRichDocument(bool withSuppressed, int page, bool) const {
+    std::wstring text;
+    for (const TechRequirement* r : live_) {
+        if ((page >= 0 && !r->IsOnPage(page)) || (!withSuppressed && r->IsSuppressed()))
+            continue;
+        text += r->GetText();
+        text += L'\n';
+    }
+    return text;
+}
+
 bool TechRequirementManager::AddInscription(int index, const TechReqInscription& inscription) {
     const TechRequirement* requirement = GetByIndex(index);
     if (requirement == nullptr || !requirement->IsOnPage(static_cast<int>(inscription.page)))
         return false;
     return changeOne(index, [&](TechRequirement::Properties& p) { p.inscriptions.push_back(inscription); });
-}
-
-bool TechRequirementManager::CanCreateRichDocumentFromClipboard() const {
-    return ::IsClipboardFormatAvailable(CF_UNICODETEXT) != FALSE;
 }
 
 void TechRequirementManager::LoadState(TechReqState state) {

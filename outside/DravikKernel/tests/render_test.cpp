@@ -1,6 +1,7 @@
 // A page drawn on a device context: the frame, the title block with its captions and the
 // variables' text, the geometry and the selection.
 #include "DravikKernel/DocumentFile.h"
+#include "DravikKernel/MarkContainer.h"
 #include "DravikKernel/ModelVars.h"
 #include "DravikKernel/PageRender.h"
 #include "DravikKernel/TechRequirements.h"
@@ -143,16 +144,18 @@ TEST_F(Render, SelectedElementsShowInTheHighlightAndHiddenBordersVanish) {
 }
 
 // The sample's coating requirement has a leader: its numbered mark and the line to what it
-// designates are drawn in the leaders' ink; a requirement taken off the page takes it along.
+// designates are drawn in the leaders' ink, or in the highlight while it is marked; a
+// requirement taken off the page takes it along.
 TEST_F(Render, ARequirementsLeaderShowsItsMarkAndLine) {
-    const auto leaderInk = [&](const TechReqInscription& leader) {
+    constexpr COLORREF kInk = RGB(0, 48, 128), kMarked = RGB(0, 120, 215);
+    const auto leaderInk = [&](const TechReqInscription& leader, COLORREF colour) {
         int ink = 0;
         const POINT mark = at(leader.x1, leader.y1),
                     mid = at((leader.x1 + leader.x2) / 2, (leader.y1 + leader.y2) / 2);
         for (const POINT& p : {mark, mid})
             for (int dy = -8; dy <= 8; ++dy)
                 for (int dx = -8; dx <= 8; ++dx)
-                    ink += GetPixel(dc_, p.x + dx, p.y + dy) == RGB(0, 48, 128);
+                    ink += GetPixel(dc_, p.x + dx, p.y + dy) == colour;
         return ink;
     };
     TechRequirementManager& manager = doc_->Cont2D()->GetTechRequirements();
@@ -162,10 +165,28 @@ TEST_F(Render, ARequirementsLeaderShowsItsMarkAndLine) {
     const TechReqInscription leader = coating->GetInscriptions().front();
     draw();
     save("leader.png");
-    EXPECT_GT(leaderInk(leader), 10);
+    EXPECT_GT(leaderInk(leader, kInk), 10);
+    EXPECT_EQ(leaderInk(leader, kMarked), 0);
+
+    DVMarkContainer& marks = doc_->Cont2D()->GetMarkContainer();
+    TechReqInscription elsewhere = leader;
+    elsewhere.x2 += 1;
+    EXPECT_TRUE(marks.Add({kTechRequirementMarkContext, 3, elsewhere}));
+    EXPECT_TRUE(marks.Add({kTechRequirementMarkContext, 2, leader}));
+    draw();
+    EXPECT_EQ(leaderInk(leader, kMarked), 0) << "marks of another leader or another requirement";
+    EXPECT_TRUE(marks.Add({kTechRequirementMarkContext, 3, leader}));
+    EXPECT_FALSE(marks.Add({kTechRequirementMarkContext, 3, leader})) << "marked once";
+    draw();
+    save("leader-marked.png");
+    EXPECT_GT(leaderInk(leader, kMarked), 10);
+    EXPECT_EQ(leaderInk(leader, kInk), 0);
+    EXPECT_TRUE(marks.Clear());
+    EXPECT_FALSE(marks.Clear());
+
     coating->RemoveFromPage(0);
     draw();
-    EXPECT_EQ(leaderInk(leader), 0);
+    EXPECT_EQ(leaderInk(leader, kInk), 0);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 
 #include "afxwin.h"
 #include "pal/test/user_test.h"
+#include "pal/text.h"
 #include "win/controls/listview.h"
 
 #include <gtest/gtest.h>
@@ -187,6 +188,33 @@ TEST_F(FormsListTest, TheProgramsChangesAreNotHeardAndThePersonsAre) {
     EXPECT_EQ(select->GetSelectedCustomId(), 10) << "a disabled entry is never chosen";
     EXPECT_FALSE(toggle->IsChecked());
     EXPECT_EQ(list->GetSelectedRows(), std::vector<int>{2});
+}
+
+// The form's settings carry which columns its lists show; an entry that is damaged or names no
+// list of the form changes nothing.
+TEST_F(FormsListTest, TheFormsSettingsCarryItsListsColumnsBackAndForth) {
+    list->SetColumnVisible(1, false);
+    view.SaveSettings();
+    EXPECT_EQ(view.GetSettings(), L"List:010");
+    list->SetColumnVisible(1, true);
+    const struct {
+        const wchar_t* settings;
+        std::vector<bool> shown;
+    } cases[] = {
+        {L"List:010", {true, false, true}}, {L"List:101", {false, true, false}},
+        {L"List:1x1", {true, true, true}},  {L"Other:111;List", {true, true, true}},
+        {L"", {true, true, true}},
+    };
+    for (const auto& c : cases) {
+        for (int column = 0; column < 3; ++column)
+            list->SetColumnVisible(column, true);
+        view.SetSettings(c.settings);
+        view.LoadSettings();
+        std::vector<bool> shown;
+        for (int column = 0; column < 3; ++column)
+            shown.push_back(list->IsColumnVisible(column));
+        EXPECT_EQ(shown, c.shown) << pal::text::toUtf8(c.settings);
+    }
 }
 
 } // namespace

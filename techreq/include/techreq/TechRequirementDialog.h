@@ -77,6 +77,34 @@ public:
     std::shared_ptr<LeadersCmd> GetLeadersCommand() const { return leadersCommand_.lock(); }
     void SetLeadersCommand(const std::shared_ptr<LeadersCmd>& command) { leadersCommand_ = command; }
 
+    // The commands of the tool bar. Each ends with the form's refresh when it changed anything,
+    // and every change of requirements it makes is one named step of the drawing's undo.
+    void onCreate();
+    void onEdit();
+    void onDuplicate();
+    void onCopy();
+    void onPaste();
+    void onRemove();
+    void moveSelected(bool up);
+    // The catalogue of types edited on a copy; unless cancelled, a changed copy replaces it.
+    void onTypesSettings();
+    void onExport();
+    void onImportSource(std::int64_t source);
+    // The cell-edit rule: the operation goes to the edited row's requirement alone when that row
+    // is not selected, else to every selected one until an operation answers true; one undo
+    // step either way.
+    void onCellValueEdit(int row, const std::function<bool(TechRequirement&)>& operation);
+    // A click on a row's suppression picture turns its suppression over (the selection's, when
+    // the row is in it).
+    void onClickListIcon(int row, int column);
+    // A cell the person edits: the Type column offers the catalogue's types to choose from, the
+    // Text column opens the requirement editor.
+    void onCellEditBegin(int row, int column);
+    // The type chosen for a row: a position of the catalogue's sorted list, -1 for none.
+    void onTypeChosen(int row, std::int64_t position);
+    // The text of a row, edited in the requirement editor.
+    void onEditText(int row);
+
     ListModel& GetModel() { return *model_; }
     dvpf::ListControl& GetList() { return *list_; }
     dvpf::SelectControl& GetViewList() { return *view_; }
@@ -95,9 +123,14 @@ private:
     void fillTypeEditor();
     void onViewChanged();
     void onSelectionChanged();
+    // The leaders of the selected requirements on the View page are marked on the drawing.
+    void markSelection();
     void onHighlight(int row);
     void onCreateInscription();
     std::vector<TechRequirement*> selectedRequirements() const;
+    // The window modal editors and the clipboard belong to.
+    HWND ownerWindow() const;
+    void hookCommands();
     std::vector<dvpf::Control*> mutedControls() const;
     TechRequirementManager* manager() const;
 

@@ -28,12 +28,16 @@ public:
     unsigned GetPendingFlags() const { return pendingFlags_; }
     bool IsPaneVisible() const;
 
+    // The form's column layout is kept with the pane layout.
+    BOOL DoPropExchange(CXTPPropExchange* pPX, CXTPDockingPane* pane) override;
+    using Dravik::UI::DockingPaneChildWindow::DoPropExchange;
     void OnAttachedToPane(CXTPDockingPane* pane) override;
     void OnShowPane(CXTPDockingPane* pane) override;
     void OnApplicationEvent(int event, ApplicationEventArgs& args) override;
 
 protected:
     void OnSize(UINT type, int cx, int cy);
+    void OnEditPaste();
     DECLARE_MESSAGE_MAP()
 
 private:
@@ -46,6 +50,7 @@ private:
     CDvw32Doc* document_ = nullptr;
     unsigned pendingFlags_ = 0;
     bool inCommand_ = false;
+    std::wstring settings_;
 };
 
 } // namespace techreq

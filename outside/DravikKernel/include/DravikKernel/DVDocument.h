@@ -22,6 +22,7 @@ namespace Dravik {
 class DVContainerObject;
 class DVPageObject;
 class TechRequirementManager;
+class DVMarkContainer;
 struct TechReqState;
 
 enum class PageKind : std::uint32_t { Model = 1, Sheet = 2 };
@@ -193,6 +194,11 @@ public:
     const TechRequirementManager& GetTechRequirements() const { return *techRequirements_; }
     void RecordTechRequirements(std::shared_ptr<const TechReqState> before,
                                 std::shared_ptr<const TechReqState> after);
+    // The marks drawn over the content (DravikKernel/MarkContainer.h); `MarksChanged` shows
+    // them again.
+    DVMarkContainer& GetMarkContainer() { return *marks_; }
+    const DVMarkContainer& GetMarkContainer() const { return *marks_; }
+    void MarksChanged() { notify(); }
 
     // Any change, undo or redo counts as a modification.
     bool IsModified() const { return modified_; }
@@ -239,6 +245,7 @@ private:
     mutable std::vector<std::unique_ptr<DVPageObject>> pageObjects_;
     const CDVObject* lastFound_ = nullptr;
     std::unique_ptr<TechRequirementManager> techRequirements_;
+    std::unique_ptr<DVMarkContainer> marks_;
 };
 
 // The kernel's name of the 2D content of a document.

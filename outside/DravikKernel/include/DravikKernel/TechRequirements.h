@@ -6,11 +6,13 @@
 
 #include "DravikKernel/UniqueIdentifier.h"
 #include "pal/visibility.h"
+#include "win/types.h"
 
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 DV_EXPORTS_BEGIN
@@ -114,6 +116,8 @@ public:
     bool SetSuppressed(bool suppressed, int page);
     bool SetTechTypeId(const UniqueIdentifier& type);
     bool UnassignTechType() { return SetTechTypeId(UniqueIdentifier{}); }
+    // Lines of the text are kept as they are; false for an empty text or the same one.
+    bool SetText(const std::wstring& text);
 
     // The name of an undo step of requirements: 1 create, 3 change, 4 delete.
     static std::wstring GetUndoName(int action);
@@ -170,17 +174,44 @@ public:
     // One requirement for each non-empty line of the text, of no type, on no page; as one step.
     std::vector<TechRequirement*> CreateTechRequirementsFromText(const std::wstring& text, bool asOneBlock);
     TechRequirement* Create(const std::wstring& text, const UniqueIdentifier& type, std::vector<int> pages);
+    // A copy of the requirement under a new index, at the end of the list: its text and type,
+    // its pages when `withPages` (the page given as well, when valid), no leaders, not from the
+    // PDM system. Null for a requirement of another document or one removed.
+    TechRequirement* AddToDocument(const TechRequirement& source, bool withPages, std::optional<int> page,
+                                   bool suppressed, bool fromPdm);
+    // Removes the requirements, as one change; false when none of them was there.
+    bool Delete(const std::vector<TechRequirement*>& requirements);
+    // Swaps the requirement with the previous (up) or next one of its type in the order of the
+    // page (of all pages without one); false when there is none.
+    bool MoveRequirementPosition(const TechRequirement& requirement, std::optional<int> page, bool up);
+    // Drops the requirement's link to the PDM system, and deletes it there too when `inPdm`.
+    // Nothing is linked while no PDM system is connected: false.
+    bool DeleteInOrsa(TechRequirement&, bool) { return false; }
     // A leader of the requirement; false for an unknown requirement or a page it may not be on.
     bool AddInscription(int index, const TechReqInscription& inscription);
 
-    // The technical notes of a page are drawn from the requirements when the page is drawn:
-    // there is nothing kept to bring up to date.
+    // This kernel keeps no text of technical notes on its pages (a page shows the leaders of
+    // its requirements, drawn from them): there is nothing to bring up to date.
     void UpdateTechNotes(int, bool, DVDocRegenContext*) {}
     void UpdateAllTechNotes(bool, DVDocRegenContext*) {}
     // No PDM system is connected in this build.
     bool IsWorkWithOrsaEnabled() const { return false; }
-    // Whether the clipboard holds text to make requirements of.
+    // Whether the clipboard holds requirements or text to make requirements of.
     bool CanCreateRichDocumentFromClipboard() const;
+    // Puts the requirements on the clipboard in the requirements format (kTechRequirementsFormat)
+    // and as text, one line each; false when none was given or the clipboard could not be had.
+    bool CopyToClipboard(HWND owner, const std::vector<TechRequirement*>& requirements) const;
+    // Makes requirements of what the clipboard holds, on the page when one is given: copied
+    // requirements keep their text and, when this catalogue has it, their type; plain text
+    // makes one requirement a line. Requirements data that cannot be read entirely is refused.
+    // False when nothing was made.
+    bool PasteFromClipboard(HWND owner, std::optional<int> page);
+    // The text of the requirements of the page (all for -1), one line each, in list order.
+    std::wstring CreateRichDocument(bool withSuppressed, int page, bool) const;
+    // The clipboard data of requirements, and its reading back; nothing for data that is short,
+    // foreign or damaged anywhere.
+    std::string EncodeClipboardData(const std::vector<TechRequirement*>& requirements) const;
+    static std::optional<std::vector<TechRequirement::Properties>> DecodeClipboardData(std::string_view data);
 
     const TechReqState& GetState() const { return state_; }
     // The state of a loaded file, without history and without events.
@@ -209,6 +240,24 @@ private:
     std::vector<TechRequirement*> live_;
     int scopeDepth_ = 0;
     unsigned pendingEvents_ = 0;
+};
+
+// The name of the clipboard format of copied requirements.
+inline constexpr const wchar_t* kTechRequirementsFormat = L"DravikCad.TechRequirements";
+
+// The modal text editors of requirements. Like every question to a person they are live
+// windows; without a person the responder answers: a number presses that button (1 OK, 2
+// Cancel), a text replaces the text and presses OK, the two characters "\n" in it standing
+// for a line break.
+class TechRequirementEditor {
+public:
+    // False when cancelled; the text is changed only when confirmed.
+    static bool EditText(HWND owner, std::wstring& text, const std::wstring& caption);
+    // The text of one requirement; false when cancelled or unchanged.
+    static bool EditSingleRequirement(HWND owner, CDvw32Doc* document, TechRequirement& requirement);
+    // All requirements as lines of one text: a changed line changes its requirement, a line
+    // added makes one, a line taken away removes one. False when cancelled or unchanged.
+    static bool EditAllRequirements(HWND owner, CDvw32Doc* document);
 };
 
 // The requirement manager of a document; null for one without 2D content.

@@ -227,6 +227,14 @@ public:
     // The least size that shows every control.
     SIZE GetMinSize() const;
 
+    // The form's settings: which columns of its lists are shown. SaveSettings takes them from
+    // the lists, LoadSettings gives them back; hosts keep the text between runs. A text that
+    // names no list of the form, or is damaged, changes nothing.
+    void SaveSettings();
+    void LoadSettings();
+    const std::wstring& GetSettings() const { return settings_; }
+    void SetSettings(std::wstring settings) { settings_ = std::move(settings); }
+
 private:
     static LRESULT WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     std::wstring id_;
@@ -236,6 +244,7 @@ private:
     bool enabled_ = true;
     bool visible_ = true;
     HWND hwnd_ = nullptr;
+    std::wstring settings_;
 };
 
 // A modal dialog around a form, with buttons of the kinds 0 (accept, the default button) and

@@ -117,6 +117,9 @@ public:
     std::function<void(int row)> OnHighlight; // -1: the pointer left the rows
     std::function<void(int row, int column)> OnIconClicked;
     std::function<void(int row, int column)> OnClick;
+    // A double click on a cell the model says is editable: the owner edits it with an editor of
+    // its own and hands the result to the model.
+    std::function<void(int row, int column)> OnCellEditBegin;
 
     // What a person's pointer does, for the list's window and for tests that act as one.
     void PointerMovedTo(POINT client);

@@ -493,6 +493,18 @@ LRESULT ListControl::OnNotify(const NMHDR& header) {
             OnClick(row, hit.iSubItem);
         return 0;
     }
+    case NM_DBLCLK: {
+        LVHITTESTINFO hit{};
+        hit.pt = reinterpret_cast<const NMITEMACTIVATE&>(header).ptAction;
+        const int row = static_cast<int>(
+            ::SendMessageW(GetHwnd(), LVM_SUBITEMHITTEST, 0, reinterpret_cast<LPARAM>(&hit)));
+        if (row < 0 || model_ == nullptr || AreUserEventsSuppressed() || !OnCellEditBegin)
+            return 0;
+        const Value editable = model_->GetData(row, hit.iSubItem, Role::Editable);
+        if (const bool* on = std::get_if<bool>(&editable); on != nullptr && *on)
+            OnCellEditBegin(row, hit.iSubItem);
+        return 0;
+    }
     case NM_CUSTOMDRAW:
         return customDraw(const_cast<NMLVCUSTOMDRAW&>(reinterpret_cast<const NMLVCUSTOMDRAW&>(header)));
     default:
