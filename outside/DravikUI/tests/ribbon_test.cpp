@@ -170,6 +170,8 @@ TEST_F(RibbonTest, TabsFromAFileReplaceTheirNamesakesAndAddTheRest) {
     ASSERT_NE(added, nullptr);
     EXPECT_TRUE(added->HasGUID(L"{0B0B0B0B-1111-2222-3333-444444444444}"));
     EXPECT_EQ(added->GetCaption(), CString(L"Norm"));
+    run->pump();
+    snapshot(app.frame.m_hWnd, "ribbon-language-tabs");
 
     struct Useless {
         const char* name;
