@@ -15,7 +15,6 @@
 #include "Compression/SharedPathName.h"
 #include "DVDiagnostics/DVLog.h"
 #include "DVDiagnostics/Module.h"
-#include "DVDiagnostics/NotBuiltYet.h"
 #include "DVDiagnostics/VersionNumber.h"
 #include "DVTextCore/I18n.h"
 #include "DravikKernel/ApplicationEvents.h"
@@ -27,7 +26,9 @@
 #include "DravikKernel/ProfileManager.h"
 #include "DravikKernel/Settings.h"
 #include "DravikKernel/UIModuleProxy.h"
+#include "DravikKernel/WSDocManager.h"
 #include "DravikManagedUIProxy/DravikManagedUIProxy.h"
+#include "DravikUI/Forms.h"
 #include "DravikUI/ShellDDERespondWindow.h"
 #include "DravikUI/XML.h"
 #include "XTToolkitPro.h"
@@ -320,7 +321,12 @@ void DravikApp::EndSplash() {
 }
 
 int DravikApp::DoExitInstance() {
-    DV_NOT_BUILT_YET("ExitInstance: the forms toolkit's last idle call and the document manager's flag");
+    // The forms' pop-ups go while the frames that own them are still there.
+    dvpf::OnIdle(1);
+    // What is opened from here on (nothing, or a recovery's last word) does not move the folder
+    // the next session starts from.
+    if (auto* documents = dynamic_cast<CWSDocManager*>(m_pDocManager))
+        documents->m_bTrackFolders = FALSE;
     EndSplash();
     // The display went away with the windows on it: nobody can be asked about changed drawings,
     // so they are kept as at a crash, and the next start opens them again.

@@ -30,8 +30,10 @@
 #include "DravikKernel/ProfileManager.h"
 #include "DravikKernel/Settings.h"
 #include "DravikKernel/View.h"
+#include "DravikKernel/WSDocManager.h"
 #include "DravikManagedUIProxy/DravikManagedUIProxy.h"
 #include "DravikUI/ChildFrame.h"
+#include "DravikUI/Forms.h"
 #include "DravikUI/TabView.h"
 #include "afx/oletemplate.h"
 #include "win/base.h"
@@ -89,6 +91,9 @@ CDvw32App::CDvw32App()
       m_serverFactory(std::make_unique<DVServerFactory>()),
       m_templateServer(std::make_unique<COleTemplateServer>()) {
     m_mainThreadId = GetCurrentThreadId();
+    // The kernel's document manager keeps where the person last opened documents with the
+    // settings profile; the class library would make a plain one with the first template.
+    m_pDocManager = new CWSDocManager;
     m_findCommandPane = dvapp::InstallFindCommandPane(*this);
 }
 
@@ -162,6 +167,8 @@ BOOL CDvw32App::InitInstance(DVCommandLineInfo& commandLine, const dvapp::Startu
     DravikManagedUIProxy::StringResourceAccessor::UpdateResourcesCulture();
     CDVApplicationManager::Instance().StartApplications(1, 1);
     ApplicationManager::Get().StartApplications(1, 1);
+    if (CDVBaseApplication* options = CDVApplicationManager::Instance().GetApplication(L"DVOPT"))
+        options->SetFlags(options->GetFlags() | CDVBaseApplication::ProgramOptions);
 
     m_helpFilePath =
         dvapp::FindHelpFile(*this, m_startup.Company, m_startup.RegistryName, m_startup.Language);
@@ -194,6 +201,7 @@ BOOL CDvw32App::InitInstance(DVCommandLineInfo& commandLine, const dvapp::Startu
         return FALSE;
     }
     RegisterServer();
+    LoadLanguageSpecificRibbon();
 
     CDVApplicationManager::Instance().StartApplications(0, 1);
     ApplicationManager::Get().StartApplications(0, 1);
@@ -389,6 +397,7 @@ bool CDvw32App::CreateFirstMainFrame() {
 // Shut-down ----------------------------------------------------------------------------------
 
 int CDvw32App::ExitInstance() {
+    dvpf::OnIdle(1);
     if (m_saveAtExit) {
         CRegistryTransaction settings;
         WriteProfileInt(L"Settings", L"ToolBarIconSize", m_toolBarIconSize.cx);

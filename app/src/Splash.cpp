@@ -7,6 +7,7 @@
 #include "DravikKernel/KernelServices.h"
 #include "DravikKernel/UIModuleProxy.h"
 #include "DravikUI/Windows.h"
+#include "afx/globaldata.h"
 #include "afxres.h"
 #include "ribbon/ApplicationMode.h"
 #include "win/base.h"
@@ -101,7 +102,8 @@ CSplashWnd::CSplashWnd(const std::wstring& imagePath, bool drawTexts)
     : imagePath_(imagePath.empty() ? imagePath : DVAppendProgramPath(imagePath.c_str(), 0, false)),
       fontName_(UIModuleProxy::Instance().GetFontName()), caption_(GetSplashCaption()), icon_(programIcon()),
       drawTexts_(drawTexts), afterCrash_(restartedAfterCrash()),
-      closeEvent_(CreateEventW(nullptr, TRUE, FALSE, nullptr)), mainThreadId_(GetCurrentThreadId()) {
+      closeEvent_(CreateEventW(nullptr, TRUE, FALSE, nullptr)), taskbar_(GetGlobalData()->GetITaskbarList3()),
+      mainThreadId_(GetCurrentThreadId()) {
     CloseEvent& e = closeEvent();
     std::lock_guard lock(e.mutex);
     e.handle = closeEvent_;
@@ -236,6 +238,8 @@ BOOL CSplashWnd::OnMainThreadWindow(HWND window) {
         return TRUE;
     nothingElseVisible_ = false;
     if (!movedAway_) {
+        if (taskbar_ != nullptr)
+            taskbar_->SetProgressState(m_hWnd, TBPF_NOPROGRESS);
         ::GetWindowRect(m_hWnd, &savedRect_);
         ::SetWindowPos(m_hWnd, nullptr, -10000, -10000, 0, 0, SWP_NOZORDER | SWP_NOACTIVATE);
         movedAway_ = true;
@@ -290,6 +294,8 @@ void CSplashWnd::RunSplash() {
     }
     if (afterCrash_)
         ::SetForegroundWindow(m_hWnd);
+    if (taskbar_ != nullptr)
+        taskbar_->SetProgressState(m_hWnd, TBPF_INDETERMINATE);
     const bool shown = DrawPicture(bitmap, image.scale);
     DeleteObject(bitmap);
     for (bool first = true; shown; first = false) {
@@ -300,6 +306,8 @@ void CSplashWnd::RunSplash() {
                            savedRect_.right - savedRect_.left, savedRect_.bottom - savedRect_.top,
                            SWP_NOZORDER);
             ::SetForegroundWindow(m_hWnd);
+            if (taskbar_ != nullptr)
+                taskbar_->SetProgressState(m_hWnd, TBPF_INDETERMINATE);
             movedAway_ = false;
         }
         MSG msg;
@@ -312,6 +320,9 @@ void CSplashWnd::RunSplash() {
             !isCurrentEvent(closeEvent_))
             break;
     }
+    // The button goes with the window, and its progress with it.
+    if (taskbar_ != nullptr && !movedAway_)
+        taskbar_->SetProgressState(m_hWnd, TBPF_NOPROGRESS);
     ShowWindow(SW_HIDE);
     DestroyWindow();
 }

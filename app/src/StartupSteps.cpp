@@ -18,7 +18,10 @@
 #include "DravikKernel/KernelServices.h"
 #include "DravikKernel/ProfileManager.h"
 #include "DravikUI/ImageManager.h"
+#include "DravikUI/XMLDefinitions.h"
 #include "afx/oletemplate.h"
+#include "frame/MainFrame.h"
+#include "pal/path.h"
 #include "ribbon/ApplicationMode.h"
 #include "win/base.h"
 #include "xtp/PaintManager.h"
@@ -168,6 +171,13 @@ void CDvw32App::LoadAddOns() {
 void CDvw32App::RegisterServer() {
     if (!RegisterAutomationServer(*m_serverFactory, m_templateServer.get(), m_docTemplate))
         DVLog_Write(DVLogOptionalFailure, "Failed to register the automation server");
+    // The drawings open with this program by default; the other types are only offered. A
+    // template string without an extension registers nothing.
+    const UINT templates[][2] = {{GetDocTemplateResourceId(), 1}, {996, 0}, {999, 0}};
+    for (const auto& [id, makeDefault] : templates)
+        if (id != 0 && !DVRegisterShellFileTypes(id, m_pszAppName, true, makeDefault != 0) &&
+            !DVLoadString(id).empty())
+            DVLog_Write(DVLogWarning, "Failed to register the file types of template %u", id);
 }
 
 // Whether this user may write the machine's classes: a probe key is made and given a value in a
@@ -192,6 +202,23 @@ void CDvw32App::ProbeClassesRootWrite() {
     COleObjectFactory::UpdateRegistryAll(TRUE);
 }
 
+// The installed language's ribbon ---------------------------------------------------------------
+
+void CDvw32App::LoadLanguageSpecificRibbon() {
+    const std::wstring path = DVAppendProgramPath(L"language-specific-ribbon.xml", 0, false);
+    CMainFrame* frame = GetMainFrame();
+    CXTPRibbonBar* ribbon = frame != nullptr ? frame->GetRibbonBar() : nullptr;
+    if (ribbon == nullptr || !dvapp::IsExistingFile(path))
+        return;
+    const int loaded = Dravik::UI::XML::LoadRibbonTabs(pal::path::toNative(path), ribbon,
+                                                       frame->GetRibbonBarApplicationParameters());
+    if (loaded == 0)
+        return;
+    frame->InitRibbonControls();
+    frame->UpdateViewDependentRibbonGroups();
+    DVLog_WriteW(DVLogInfo, L"Loaded %d ribbon tabs from \"%ls\"", loaded, path.c_str());
+}
+
 // PDM and macros -----------------------------------------------------------------------------
 
 // Without the PDM system's programs on this computer the integration stays off (2); otherwise
@@ -211,6 +238,7 @@ void CDvw32App::InitializeMacroManager() {
     IMacroManager* macros = InitializeMacroManagerInstance();
     if (macros == nullptr)
         return;
+    macros->SetConfiguration(m_macroConfiguration.c_str());
     // The macros pane is made with its window; its tree once the pane shows with room for it.
     if (auto* pane = dynamic_cast<CMacroWnd*>(GetMacrosWindow(true)))
         pane->EnsureTree();

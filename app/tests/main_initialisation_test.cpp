@@ -9,6 +9,7 @@
 #include "DravikKernel/ApplicationManager.h"
 #include "DravikKernel/Document.h"
 #include "DravikKernel/DocumentManager.h"
+#include "DravikKernel/KernelRuntime.h"
 #include "DravikUI/ChildFrame.h"
 #include "DravikUI/TabView.h"
 #include "frame/CommandBars.h"
@@ -158,6 +159,54 @@ TEST_F(MainInitialisation, StartedByComTheFrameIsMadeButNothingIsShownOrOpened) 
         app.reset();
         pal::test::pump();
     }
+}
+
+// Drawings are told to the desktop at every start, by COM too, as the program's own type and
+// inside the sandbox; the template ids without a string register nothing.
+TEST_F(MainInitialisation, TheDrawingsTypeIsToldToTheDesktopInsideTheSandbox) {
+    for (const std::vector<std::wstring>& arguments : {std::vector<std::wstring>{}, {L"/Automation"}}) {
+        SCOPED_TRACE(arguments.empty() ? "for a person" : "by COM");
+        resetOutside();
+        fs::remove_all(root() / "share");
+        bundledConfiguration();
+        const size_t before = journal("desktop.filetype").size();
+        ASSERT_TRUE(start(arguments));
+        const auto types = journal("desktop.filetype");
+        ASSERT_EQ(types.size(), before + 1);
+        EXPECT_EQ(types.back().get("extension"), ".grb");
+        EXPECT_EQ(types.back().get("default"), "1");
+        EXPECT_TRUE(fs::is_regular_file(root() / "share/mime/packages/x-dravikcad-grb.xml"));
+        EXPECT_TRUE(fs::is_regular_file(root() / "share/applications/dravikcad.desktop"));
+        stop();
+        app.reset();
+        pal::test::pump();
+    }
+}
+
+// The options add-on is marked by the program once the first phase of starts has run; no other
+// add-on is.
+TEST_F(MainInitialisation, TheOptionsAddOnAloneIsMarkedAtStart) {
+    writeFile("apps.ini", "[DVOPT]\nName=DVOPT\nPath=DVSampleApplication.dll\nType=1\nFlags=0\n"
+                          "[Other]\nName=Other\nPath=DVSampleApplication.dll\nType=1\nFlags=0\n");
+    bundledConfiguration("ApplicationsFile=" + (root() / "apps.ini").string() + "\n");
+    ASSERT_TRUE(start());
+    const CDVBaseApplication* options = CDVApplicationManager::Instance().GetApplication(L"DVOPT");
+    const CDVBaseApplication* other = CDVApplicationManager::Instance().GetApplication(L"Other");
+    ASSERT_NE(options, nullptr);
+    ASSERT_NE(other, nullptr);
+    EXPECT_NE(options->GetFlags() & CDVBaseApplication::ProgramOptions, 0u);
+    EXPECT_EQ(other->GetFlags() & CDVBaseApplication::ProgramOptions, 0u);
+}
+
+// Each initialisation of the macro manager, at start and before a document opens, gives it the
+// application's configuration as it is then.
+TEST_F(MainInitialisation, TheMacroManagerTakesTheApplicationsConfigurationEachTime) {
+    ASSERT_TRUE(start());
+    ASSERT_NE(MacroManagerInstance(), nullptr);
+    EXPECT_EQ(MacroManagerInstance()->GetConfiguration(), L"");
+    app->SetMacroConfiguration(L"Macros=C:\\Macros");
+    ASSERT_NE(app->OpenDocumentFile(copySample("macros.grb").c_str()), nullptr);
+    EXPECT_EQ(MacroManagerInstance()->GetConfiguration(), L"Macros=C:\\Macros");
 }
 
 // The 3D module's two steps frame the start; the managed add-ons are refreshed and started in

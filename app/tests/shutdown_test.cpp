@@ -1,5 +1,8 @@
 #include "startup_fixture.h"
 
+#include "DravikKernel/WSDocManager.h"
+#include "DravikUI/FormsToolBar.h"
+
 namespace dvapp::test {
 namespace {
 
@@ -91,6 +94,24 @@ TEST_F(Shutdown, WritesTheSettingsOnlyWhenAskedToSaveAtExit) {
                   CString(save ? L"design-office" : L"none"));
         app.reset();
     }
+}
+
+// The application's document manager is the kernel's, following the folders of what is opened
+// until the end begins; a form's pop-up still open then is closed before the frames go.
+TEST_F(Shutdown, ClosesTheFormsPopupsAndStopsFollowingFolders) {
+    writeProductIni("[SETTINGS]\nConfig=2D\n");
+    ASSERT_FALSE(start());
+    auto* documents = dynamic_cast<CWSDocManager*>(app->m_pDocManager);
+    ASSERT_NE(documents, nullptr);
+    EXPECT_TRUE(documents->m_bTrackFolders);
+    auto popup = dvpf::PopupControl::Create(L"Popup");
+    popup->SetContent(dvpf::CompoundStringControl::Create(L"Text"));
+    popup->Open();
+    ASSERT_TRUE(popup->IsOpen());
+
+    stop();
+    EXPECT_FALSE(popup->IsOpen());
+    EXPECT_FALSE(documents->m_bTrackFolders);
 }
 
 } // namespace

@@ -17,6 +17,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdint>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -118,20 +121,32 @@ TEST_F(Splash, StepsAsideForAWindowOfTheMainThreadComesBackAndClosesOnItsEvent) 
     EXPECT_EQ(shown.top, (1040 - 300) / 2);
     EXPECT_NE(GetWindowLongW(splash, GWL_EXSTYLE) & WS_EX_LAYERED, 0);
     pal::test::saveSnapshot(splash, root() / "splash.png");
+    // Its task-bar button tells that the program is busy, but not while it stands aside.
+    ITaskbarList3* taskbar = GetTaskbarList3();
+    const auto busy = [&] { return taskbar->GetProgressState(splash) == TBPF_INDETERMINATE; };
+    EXPECT_TRUE(pal::test::eventually(busy, 10));
 
     // A message box of start-up, on the main thread.
     HWND box = CreateWindowExW(0, L"STATIC", L"A question", WS_POPUP | WS_VISIBLE, 100, 100, 200, 100,
                                nullptr, nullptr, nullptr, nullptr);
     ASSERT_NE(box, nullptr);
     EXPECT_TRUE(pal::test::eventually([&] { return rectOf(splash).left == -10000; }, 10));
+    EXPECT_EQ(taskbar->GetProgressState(splash), TBPF_NOPROGRESS);
     DestroyWindow(box);
     EXPECT_TRUE(pal::test::eventually([&] { return rectOf(splash).left == shown.left; }, 10));
     EXPECT_EQ(rectOf(splash).bottom, shown.bottom);
+    EXPECT_TRUE(pal::test::eventually(busy, 10));
 
     SignalSplashClose();
     SignalSplashClose(); // twice is harmless
     EXPECT_TRUE(splashEnded());
     EXPECT_EQ(findSplash(), nullptr);
+    EXPECT_EQ(taskbar->GetProgressState(splash), TBPF_NOPROGRESS) << "no progress outlives the window";
+    std::vector<std::string> states;
+    for (const auto& entry : journal("taskbar.progress"))
+        if (entry.get("window") == std::to_string(reinterpret_cast<std::uintptr_t>(splash)))
+            states.push_back(entry.get("state"));
+    EXPECT_EQ(states, (std::vector<std::string>{"indeterminate", "none", "indeterminate", "none"}));
 }
 
 // A window object of the test's thread that notes being asked its class from any other thread:

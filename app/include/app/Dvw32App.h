@@ -324,6 +324,11 @@ public:
     // What the PDM system gave when its profile was last applied; kept with the settings.
     const std::wstring& GetOrsaProfileFileName() const { return m_orsaProfileFileName; }
     void SetOrsaProfileFileName(std::wstring name) { m_orsaProfileFileName = std::move(name); }
+    // What the macro manager is configured with whenever it is initialised; empty until set.
+    const std::wstring& GetMacroConfiguration() const { return m_macroConfiguration; }
+    void SetMacroConfiguration(std::wstring configuration) {
+        m_macroConfiguration = std::move(configuration);
+    }
 
     // --- the message loop's side of the application, the crash guard, restart ---
     BOOL IsIdleMessage(MSG* pMsg) override;
@@ -495,6 +500,7 @@ protected:
     CDvw32Doc* m_pendingPopupToolbarDocument = nullptr;
     std::wstring m_uiStyle;
     std::wstring m_orsaProfileFileName;
+    std::wstring m_macroConfiguration;
     CSize m_toolBarIconSize{24, 24};
     CSize m_toolBarIconSizeScaled{24, 24};
     UINT m_themeCommand = 0;
@@ -560,6 +566,9 @@ protected:
     // Start-up steps, in their order.
     void LoadAddOns();
     void RegisterServer();
+    // The ribbon tabs of the installed language, from "language-specific-ribbon.xml" of the
+    // program folder when it is there, put into the first main frame's ribbon.
+    void LoadLanguageSpecificRibbon();
     void ProbeClassesRootWrite();
     void ApplyDisplaySettings();
     // Whether the start pages open at start-up (the program's own start-up decides).

@@ -4,6 +4,7 @@
 
 #include "afxwin.h"
 #include "pal/visibility.h"
+#include "win/system/taskbar.h"
 
 #include <string>
 
@@ -49,6 +50,8 @@ private:
     bool drawTexts_;
     bool afterCrash_;
     HANDLE closeEvent_;
+    // The splash's task-bar button tells that the program is busy while the splash shows.
+    ITaskbarList3* taskbar_;
     DWORD mainThreadId_;
     RECT savedRect_{};
     bool nothingElseVisible_ = true;

@@ -5,9 +5,11 @@
 #include "pal/text.h"
 #include "win/base.h"
 #include "win/controls.h"
+#include "win/system/desktop_types.h"
 
 #include <filesystem>
 #include <mutex>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -49,6 +51,30 @@ std::wstring DVAppendProgramPath(const wchar_t* name, int mode, bool create) {
     if (!path.empty() && path.back() != L'/' && path.back() != L'\\')
         path += separator;
     return path + std::wstring(file);
+}
+
+bool DVRegisterShellFileTypes(UINT templateId, const wchar_t* program, bool open, bool makeDefault) {
+    if (!open)
+        return false;
+    // "title\ndocument\nnew name\nfilter name\nextension\n...": the filter's name and extension.
+    std::vector<std::wstring> parts;
+    const std::wstring text = DVLoadString(templateId);
+    for (std::size_t start = 0;;) {
+        const std::size_t end = text.find(L'\n', start);
+        parts.push_back(text.substr(start, end == std::wstring::npos ? std::wstring::npos : end - start));
+        if (end == std::wstring::npos)
+            break;
+        start = end + 1;
+    }
+    if (parts.size() < 5 || parts[4].empty())
+        return false;
+    // "Drawings (*.grb)" reads "Drawings" in the desktop's lists, which show the pattern beside.
+    std::wstring description = parts[3];
+    if (const std::size_t pattern = description.rfind(L" ("); pattern != std::wstring::npos)
+        description.erase(pattern);
+    pal::desktop::FileType type{parts[4], description, program != nullptr ? program : L"", "dravikcad",
+                                makeDefault};
+    return pal::desktop::registerFileType(type);
 }
 
 int DVMessageBox::Show(const wchar_t* text, UINT type) {

@@ -218,3 +218,41 @@ TEST_F(FormsListTest, TheFormsSettingsCarryItsListsColumnsBackAndForth) {
 }
 
 } // namespace
+
+namespace {
+
+// A pop-up whose close is only posted still closes at the toolkit's idle step, and the last
+// idle step closes every pop-up: no message loop is left to do it once the program ends.
+TEST_F(FormsListTest, TheIdleStepClosesWhatTheLoopWouldAndTheLastClosesEveryPopup) {
+    struct Case {
+        const char* name;
+        bool leftByThePerson;
+        int last;
+        bool staysOpen;
+    };
+    const Case cases[] = {
+        {"in use, ordinary idle step", false, 0, true},
+        {"in use, last idle step", false, 1, false},
+        {"left, ordinary idle step", true, 0, false},
+        {"left, last idle step", true, 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto popup = dvpf::PopupControl::Create(L"Popup");
+        auto content = dvpf::CompoundStringControl::Create(L"Text");
+        popup->SetContent(content);
+        popup->Open();
+        ASSERT_TRUE(popup->IsOpen());
+        const HWND window = ::GetParent(content->GetHwnd());
+        ASSERT_NE(window, nullptr);
+        if (c.leftByThePerson)
+            ::SendMessageW(window, WM_ACTIVATE, WA_INACTIVE, 0);
+        dvpf::OnIdle(c.last);
+        EXPECT_EQ(popup->IsOpen(), c.staysOpen);
+        EXPECT_EQ(::IsWindow(window) != FALSE, c.staysOpen);
+        EXPECT_EQ(content->GetHwnd() != nullptr, c.staysOpen);
+        popup->Close();
+    }
+}
+
+} // namespace

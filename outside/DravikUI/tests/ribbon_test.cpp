@@ -4,6 +4,7 @@
 #include "DravikUI/LibraryGallery.h"
 #include "DravikUI/Ribbon.h"
 #include "DravikUI/XML.h"
+#include "DravikUI/XMLDefinitions.h"
 #include "DravikUI/XMLMainFrameState.h"
 
 #include "XTToolkitPro.h"
@@ -138,6 +139,56 @@ TEST_F(RibbonTest, ADefinitionAppliedOntoTheRibbonSavesBackAsItWas) {
     XML::RibbonTab again;
     ASSERT_TRUE(again.load(document.root(), XML::FormatVersion));
     EXPECT_EQ(again, saved.tabs[0]) << "a tab written to a file reads back the same";
+}
+
+// Tabs read from a file of their own: one the ribbon has (by GUID) takes the file's caption
+// and groups in its place, a new one goes at the end, and a file of no use changes nothing.
+TEST_F(RibbonTest, TabsFromAFileReplaceTheirNamesakesAndAddTheRest) {
+    const Dravik::UI::MainFrameState state = load(sourceFile("outside/DravikUI/tests/fixtures/xml/full.xml"));
+    ASSERT_TRUE(state.ribbonBar);
+    state.ribbonBar->apply(ribbon, {});
+    ASSERT_EQ(ribbon->GetTabCount(), 3);
+
+    const auto oneTab = writeFile("one-tab.xml", R"(<ribbonTab version="18.0.21.0"
+        guid="{84F3EAA9-60FB-4DF4-AE1D-3F08A30223AE}" caption="Start">
+      <ribbonGroup caption="Zeichnen"><button id="1065"/></ribbonGroup>
+    </ribbonTab>)");
+    EXPECT_EQ(XML::LoadRibbonTabs(oneTab, ribbon, {}), 1);
+    ASSERT_EQ(ribbon->GetTabCount(), 3) << "the tab is replaced, not added";
+    EXPECT_EQ(ribbon->GetTab(0)->GetCaption(), CString(L"Start"));
+    ASSERT_EQ(ribbon->GetTab(0)->GetGroups()->GetCount(), 1);
+    EXPECT_EQ(ribbon->GetTab(0)->GetGroups()->GetAt(0)->GetCaption(), CString(L"Zeichnen"));
+
+    const auto twoTabs = writeFile("two-tabs.xml", R"(<ribbonBar version="18.0.21.0">
+      <ribbonTab guid="{84F3EAA9-60FB-4DF4-AE1D-3F08A30223AE}" caption="Anfang"/>
+      <ribbonTab guid="{0B0B0B0B-1111-2222-3333-444444444444}" caption="Norm"/>
+    </ribbonBar>)");
+    EXPECT_EQ(XML::LoadRibbonTabs(twoTabs, ribbon, {}), 2);
+    ASSERT_EQ(ribbon->GetTabCount(), 4);
+    EXPECT_EQ(ribbon->GetTab(0)->GetCaption(), CString(L"Anfang"));
+    auto* added = dynamic_cast<Dravik::UI::RibbonTab*>(ribbon->GetTab(3));
+    ASSERT_NE(added, nullptr);
+    EXPECT_TRUE(added->HasGUID(L"{0B0B0B0B-1111-2222-3333-444444444444}"));
+    EXPECT_EQ(added->GetCaption(), CString(L"Norm"));
+    run->pump();
+    snapshot(app.frame.m_hWnd, "ribbon-language-tabs");
+
+    struct Useless {
+        const char* name;
+        const char* text;
+    };
+    const Useless useless[] = {
+        {"not XML", "<ribbonBar"},
+        {"another root", "<toolBar id=\"5\"/>"},
+        {"empty", ""},
+    };
+    for (const Useless& u : useless) {
+        SCOPED_TRACE(u.name);
+        EXPECT_EQ(XML::LoadRibbonTabs(writeFile("useless.xml", u.text), ribbon, {}), 0);
+        EXPECT_EQ(ribbon->GetTabCount(), 4);
+    }
+    EXPECT_EQ(XML::LoadRibbonTabs(root() / "missing.xml", ribbon, {}), 0);
+    EXPECT_EQ(ribbon->GetTabCount(), 4);
 }
 
 TEST_F(RibbonTest, OptionalControlsAreHiddenAndShownFromTheGroupsContextMenu) {

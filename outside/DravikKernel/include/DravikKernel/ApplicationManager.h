@@ -54,6 +54,9 @@ public:
         StartModeMask = 3,
         StartExplicitly = 512,
         NeedsPdm = 1024,
+        // Set by the program on the options add-on ("DVOPT") once the first phase of starts has
+        // run; the add-on reads it, the manager does not.
+        ProgramOptions = 2048,
     };
 
     CDVBaseApplication(std::wstring id, std::wstring name, std::wstring path, unsigned flags, bool fromIni);

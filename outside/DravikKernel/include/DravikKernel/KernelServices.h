@@ -18,6 +18,13 @@ std::wstring DVLoadFormatString(UINT id, const std::wstring& argument);
 // An absolute name is returned as it is.
 std::wstring DVAppendProgramPath(const wchar_t* name, int mode, bool create);
 
+// Tells the desktop about the document type of a document template's string (its filter name and
+// extension, the fourth and fifth of its lines): with `open` the program is offered for the
+// type, with `makeDefault` it also becomes the one that opens it. `program` is the name the
+// desktop shows. False when the string names no extension or the desktop's files cannot be
+// written; nothing happens without `open`.
+bool DVRegisterShellFileTypes(UINT templateId, const wchar_t* program, bool open, bool makeDefault);
+
 class DVMessageBox {
 public:
     // Shows `text` with the platform's message-box type and answers the button pressed.

@@ -269,6 +269,11 @@ private:
     std::unique_ptr<Window> window_;
 };
 
+// The toolkit's idle step. A pop-up that lost the person closes here, before its posted close
+// arrives; with `last` (the program is ending) every pop-up still open closes, so that none
+// outlives the frame that owns it once no message loop is left to close it.
+void OnIdle(int last);
+
 } // namespace dvpf
 
 DV_EXPORTS_END

@@ -8,6 +8,7 @@
 
 #include "pal/visibility.h"
 
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -216,6 +217,13 @@ public:
                a.backstage == b.backstage;
     }
 };
+
+// The ribbon tabs a file defines (the tabs of a ribbonBar element, or one ribbonTab element, the
+// forms a ribbon or a tab is written in) put into a live ribbon: a tab with the GUID of one the
+// ribbon has gives that tab its caption and groups; any other is added at the end. The number
+// of tabs put in; 0, with a warning logged, when the file cannot be read or is of neither form.
+int LoadRibbonTabs(const std::filesystem::path& file, CXTPRibbonBar* ribbon,
+                   const RibbonBarApplicationParameters& parameters);
 
 // A live ribbon, tab or bar written into an element (RibbonBar, RibbonTab or ToolBar form).
 void SaveRibbonBar(CXTPRibbonBar* ribbon, Node element, const SavingParameters& parameters);

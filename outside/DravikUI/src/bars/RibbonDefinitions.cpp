@@ -197,6 +197,48 @@ void RibbonBar::save(CXTPRibbonBar* ribbon, const VersionNumber& savedVersion,
     backstage = saveBackstage(ribbon->GetBackstageView(), parameters);
 }
 
+int LoadRibbonTabs(const std::filesystem::path& file, CXTPRibbonBar* ribbon,
+                   const RibbonBarApplicationParameters& parameters) {
+    if (ribbon == nullptr)
+        return 0;
+    Document document;
+    const pal::xml::LoadResult parsed = document.loadFile(file);
+    if (!parsed) {
+        DVLog_Write(DVLogWarning, "UI XML: the ribbon tabs of \"%s\" cannot be read: %s",
+                    file.string().c_str(), parsed.message.c_str());
+        return 0;
+    }
+    const Node root = document.root();
+    std::vector<RibbonTab> tabs;
+    if (root.name() == TagNames::RibbonBar) {
+        RibbonBar bar;
+        if (IsApplicable(root) && bar.load(root, FormatVersion))
+            tabs = std::move(bar.tabs);
+    } else if (root.name() == TagNames::RibbonTab) {
+        RibbonTab tab;
+        if (IsApplicable(root) && tab.load(root, FormatVersion))
+            tabs.push_back(std::move(tab));
+    } else {
+        DVLog_Write(DVLogWarning, "UI XML: \"%s\" holds neither a ribbon nor a ribbon tab",
+                    file.string().c_str());
+        return 0;
+    }
+    for (const RibbonTab& definition : tabs) {
+        CXTPRibbonTab* same = nullptr;
+        for (int t = 0; t < ribbon->GetTabCount() && same == nullptr && !definition.guid.empty(); ++t)
+            if (auto* own = dynamic_cast<UI::RibbonTab*>(ribbon->GetTab(t));
+                own && own->HasGUID(definition.guid))
+                same = own;
+        if (same != nullptr)
+            definition.apply(same, parameters);
+        else
+            definition.applyTo(ribbon, parameters, -1);
+    }
+    if (!tabs.empty())
+        ribbon->DelayLayout();
+    return static_cast<int>(tabs.size());
+}
+
 void SaveRibbonBar(CXTPRibbonBar* ribbon, Node element, const SavingParameters& parameters) {
     RibbonBar definition;
     definition.save(ribbon, FormatVersion, parameters);

@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
+#include <vector>
 
 namespace dvpf {
 
@@ -244,6 +246,12 @@ std::map<HWND, PopupControl*>& popupsByWindow() {
     return popups;
 }
 
+// The pop-ups that lost the person and wait for their posted close.
+std::set<PopupControl*>& popupsToClose() {
+    static std::set<PopupControl*> popups;
+    return popups;
+}
+
 } // namespace
 
 std::shared_ptr<PopupControl> PopupControl::Create(std::wstring id) {
@@ -300,6 +308,7 @@ void PopupControl::Close() {
         return;
     const HWND closing = std::exchange(window_, nullptr);
     popupsByWindow().erase(closing);
+    popupsToClose().erase(this);
     if (content_ != nullptr)
         content_->SetHwnd(nullptr);
     ::DestroyWindow(closing);
@@ -315,6 +324,7 @@ LRESULT PopupControl::PopupProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
         }
         // Another window took the person: the popup goes.
         if (message == WM_ACTIVATE && LOWORD(wParam) == WA_INACTIVE) {
+            popupsToClose().insert(popup);
             ::PostMessageW(hwnd, WM_CLOSE, 0, 0);
             return 0;
         }
@@ -324,6 +334,19 @@ LRESULT PopupControl::PopupProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
         }
     }
     return ::DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+void OnIdle(int last) {
+    std::vector<PopupControl*> closing;
+    if (last != 0) {
+        for (const auto& [window, popup] : popupsByWindow())
+            closing.push_back(popup);
+    } else {
+        closing.assign(popupsToClose().begin(), popupsToClose().end());
+    }
+    // Each close changes both lists.
+    for (PopupControl* popup : closing)
+        popup->Close();
 }
 
 // --- the bar ---

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "pal/visibility.h"
+#include "win/system/taskbar.h"
 
 DV_EXPORTS_BEGIN
 
@@ -11,6 +12,8 @@ struct AFX_GLOBAL_DATA {
     // handed (FromHandle) on the calling thread. The objects themselves, and wrappers the
     // program made, belong to their makers and stay. Harmless to call again.
     void CleanUp();
+    // The task bar's interface, for the progress a window's button shows.
+    ITaskbarList3* GetITaskbarList3() { return GetTaskbarList3(); }
 };
 
 AFX_GLOBAL_DATA* GetGlobalData();
