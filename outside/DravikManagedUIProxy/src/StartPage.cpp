@@ -336,6 +336,19 @@ void readFolder(Page& page, const wchar_t* folder) {
         page.folder.empty() ? std::vector<std::wstring>{} : detail::ReadPrototypeFolder(page.folder);
 }
 
+// Asked each time: the class goes when the window system is set up anew.
+bool registerClass() {
+    WNDCLASSW known{};
+    if (::GetClassInfoW(::GetModuleHandleW(nullptr), kClassName, &known))
+        return true;
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = pageProc;
+    wc.hInstance = ::GetModuleHandleW(nullptr);
+    wc.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
+    wc.lpszClassName = kClassName;
+    return ::RegisterClassW(&wc) != 0;
+}
+
 void redraw(std::int64_t control) {
     ::InvalidateRect(windowOf(control), nullptr, TRUE);
 }
@@ -347,15 +360,7 @@ std::int64_t StartPageController::CreateControl(HWND parent, const wchar_t* temp
                                                 IStartPageCallback* callback, bool displayOption,
                                                 bool closeStartPage) {
     dvtrace::record(kTrace, "StartPageController::CreateControl(" + std::to_string(recentItems.size()) + ")");
-    static const bool registered = [] {
-        WNDCLASSW wc{};
-        wc.lpfnWndProc = pageProc;
-        wc.hInstance = ::GetModuleHandleW(nullptr);
-        wc.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
-        wc.lpszClassName = kClassName;
-        return ::RegisterClassW(&wc) != 0;
-    }();
-    if (!registered || parent == nullptr || !::IsWindow(parent))
+    if (parent == nullptr || !::IsWindow(parent) || !registerClass())
         return 0;
     auto page = std::make_unique<Page>();
     for (const RecentItem& item : recentItems)
