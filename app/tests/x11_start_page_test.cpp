@@ -215,6 +215,12 @@ protected:
         pal::test::clickAt(dpy_, x, y);
         XSync(dpy_, False);
     }
+    // A click whose effect the window shows before the next one: a person waits for it too.
+    bool clickShown(Window main, POINT origin, const RECT& r) {
+        const pal::gdi::Surface before = settled(main);
+        clickIn(main, origin, r);
+        return eventually([&] { return pal::test::differingPixels(before, settled(main)) > 0; });
+    }
     // Whether the pin of row `index` shows pinned: its head in the accent.
     bool pinnedAt(Window main, POINT origin, int index) {
         const RECT pin = layout::PinBox(index);
@@ -253,16 +259,16 @@ TEST_F(StartPageOnX11, ARemovalAPinAPrototypeAndTheCloseOptionReachListAndPage) 
     ASSERT_NE(main, 0u);
 
     // d1 removed: the second row is d2 now, and opens it.
-    clickIn(main, origin, layout::RemoveBox(1));
+    ASSERT_TRUE(clickShown(main, origin, layout::RemoveBox(1)));
     // d3, now third, pinned: it goes up below d0 and shows its pin there.
-    clickIn(main, origin, layout::PinBox(2));
+    ASSERT_TRUE(clickShown(main, origin, layout::PinBox(2)));
     EXPECT_TRUE(eventually([&] { return pinnedAt(main, origin, 1); })) << "the pinned drawing moved up";
     EXPECT_FALSE(pinnedAt(main, origin, 2));
     EXPECT_TRUE(pal::test::keepSnapshot(settled(main), "program-start-page-pinned"));
 
     // The close option set, then a drawing made from the prototype: it comes to the front and
     // the page closes.
-    clickIn(main, origin, layout::OptionRect(1, 0));
+    ASSERT_TRUE(clickShown(main, origin, layout::OptionRect(1, 0)));
     clickIn(main, origin, layout::PrototypeTile(0));
     EXPECT_TRUE(eventually([&] { return titleOf(main).find("Start page") == std::string::npos; }))
         << titleOf(main);
