@@ -291,4 +291,44 @@ TEST_F(StartPageOnX11, InADarkThemeThePageIsDark) {
     EXPECT_TRUE(pal::test::keepSnapshot(shot, "program-start-page-dark"));
 }
 
+// In the classic layout the themes are offered by a right click on the bars: the last one
+// taken, the page repaints in its look.
+TEST_F(StartPageOnX11, AThemeChosenWhileThePageShowsRepaintsIt) {
+    arrange();
+    const DWORD classic = 0;
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, L"Software\\Dravik\\DRAVIK CAD 18.0\\Settings", 0, nullptr,
+                              0, KEY_WRITE, nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    RegSetValueExW(key, L"RibbonMode", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&classic), sizeof classic);
+    RegCloseKey(key);
+    POINT origin{};
+    const Window main = startedWithPage(origin);
+    ASSERT_NE(main, 0u);
+    const POINT between{origin.x + layout::kLeft + layout::kLeftWidth + 20, origin.y + layout::kLabelTop + 4};
+    const std::uint32_t first = pixel(settled(main), between.x, between.y);
+
+    // The free end of the menu bar, past its last menu; the last item holds the themes.
+    int x = 0, y = 0;
+    Window child = 0;
+    XTranslateCoordinates(dpy_, main, DefaultRootWindow(dpy_), 600, 13, &x, &y, &child);
+    pal::test::clickAt(dpy_, x, y, 3);
+    const auto press = [&](KeySym sym) {
+        // Each key once the menus have settled, as a person reads before pressing.
+        settled(main);
+        pal::test::tapKey(dpy_, XKeysymToKeycode(dpy_, sym));
+        XSync(dpy_, False);
+    };
+    for (const KeySym sym : {XK_Up, XK_Right, XK_Up, XK_Return})
+        press(sym);
+    std::uint32_t now = first;
+    EXPECT_TRUE(eventually([&] {
+        const pal::gdi::Surface shot = settled(main);
+        now = pixel(shot, between.x, between.y);
+        return now != first && pageOrigin(shot).has_value();
+    })) << std::hex
+        << first << " " << now;
+    EXPECT_TRUE(pal::test::keepSnapshot(settled(main), "program-start-page-after-theme"));
+}
+
 } // namespace
