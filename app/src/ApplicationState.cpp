@@ -258,6 +258,13 @@ CDVRecentFileList* CDvw32App::GetRecentFileList() const {
 bool CDvw32App::CreateRecentFileList(int count) {
     if (m_pRecentFileList != nullptr || count <= 0 || recentDocumentsForbidden())
         return false;
+    // The list reads as many registry values as it may hold.
+    constexpr int kMostRecentFiles = 100;
+    if (count > kMostRecentFiles) {
+        DVLog_Write(DVLogWarning, "The recent-file list keeps %d entries, not the %d the settings ask for",
+                    kMostRecentFiles, count);
+        count = kMostRecentFiles;
+    }
     m_pRecentFileList = new CDVRecentFileList(0, L"Recent File List", L"File%d", count, 30);
     m_pRecentFileList->ReadList();
     return true;
@@ -288,10 +295,19 @@ CDocument* CDvw32App::OpenDocumentFile(LPCWSTR lpszFileName, BOOL bAddToMRU) {
 }
 
 BOOL CDvw32App::OnRecentFileCommand(UINT nID) {
+    return OpenRecentFileAt(static_cast<int>(nID) - static_cast<int>(ID_FILE_MRU_FILE1));
+}
+
+BOOL CDvw32App::OpenRecentFileAt(int index) {
+    if (m_pRecentFileList == nullptr || index < 0 || index >= m_pRecentFileList->GetCount())
+        return FALSE;
     m_openingRecentFile = true;
-    const BOOL handled = CWinApp::OnOpenRecentFile(nID);
+    // A recent file that no longer opens leaves the list.
+    const CString path = (*m_pRecentFileList)[index];
+    if (OpenDocumentFile(path) == nullptr)
+        m_pRecentFileList->Remove(index);
     m_openingRecentFile = false;
     if (CDVRecentFileList* list = GetRecentFileList())
         list->SetKeepMark(false);
-    return handled;
+    return TRUE;
 }

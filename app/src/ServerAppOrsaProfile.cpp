@@ -115,7 +115,7 @@ void ServerAppProxy::OnChangeSettings(const NativeSettings::Settings& settings) 
         settings.startPage == current.startPage)
         return;
     const std::wstring folder = TemplateFolderToFullPath(settings.templateFolder.c_str());
-    ForEachStartPageView([&folder](IStartPageView* view) { view->SetPrototypeFolder(folder); });
+    ForEachStartPageView([&folder](IStartPageView* view) { view->SetPrototypeFolder(folder, true); });
     CDvw32App::ForEachMainFrame([&folder](CMainFrame* frame) {
         if (!frame->IsRibbonMode())
             return;

@@ -1,5 +1,6 @@
 #include "app/TutorialDocument.h"
 
+#include "app/DocumentTabs.h"
 #include "app/Dvw32App.h"
 #include "app/HtmlLinks.h"
 
@@ -93,14 +94,7 @@ void OpenInTutorialDocument(const wchar_t* url) {
     if (ShowInTabOfMainFrame(tutorials, url))
         return;
     // A new tab goes to the main frame the person works in, which need not be the first one.
-    CWinApp* app = AfxGetApp();
-    CWnd* const first = app != nullptr ? app->m_pMainWnd : nullptr;
-    if (app != nullptr && GetMainFrame() != nullptr)
-        app->m_pMainWnd = GetMainFrame();
-    CDocument* opened = tutorials.OpenDocumentFile(nullptr, TRUE);
-    if (app != nullptr)
-        app->m_pMainWnd = first;
-    if (opened != nullptr)
+    if (OpenDocumentTabIn(tutorials, GetMainFrame()) != nullptr)
         ShowInTabOfMainFrame(tutorials, url);
 }
 

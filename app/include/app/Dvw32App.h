@@ -206,6 +206,9 @@ public:
     // The recent-file command: the entry opened, a failed one removed unless the person chose
     // to keep it, then the keep mark cleared.
     BOOL OnRecentFileCommand(UINT nID);
+    // The same for the entry at `index`, which may lie past the recent-file commands; FALSE
+    // for an index outside the list.
+    BOOL OpenRecentFileAt(int index);
 
     // The command id of an add-on's command, 0 when there is none.
     UINT FindApplicationCommandId(const Dravik::UniqueIdentifier& key, int internalId) const;

@@ -2,6 +2,7 @@
 // its own way, and every open start-page view is told when the theme changes.
 #pragma once
 
+#include "app/RecentFileList.h"
 #include "pal/visibility.h"
 
 #include <functional>
@@ -10,13 +11,14 @@
 
 DV_EXPORTS_BEGIN
 
-// A view that shows a start page.
-class IStartPageView {
+// A view that shows a start page: it hears of the recent-file list's changes, of the theme and
+// of the prototypes folder.
+class IStartPageView : public IRecentFileListView {
 public:
-    virtual ~IStartPageView() = default;
     virtual void SetTheme(int theme) = 0;
-    // The folder whose prototypes the page offers for new documents.
-    virtual void SetPrototypeFolder(const std::wstring& folder) {}
+    // The folder whose prototypes the page offers for new documents; `refresh` reads it again
+    // even when it is the one shown.
+    virtual void SetPrototypeFolder(const std::wstring& folder, bool refresh) = 0;
 };
 
 // The start page's look for a UI theme name, compared exactly (letter case included): 1, 3 and

@@ -158,6 +158,8 @@ public:
     static constexpr DWORD kStyle = 0xCF8000;
     static constexpr UINT kMessageBarId = 59398;
     static constexpr DWORD kMessageBarStyle = 0x50002800;
+    // Whether document windows open maximised when no other one is active to follow.
+    bool MaximizesDocumentWindows() const { return m_maximizeChildren; }
     static constexpr DWORD kStatusLineStyle = 0x56008200;
     // Inset of a new frame from the work area of its monitor.
     static constexpr int kMonitorInset = 15;

@@ -74,6 +74,7 @@ const std::vector<Binding>& bindings() {
         {L"HalftoneStretching", DV_NUMBER(s, halftoneStretching, bool)},
         {L"CloseStartPage", DV_NUMBER(s, closeStartPage, bool)},
         {L"StartPageDisplayOption", DV_NUMBER(s, startPageDisplayOption, bool)},
+        {L"RecentFileCount", DV_NUMBER(s, recentFileCount, int)},
         {L"BackstageCommand", DV_NUMBER(s, backstageCommand, bool)},
         {L"ToolTipsShowNames", DV_NUMBER(s, toolTipsShowNames, bool)},
         {L"Diagnostics", DV_NUMBER(s, diagnostics, bool)},

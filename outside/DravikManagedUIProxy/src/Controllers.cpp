@@ -1,5 +1,7 @@
 #include "DravikManagedUIProxy/Controllers.h"
 
+#include "PrototypeFolder.h"
+
 #include "DVDiagnostics/Trace.h"
 #include "pal/path.h"
 #include "windows.h"
@@ -162,6 +164,16 @@ void destroy(HWND control, const char* what) {
 
 } // namespace
 
+std::vector<std::wstring> detail::ReadPrototypeFolder(const std::wstring& folder) {
+    std::vector<std::wstring> paths;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(pal::path::toNative(folder), error))
+        if (entry.is_regular_file(error))
+            paths.push_back(entry.path().wstring());
+    std::sort(paths.begin(), paths.end());
+    return paths;
+}
+
 HWND ExportController::CreateControl(HWND parent, const std::vector<ExportFilter>& filters,
                                      IExportCallback* callback) {
     auto state = std::make_unique<ListControl>();
@@ -215,13 +227,7 @@ void PrototypesController::SetPrototypeFolder(HWND control, const wchar_t* folde
     if (!state || !folder || (!refreshAlways && state->folder == folder))
         return;
     state->folder = folder;
-    state->paths.clear();
-    std::error_code error;
-    // The settings name the folder as the person wrote it, a drive path as often as not.
-    for (const auto& entry : std::filesystem::directory_iterator(pal::path::toNative(folder), error))
-        if (entry.is_regular_file(error))
-            state->paths.push_back(entry.path().wstring());
-    std::sort(state->paths.begin(), state->paths.end());
+    state->paths = detail::ReadPrototypeFolder(folder);
     state->items.clear();
     for (const std::wstring& path : state->paths)
         state->items.push_back(std::filesystem::path(path).stem().wstring());
