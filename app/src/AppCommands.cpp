@@ -5,8 +5,10 @@
 #include "app/Dvw32App.h"
 #include "app/InfoTip.h"
 #include "app/LogWindowHost.h"
+#include "app/WorkmixPage.h"
 
 #include "DVDiagnostics/DVLog.h"
+#include "DVPDMProxy/Vault.h"
 #include "DVPDMProxy/WorkMix.h"
 #include "DravikKernel/EditionModuleProxies.h"
 #include "DravikKernel/KernelServices.h"
@@ -33,7 +35,16 @@ void CDvw32App::OnFixedSize() {
 }
 
 void CDvw32App::OnOrsaConnect() {
-    DVPDMWorkMix::Instance().Connect(1, L"");
+    try {
+        if (!DVPDMWorkMix::Instance().Connect(1, L""))
+            return;
+    } catch (const DVPDMExceptionProxy& failure) {
+        failure.ReportError();
+        return;
+    }
+    // The PDM system's page comes up with the connection, as it does at start-up.
+    if (IsWorkmixPageAvailable())
+        OpenWorkmixPage();
 }
 
 void CDvw32App::OnOrsaDisconnect() {

@@ -1,17 +1,30 @@
 // The application's pane windows and the default tool bars that the frames' tools ask for.
 #include "app/DefaultToolBars.h"
 #include "app/Dvw32App.h"
+#include "app/WorkmixPage.h"
 #include "panels/VariablesWnd.h"
+#include "ribbon/OrsaFrame.h"
 
 namespace {
 
-// The PDM panes cannot show anything until the PDM is connected, which this program does not
-// do yet: with `availableOnly` their windows are not given.
+// With `availableOnly` a PDM pane's window is given only while it can show something; the
+// assembly pane has no contents of its own yet, so never.
 CWnd* pdmWindow(CWnd* window, bool availableOnly) {
-    return availableOnly ? nullptr : window;
+    if (!availableOnly)
+        return window;
+    auto* frame = dynamic_cast<COrsaFrame*>(window);
+    return frame != nullptr && frame->IsAvailable() ? window : nullptr;
 }
 
 } // namespace
+
+void CDvw32App::RefreshAllWorkmixPages() {
+    ::RefreshAllWorkmixPages();
+}
+
+void CDvw32App::CloseWorkmixPagesOfFrame(CWnd* mainFrame) {
+    ::CloseWorkmixPagesOfFrame(mainFrame);
+}
 
 CWnd* CDvw32App::GetOrsaArchivesWindow(bool availableOnly, bool create) {
     return pdmWindow(m_paneWindows->Get(1012, create), availableOnly);

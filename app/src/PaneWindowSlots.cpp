@@ -9,6 +9,7 @@
 #include "docbrowser/DocumentsMenuDlg.h"
 #include "panels/VariablesWnd.h"
 #include "ribbon/FindCommandWnd.h"
+#include "ribbon/OrsaFrame.h"
 #include "techreq/TechRequirementWindow.h"
 
 #include <algorithm>
@@ -39,6 +40,9 @@ public:
 
 // The windows of panes that the program has: made here unless a factory gives another.
 std::unique_ptr<CWnd> makeOwnWindow(int paneId) {
+    for (std::uint32_t kind = 0; COrsaFrame::PaneIdOf(kind) != 0; ++kind)
+        if (COrsaFrame::PaneIdOf(kind) == paneId)
+            return std::make_unique<COrsaFrame>(kind);
     if (paneId == CVariablesWnd::kPaneId)
         return std::make_unique<VariablesPaneWindow>();
     if (paneId == 1004)

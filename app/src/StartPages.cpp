@@ -3,6 +3,7 @@
 #include "app/DocumentTabs.h"
 #include "app/Dvw32App.h"
 #include "app/StartPage.h"
+#include "app/WorkmixPage.h"
 
 #include "DVDiagnostics/DVLog.h"
 #include "DravikKernel/DocTemplate.h"
@@ -138,10 +139,14 @@ CStartPageDocument* OpenStartPage() {
 
 void OpenStartPages() {
     // 0 asks for the start page, 1 for the PDM work-mix page in its place and any other value
-    // for both; the work-mix page is not offered by this program, so each opens the start page.
+    // for both; where the work mix offers no page the start page stands alone.
     const int which = GetSettings().startPage;
-    DVLog_Write(DVLogInfo, "Opening the start page (start-page setting %d)", which);
-    OpenStartPage();
+    DVLog_Write(DVLogInfo, "Opening the start pages (start-page setting %d)", which);
+    const bool workmix = which != 0 && IsWorkmixPageAvailable();
+    if (which != 1 || !workmix)
+        OpenStartPage();
+    if (workmix)
+        OpenWorkmixPage();
 }
 
 void ForEachStartPageView(const std::function<void(IStartPageView*)>& callback) {

@@ -423,6 +423,8 @@ public:
     CWnd* GetOrsaMailWindow(bool availableOnly, bool create) override;
     CWnd* GetOrsaLibraryElementsWindow(bool availableOnly, bool create) override;
     CWnd* GetOrsaAssemblyWindow(bool availableOnly, bool create) override;
+    void RefreshAllWorkmixPages() override;
+    void CloseWorkmixPagesOfFrame(CWnd* mainFrame) override;
     CWnd* GetProductStructureWindow(bool create) override;
     CWnd* GetConfigurationsWindow(bool create) override;
     CWnd* GetTechRequirementsWindow(bool create) override;

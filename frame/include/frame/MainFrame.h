@@ -239,6 +239,7 @@ public:
     CDVTabToolBar* GetTabToolBar() const;
     // The set of open PDM panes, one bit per kind: the frame state's record, saved with it.
     DWORD GetOpenOrsaPanes() const { return pdmPanes; }
+    std::uint32_t GetOrsaPaneMask() const override { return pdmPanes; }
     // The bit of a PDM pane in that set; 0 for a pane that is no PDM pane.
     static std::uint32_t PdmPaneBit(int paneId);
     // The ribbon-minimised flags of the normal window and of full screen, as the state saves them.

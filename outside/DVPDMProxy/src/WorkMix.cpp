@@ -1,5 +1,6 @@
 #include "DVPDMProxy/WorkMix.h"
 
+#include "DVPDMProxy/Vault.h"
 #include "state.h"
 
 #include "DVDiagnostics/DVLog.h"
@@ -38,13 +39,14 @@ DVPDMWorkMix& DVPDMWorkMix::Instance() {
 }
 
 bool DVPDMWorkMix::IsEnabled() const {
-    DV_NOT_BUILT_YET("the PDM system: the work mix is never connected");
     return dvpdm::detail::workMixEnabled().load();
 }
 
 bool DVPDMWorkMix::CanConnect() const {
-    DV_NOT_BUILT_YET("the PDM system: no connection can be made");
-    return dvpdm::detail::workMixCanConnect().load();
+    if (dvpdm::detail::workMixCanConnect().load())
+        return true;
+    std::error_code error;
+    return std::filesystem::is_directory(dvpdm::VaultFolder(), error);
 }
 
 namespace {
@@ -74,9 +76,11 @@ void tell(bool connected) {
 bool DVPDMWorkMix::Connect(int mode, const wchar_t* connection) {
     (void)mode;
     (void)connection;
-    DV_NOT_BUILT_YET("the PDM system: there is nothing to connect to");
     if (IsEnabled() || !CanConnect())
         return false;
+    // A connection a test allows stands without a vault; the vault's own must be readable.
+    if (!dvpdm::detail::workMixCanConnect().load())
+        dvpdm::detail::connectionName() = dvpdm::detail::OpenVault();
     dvpdm::detail::workMixEnabled().store(true);
     tell(true);
     return true;

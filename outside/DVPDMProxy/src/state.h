@@ -1,11 +1,11 @@
 // The work mix's switch and the files a test scripted, shared with the test hooks.
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <map>
 #include <mutex>
 #include <optional>
-#include <array>
 #include <set>
 #include <string>
 #include <vector>
@@ -15,8 +15,13 @@ namespace dvpdm::detail {
 std::atomic<bool>& workMixEnabled();
 std::atomic<bool>& workMixCanConnect();
 std::atomic<bool>& pdmProgramsInstalled();
-// Set only by tests, while nothing else reads it.
+// Set by tests and by a connection to the vault, while nothing else reads it.
 std::wstring& connectionName();
+// Checks that the vault can be read and answers the name the connection reports; throws
+// DVPDMExceptionProxy when it cannot be read or is told to fail connecting.
+std::wstring OpenVault();
+// Whether the vault's control folder tells the operation to fail (FORMAT.md).
+bool Fails(const char* operation);
 
 // One file the PDM system knows, as a test describes it.
 struct ScriptedFile {

@@ -84,6 +84,7 @@ const std::vector<Binding>& bindings() {
         {L"PdmNomenclatureData", DV_NUMBER(s, pdmNomenclatureData, bool)},
         {L"UpdateProductStructuresOnSave", DV_NUMBER(s, updateProductStructuresOnSave, bool)},
         {L"PdmText", DV_TEXT(pdmText)},
+        {L"WorkmixPageName", DV_TEXT(workmixPageName)},
         {L"UserName", DV_TEXT(userName)},
         {L"Organization", DV_TEXT(organization)},
         {L"SupportFormPath", DV_TEXT(supportFormPath)},

@@ -93,6 +93,11 @@ public:
     // The person may have pinned or unpinned recent files (-1: any of them).
     virtual void OnRecentFilePinStateChanged(int index) {}
 
+    // The PDM work-mix pages: every one takes a page again (the connection is back), or those
+    // of one main frame let theirs go (the connection is lost).
+    virtual void RefreshAllWorkmixPages() {}
+    virtual void CloseWorkmixPagesOfFrame(CWnd* mainFrame) {}
+
     // The process's user commands; null when there are none.
     virtual CDVUserCommands* GetUserCommands() { return nullptr; }
 

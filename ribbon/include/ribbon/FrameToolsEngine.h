@@ -9,6 +9,7 @@
 #include "DravikKernel/ProfileManager.h"
 #include "afxwin.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -133,6 +134,10 @@ public:
 
     // The frame's PDM panes shown (as recorded open) or closed with the PDM connection.
     void ShowOrsaWindows(bool show);
+    // Which PDM panes the frame keeps open while connected (bit 1 archives, 2 assembly, 4
+    // desktop, 8 favourites, 16 search, 32 mail, 64 configuration settings, 128 library
+    // elements).
+    virtual std::uint32_t GetOrsaPaneMask() const { return 3; }
 
     // The page tabs and rulers of the active tab view (commands 803 and 804); both are off
     // without a tab view.

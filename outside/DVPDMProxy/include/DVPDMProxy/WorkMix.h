@@ -31,10 +31,18 @@ public:
 class DVPDMFileObject;
 class DVPDMFolderObject;
 class DVPDMNomenclatureObject;
+class DVPDMRefObject;
+class DVPDMPageProvider;
+class DVPDMExplorerSource;
+enum class DVPDMExplorerKind : unsigned;
 
 // The PDM system's side of its integration with the program, as the shell asks it.
 class DVPDMProxy {
 public:
+    // Another hold on a counted object, and one given back (the last frees it); null is let be.
+    static void AddRef(DVPDMRefObject* object);
+    static void Release(DVPDMRefObject* object);
+
     // The settings profile the integration parameters name, in `profile`. `remembered` holds what
     // the program kept from the last time it applied one (the system may update it). 0 when a
     // profile is to be applied; any other code when none is, or the system cannot answer.
@@ -45,11 +53,12 @@ class DVPDMWorkMix {
 public:
     static DVPDMWorkMix& Instance();
 
-    // False while no PDM system is connected, which in this build is always.
+    // True while connected to the vault.
     bool IsEnabled() const;
     bool IsConnected() const { return IsEnabled(); }
-    // Connects when a connection can be made (CanConnect), which without a PDM system is never:
-    // false, and nothing changes. A connection made or ended is told to the listener.
+    // Connects when a connection can be made (CanConnect): false, and nothing changes, when it
+    // cannot. A vault that cannot be read throws DVPDMExceptionProxy and leaves the work mix
+    // disconnected. A connection made or ended is told to the listener.
     bool Connect(int mode, const wchar_t* connection);
     void Disconnect();
     // Who hears that the connection was made (true) or ended (false); one at a time, none to stop.
@@ -58,8 +67,13 @@ public:
     std::shared_ptr<DVPDMProxy> GetProxy() const;
     // The object of the connection; null while not connected.
     std::shared_ptr<DVPDMObject> GetPDMObject() const;
-    // Whether a connection could be made now; never without a PDM system.
+    // Whether a connection could be made now: the vault folder exists.
     bool CanConnect() const;
+    // While connected, a new reference to the provider of pages for document tabs; null
+    // otherwise.
+    DVPDMPageProvider* GetPageProvider() const;
+    // While connected, a new reference to the source of the explorers of a kind; null otherwise.
+    DVPDMExplorerSource* GetExplorerSource(DVPDMExplorerKind kind) const;
     // The name the connection reports for itself; empty while there is none.
     std::wstring OrsaInfo() const;
 
@@ -91,8 +105,8 @@ public:
     // text the shell does not use and the chosen object's id, and answers true; cancelled or
     // not enabled, it answers false and fills nothing.
     using MaterialSelection = std::array<std::wstring, 5>;
-    bool SelectMaterial(const DVPDMFileObject& file, const DVPDMNomenclatureObject* nomenclature,
-                        void* owner, MaterialSelection& selection);
+    bool SelectMaterial(const DVPDMFileObject& file, const DVPDMNomenclatureObject* nomenclature, void* owner,
+                        MaterialSelection& selection);
 
 private:
     DVPDMWorkMix() = default;

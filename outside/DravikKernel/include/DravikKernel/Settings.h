@@ -66,6 +66,8 @@ struct Settings {
     // The docking panes cannot be moved.
     bool lockDockingPanes = false;
     std::wstring pdmText; // the PDM system the settings name; empty when they name none
+    // The page the PDM system shows in a document tab while connected; empty: none.
+    std::wstring workmixPageName = L"Start";
     // Who uses the program, as the person entered it.
     std::wstring userName;
     std::wstring organization;
@@ -89,7 +91,7 @@ struct Settings {
         bool parameterization = false;
         bool dimensions = false;
     } ordinaryPageAutomation, workplanePageAutomation;
-    std::map<int, double> doubles;  // numbered numeric parameters
+    std::map<int, double> doubles; // numbered numeric parameters
 
     double DoubleParameter(int id, double fallback = 0) const;
     void SetDoubleParameter(int id, double value) { doubles[id] = value; }

@@ -1,0 +1,293 @@
+// The PDM stand-in connected from the running program: its page comes up as a document tab, its
+// seven panes fill as they show, a file picked in the archives opens in the program (one the
+// program cannot open is reported, never started), a lost connection empties the frame's page
+// and panes, and a PDM failure at any step is told once and leaves what was reached.
+#include "main_initialisation_fixture.h"
+
+#include "app/WorkmixPage.h"
+#include "frame/MainFrame.h"
+#include "ribbon/OrsaFrame.h"
+
+#include "DVPDMProxy/Vault.h"
+#include "DVPDMProxy/WorkMix.h"
+#include "DVTextCore/I18n.h"
+#include "DravikKernel/Document.h"
+#include "DravikKernel/DocumentManager.h"
+#include "pal/test/snapshot.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace dvapp::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kOrsaPaneIds[] = {1012, 1013, 1014, 1033, 1015, 1027, 1040};
+
+class PdmPanes : public MainInitialisation {
+protected:
+    void TearDown() override {
+        DVPDMWorkMix::Instance().Disconnect();
+        MainInitialisation::TearDown();
+    }
+
+    static fs::path vault() { return dvpdm::VaultFolder(); }
+    static void put(const fs::path& relative, const std::string& bytes = "x") {
+        fs::create_directories((vault() / relative).parent_path());
+        std::ofstream(vault() / relative, std::ios::binary) << bytes;
+    }
+    void drawingsVault() {
+        fs::create_directories(vault() / "Assembly");
+        fs::copy_file(binDir() / "Samples" / "sample-a3.grb", vault() / "Assembly" / "plan.grb");
+        put("notes.txt", "not a drawing");
+        put(".pdm/archives-name", "Works archive\n");
+        put(".pdm/caption", "Works archive home\n");
+        put(".pdm/favourites", "Assembly/plan.grb\n");
+    }
+
+    // The pane's window, whether or not it can show anything now.
+    COrsaFrame* orsaWindow(int paneId) {
+        for (std::uint32_t kind = 0; kind < 7; ++kind)
+            if (COrsaFrame::PaneIdOf(kind) == paneId)
+                return dynamic_cast<COrsaFrame*>(paneWindowAnyway(kind));
+        return nullptr;
+    }
+    CWnd* paneWindowAnyway(std::uint32_t kind) {
+        switch (kind) {
+        case 0:
+            return app->GetOrsaDesktopWindow(false, false);
+        case 1:
+            return app->GetOrsaFavoritesWindow(false, false);
+        case 2:
+            return app->GetOrsaArchivesWindow(false, false);
+        case 3:
+            return app->GetOrsaSearchWindow(false, false);
+        case 4:
+            return app->GetOrsaMailWindow(false, false);
+        case 5:
+            return app->GetOrsaConfigurationSettingsWindow(false, false);
+        default:
+            return app->GetOrsaLibraryElementsWindow(false, false);
+        }
+    }
+    CXTPDockingPane* pane(int paneId) { return onlyFrame()->GetPaneManager().FindPane(paneId); }
+    bool paneOpen(int paneId) {
+        CXTPDockingPane* found = pane(paneId);
+        return found != nullptr && !found->IsClosed();
+    }
+    // The archives' tab brought to the front, as a person clicks it.
+    void showArchives() {
+        if (paneOpen(1012)) {
+            onlyFrame()->GetPaneManager().ShowPane(1012, FALSE);
+            pal::test::pump();
+        }
+    }
+    void command(UINT id) {
+        onlyFrame()->SendMessage(WM_COMMAND, id, 0);
+        pal::test::pump();
+    }
+    static std::vector<CWorkmixPageView*> pageViews() {
+        const auto& live = CWorkmixPageView::LiveViews();
+        return {live.begin(), live.end()};
+    }
+    static HWND listOf(COrsaFrame* frame) {
+        return frame != nullptr && frame->GetHostedWindow() != nullptr
+                   ? ::GetWindow(frame->GetHostedWindow(), GW_CHILD)
+                   : nullptr;
+    }
+    // The archives row of a path, selected, and Enter pressed on it as the message loop sees it.
+    void pickInArchives(const std::wstring& row) {
+        COrsaFrame* archives = orsaWindow(1012);
+        const HWND list = listOf(archives);
+        ASSERT_NE(list, nullptr);
+        const auto& rows = [&]() -> std::vector<std::wstring> {
+            std::vector<std::wstring> texts;
+            const int count = static_cast<int>(::SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
+            for (int k = 0; k < count; ++k) {
+                wchar_t text[260] = {};
+                LVITEMW item{};
+                item.pszText = text;
+                item.cchTextMax = 260;
+                ::SendMessageW(list, LVM_GETITEMTEXTW, k, reinterpret_cast<LPARAM>(&item));
+                texts.emplace_back(text);
+            }
+            return texts;
+        }();
+        const auto found = std::find(rows.begin(), rows.end(), row);
+        ASSERT_NE(found, rows.end()) << "listed";
+        LVITEMW none{};
+        none.stateMask = LVIS_SELECTED;
+        ::SendMessageW(list, LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&none));
+        LVITEMW state{};
+        state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+        state.state = LVIS_SELECTED | LVIS_FOCUSED;
+        ::SendMessageW(list, LVM_SETITEMSTATE, found - rows.begin(), reinterpret_cast<LPARAM>(&state));
+        MSG key{list, WM_KEYDOWN, VK_RETURN, 0, 0, {}};
+        EXPECT_TRUE(app->PreTranslateMessage(&key)) << "the explorer takes Enter before the frame's keys";
+        pal::test::pump();
+    }
+    size_t messageBoxes() const {
+        size_t boxes = 0;
+        for (const pal::journal::Entry& prompt : journal("prompt"))
+            boxes += prompt.get("kind") == "MessageBox" ? 1 : 0;
+        return boxes;
+    }
+    static bool opened(const fs::path& path) {
+        for (CDvw32Doc* document : Dravik::DocumentManager::Instance().GetDocuments())
+            if (document != nullptr && pal::path::toNative(document->GetPathName().GetString()) == path)
+                return true;
+        return false;
+    }
+};
+
+TEST_F(PdmPanes, ConnectingOpensThePageAndFillsThePanesALostConnectionEmptiesThemAndTheNextFillsThemAgain) {
+    drawingsVault();
+    ASSERT_TRUE(start());
+    EXPECT_FALSE(orsaWindow(1012)->IsAvailable());
+    EXPECT_TRUE(pageViews().empty());
+
+    command(2074);
+    ASSERT_TRUE(DVPDMWorkMix::Instance().IsEnabled());
+    ASSERT_EQ(pageViews().size(), 1u) << "the page as a tab";
+    CWorkmixPageView* page = pageViews()[0];
+    EXPECT_EQ(::GetParent(page->GetPageWindow()), page->m_hWnd);
+    EXPECT_NE(page->GetSmallIcon(), nullptr);
+    EXPECT_EQ(std::wstring(page->GetDocument()->GetTitle().GetString()), L"Works archive home");
+    EXPECT_EQ(UIModuleProxy::Instance().GetChildFrameOwner(page->GetParentFrame()), onlyFrame());
+
+    // The archives show at once (the frame keeps them open while connected); each other pane
+    // fills as it is shown.
+    EXPECT_TRUE(paneOpen(1012));
+    for (int id : kOrsaPaneIds) {
+        onlyFrame()->GetPaneManager().ShowPane(id, FALSE);
+        pal::test::pump();
+        EXPECT_NE(orsaWindow(id)->GetHostedWindow(), nullptr) << id;
+    }
+    EXPECT_EQ(::SendMessageW(listOf(orsaWindow(1012)), LVM_GETITEMCOUNT, 0, 0), 2);
+    const struct {
+        int paneId;
+        std::wstring caption;
+    } captions[] = {
+        {1012, L"Works archive"},
+        {1014, L"Favourites"},
+        {1013, L"PDM desktop"},
+        {1027, Dravik::I18n::Translate("panes.orsa.mail")},
+    };
+    for (const auto& c : captions)
+        EXPECT_EQ(std::wstring(pane(c.paneId)->GetTitle().GetString()), c.caption) << c.paneId;
+    onlyFrame()->GetPaneManager().ShowPane(1012, FALSE);
+    pal::test::pump();
+    EXPECT_TRUE(pal::test::keepSnapshot(orsaWindow(1012)->m_hWnd, "pdm-archives-pane"));
+    EXPECT_TRUE(pal::test::keepSnapshot(page->GetParentFrame()->m_hWnd, "pdm-workmix-page"));
+
+    command(2075);
+    EXPECT_FALSE(DVPDMWorkMix::Instance().IsEnabled());
+    ASSERT_EQ(pageViews().size(), 1u) << "the tab stays, empty";
+    EXPECT_EQ(page->GetPageWindow(), nullptr);
+    EXPECT_EQ(page->GetPage(), nullptr);
+    EXPECT_EQ(page->GetSmallIcon(), nullptr);
+    for (int id : kOrsaPaneIds) {
+        EXPECT_EQ(orsaWindow(id)->GetHostedWindow(), nullptr) << id;
+        EXPECT_FALSE(paneOpen(id)) << id;
+    }
+
+    // The panes open at the loss open again; the one in front fills at once, the others as they
+    // come to the front.
+    command(2074);
+    ASSERT_EQ(pageViews().size(), 1u) << "the tab there is comes to the front";
+    EXPECT_NE(page->GetPageWindow(), nullptr);
+    for (int id : kOrsaPaneIds) {
+        EXPECT_TRUE(paneOpen(id)) << id;
+        EXPECT_EQ(orsaWindow(id)->GetHostedWindow() != nullptr, orsaWindow(id)->IsWindowVisible() != FALSE)
+            << id;
+    }
+    onlyFrame()->GetPaneManager().ShowPane(1012, FALSE);
+    pal::test::pump();
+    EXPECT_NE(orsaWindow(1012)->GetHostedWindow(), nullptr);
+}
+
+TEST_F(PdmPanes, AFilePickedInTheArchivesOpensInTheProgramAndOneItCannotOpenIsReportedNeverStarted) {
+    drawingsVault();
+    // A program stored in the vault: started, it would leave its mark.
+    const fs::path mark = root() / "started";
+    put("install.sh", "#!/bin/sh\ntouch '" + mark.string() + "'\n");
+    fs::permissions(vault() / "install.sh", fs::perms::owner_all);
+    ASSERT_TRUE(start());
+    command(2074);
+    showArchives();
+
+    pickInArchives(L"Assembly/plan.grb");
+    EXPECT_TRUE(opened(vault() / ".pdm" / "work" / "Assembly" / "plan.grb")) << "its working copy";
+
+    answer(IDOK);
+    pickInArchives(L"install.sh");
+    EXPECT_EQ(messageBoxes(), 1u) << "reported";
+    EXPECT_TRUE(journal("ShellExecute").empty());
+    EXPECT_FALSE(fs::exists(mark)) << "never started";
+    EXPECT_FALSE(opened(vault() / ".pdm" / "work" / "install.sh"));
+}
+
+TEST_F(PdmPanes, APdmFailureAtEachStepIsToldOnceAndLeavesTheStateReached) {
+    drawingsVault();
+    ASSERT_TRUE(start());
+    struct Case {
+        const char* failing;
+        bool connected;
+        bool pageWindow;      // the page's window in the tab
+        bool archives;        // the archives pane hosts the explorer's window
+        const wchar_t* title; // the page tab's title; null: no tab
+    };
+    const Case cases[] = {
+        {"connect", false, false, false, nullptr},
+        {"page", true, false, true, L"Work mix"},
+        {"descriptor", true, true, true, L"Work mix"},
+        {"explorer", true, true, false, L"Works archive home"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.failing);
+        put(".pdm/fail", std::string(c.failing) + "\n");
+        answer(IDOK);
+        const size_t before = messageBoxes();
+        command(2074);
+        showArchives();
+        EXPECT_EQ(messageBoxes(), before + 1) << "told once";
+        EXPECT_EQ(DVPDMWorkMix::Instance().IsEnabled(), c.connected);
+        const std::vector<CWorkmixPageView*> views = pageViews();
+        if (c.title == nullptr) {
+            EXPECT_TRUE(views.empty());
+        } else if (views.size() == 1u) {
+            EXPECT_EQ(views[0]->GetPageWindow() != nullptr, c.pageWindow);
+            EXPECT_EQ(std::wstring(views[0]->GetDocument()->GetTitle().GetString()), c.title);
+        } else {
+            ADD_FAILURE() << views.size() << " page tabs";
+        }
+        EXPECT_EQ(orsaWindow(1012)->GetHostedWindow() != nullptr, c.archives);
+        fs::remove(vault() / ".pdm" / "fail");
+        command(2075);
+        for (CWorkmixPageView* view : pageViews())
+            view->GetDocument()->OnCloseDocument();
+        pal::test::pump();
+    }
+}
+
+TEST_F(PdmPanes, AVaultOfTenThousandFilesListsInTheArchivesAndAMissingOneCannotBeConnected) {
+    ASSERT_TRUE(start());
+    EXPECT_FALSE(DVPDMWorkMix::Instance().CanConnect()) << "no vault folder";
+    command(2074);
+    EXPECT_FALSE(DVPDMWorkMix::Instance().IsEnabled());
+    EXPECT_TRUE(pageViews().empty());
+
+    for (int k = 0; k < 10000; ++k)
+        put("Parts/p" + std::to_string(100000 + k) + ".grb", "");
+    command(2074);
+    ASSERT_TRUE(DVPDMWorkMix::Instance().IsEnabled());
+    showArchives();
+    EXPECT_EQ(::SendMessageW(listOf(orsaWindow(1012)), LVM_GETITEMCOUNT, 0, 0), 10000);
+}
+
+} // namespace
+} // namespace dvapp::test

@@ -1,0 +1,319 @@
+// The work mix over a vault folder of the sandbox: what connects, what each explorer lists, a
+// picked file's working copy, the counted objects and the failures a vault can be told to give.
+#include "DVPDMProxy/Vault.h"
+#include "DVPDMProxy/WorkMix.h"
+#include "DVPDMProxy/test/hooks.h"
+
+#include "pal/path.h"
+#include "pal/test/sandbox_test.h"
+#include "windows.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <linux/capability.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class Vault : public pal::test::SandboxTest {
+protected:
+    void SetUp() override {
+        SandboxTest::SetUp();
+        DVPDMWorkMix::Instance().Disconnect();
+    }
+    void TearDown() override {
+        DVPDMWorkMix::Instance().Disconnect();
+        dvpdm::test::setConnectionName(L"");
+        SandboxTest::TearDown();
+    }
+
+    static fs::path vault() { return dvpdm::VaultFolder(); }
+    static void put(const fs::path& relative, const std::string& bytes = "x") {
+        fs::create_directories((vault() / relative).parent_path());
+        std::ofstream(vault() / relative) << bytes;
+    }
+    // A small vault: two drawings at the top, one in a folder, a library and the control files.
+    static void smallVault() {
+        put("plan.grb");
+        put("Assembly/frame.grb");
+        put("notes.txt");
+        put("Libraries/Bolts/m8.grb");
+        put(".pdm/name", "Works archive\n");
+        put(".pdm/favourites", "plan.grb\n\nAssembly/frame.grb\n");
+        put(".pdm/mail", "Review plan.grb\n");
+        put(".pdm/settings", "Steel\nAluminium\n");
+        put(".pdm/archives-name", "Archive 2026\n");
+    }
+    static void failing(const std::string& operations) { put(".pdm/fail", operations); }
+
+    static std::vector<std::wstring> rowsOf(DVPDMExplorerKind kind) {
+        DVPDMExplorerSource* source = DVPDMWorkMix::Instance().GetExplorerSource(kind);
+        EXPECT_NE(source, nullptr);
+        if (source == nullptr)
+            return {};
+        DVPDMExplorer* explorer = source->CreateExplorer();
+        const std::vector<std::wstring> rows = explorer->Rows();
+        DVPDMProxy::Release(explorer);
+        DVPDMProxy::Release(source);
+        return rows;
+    }
+};
+
+// A command that keeps what it was given, as the program's select command opens it.
+class Recorder : public DVPDMExplorerCommand {
+public:
+    bool Execute(DVPDMRefObject* selected) override {
+        auto* copy = dynamic_cast<DVPDMWorkingCopyProxy*>(selected);
+        if (copy != nullptr)
+            opened.push_back(copy->GetLocalPath());
+        return copy != nullptr;
+    }
+    std::vector<std::wstring> opened;
+};
+
+TEST_F(Vault, ConnectsOnlyToAVaultFolderThatExistsAndReportsItsName) {
+    DVPDMWorkMix& workMix = DVPDMWorkMix::Instance();
+    EXPECT_FALSE(workMix.CanConnect()) << "no vault folder";
+    EXPECT_FALSE(workMix.Connect(1, L""));
+    EXPECT_FALSE(workMix.IsEnabled());
+
+    put(".pdm/placeholder");
+    ASSERT_TRUE(workMix.CanConnect());
+    bool heard = false;
+    workMix.SetConnectionListener([&](bool connected) { heard = connected; });
+    ASSERT_TRUE(workMix.Connect(1, L""));
+    EXPECT_TRUE(heard);
+    EXPECT_EQ(workMix.OrsaInfo(), L"PDM Vault") << "without a name of its own, the folder's";
+    EXPECT_FALSE(workMix.Connect(1, L"")) << "already connected";
+    workMix.Disconnect();
+    EXPECT_FALSE(heard);
+    EXPECT_EQ(workMix.GetPageProvider(), nullptr);
+    EXPECT_EQ(workMix.GetExplorerSource(DVPDMExplorerKind::Archives), nullptr);
+
+    put(".pdm/name", "Works archive\r\n");
+    ASSERT_TRUE(workMix.Connect(1, L""));
+    EXPECT_EQ(workMix.OrsaInfo(), L"Works archive");
+    workMix.SetConnectionListener(nullptr);
+}
+
+TEST_F(Vault, AVaultThatIsAFileOrRefusesTheConnectionLeavesTheWorkMixDisconnected) {
+    fs::create_directories(vault().parent_path());
+    std::ofstream(vault()) << "not a folder";
+    EXPECT_FALSE(DVPDMWorkMix::Instance().CanConnect());
+    EXPECT_FALSE(DVPDMWorkMix::Instance().Connect(1, L""));
+    fs::remove(vault());
+
+    failing("connect\n");
+    EXPECT_THROW(DVPDMWorkMix::Instance().Connect(1, L""), DVPDMExceptionProxy);
+    EXPECT_FALSE(DVPDMWorkMix::Instance().IsEnabled());
+}
+
+TEST_F(Vault, AFolderThatCannotBeReadIsAPdmFailureAndLeavesTheWorkMixDisconnected) {
+    smallVault();
+    dvpdm::VaultFolder(); // the sandbox's folders are made before the child gives up its rights
+    fs::permissions(vault(), fs::perms::none);
+    // The check runs in a child that gives up the rights to pass over permissions: the tests
+    // may run as the superuser, whom no permission stops otherwise.
+    const pid_t child = fork();
+    if (child == 0) {
+        __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+        __user_cap_data_struct none[2] = {};
+        if (syscall(SYS_capset, &header, none) != 0)
+            _exit(3);
+        try {
+            DVPDMWorkMix::Instance().Connect(1, L"");
+        } catch (const DVPDMExceptionProxy&) {
+            _exit(DVPDMWorkMix::Instance().IsEnabled() ? 2 : 0);
+        } catch (...) {
+            _exit(4);
+        }
+        _exit(1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    fs::permissions(vault(), fs::perms::owner_all);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: connected, 2: connected though it failed, 3: rights kept";
+}
+
+TEST_F(Vault, EachExplorerListsItsOwnPartOfTheVault) {
+    smallVault();
+    ASSERT_TRUE(DVPDMWorkMix::Instance().Connect(1, L""));
+    const struct {
+        DVPDMExplorerKind kind;
+        std::vector<std::wstring> rows;
+    } cases[] = {
+        {DVPDMExplorerKind::Desktop, {L"Assembly/", L"Libraries/", L"notes.txt", L"plan.grb"}},
+        {DVPDMExplorerKind::Favorites, {L"plan.grb", L"Assembly/frame.grb"}},
+        {DVPDMExplorerKind::Archives,
+         {L"Assembly/frame.grb", L"Libraries/Bolts/m8.grb", L"notes.txt", L"plan.grb"}},
+        {DVPDMExplorerKind::Search, {}},
+        {DVPDMExplorerKind::Mail, {L"Review plan.grb"}},
+        {DVPDMExplorerKind::ConfigurationSettings, {L"Steel", L"Aluminium"}},
+        {DVPDMExplorerKind::LibraryElements, {L"Bolts/m8.grb"}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(rowsOf(c.kind), c.rows) << "kind " << static_cast<unsigned>(c.kind);
+
+    const struct {
+        DVPDMExplorerKind kind;
+        const wchar_t* name;
+    } names[] = {{DVPDMExplorerKind::Archives, L"Archive 2026"}, {DVPDMExplorerKind::Favorites, L""}};
+    for (const auto& n : names) {
+        DVPDMExplorerSource* source = DVPDMWorkMix::Instance().GetExplorerSource(n.kind);
+        EXPECT_EQ(source->GetName(), n.name);
+        DVPDMProxy::Release(source);
+    }
+}
+
+TEST_F(Vault, APickedArchiveFileIsCheckedOutAndItsWorkingCopyGoesToTheSelectCommand) {
+    smallVault();
+    put("Assembly/frame.grb", "the frame");
+    ASSERT_TRUE(DVPDMWorkMix::Instance().Connect(1, L""));
+    DVPDMExplorerSource* source = DVPDMWorkMix::Instance().GetExplorerSource(DVPDMExplorerKind::Archives);
+    DVPDMExplorer* explorer = source->CreateExplorer();
+    DVPDMProxy::Release(source);
+    auto* command = new Recorder;
+    explorer->SetSelectCommand(command);
+    EXPECT_EQ(command->References(), 2) << "the explorer holds its own";
+
+    ASSERT_TRUE(explorer->Activate(0));
+    ASSERT_EQ(command->opened.size(), 1u);
+    const fs::path local = pal::path::toNative(command->opened[0]);
+    EXPECT_EQ(local, vault() / ".pdm" / "work" / "Assembly" / "frame.grb");
+    EXPECT_EQ(pal::test::readFile(local), "the frame");
+    EXPECT_FALSE(explorer->Activate(4)) << "past the last row";
+
+    DVPDMProxy::Release(explorer);
+    EXPECT_EQ(command->References(), 1) << "the explorer let its hold go";
+    DVPDMProxy::Release(command);
+}
+
+TEST_F(Vault, AWorkingCopyIsMadeOnlyOfAFileInsideTheVault) {
+    smallVault();
+    put(".pdm/secret", "control");
+    ASSERT_TRUE(DVPDMWorkMix::Instance().Connect(1, L""));
+    for (const wchar_t* path : {L"../outside.grb", L".pdm/secret", L"missing.grb", L"Assembly", L""})
+        EXPECT_THROW(DVPDMProxy::Release(dvpdm::CheckOut(path)), DVPDMExceptionProxy) << path;
+    DVPDMWorkingCopyProxy* copy = dvpdm::CheckOut(L"plan.grb");
+    EXPECT_TRUE(fs::exists(pal::path::toNative(copy->GetLocalPath())));
+    DVPDMProxy::Release(copy);
+}
+
+TEST_F(Vault, EveryOperationTheVaultIsToldToFailThrowsAPdmFailure) {
+    smallVault();
+    ASSERT_TRUE(DVPDMWorkMix::Instance().Connect(1, L""));
+    DVPDMPageProvider* provider = DVPDMWorkMix::Instance().GetPageProvider();
+    DVPDMExplorerSource* source = DVPDMWorkMix::Instance().GetExplorerSource(DVPDMExplorerKind::Archives);
+    const struct {
+        const char* operation;
+        std::function<void()> call;
+    } cases[] = {
+        {"page", [&] { DVPDMProxy::Release(provider->CreatePage(L"Start")); }},
+        {"page-window",
+         [&] {
+             DVPDMPage* page = provider->CreatePage(L"Start");
+             try {
+                 page->GetWindow();
+             } catch (...) {
+                 DVPDMProxy::Release(page);
+                 throw;
+             }
+             DVPDMProxy::Release(page);
+         }},
+        {"descriptor",
+         [&] {
+             DVPDMPage* page = provider->CreatePage(L"Start");
+             try {
+                 DVPDMProxy::Release(page->GetDescriptor());
+             } catch (...) {
+                 DVPDMProxy::Release(page);
+                 throw;
+             }
+             DVPDMProxy::Release(page);
+         }},
+        {"explorer", [&] { DVPDMProxy::Release(source->CreateExplorer()); }},
+        {"checkout", [&] { DVPDMProxy::Release(dvpdm::CheckOut(L"plan.grb")); }},
+    };
+    for (const auto& c : cases) {
+        EXPECT_NO_THROW(c.call()) << c.operation;
+        failing(std::string(c.operation) + "\n");
+        EXPECT_THROW(c.call(), DVPDMExceptionProxy) << c.operation;
+        fs::remove(vault() / ".pdm" / "fail");
+    }
+    DVPDMProxy::Release(source);
+    DVPDMProxy::Release(provider);
+}
+
+TEST_F(Vault, AFailureTellsThePersonInOneMessageBox) {
+    answer(IDOK);
+    DVPDMExceptionProxy failure("The vault refused the page");
+    EXPECT_EQ(failure.ReportError(), IDOK);
+    std::vector<pal::journal::Entry> boxes;
+    for (const pal::journal::Entry& prompt : journal("prompt"))
+        if (prompt.get("kind") == "MessageBox")
+            boxes.push_back(prompt);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].get("text").find("The vault refused the page"), std::string::npos);
+}
+
+TEST_F(Vault, APageGivesItsCaptionAndAWindowThatGoesWithIt) {
+    smallVault();
+    put(".pdm/caption", "Works archive home\n");
+    ASSERT_TRUE(DVPDMWorkMix::Instance().Connect(1, L""));
+    DVPDMPageProvider* provider = DVPDMWorkMix::Instance().GetPageProvider();
+    DVPDMPage* page = provider->CreatePage(L"Start");
+    DVPDMProxy::Release(provider);
+    const HWND window = page->GetWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(page->GetWindow(), window) << "one window a page";
+    DVPDMPageDescriptor* descriptor = page->GetDescriptor();
+    EXPECT_EQ(descriptor->GetCaption(), L"Works archive home");
+    EXPECT_NE(descriptor->GetIcon(), nullptr);
+    DVPDMProxy::AddRef(descriptor);
+    DVPDMProxy::Release(descriptor);
+    EXPECT_EQ(descriptor->References(), 1);
+    DVPDMProxy::Release(descriptor);
+    DVPDMProxy::Release(page);
+    EXPECT_FALSE(::IsWindow(window));
+}
+
+TEST_F(Vault, TenThousandFilesListInTheArchivesWindowWhichAsksOnlyForTheRowsItDraws) {
+    put(".pdm/name", "Big");
+    for (int k = 0; k < 10000; ++k)
+        put("Parts/p" + std::to_string(100000 + k) + ".grb", "");
+    ASSERT_TRUE(DVPDMWorkMix::Instance().Connect(1, L""));
+    DVPDMExplorerSource* source = DVPDMWorkMix::Instance().GetExplorerSource(DVPDMExplorerKind::Archives);
+    DVPDMExplorer* explorer = source->CreateExplorer();
+    DVPDMProxy::Release(source);
+    ASSERT_EQ(explorer->Rows().size(), 10000u);
+    EXPECT_EQ(explorer->Rows().front(), L"Parts/p100000.grb");
+    EXPECT_EQ(explorer->Rows().back(), L"Parts/p109999.grb");
+
+    const HWND parent =
+        ::CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 300, 400, nullptr, nullptr, nullptr, nullptr);
+    const HWND window = explorer->CreateExplorerWindow(parent);
+    ASSERT_NE(window, nullptr);
+    const HWND list = ::GetWindow(window, GW_CHILD);
+    EXPECT_EQ(::SendMessageW(list, LVM_GETITEMCOUNT, 0, 0), 10000);
+    wchar_t text[64] = {};
+    LVITEMW item{};
+    item.iSubItem = 0;
+    item.pszText = text;
+    item.cchTextMax = 64;
+    ::SendMessageW(list, LVM_GETITEMTEXTW, 9999, reinterpret_cast<LPARAM>(&item));
+    EXPECT_STREQ(text, L"Parts/p109999.grb");
+
+    explorer->Close();
+    EXPECT_FALSE(::IsWindow(window));
+    DVPDMProxy::Release(explorer);
+    ::DestroyWindow(parent);
+}
+
+} // namespace
