@@ -425,6 +425,12 @@ TEST_F(SampleAddOn, ANewMainWindowForADrawingGetsTheAddOnsToolsInItsOwnBars) {
     };
     ASSERT_EQ(barsOf(first).size(), 1u);
 
+    const auto offered = [&] {
+        EnabledProbe probe;
+        probe.m_nID = 2826;
+        return first->OnCmdMsg(2826, CN_UPDATE_COMMAND_UI, &probe, nullptr) && probe.enabled;
+    };
+    EXPECT_FALSE(offered());
     first->SendMessage(WM_COMMAND, 2826);
     pal::test::pump();
     EXPECT_EQ(CDvw32App::GetMainFrames().size(), 1u) << "no drawing window: no new main window";
@@ -432,6 +438,7 @@ TEST_F(SampleAddOn, ANewMainWindowForADrawingGetsTheAddOnsToolsInItsOwnBars) {
     ASSERT_NE(app->OpenDocumentFile(copySample("plate.grb").c_str()), nullptr);
     pal::test::pump();
     ASSERT_NE(first->MDIGetActive(), nullptr);
+    EXPECT_TRUE(offered());
     first->SendMessage(WM_COMMAND, 2826);
     pal::test::pump();
     const std::vector<CMainFrame*> frames = CDvw32App::GetMainFrames();

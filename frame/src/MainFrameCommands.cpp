@@ -70,7 +70,7 @@ std::span<const CMainFrame::CommandRow> CMainFrame::CommandTable() {
         {2814,  2814,  &CMainFrame::OnScreenModeCommand,   &CMainFrame::OnUpdateScreenModeCommand},
         {2929,  2930,  &CMainFrame::OnPdmCommand,          &CMainFrame::OnUpdatePdmCommand},
         {2938,  2938,  &CMainFrame::OnPdmCommand,          &CMainFrame::OnUpdatePdmCommand},
-        {2826,  2826,  &CMainFrame::OnMoveToNewMainFrame,  nullptr},
+        {2826,  2826,  &CMainFrame::OnMoveToNewMainFrame,  &CMainFrame::OnUpdateMoveToNewMainFrame},
         {3450,  3499,  &CMainFrame::OnMoveToMainFrame,     nullptr},
         {7000,  7199,  &CMainFrame::OnSelectTab,           &CMainFrame::OnUpdateSelectTab},
         {1601,  1601,  &CMainFrame::OnHelpCommand,         nullptr},
@@ -375,6 +375,10 @@ void CMainFrame::OnMoveToMainFrame(UINT id) {
 
 void CMainFrame::OnMoveToNewMainFrame(UINT) {
     MoveChildFrameToNewMainFrame(MDIGetActive());
+}
+
+void CMainFrame::OnUpdateMoveToNewMainFrame(CCmdUI* ui) {
+    ui->Enable(MDIGetActive() != nullptr);
 }
 
 void CMainFrame::MoveChildFrameToNewMainFrame(CMDIChildWnd* child) {

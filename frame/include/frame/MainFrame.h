@@ -462,6 +462,7 @@ protected:
     void OnUpdateScreenModeCommand(CCmdUI* ui);
     void OnMoveToMainFrame(UINT id);
     void OnMoveToNewMainFrame(UINT id);
+    void OnUpdateMoveToNewMainFrame(CCmdUI* ui);
     void OnSelectTab(UINT id);
     void OnUpdateSelectTab(CCmdUI* ui);
     void OnHelpCommand(UINT id);
