@@ -4,6 +4,7 @@
 #include "CriticalErrorRecord.h"
 #include "RegistryTransaction.h"
 
+#include "app/AppCustomToolBar.h"
 #include "app/DVServer.h"
 #include "app/GenerateDumpFileAppContext.h"
 #include "app/HelpPath.h"
@@ -37,6 +38,7 @@
 #include "DravikUI/TabView.h"
 #include "afx/oletemplate.h"
 #include "win/base.h"
+#include "xtp/CommandBars.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -350,6 +352,21 @@ public:
         app_.SetApplicationState(CDvw32App::kStateSafeToExit);
     }
     void SignalSplashClose() override { ::SignalSplashClose(); }
+    void RemoveAddOnToolBars(CMainFrame& frame) override {
+        if (CXTPCommandBars* bars = frame.GetCommandBars())
+            for (int i = bars->GetCount() - 1; i >= 0; --i)
+                if (auto* bar = dynamic_cast<CDVAppCustomToolBar*>(bars->GetAt(i)))
+                    bars->Remove(bar);
+    }
+    // A bar the layout kept without a visibility stays as the add-on left it.
+    void CreateAddOnTools(CMainFrame& frame) override {
+        CDVApplicationManager::Instance().CreateApplicationTools();
+        if (CXTPCommandBars* bars = frame.GetCommandBars())
+            for (int i = 0; i < bars->GetCount(); ++i)
+                if (auto* bar = dynamic_cast<CDVAppCustomToolBar*>(bars->GetAt(i));
+                    bar != nullptr && bar->GetStoredVisibility())
+                    bar->SetVisible(*bar->GetStoredVisibility());
+    }
     // Shell requests that waited while a frame was modal.
     void ProcessQueuedDDECommands() override { app_.ProcessQueuedDDECommands(); }
     void UpdateMainFrameTitles() override { app_.UpdateMainFrameTitles(); }

@@ -7,6 +7,7 @@
 #include "frame/TabToolBar.h"
 
 #include "DravikKernel/GlobalContainer.h"
+#include "DravikKernel/UIModuleProxy.h"
 #include "XTToolkitPro.h"
 #include "afx/find_resource.h"
 #include "win/module_resources.h"
@@ -28,6 +29,14 @@ constexpr DWORD kAnyDocking = 63;
 
 bool MayCreateTools() {
     return GlobalContainer::Instance().InAppCreateToolsMode();
+}
+
+// The frame an add-on's tools go to: the one whose layout was loaded, made the UI module's
+// active main frame while the add-ons make them; else the main window.
+CMainFrame* ToolsFrame() {
+    if (auto* frame = DYNAMIC_DOWNCAST(CMainFrame, UIModuleProxy::Instance().GetActiveMainFrame()))
+        return frame;
+    return GetMainFrame();
 }
 
 int WidthOf(HBITMAP bitmap) {
@@ -171,7 +180,7 @@ bool CutToolbarIcons(CXTPImageManager& images, HBITMAP bitmap, HBITMAP hotBitmap
 UINT ServerAppProxy::CreateApplicationToolbar(const std::wstring& key, const std::wstring& name,
                                               UINT bitmapId, UINT hotBitmapId, const UINT* buttons, int count,
                                               bool visible, UINT dock) {
-    CMainFrame* frame = GetMainFrame();
+    CMainFrame* frame = ToolsFrame();
     CXTPCommandBars* bars = frame != nullptr ? frame->GetCommandBars() : nullptr;
     if (!MayCreateTools() || bars == nullptr)
         return 0;
@@ -211,7 +220,7 @@ UINT ServerAppProxy::CreateApplicationToolbar(const std::wstring& key, const std
 
 UINT ServerAppProxy::CreateCustomToolbar(const std::wstring& key, const std::wstring& name,
                                          const std::vector<UINT>& buttons, bool visible) {
-    CMainFrame* frame = GetMainFrame();
+    CMainFrame* frame = ToolsFrame();
     CXTPCommandBars* bars = frame != nullptr ? frame->GetCommandBars() : nullptr;
     if (!MayCreateTools() || bars == nullptr)
         return 0;
@@ -243,7 +252,7 @@ UINT ServerAppProxy::CreateCustomToolbar(const std::wstring& key, const std::wst
 }
 
 bool ServerAppProxy::SetToolbarIcons(const std::vector<UINT>& buttons, HBITMAP bitmap, HBITMAP hotBitmap) {
-    CMainFrame* frame = GetMainFrame();
+    CMainFrame* frame = ToolsFrame();
     CXTPCommandBars* bars = frame != nullptr ? frame->GetCommandBars() : nullptr;
     if (!MayCreateTools() || bars == nullptr)
         return false;
@@ -283,7 +292,7 @@ bool ServerAppProxy::IsToolbarVisible(UINT barId) {
 bool ServerAppProxy::AddToolbarTab(const std::wstring& caption, const std::wstring& key,
                                    const std::wstring& name, UINT bitmapId, UINT hotBitmapId,
                                    const UINT* buttons, int count) {
-    CMainFrame* frame = GetMainFrame();
+    CMainFrame* frame = ToolsFrame();
     CDVTabToolBar* tabs = frame != nullptr ? frame->GetTabToolBar() : nullptr;
     const auto id = Dravik::UniqueIdentifier::TryParse(key);
     if (!MayCreateTools() || tabs == nullptr || !id)

@@ -19,6 +19,7 @@
 #include "xtp/RibbonBar.h"
 #include "xtp/RibbonGroup.h"
 #include "xtp/RibbonTab.h"
+#include "xtp/ToolBar.h"
 
 #include <memory>
 
@@ -118,6 +119,31 @@ TEST_F(RenderPopupsProgram, ThePersonsCameraAndQualityReachTheKernel) {
     pal::test::pump();
     EXPECT_EQ(kernel().GetSyspanelSelected3DObject(), front);
     EXPECT_EQ(kernel().GetSyspanelControl2042(), 0);
+}
+
+// A tool bar's copy of the quality, made when the bar was filled, starts at the same level as
+// the ribbon's: its third level ticked and named.
+TEST_F(RenderPopupsProgram, AToolBarsQualityStartsAtTheDefaultLevel) {
+    ASSERT_TRUE(start());
+    pal::test::pump();
+    CMainFrame* frame = onlyFrame();
+    ASSERT_NE(frame, nullptr);
+    frame->GetRibbonCommandBars()->SetRibbonMode(false);
+    frame->RecalcLayout();
+    pal::test::pump();
+    CXTPCommandBars* bars = frame->GetCommandBars();
+    OptixQualityPopup* quality = nullptr;
+    for (int i = 0; quality == nullptr && i < bars->GetCount(); ++i)
+        if (CXTPToolBar* bar = bars->GetAt(i);
+            bar != frame->GetRibbonBar() && bar->GetType() == xtpBarTypeNormal)
+            quality = dynamic_cast<OptixQualityPopup*>(bar->GetControls()->FindControl(2042));
+    ASSERT_NE(quality, nullptr) << "a default tool bar holds the quality";
+    EXPECT_EQ(quality->GetQuality(), OptixQualityPopup::kDefaultQuality);
+    EXPECT_EQ(quality->GetCaption(), L"High");
+    CXTPControls* levels = quality->GetCommandBar()->GetControls();
+    ASSERT_GT(levels->GetCount(), OptixQualityPopup::kDefaultQuality);
+    for (int i = 0; i < levels->GetCount(); ++i)
+        EXPECT_EQ(levels->GetAt(i)->GetChecked() != FALSE, i == OptixQualityPopup::kDefaultQuality) << i;
 }
 
 } // namespace

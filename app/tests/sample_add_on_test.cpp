@@ -400,5 +400,82 @@ TEST_F(SampleAddOn, ItsOwnCommandRunsFromTheRibbonWhileTheDocumentCanBeEdited) {
     documents.CloseDocument(document);
 }
 
+// A drawing's window asked into a new main window (command 2826): the new window's layout
+// is the first one's, and the add-on makes its tools in the new window as it did in the first,
+// its bar shown as the layout kept it; the first window keeps one bar of its own.
+TEST_F(SampleAddOn, ANewMainWindowForADrawingGetsTheAddOnsToolsInItsOwnBars) {
+    const std::wstring key = L"{5A3F0C2E-7B1D-4E8A-9C6F-2D4B8E1A7C30}";
+    ASSERT_TRUE(start());
+    pal::test::pump();
+    CMainFrame* first = onlyFrame();
+    ASSERT_NE(first, nullptr);
+    first->GetRibbonCommandBars()->SetRibbonMode(false);
+    ASSERT_TRUE(DravikServerAppProxy::Instance()->ShowApplicationToolbar(key, L"Sample", true));
+    first->RecalcLayout();
+    pal::test::pump();
+    const UINT hello = sampleCommandId();
+    const auto barsOf = [&](CMainFrame* frame) {
+        std::vector<CDVAppCustomToolBar*> found;
+        CXTPCommandBars* bars = frame->GetCommandBars();
+        for (int i = 0; i < bars->GetCount(); ++i)
+            if (auto* bar = dynamic_cast<CDVAppCustomToolBar*>(bars->GetAt(i));
+                bar != nullptr && bar->GetAppKey() == key)
+                found.push_back(bar);
+        return found;
+    };
+    ASSERT_EQ(barsOf(first).size(), 1u);
+
+    const auto offered = [&] {
+        EnabledProbe probe;
+        probe.m_nID = 2826;
+        return first->OnCmdMsg(2826, CN_UPDATE_COMMAND_UI, &probe, nullptr) && probe.enabled;
+    };
+    EXPECT_FALSE(offered());
+    first->SendMessage(WM_COMMAND, 2826);
+    pal::test::pump();
+    EXPECT_EQ(CDvw32App::GetMainFrames().size(), 1u) << "no drawing window: no new main window";
+
+    ASSERT_NE(app->OpenDocumentFile(copySample("plate.grb").c_str()), nullptr);
+    pal::test::pump();
+    ASSERT_NE(first->MDIGetActive(), nullptr);
+    EXPECT_TRUE(offered());
+    first->SendMessage(WM_COMMAND, 2826);
+    pal::test::pump();
+    const std::vector<CMainFrame*> frames = CDvw32App::GetMainFrames();
+    ASSERT_EQ(frames.size(), 2u);
+    CMainFrame* made = frames[0] == first ? frames[1] : frames[0];
+    EXPECT_TRUE(made->IsWindowVisible());
+    EXPECT_FALSE(made->IsRibbonMode()) << "the first window's layout";
+
+    const std::vector<CDVAppCustomToolBar*> own = barsOf(made);
+    ASSERT_EQ(own.size(), 1u) << "one bar of the add-on in the new window";
+    EXPECT_TRUE(own.front()->IsVisible()) << "shown, as the first window's layout kept it";
+    CXTPControl* button = own.front()->GetControls()->FindControl(static_cast<int>(hello));
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(made->GetCommandBars()->GetImageManager()->IsVectorIcon(hello)) << "its icon";
+    ASSERT_NE(made->GetTabToolBar(), nullptr);
+    EXPECT_NE(made->GetTabToolBar()->FindCategory(L"Sample"), nullptr);
+    EXPECT_EQ(barsOf(first).size(), 1u) << "the first window's bar is not made again";
+    made->RecalcLayout();
+    pal::test::pump();
+    EXPECT_TRUE(pal::test::keepSnapshot(made->m_hWnd, "sample-add-on-new-main-window"));
+
+    answer(IDOK);
+    button->OnExecute();
+    pal::test::pump();
+    EXPECT_EQ(hellos(), 1u) << "the new window's button runs the add-on's command";
+
+    // The first window's layout, holding the add-on's bar, loaded into the new one: its bar is
+    // the layout's, not a second one beside it.
+    CXTPPropExchangeXMLNode out(FALSE, nullptr, L"Settings");
+    first->ExchangeLayout(&out, true, false);
+    CXTPPropExchangeXMLNode in(TRUE, nullptr, L"Settings");
+    ASSERT_TRUE(in.LoadFromString(out.GetXML()));
+    made->ExchangeLayout(&in, true, false);
+    ASSERT_EQ(barsOf(made).size(), 1u);
+    EXPECT_TRUE(barsOf(made).front()->IsVisible());
+    EXPECT_NE(barsOf(made).front()->GetControls()->FindControl(static_cast<int>(hello)), nullptr);
+}
+
 } // namespace
 } // namespace dvapp::test

@@ -6,6 +6,7 @@
 
 #include "DravikUI/AutoMenu.h"
 #include "DravikUI/XML.h"
+#include "panels/DataExchange.h"
 
 #include "DVTextCore/I18n.h"
 #include "XTToolkitPro.h"
@@ -187,6 +188,9 @@ int AnswerCreateControl(XTP_COMMANDBARS_CREATECONTROL* request, const ControlFac
     const std::wstring_view tag =
         normalBar ? Dravik::UI::XML::TagNames::ButtonPopup : Dravik::UI::XML::TagNames::Popup;
     if (CXTPControl* control = CreateCustomControl(id, tag, bar, frame)) {
+        // A value control starts from its default value, as its copies on the ribbon do.
+        if (auto* exchange = dynamic_cast<IDataExchange*>(control))
+            exchange->Initialize();
         request->pControl = control;
         return 1;
     }

@@ -585,6 +585,9 @@ void CMainFrame::ExchangeLayout(CXTPPropExchange* exchange, bool controls, bool 
     if (exchange == nullptr || bars == nullptr)
         return;
     LockLayout();
+    MainFrameApplication* app = MainFrameApplication::Instance();
+    if (exchange->IsLoading() && app != nullptr)
+        app->RemoveAddOnToolBars(*this);
     XTP_COMMANDBARS_PROPEXCHANGE_PARAM param;
     param.bSerializeControls = controls;
     {
@@ -621,6 +624,11 @@ void CMainFrame::ExchangeLayout(CXTPPropExchange* exchange, bool controls, bool 
     if (exchange->IsLoading()) {
         // The cards name the keys that call each command, and loaded shortcuts may have changed them.
         RefreshCommandToolTips(bars);
+        if (app != nullptr) {
+            // The add-ons' tools go to this frame, whichever frame is the active one.
+            UIModule::FakeActiveMainFrameManager active(this);
+            app->CreateAddOnTools(*this);
+        }
         UpdateInstalledConfigurationsMenu();
         // A layout saved while the PDM worked holds its commands shown.
         ShowOrsaCommandsAsThePdmWorks();

@@ -9,6 +9,7 @@
 
 #include "DravikKernel/ApplicationEvents.h"
 #include "DravikKernel/Document.h"
+#include "DravikKernel/DravikServerAppProxy.h"
 #include "DravikKernel/ModuleProxies.h"
 #include "DravikKernel/Settings.h"
 #include "DravikKernel/UIModuleProxy.h"
@@ -69,6 +70,7 @@ std::span<const CMainFrame::CommandRow> CMainFrame::CommandTable() {
         {2814,  2814,  &CMainFrame::OnScreenModeCommand,   &CMainFrame::OnUpdateScreenModeCommand},
         {2929,  2930,  &CMainFrame::OnPdmCommand,          &CMainFrame::OnUpdatePdmCommand},
         {2938,  2938,  &CMainFrame::OnPdmCommand,          &CMainFrame::OnUpdatePdmCommand},
+        {2826,  2826,  &CMainFrame::OnMoveToNewMainFrame,  &CMainFrame::OnUpdateMoveToNewMainFrame},
         {3450,  3499,  &CMainFrame::OnMoveToMainFrame,     nullptr},
         {7000,  7199,  &CMainFrame::OnSelectTab,           &CMainFrame::OnUpdateSelectTab},
         {1601,  1601,  &CMainFrame::OnHelpCommand,         nullptr},
@@ -369,6 +371,22 @@ void CMainFrame::OnMoveToMainFrame(UINT id) {
     const size_t index = id - kFirstMoveToFrame;
     if (index < frames.size())
         MoveChildFrameTo(frames[index], MDIGetActive());
+}
+
+void CMainFrame::OnMoveToNewMainFrame(UINT) {
+    MoveChildFrameToNewMainFrame(MDIGetActive());
+}
+
+void CMainFrame::OnUpdateMoveToNewMainFrame(CCmdUI* ui) {
+    ui->Enable(MDIGetActive() != nullptr);
+}
+
+void CMainFrame::MoveChildFrameToNewMainFrame(CMDIChildWnd* child) {
+    DravikServerAppProxy* proxy = DravikServerAppProxy::Instance();
+    if (child == nullptr || proxy == nullptr)
+        return;
+    if (auto* made = dynamic_cast<CMainFrame*>(proxy->NewMainFrame()))
+        MoveChildFrameTo(made, child);
 }
 
 // 7000-7199: a tab of the tabbed tool bar; without that bar or past its last tab nothing.

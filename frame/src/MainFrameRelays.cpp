@@ -131,6 +131,7 @@ void CMainFrame::UpdateViewDependentToolBars() {
     const std::pair<Dravik::UI::FramelessToolBar*, bool> frameless[] = {
         {GetFramelessAutoMenuToolBar(), rules.autoMenuOff},
         {GetSelectionFilterToolBar(), rules.selectionFilterOff},
+        {GetSplitToolBar(), rules.splitOff},
         {GetFramelessViewToolBar(), rules.viewOff},
         {GetEditInPlaceToolBar(), rules.editInPlaceOff},
         {GetFeaTaskModelToolBar(), rules.feaTaskModelOff},

@@ -186,11 +186,8 @@ void CDVTabClientWnd::RunTabCommand(UINT command, CXTPTabManagerItem* item) {
                 app->CloseAllDocuments();
         break;
     case kMoveToNewMainWindow:
-        if (main != nullptr && child != nullptr)
-            if (CMainFrame* made = main->Clone()) {
-                made->ShowFirstTime();
-                main->MoveChildFrameTo(made, child);
-            }
+        if (main != nullptr)
+            main->MoveChildFrameToNewMainFrame(child);
         break;
     default:
         if (command >= kMoveToMainWindowFirst && command <= kMoveToMainWindowLast && main != nullptr &&

@@ -559,6 +559,7 @@ class FramelessFrame : public CMainFrame {
 public:
     Dravik::UI::FramelessToolBar* GetFramelessAutoMenuToolBar() const override { return autoMenu; }
     Dravik::UI::FramelessToolBar* GetFramelessViewToolBar() const override { return view; }
+    Dravik::UI::FramelessToolBar* GetSplitToolBar() const override { return split; }
     Dravik::UI::FramelessToolBar* GetEditInPlaceToolBar() const override { return editInPlace; }
     Dravik::UI::FramelessToolBar* GetFeaTaskModelToolBar() const override { return feaTaskModel; }
     Dravik::UI::FramelessToolBar* GetDrawingViewToolBar() const override { return drawingView; }
@@ -566,7 +567,7 @@ public:
         if (GetFramelessToolBars() == nullptr)
             InitFramelessToolBars();
         UINT id = 3100;
-        for (auto* bar : {&autoMenu, &view, &editInPlace, &feaTaskModel, &drawingView}) {
+        for (auto* bar : {&autoMenu, &view, &split, &editInPlace, &feaTaskModel, &drawingView}) {
             *bar = GetFramelessToolBars()->AddFramelessBar(L"Bar", id, 1u << (id - 3100),
                                                            Dravik::UI::kViewTypesAll, 1);
             (*bar)->GetControls()->Add(xtpControlPopup, static_cast<int>(id));
@@ -575,6 +576,7 @@ public:
     }
     Dravik::UI::FramelessToolBar* autoMenu = nullptr;
     Dravik::UI::FramelessToolBar* view = nullptr;
+    Dravik::UI::FramelessToolBar* split = nullptr;
     Dravik::UI::FramelessToolBar* editInPlace = nullptr;
     Dravik::UI::FramelessToolBar* feaTaskModel = nullptr;
     Dravik::UI::FramelessToolBar* drawingView = nullptr;
@@ -605,10 +607,10 @@ TEST_F(RelaysTest, TheRulesReachTheFramelessAndTheFixedBars) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        settings.framelessBars = {c.position, 1, 1, c.position, c.position, c.position, c.position};
+        settings.framelessBars = {c.position, 1, c.position, c.position, c.position, c.position, c.position};
         frame->UpdateViewDependentToolBars();
         for (Dravik::UI::FramelessToolBar* bar :
-             {frame->view, frame->editInPlace, frame->feaTaskModel, frame->drawingView})
+             {frame->view, frame->split, frame->editInPlace, frame->feaTaskModel, frame->drawingView})
             EXPECT_EQ(bar->IsVisibilityLocked() && !bar->GetLockedVisibility(), c.off);
         EXPECT_EQ(leftPopups(frame->autoMenu), c.left);
         EXPECT_EQ(leftPopups(frame->view), c.left);
@@ -627,6 +629,8 @@ TEST_F(RelaysTest, TheRulesReachTheFramelessAndTheFixedBars) {
     settings = saved;
     frame->SetRibbonMode(false);
     EXPECT_TRUE(frame->autoMenu->IsVisibilityLocked());
+    EXPECT_TRUE(frame->split->IsVisibilityLocked() && !frame->split->GetLockedVisibility())
+        << "the split bar is the ribbon's";
     EXPECT_FALSE(frame->view->IsVisibilityLocked());
 }
 

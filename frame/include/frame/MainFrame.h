@@ -135,6 +135,12 @@ public:
     // tool-bar list's themes submenu); none without an application.
     virtual void AddThemeControls(CXTPControlPopup* popup) {}
     virtual void AppendThemeMenuItems(HMENU menu) {}
+    // A frame's layout is about to be loaded: the tool bars the add-ons made in it go, so that
+    // the layout's own copies are the only ones.
+    virtual void RemoveAddOnToolBars(CMainFrame& frame) {}
+    // A frame's layout was loaded: the started add-ons make their tools in it again, and their
+    // bars take the visibility the layout kept.
+    virtual void CreateAddOnTools(CMainFrame& frame) {}
 };
 
 // What a frame's PDM controls show: the work mix's state, the kernel's PDM text, whether PDM
@@ -355,6 +361,9 @@ public:
     static CXTPDockingPane* FindPaneShowing(const CWnd* window, CMainFrame** frame);
     // Moves a document's window into another main frame.
     void MoveChildFrameTo(CMainFrame* target, CMDIChildWnd* child);
+    // Moves a document's window into a main frame the application makes and shows for it;
+    // nothing without a window or when no frame could be made.
+    void MoveChildFrameToNewMainFrame(CMDIChildWnd* child);
     // The tab client of workbook mode (attached while the mode is on).
     CDVTabClientWnd* GetTabClient() const { return m_tabClient.get(); }
     // Set while the clean screen hides the bars: their visibility changes are not the person's.
@@ -455,6 +464,8 @@ protected:
     void OnScreenModeCommand(UINT id);
     void OnUpdateScreenModeCommand(CCmdUI* ui);
     void OnMoveToMainFrame(UINT id);
+    void OnMoveToNewMainFrame(UINT id);
+    void OnUpdateMoveToNewMainFrame(CCmdUI* ui);
     void OnSelectTab(UINT id);
     void OnUpdateSelectTab(CCmdUI* ui);
     void OnHelpCommand(UINT id);

@@ -168,6 +168,8 @@ public:
     // frame has not made them.
     virtual FramelessToolBar* GetFramelessAutoMenuToolBar() const { return nullptr; }
     virtual FramelessToolBar* GetFramelessViewToolBar() const { return nullptr; }
+    // The bar that splits the view; shown only with the ribbon.
+    virtual FramelessToolBar* GetSplitToolBar() const { return nullptr; }
     virtual FramelessToolBar* GetEditInPlaceToolBar() const { return nullptr; }
     virtual FramelessToolBar* GetDrawingViewToolBar() const { return nullptr; }
     virtual FramelessToolBar* GetFeaTaskModelToolBar() const { return nullptr; }
