@@ -123,6 +123,12 @@ TEST_F(MacrosPane, TheDocumentsHeadingShowsItsIconAndTheIconItGetsWhenItChanges)
     document->SetPicture(g_szDocIcon, Dravik::MakePreviewPng(*document));
     EXPECT_EQ(countCalls("DravikKernel", "SetDocumentIcon(icon)"), 1u);
     EXPECT_EQ(headingImage(), 0);
+    {
+        CTreeCtrl& tree = pane->GetTree();
+        int image = 0, selected = 0;
+        ASSERT_TRUE(tree.GetItemImage(tree.GetRootItem(), image, selected));
+        EXPECT_LT(image, 0) << "the application's heading shows no document icon";
+    }
     EXPECT_TRUE(pal::test::keepSnapshot(pane->m_hWnd, "macros-pane-document-icon"));
     const std::string same = *document->GetPicture(g_szDocIcon);
     document->SetPicture(g_szDocIcon, same);

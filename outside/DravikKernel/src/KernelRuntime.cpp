@@ -45,7 +45,12 @@ public:
             images_.Create(16, 16, ILC_COLOR32, 2, 1);
         images_.RemoveAll();
         tree_->SetImageList(icon != nullptr ? &images_ : nullptr, TVSIL_NORMAL);
-        tree_->InsertItem(L"Application");
+        // With an image list every item shows an image unless told it has none.
+        constexpr int kNoImage = -2;
+        if (icon != nullptr)
+            tree_->InsertItem(L"Application", kNoImage, kNoImage);
+        else
+            tree_->InsertItem(L"Application");
         if (document == nullptr)
             return;
         const int image = icon != nullptr ? images_.Add(icon) : -1;
