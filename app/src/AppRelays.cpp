@@ -1,8 +1,8 @@
 // What the application passes on to every main frame: a document's state, the PDM connection,
 // repaints held back, the frames' titles and which frame is active next.
 #include "app/Dvw32App.h"
+#include "app/TextBrowsers.h"
 
-#include "DVDiagnostics/NotBuiltYet.h"
 #include "DVPDMProxy/WorkMix.h"
 #include "DravikKernel/ApplicationManager.h"
 #include "DravikKernel/Document.h"
@@ -68,12 +68,14 @@ void CDvw32App::ActivateNextMainFrame() {
 }
 
 void CDvw32App::InitializeTextBrowserProfileItems() {
-    DV_NOT_BUILT_YET("InitializeTextBrowserProfileItems: the text-browser plug-ins");
+    m_textBrowsers->InitializeProfileItems();
 }
 
+// A text naming a plug-in's library goes to that plug-in, after the dictionary it may open
+// has a name.
 void CDvw32App::HandTextToBrowsers(const wchar_t* text) {
-    (void)text;
-    DV_NOT_BUILT_YET("HandTextToBrowsers: the text-browser plug-ins");
+    GetDictionaryFileName();
+    m_textBrowsers->Browse(-1, nullptr, text);
 }
 
 std::wstring CDvw32App::GetDictionaryFileName() {

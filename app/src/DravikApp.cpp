@@ -1,4 +1,5 @@
 #include "app/DravikApp.h"
+#include "app/TextBrowsers.h"
 
 #include "app/CrashGuard.h"
 #include "app/Editions.h"
@@ -339,6 +340,7 @@ int DravikApp::DoExitInstance() {
     if (m_saveAtExit)
         SaveOpenConfigurations();
     if (m_saveAtExit && NumMainFrames() > 0) {
+        GetTextBrowsers().WriteProfiles();
         DravikProfileManager::SaveState();
         m_saveAtExit = false;
     }

@@ -15,6 +15,7 @@
 #include "app/Splash.h"
 #include "app/StartPages.h"
 #include "app/StartupIni.h"
+#include "app/TextBrowsers.h"
 #include "ribbon/RibbonBar.h"
 
 #include "DVDiagnostics/DVLog.h"
@@ -96,6 +97,7 @@ CDvw32App::CDvw32App()
     // The kernel's document manager keeps where the person last opened documents with the
     // settings profile; the class library would make a plain one with the first template.
     m_pDocManager = new CWSDocManager;
+    m_textBrowsers = std::make_unique<CTextBowserArray>();
     m_findCommandPane = dvapp::InstallFindCommandPane(*this);
 }
 
@@ -157,8 +159,7 @@ BOOL CDvw32App::InitInstance(DVCommandLineInfo& commandLine, const dvapp::Startu
 
     ImportStartupProfile();
     LoadAddOns();
-    // The text browsers' plug-ins come with the text browsers.
-    DV_NOT_BUILT_YET("start-up: the text browsers' plug-ins");
+    m_textBrowsers->Load();
     if (CDVCom_Is3D* module3D = CDVCom_Is3D::Instance())
         module3D->OnStartup();
     // The kernel's commands that the shell names, before any main frame asks for them.
@@ -347,8 +348,10 @@ public:
     // callback the application's commands and the frames' state; from then on the program may
     // end without asking about its documents again.
     void PrepareExit() override {
-        if (app_.GetSaveAtExit())
+        if (app_.GetSaveAtExit()) {
+            app_.GetTextBrowsers().WriteProfiles();
             DravikProfileManager::SaveState();
+        }
         app_.SetApplicationState(CDvw32App::kStateSafeToExit);
     }
     void SignalSplashClose() override { ::SignalSplashClose(); }
@@ -430,6 +433,7 @@ int CDvw32App::ExitInstance() {
     commands.clear();
     CDVApplicationManager::Instance().UnloadApplications();
     DravikManagedUIProxy::WpfAccessor::ShutdownDispatcher();
+    m_textBrowsers->Unload();
     Dravik::Module::shutdownAll();
     CloseKernelSession();
 

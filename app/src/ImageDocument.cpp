@@ -116,9 +116,14 @@ void CDibDoc::OnDocumentSaveAs() {
     }
 }
 
+// The picture prints through its window's print road, as File Print there does.
 void CDibDoc::OnDocumentPrint() {
-    // Printing hands the picture to the kernel, which has no printer here: it is logged only.
-    DVLog_WriteW(DVLogProgress, L"Printing the picture \"%ls\" is not available", GetTitle().GetString());
+    POSITION position = GetFirstViewPosition();
+    while (position != nullptr)
+        if (auto* view = dynamic_cast<CImageView*>(GetNextView(position))) {
+            view->OnFilePrint();
+            return;
+        }
 }
 
 CMultiDocTemplate* GetImageDocTemplate() {

@@ -87,7 +87,7 @@ void CMacroWnd::makeTree() {
         return;
     }
     m_tree.m_controller = controller;
-    manager->SetActiveDocument(DVGetActiveDoc(), 0);
+    SetActiveDocument(false, DVGetActiveDoc());
 }
 
 void CMacroWnd::SetTheme(int theme, CXTPDockingPane* pane) {
@@ -106,9 +106,28 @@ void CMacroWnd::EnsureTree() {
         makeTree();
 }
 
+CMacroWndImageCallback::CMacroWndImageCallback(CDvw32Doc* document)
+    : CDVDocumentImageCallback(document != nullptr ? document->GetImageManager() : nullptr),
+      m_document(document) {}
+
+void CMacroWndImageCallback::OnImageChanged() {
+    if (IMacroManager* manager = MacroManagerInstance(); manager != nullptr && GetManager() != nullptr)
+        manager->SetDocumentIcon(m_document, m_document->LoadIconW(16));
+}
+
+CMacroWnd::~CMacroWnd() = default;
+
 void CMacroWnd::SetActiveDocument(bool flag, CDvw32Doc* document) {
-    if (IMacroManager* manager = MacroManagerInstance())
-        manager->SetActiveDocument(document, flag ? 1 : 0);
+    IMacroManager* manager = MacroManagerInstance();
+    if (manager == nullptr)
+        return;
+    manager->SetActiveDocument(document, flag ? 1 : 0);
+    m_imageCallback.reset();
+    if (document != nullptr) {
+        m_imageCallback = std::make_unique<CMacroWndImageCallback>(document);
+        // The tree shows the icon the document has now, not only the next one.
+        m_imageCallback->OnImageChanged();
+    }
 }
 
 void CMacroWnd::SetActiveDocument(CDvw32Doc*, CDvw32Doc* document) {

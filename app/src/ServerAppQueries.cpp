@@ -2,6 +2,7 @@
 // commands and the values it keeps. Rows whose machinery the program does not have yet answer
 // neutrally through DV_NOT_BUILT_YET.
 #include "app/ServerAppProxy.h"
+#include "app/TextBrowsers.h"
 
 #include "app/Dvw32App.h"
 #include "app/GenerateDumpFileAppContext.h"
@@ -195,23 +196,27 @@ std::wstring ServerAppProxy::GetCommandName(UINT id) {
     return name != nullptr ? name : L"";
 }
 
-bool ServerAppProxy::BrowseText(int, const wchar_t*) {
-    DV_NOT_BUILT_YET("the text browsers");
-    return false;
+bool ServerAppProxy::BrowseText(int index, void* request, const wchar_t* text) {
+    app_.GetDictionaryFileName();
+    return app_.GetTextBrowsers().Browse(index, request, text);
 }
 
-void ServerAppProxy::SetTextBrowserEdit(HWND) {
-    DV_NOT_BUILT_YET("the text browsers");
+void ServerAppProxy::SetTextBrowserEdit(HWND edit) {
+    app_.GetTextBrowsers().SetEdit(edit);
 }
 
-bool ServerAppProxy::BrowseTextByKey(const wchar_t*, const wchar_t*) {
-    DV_NOT_BUILT_YET("the text browsers");
-    return false;
+bool ServerAppProxy::BrowseTextByKey(UINT commandId, UINT, void* request, const wchar_t* text) {
+    app_.GetDictionaryFileName();
+    const int index = app_.GetTextBrowsers().FindByCommand(commandId);
+    return index >= 0 && app_.GetTextBrowsers().Browse(index, request, text);
 }
 
-std::vector<std::wstring> ServerAppProxy::GetTextBrowserNames(bool) {
-    DV_NOT_BUILT_YET("the text browsers");
-    return {};
+std::vector<std::wstring> ServerAppProxy::GetTextBrowserNames(bool atMostTen) {
+    std::vector<std::wstring> names;
+    app_.GetTextBrowsers().GetCaptions(names);
+    if (atMostTen && names.size() > 10)
+        names.resize(10);
+    return names;
 }
 
 // --- what the application keeps ---

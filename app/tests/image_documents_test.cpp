@@ -331,5 +331,57 @@ TEST_F(ImageDocuments, SaveWritesThePictureInItsOwnFormatAndSaveAsAsksWhereAndAF
         << "a failed Save As keeps the file the picture had";
 }
 
+TEST(ImagePrinting, APicturePrintsAtOneDotAPixelOrSmallerToFitCentredOnThePage) {
+    struct Case {
+        CSize page, image;
+        CRect place;
+    };
+    const Case cases[] = {
+        {{1240, 1754}, {160, 120}, {540, 817, 700, 937}},   // small: as it is, centred
+        {{1240, 1754}, {2480, 1000}, {0, 627, 1240, 1127}}, // wide: fits the width
+        {{1240, 1754}, {1000, 3508}, {370, 0, 870, 1754}},  // tall: fits the height
+        {{1240, 1754}, {30000, 1}, {0, 876, 1240, 877}},    // a line stays a line
+        {{1240, 1754}, {0, 0}, {0, 0, 0, 0}},
+        {{0, 0}, {160, 120}, {0, 0, 0, 0}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FitImageOnPage(c.page, c.image), c.place) << c.image.cx << "x" << c.image.cy;
+}
+
+TEST_F(ImageDocuments, PrintWritesThePictureToThePdfFileThePrintDialogNamesAndCancelWritesNothing) {
+    ASSERT_TRUE(start());
+    CDocument* document = OpenDocumentByPath(picture("dial.png").c_str());
+    ASSERT_NE(document, nullptr);
+    constexpr UINT kDocumentPrint = 1027;
+
+    const fs::path cancelled = root() / "cancelled.pdf";
+    answer(IDCANCEL);
+    command(kDocumentPrint);
+    EXPECT_FALSE(fs::exists(cancelled));
+
+    for (const auto& [name, id] : {std::pair{"by the document.pdf", kDocumentPrint},
+                                   std::pair{"by the view.pdf", UINT(ID_FILE_PRINT)}}) {
+        SCOPED_TRACE(name);
+        const fs::path pdf = root() / name;
+        answer(pal::path::fromNative(pdf));
+        command(id);
+        const std::string bytes = pal::test::readFile(pdf);
+        EXPECT_EQ(bytes.rfind("%PDF-", 0), 0u);
+        size_t pages = 0;
+        for (size_t at = bytes.find("/Type /Page"); at != std::string::npos;
+             at = bytes.find("/Type /Page", at + 1))
+            pages += bytes.compare(at, 12, "/Type /Pages") != 0;
+        EXPECT_EQ(pages, 1u) << "one page with the picture";
+    }
+    EXPECT_TRUE(boxes().empty());
+
+    const fs::path nowhere = root() / "no such folder" / "x.pdf";
+    answer(pal::path::fromNative(nowhere));
+    answer(IDOK);
+    command(kDocumentPrint);
+    ASSERT_FALSE(boxes().empty()) << "a print that could not be written is told";
+    EXPECT_EQ(boxes().back(), "Cannot print to \"" + nowhere.string() + "\".");
+}
+
 } // namespace
 } // namespace dvapp::test

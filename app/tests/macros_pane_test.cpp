@@ -6,6 +6,8 @@
 #include "app/MacroWnd.h"
 #include "frame/MainFrame.h"
 
+#include "DravikKernel/Document.h"
+#include "DravikKernel/DocumentImage.h"
 #include "DravikKernel/KernelRuntime.h"
 #include "DravikUI/Themes.h"
 #include "pal/test/snapshot.h"
@@ -87,6 +89,57 @@ TEST_F(MacrosPane, WithoutRoomThereIsNoTreeUntilThePaneHasSomeAndTheTreeGivesIts
     hidden.DestroyWindow();
     MacroManagerInstance()->SetActiveDocument(nullptr, 0);
     EXPECT_FALSE(hidden.HasTree());
+}
+
+TEST_F(MacrosPane, TheDocumentsHeadingShowsItsIconAndTheIconItGetsWhenItChanges) {
+    const std::wstring plan = copySample("plan.grb");
+    ASSERT_TRUE(start());
+    CMacroWnd* pane = paneWindow();
+    ASSERT_NE(pane, nullptr);
+    showPane(onlyFrame());
+    ASSERT_TRUE(pane->HasTree());
+    EXPECT_EQ(pane->GetImageCallback(), nullptr) << "no document, no callback";
+
+    auto* document = dynamic_cast<CDvw32Doc*>(OpenDocumentByPath(plan.c_str()));
+    ASSERT_NE(document, nullptr);
+    pal::test::pump();
+    ASSERT_NE(pane->GetImageCallback(), nullptr);
+    EXPECT_EQ(pane->GetImageCallback()->GetDocument(), document);
+    EXPECT_EQ(document->GetImageManager()->GetCallbackCount(), 1u);
+    auto headingImage = [&]() -> int {
+        CTreeCtrl& tree = pane->GetTree();
+        const HTREEITEM heading = tree.GetNextSiblingItem(tree.GetRootItem());
+        int image = -1, selected = -1;
+        if (heading == nullptr || tree.GetImageList(TVSIL_NORMAL) == nullptr ||
+            !tree.GetItemImage(heading, image, selected))
+            return -1;
+        return image;
+    };
+    const bool hadIcon = document->GetPicture(g_szDocIcon) != nullptr;
+    EXPECT_EQ(headingImage() >= 0, hadIcon) << "the icon the document has when it becomes active";
+
+    // A new icon (the page's preview, unlike the icon it has) reaches the tree at once.
+    dvtrace::test::clear();
+    document->SetPicture(g_szDocIcon, Dravik::MakePreviewPng(*document));
+    EXPECT_EQ(countCalls("DravikKernel", "SetDocumentIcon(icon)"), 1u);
+    EXPECT_EQ(headingImage(), 0);
+    {
+        CTreeCtrl& tree = pane->GetTree();
+        int image = 0, selected = 0;
+        ASSERT_TRUE(tree.GetItemImage(tree.GetRootItem(), image, selected));
+        EXPECT_LT(image, 0) << "the application's heading shows no document icon";
+    }
+    EXPECT_TRUE(pal::test::keepSnapshot(pane->m_hWnd, "macros-pane-document-icon"));
+    const std::string same = *document->GetPicture(g_szDocIcon);
+    document->SetPicture(g_szDocIcon, same);
+    EXPECT_EQ(countCalls("DravikKernel", "SetDocumentIcon(icon)"), 1u)
+        << "the same picture again changes nothing";
+
+    pane->SetActiveDocument(false, nullptr);
+    EXPECT_EQ(pane->GetImageCallback(), nullptr) << "no document removes the callback and makes none";
+    EXPECT_EQ(document->GetImageManager()->GetCallbackCount(), 0u);
+    document->OnCloseDocument();
+    pal::test::pump();
 }
 
 // Records what the tree hands it, and takes what it is told to.

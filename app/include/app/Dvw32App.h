@@ -44,6 +44,7 @@ class ServerAppProxy;
 class DVServerFactory;
 class COleTemplateServer;
 class DVPDMObject;
+class CTextBowserArray;
 
 namespace dvapp {
 class StartupIni;
@@ -299,11 +300,14 @@ public:
     void ActivateNextMainFrame();
     void InitializeTextBrowserProfileItems();
     void HandTextToBrowsers(const wchar_t* text);
+    // The text-browser plug-ins of "TextBrowsers.ini", read at start-up.
+    CTextBowserArray& GetTextBrowsers() { return *m_textBrowsers; }
     std::wstring GetDictionaryFileName();
 
 protected:
     // The PDM system's object, kept while the system is connected.
     std::shared_ptr<DVPDMObject> m_pdmObject;
+    std::unique_ptr<CTextBowserArray> m_textBrowsers;
     // Every help request ends here, with the help file of its context; false when nothing could
     // be shown.
     bool RouteHelp(DWORD_PTR data, UINT command, const std::wstring& contextFile);

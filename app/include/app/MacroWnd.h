@@ -4,13 +4,27 @@
 
 #include "app/PaneWindowSlots.h"
 
+#include "DVGC/DocumentImageCallback.h"
 #include "DravikUI/DockingPane.h"
 #include "pal/visibility.h"
 #include "xtp/ThemedControls.h"
 
+#include <memory>
+
 DV_EXPORTS_BEGIN
 
 class IMacroTreeController;
+
+// Tells the macro manager the document's new icon whenever the document's image changes.
+class CMacroWndImageCallback : public CDVDocumentImageCallback {
+public:
+    explicit CMacroWndImageCallback(CDvw32Doc* document);
+    void OnImageChanged() override;
+    CDvw32Doc* GetDocument() const { return m_document; }
+
+private:
+    CDvw32Doc* m_document;
+};
 
 class CMacroWnd : public Dravik::UI::DockingPaneChildWindow, public dvapp::ActiveDocumentFollower {
 public:
@@ -24,6 +38,7 @@ public:
     };
 
     CMacroWnd() = default;
+    ~CMacroWnd() override;
 
     // Makes the tree when there is none yet, the pane is visible and has room.
     void EnsureTree();
@@ -35,6 +50,8 @@ public:
     using Dravik::UI::DockingPaneChildWindow::SetTheme;
 
     Tree& GetTree() { return m_tree; }
+    // The callback over the active document's image; none without a document.
+    CMacroWndImageCallback* GetImageCallback() const { return m_imageCallback.get(); }
     bool HasTree() const { return m_tree.m_hWnd != nullptr; }
 
 protected:
@@ -48,6 +65,7 @@ private:
     void takeTheme(int theme);
     void makeTree();
     Tree m_tree;
+    std::unique_ptr<CMacroWndImageCallback> m_imageCallback;
 };
 
 DV_EXPORTS_END

@@ -163,9 +163,9 @@ public:
     UINT FindApplicationCommandByKeyText(const wchar_t* key, int internalId) override;
     std::wstring GetCommandName(UINT id) override;
     std::optional<UINT> SelectCommandId(CWnd* parent) override;
-    bool BrowseText(int index, const wchar_t* text) override;
+    bool BrowseText(int index, void* request, const wchar_t* text) override;
     void SetTextBrowserEdit(HWND edit) override;
-    bool BrowseTextByKey(const wchar_t* key, const wchar_t* text) override;
+    bool BrowseTextByKey(UINT commandId, UINT unused, void* request, const wchar_t* text) override;
     std::vector<std::wstring> GetTextBrowserNames(bool atMostTen) override;
     // Application state.
     bool IsApplicationFlagB() override;

@@ -82,12 +82,27 @@ const std::string* DravikDocument2::GetPicture(const std::wstring& name) const {
 }
 
 void DravikDocument2::SetPicture(const std::wstring& name, std::string png) {
-    for (auto& [n, bytes] : pictures_)
-        if (n == name) {
-            bytes = std::move(png);
+    const auto kept =
+        std::find_if(pictures_.begin(), pictures_.end(), [&](const auto& p) { return p.first == name; });
+    if (kept != pictures_.end()) {
+        if (kept->second == png)
             return;
-        }
-    pictures_.emplace_back(name, std::move(png));
+        kept->second = std::move(png);
+    } else {
+        pictures_.emplace_back(name, std::move(png));
+    }
+    if (name == g_szDocIcon)
+        imageManager_.ImageChanged();
+}
+
+void DravikDocument2::SetPictures(std::vector<std::pair<std::wstring, std::string>> pictures) {
+    pictures_ = std::move(pictures);
+    imageManager_.ImageChanged();
+}
+
+HICON DravikDocument2::LoadIconW(int size) const {
+    const std::string* png = GetPicture(g_szDocIcon);
+    return png != nullptr ? Dravik::MakeIconFromPng(*png, size) : nullptr;
 }
 
 namespace {

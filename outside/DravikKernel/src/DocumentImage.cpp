@@ -101,6 +101,41 @@ std::string MakeIconPng(const DravikDocument2& document) {
     return png;
 }
 
+HICON MakeIconFromPng(const std::string& png, int size) {
+    if (size < 1 || size > 256)
+        return nullptr;
+    PngSource source{png};
+    cairo_surface_t* image = cairo_image_surface_create_from_png_stream(readPng, &source);
+    HICON icon = nullptr;
+    const int w = cairo_image_surface_get_width(image), h = cairo_image_surface_get_height(image);
+    if (cairo_surface_status(image) == CAIRO_STATUS_SUCCESS && w > 0 && h > 0) {
+        HDC dc = CreateCompatibleDC(nullptr);
+        HBITMAP color = CreateCompatibleBitmap(dc, size, size);
+        DeleteDC(dc);
+        if (color) {
+            const pal::gdi::Surface target = pal::gdi::surfaceOf(color);
+            cairo_t* cr = cairo_create(target.get());
+            const double scale = static_cast<double>(size) / std::max(w, h);
+            cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+            cairo_paint(cr);
+            cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+            cairo_translate(cr, (size - w * scale) / 2.0, (size - h * scale) / 2.0);
+            cairo_scale(cr, scale, scale);
+            cairo_set_source_surface(cr, image, 0, 0);
+            cairo_paint(cr);
+            cairo_destroy(cr);
+            cairo_surface_mark_dirty(target.get());
+            ICONINFO info{};
+            info.fIcon = TRUE;
+            info.hbmColor = color;
+            icon = CreateIconIndirect(&info);
+            DeleteObject(color);
+        }
+    }
+    cairo_surface_destroy(image);
+    return icon;
+}
+
 } // namespace Dravik
 
 CDravikImage* DvwLoadDVDocImage(const wchar_t* path, const wchar_t* name) {

@@ -225,13 +225,13 @@ std::optional<UINT> DravikServerAppProxy::SelectCommandId(CWnd*) {
     return std::nullopt;
 }
 
-bool DravikServerAppProxy::BrowseText(int, const wchar_t*) {
+bool DravikServerAppProxy::BrowseText(int, void*, const wchar_t*) {
     return false;
 }
 
 void DravikServerAppProxy::SetTextBrowserEdit(HWND) {}
 
-bool DravikServerAppProxy::BrowseTextByKey(const wchar_t*, const wchar_t*) {
+bool DravikServerAppProxy::BrowseTextByKey(UINT, UINT, void*, const wchar_t*) {
     return false;
 }
 

@@ -38,16 +38,32 @@ public:
     bool OnLButtonDblClk(unsigned, int, int) override { return false; }
     bool OnRButtonDown(unsigned, int, int) override { return false; }
 
-    void Show(CDvw32Doc* document) {
+    // The document's heading shows its icon when the manager has one.
+    void Show(CDvw32Doc* document, HICON icon) {
         tree_->DeleteAllItems();
-        tree_->InsertItem(L"Application");
-        if (document != nullptr)
+        if (images_.m_hImageList == nullptr)
+            images_.Create(16, 16, ILC_COLOR32, 2, 1);
+        images_.RemoveAll();
+        tree_->SetImageList(icon != nullptr ? &images_ : nullptr, TVSIL_NORMAL);
+        // With an image list every item shows an image unless told it has none.
+        constexpr int kNoImage = -2;
+        if (icon != nullptr)
+            tree_->InsertItem(L"Application", kNoImage, kNoImage);
+        else
+            tree_->InsertItem(L"Application");
+        if (document == nullptr)
+            return;
+        const int image = icon != nullptr ? images_.Add(icon) : -1;
+        if (image >= 0)
+            tree_->InsertItem(document->GetTitle(), image, image);
+        else
             tree_->InsertItem(document->GetTitle());
     }
 
 private:
     MacroManager& manager_;
     CTreeCtrl* tree_;
+    CImageList images_;
 };
 
 // The manager's own window: a tool window owned by the main window, holding one tree of the
@@ -85,6 +101,8 @@ public:
     ~MacroManager() override {
         if (window_ != nullptr && window_->m_hWnd != nullptr)
             window_->DestroyWindow();
+        if (icon_ != nullptr)
+            DestroyIcon(icon_);
     }
     void ShowWindow(int show) override {
         if (show == 0) {
@@ -105,13 +123,22 @@ public:
         if (tree == nullptr || tree->m_hWnd == nullptr)
             return nullptr;
         trees_.push_back(std::make_unique<MacroTree>(*this, tree));
-        trees_.back()->Show(document_);
+        trees_.back()->Show(document_, iconOf(document_));
         return trees_.back().get();
     }
     void SetActiveDocument(CDvw32Doc* document, int) override {
         document_ = document;
-        for (const auto& tree : trees_)
-            tree->Show(document);
+        showAll();
+    }
+    // The icon of one document is kept: the active one's, whose heading the trees show.
+    void SetDocumentIcon(CDvw32Doc* document, HICON icon) override {
+        record(std::string("SetDocumentIcon(") + (icon != nullptr ? "icon" : "none") + ")");
+        if (icon_ != nullptr)
+            DestroyIcon(icon_);
+        iconDocument_ = document;
+        icon_ = icon;
+        if (document == document_)
+            showAll();
     }
     void Forget(MacroTree* tree) {
         std::erase_if(trees_, [tree](const std::unique_ptr<MacroTree>& kept) { return kept.get() == tree; });
@@ -142,6 +169,14 @@ public:
     bool AreWindowsEnabled() const override { return m_windowsEnabled; }
 
 private:
+    HICON iconOf(CDvw32Doc* document) const {
+        return document != nullptr && document == iconDocument_ ? icon_ : nullptr;
+    }
+    void showAll() {
+        for (const auto& tree : trees_)
+            tree->Show(document_, iconOf(document_));
+    }
+
     bool makeWindow() {
         window_ = std::make_unique<MacroWindow>();
         CWnd* owner = UIModuleProxy::Instance().GetMainWindow();
@@ -165,6 +200,8 @@ private:
     // The trees and the document are the main thread's.
     std::vector<std::unique_ptr<MacroTree>> trees_;
     CDvw32Doc* document_ = nullptr;
+    CDvw32Doc* iconDocument_ = nullptr;
+    HICON icon_ = nullptr;
     std::atomic<bool> m_windowsEnabled{true};
     mutable std::mutex m_mutex;
     std::wstring m_configuration;

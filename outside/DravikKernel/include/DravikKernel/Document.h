@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Compression/SharedPathName.h"
+#include "DVGC/DocumentImageCallback.h"
 #include "DravikKernel/DVDocument.h"
 #include "DravikKernel/PropertySet.h"
 #include "DravikKernel/UniqueIdentifier.h"
@@ -128,10 +129,12 @@ public:
     // Pictures kept with the document under a name (the preview, the icon): PNG bytes.
     const std::string* GetPicture(const std::wstring& name) const;
     void SetPicture(const std::wstring& name, std::string png);
-    void SetPictures(std::vector<std::pair<std::wstring, std::string>> pictures) {
-        pictures_ = std::move(pictures);
-    }
+    void SetPictures(std::vector<std::pair<std::wstring, std::string>> pictures);
     const std::vector<std::pair<std::wstring, std::string>>& GetPictures() const { return pictures_; }
+    // Who hears that the document's icon changed.
+    CDVDocumentImageManager* GetImageManager() { return &imageManager_; }
+    // The document's icon at `size` pixels square, the caller destroys it; null without one.
+    HICON LoadIconW(int size) const;
 
     // A full path to an existing file: an absolute path as it is, a relative one against the
     // base folder first and the current folder next. Empty when neither holds the file.
@@ -172,6 +175,7 @@ private:
     bool has2D_ = true;
     std::list<std::wstring> nameHistory_;
     std::vector<std::pair<std::wstring, std::string>> pictures_;
+    CDVDocumentImageManager imageManager_;
 };
 
 } // namespace Dravik

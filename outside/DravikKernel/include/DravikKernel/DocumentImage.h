@@ -66,6 +66,9 @@ inline constexpr int kIconSize = 32;
 // The PNG of a generated icon: the page drawn whole on a square with a band in the colour of
 // the document's kind; empty when it cannot be made.
 std::string MakeIconPng(const DravikDocument2& document);
+// An icon `size` pixels square showing the PNG scaled to fit, the caller destroys it; null for
+// bytes that are not a PNG or a size outside 1..256.
+HICON MakeIconFromPng(const std::string& png, int size);
 
 } // namespace Dravik
 

@@ -369,10 +369,12 @@ public:
     virtual std::optional<UINT> SelectCommandId(CWnd* parent);
 
     // --- add-ons and text browsers ---
-    // The text handed to the text browser at an index or of a key; false when there is none.
-    virtual bool BrowseText(int index, const wchar_t* text);
+    // The kernel's request handed to a text browser: the one at `index` (negative: the standard
+    // one) or, with a text, the one of that library; false when there is none or it failed.
+    virtual bool BrowseText(int index, void* request, const wchar_t* text);
     virtual void SetTextBrowserEdit(HWND edit);
-    virtual bool BrowseTextByKey(const wchar_t* key, const wchar_t* text);
+    // The same for the browser whose key the key command `commandId` stands for.
+    virtual bool BrowseTextByKey(UINT commandId, UINT unused, void* request, const wchar_t* text);
     // The browsers' captions (at most ten when `atMostTen`).
     virtual std::vector<std::wstring> GetTextBrowserNames(bool atMostTen);
     // Names add-ons made known, without case; an empty name is never known.

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "pal/visibility.h"
+#include "win/types.h"
 
 #include <cstdint>
 #include <ctime>
@@ -66,6 +67,8 @@ public:
     virtual IMacroTreeController* CreateTree(CTreeCtrl* tree) { return nullptr; }
     // The document whose macros the trees show, or none.
     virtual void SetActiveDocument(CDvw32Doc* document, int flags) {}
+    // The icon the trees show for the document; the manager takes it over (null: none).
+    virtual void SetDocumentIcon(CDvw32Doc* document, HICON icon) {}
     virtual void SetConfiguration(const wchar_t* configuration) = 0;
     virtual std::wstring GetConfiguration() const = 0;
     // The theme the macros' windows follow.

@@ -1,7 +1,9 @@
 #include "dc.h"
+#include "printer_dc.h"
 
 #include "pal/text.h"
 #include "win/error.h"
+#include "win/gdi/print.h"
 
 namespace pal::gdi {
 
@@ -232,16 +234,17 @@ HDC CreateCompatibleDC(HDC dc) {
     return static_cast<HDC>(table::insert(makeDC(true, nullptr)));
 }
 
-HDC CreateDCW(LPCWSTR driver, LPCWSTR, LPCWSTR, const void*) {
-    if (driver == nullptr || !pal::text::equalsNoCase(driver, L"DISPLAY"))
-        return nullptr;
-    return CreateCompatibleDC(nullptr);
+HDC CreateDCW(LPCWSTR driver, LPCWSTR device, LPCWSTR, const void*) {
+    if (driver != nullptr && pal::text::equalsNoCase(driver, L"DISPLAY"))
+        return CreateCompatibleDC(nullptr);
+    return createPrinterDC(driver, device);
 }
 
 BOOL DeleteDC(HDC handle) {
     auto dc = dcOf(handle);
     if (!dc)
         return FALSE;
+    forgetPrinterDC(handle);
     releaseSelections(*dc);
     return table::remove(handle) ? TRUE : FALSE;
 }
@@ -262,6 +265,8 @@ int GetDeviceCaps(HDC handle, int index) {
         return 1;
     case LOGPIXELSX:
     case LOGPIXELSY:
+        if (const int dots = PrinterDotsPerInch(handle); dots > 0)
+            return dots;
         return 96;
     default:
         return 0;
