@@ -34,6 +34,7 @@ struct Paper {
 struct PageProperties {
     double fontHeight = 3.5; // millimetres
     double lineSpacing = 1.0;
+    std::wstring fontName; // the font of new text; empty: the kernel's default font
 };
 
 struct Settings {
@@ -89,7 +90,7 @@ struct Settings {
         bool parameterization = false;
         bool dimensions = false;
     } ordinaryPageAutomation, workplanePageAutomation;
-    std::map<int, double> doubles;  // numbered numeric parameters
+    std::map<int, double> doubles; // numbered numeric parameters
 
     double DoubleParameter(int id, double fallback = 0) const;
     void SetDoubleParameter(int id, double value) { doubles[id] = value; }
