@@ -181,6 +181,8 @@ bool CFontComboBoxList::FillFonts() {
     m_filledFor = folder;
     m_entries.clear(); // all of them go with the items
     m_pCombo->ResetContent();
+    // Every row has this height: set before the rows come, the list never measures its font.
+    ::SendMessageW(m_hListWnd, LB_SETITEMHEIGHT, 0, ItemHeight());
     RefreshDefaultEntry();
 
     const std::vector<LOGFONTW> fonts = m_source ? installedFonts(m_source) : std::vector<LOGFONTW>{};
@@ -198,7 +200,6 @@ bool CFontComboBoxList::FillFonts() {
         addItem(-1, file, entry);
     }
     addInstalled(firstOther, fonts.end());
-    ::SendMessageW(m_hListWnd, LB_SETITEMHEIGHT, 0, ItemHeight());
     return true;
 }
 
