@@ -296,8 +296,11 @@ void CMainFrame::GetSyspanelFontName(std::wstring& text, int id) {
         if (control == nullptr)
             control = panel->FindControlById(id);
     }
-    if (auto* font = dynamic_cast<CFontComboBox*>(control); font != nullptr && font->GetKind() < 3)
-        text = font->GetValue()->Text;
+    // Only a font of the list is answered: the default entry and no selection leave the
+    // command its own default.
+    if (auto* font = dynamic_cast<CFontComboBox*>(control);
+        font != nullptr && font->GetSelectedFontType() < 3)
+        text = font->GetSelectedFontName();
 }
 
 std::int32_t CMainFrame::GetSyspanelMode() const {

@@ -190,18 +190,24 @@ TEST_F(RelaysTest, TheFontNameIsAnsweredForFontListsOnly) {
     // The panel registered its own font box when the frame was made.
     auto* font = dynamic_cast<CFontComboBox*>(panel->FindControlById(914));
     ASSERT_NE(font, nullptr);
-    // The box takes a value only for its frame's active 2D document, which the test has not:
-    // the text is put in its place.
-    const_cast<SysPanelValue*>(font->GetValue())->Text = L"Arial";
+    // Its list holds the default entry first, then the installed fonts.
+    ASSERT_GT(font->GetCount(), 1);
+    int installed = -1;
+    for (int i = 0; i < font->GetCount() && installed < 0; ++i)
+        if (const FontEntry* entry = font->GetFontList()->GetEntry(i);
+            entry != nullptr && entry->type == FontEntry::Installed)
+            installed = i;
+    ASSERT_GE(installed, 0) << "the screen has fonts";
+    const std::wstring face(font->GetLBText(installed));
     struct Case {
-        int kind;
+        int selected;
         int asked;
-        const wchar_t* expected;
+        std::wstring expected;
     };
-    for (const Case& c :
-         {Case{0, -1, L"Arial"}, Case{2, 914, L"Arial"}, Case{3, 914, L""}, Case{0, 915, L""}}) {
-        SCOPED_TRACE(testing::Message() << "kind " << c.kind << " asked " << c.asked);
-        font->SetKind(c.kind);
+    for (const Case& c : {Case{installed, -1, face}, Case{installed, 914, face}, Case{0, 914, L""},
+                          Case{-1, 914, L""}, Case{installed, 915, L""}}) {
+        SCOPED_TRACE(testing::Message() << "item " << c.selected << " asked " << c.asked);
+        font->SetCurSel(c.selected);
         std::wstring text;
         frame->GetSyspanelFontName(text, c.asked);
         EXPECT_EQ(text, c.expected);

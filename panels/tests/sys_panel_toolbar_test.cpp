@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cwchar>
+
 #include <memory>
 
 namespace {
@@ -286,9 +288,14 @@ TEST_F(SysPanelToolbarTest, CopiesAndFontsReachOnlyTheirOwnKindOfControl) {
     auto* level = new CSyspanelEdit(L"Level", 2, -1.0);
     bar->RegisterControl(907, level);
     level->InternalRelease();
-    auto* font = new CFontComboBox(nullptr);
-    font->AddString(L"Arial");
-    font->AddString(L"Tahoma");
+    // Its list is filled as it is registered: the default entry, then these two.
+    auto* font = new CFontComboBox(nullptr, [](const CFontComboBoxList::FontVisitor& visit) {
+        for (const wchar_t* face : {L"Arial", L"Tahoma"}) {
+            LOGFONTW lf{};
+            std::wcscpy(lf.lfFaceName, face);
+            visit(lf, TRUETYPE_FONTTYPE);
+        }
+    });
     bar->RegisterControl(914, font);
     font->InternalRelease();
 
@@ -309,10 +316,11 @@ TEST_F(SysPanelToolbarTest, CopiesAndFontsReachOnlyTheirOwnKindOfControl) {
 
     font->SetEnabled(FALSE);
     bar->SetFontValue(active.Cont2D(), 914, L"Tahoma");
-    EXPECT_EQ(font->GetCurSel(), 1);
+    EXPECT_EQ(font->GetCurSel(), 2);
     EXPECT_TRUE(font->GetEnabled());
     bar->SetFontValue(active.Cont2D(), 914, L"No such font");
-    EXPECT_EQ(font->GetCurSel(), 0);
+    EXPECT_EQ(font->GetCurSel(), -1) << "no item carries it; the name stays shown";
+    EXPECT_EQ(font->GetValue()->Text, L"No such font");
     bar->SetFontValue(active.Cont2D(), 907, L"Tahoma"); // not a font combo box: nothing
     EXPECT_EQ(level->GetValue()->Text, L"v7");
 

@@ -633,8 +633,16 @@ void DVDocument::RecordTechRequirements(std::shared_ptr<const TechReqState> befo
     keepChange(open_, undo_, redo_, std::move(c));
 }
 
+void DVDocument::RecordOutsideChange(std::function<void(bool forward)> change) {
+    Change c;
+    c.outside = std::move(change);
+    record(std::move(c));
+}
+
 void DVDocument::apply(const Change& c, bool forward) {
-    if (c.isTechRequirements) {
+    if (c.outside) {
+        c.outside(forward);
+    } else if (c.isTechRequirements) {
         GetTechRequirements().Restore(forward ? *c.reqAfter : *c.reqBefore);
     } else if (c.isObject) {
         const auto& to = forward ? c.objAfter : c.objBefore;

@@ -137,6 +137,26 @@ bool CIconCache::DrawIcon(HDC dc, int id, int x, int y, int size) const {
         line(dc, g.X(2), g.Y(1), g.X(5), g.Y(4));
         return true;
     }
+    case kFontFile: { // a letter of strokes over a sheet
+        Ink sheet(dc, RGB(0x80, 0x80, 0x80), thin, false);
+        const POINT edge[] = {
+            {g.X(2), g.Y(1)}, {g.X(14), g.Y(1)}, {g.X(14), g.Y(15)}, {g.X(2), g.Y(15)}, {g.X(2), g.Y(1)}};
+        Polyline(dc, edge, 5);
+        Ink stroke(dc, RGB(0x20, 0x50, 0xD0), thin + 1, false);
+        const POINT letter[] = {{g.X(4), g.Y(13)}, {g.X(8), g.Y(3)}, {g.X(12), g.Y(13)}};
+        Polyline(dc, letter, 3);
+        line(dc, g.X(6), g.Y(9), g.X(10), g.Y(9));
+        return true;
+    }
+    case kInstalledFont: { // two letters T, the second smaller
+        Ink big(dc, RGB(0x30, 0x30, 0x30), thin + 1, false);
+        line(dc, g.X(1), g.Y(2), g.X(9), g.Y(2));
+        line(dc, g.X(5), g.Y(2), g.X(5), g.Y(14));
+        Ink small(dc, RGB(0x70, 0x70, 0x70), thin + 1, false);
+        line(dc, g.X(8), g.Y(7), g.X(15), g.Y(7));
+        line(dc, g.X(11), g.Y(7), g.X(11), g.Y(14));
+        return true;
+    }
     case Dravik::kIconPage: { // a sheet with a folded corner
         Ink pen(dc, ink, thin, false);
         const POINT sheet[] = {{g.X(3), g.Y(1)},   {g.X(10), g.Y(1)}, {g.X(14), g.Y(5)},

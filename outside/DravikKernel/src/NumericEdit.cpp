@@ -38,6 +38,10 @@ std::wstring GetDefaultEditString(double value) {
     return L"Default (" + formatted(L"%g", value) + L")";
 }
 
+std::wstring GetDefaultEditString(const std::wstring& text) {
+    return text.empty() ? L"Default" : L"Default (" + text + L")";
+}
+
 bool IsNumericEx(const wchar_t* text) {
     if (text == nullptr)
         return false;

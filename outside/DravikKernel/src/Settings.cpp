@@ -68,6 +68,7 @@ const std::vector<Binding>& bindings() {
         {L"PaperHeight", DV_NUMBER(s, paper.height, double)},
         {L"FontHeight", DV_NUMBER(s, page.fontHeight, double)},
         {L"LineSpacing", DV_NUMBER(s, page.lineSpacing, double)},
+        {L"FontName", DV_TEXT(page.fontName)},
         {L"AutoSave", DV_NUMBER(s, autoSave, bool)},
         {L"AutoSaveMinutes", DV_NUMBER(s, autoSaveMinutes, int)},
         {L"StartPage", DV_NUMBER(s, startPage, int)},

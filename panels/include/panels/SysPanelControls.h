@@ -5,6 +5,8 @@
 #include "XTToolkitPro.h"
 #include "pal/visibility.h"
 #include "panels/DataExchange.h"
+#include "panels/FontComboBox.h"
+#include "panels/MaterialPopup.h"
 #include "panels/SyspanelEdit.h"
 
 #include <cstdint>
@@ -55,24 +57,6 @@ private:
 
     SysPanelValue m_value;
     CColorSelectDialog* m_dialog = nullptr;
-};
-
-class CMaterialPopup : public CXTPControlPopup {
-public:
-    explicit CMaterialPopup(bool withNone) : m_withNone(withNone) { SetType(xtpControlButtonPopup); }
-    bool WithNone() const { return m_withNone; }
-
-private:
-    bool m_withNone;
-};
-
-class CStaticImageControl : public CXTPControlLabel {
-public:
-    explicit CStaticImageControl(int imageId) : m_imageId(imageId) { SetIconId(imageId); }
-    int GetImageId() const { return m_imageId; }
-
-private:
-    int m_imageId;
 };
 
 class CLayerSelectDialog;
@@ -155,26 +139,6 @@ private:
     SysPanelValue m_value{0.0, -1, -1, L""};
     LCSSelectDialog* m_dialog = nullptr;
     CRect m_dialogRect;
-};
-
-class CFontComboBox : public dvui::SystemPanelControlBase<CXTPControlComboBox> {
-public:
-    explicit CFontComboBox(CXTPCommandBars* bars) : m_bars(bars) {}
-    CXTPCommandBars* GetOwnerCommandBars() const { return m_bars; }
-    // What the box lists; below 3 its text is a font's name.
-    int GetKind() const { return m_kind; }
-    void SetKind(int kind) { m_kind = kind; }
-
-    void Reset() override;
-    void SetValue(Dravik::DVDocument* document, const SysPanelValue& value) override;
-    const SysPanelValue* GetValue() override { return &m_value; }
-    void CopyValueFrom(const IDataExchange& source) override;
-    void OnApplicationEvent(int event, ApplicationEventArgs& args) override;
-
-private:
-    CXTPCommandBars* m_bars;
-    SysPanelValue m_value;
-    int m_kind = 0;
 };
 
 DV_EXPORTS_END

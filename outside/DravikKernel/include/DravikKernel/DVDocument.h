@@ -84,6 +84,9 @@ struct Change {
     // The technical requirements as a whole, before and after.
     bool isTechRequirements = false;
     std::shared_ptr<const TechReqState> reqBefore, reqAfter;
+    // A change of something the container does not hold (a 3D body's material): made forward or
+    // taken back by the function.
+    std::function<void(bool forward)> outside;
 };
 
 // One step of the undo history, undone and redone as a whole.
@@ -182,6 +185,9 @@ public:
     std::size_t GetUndoCount() const { return undo_.size(); }
     // Appends a step whose changes have already been made; the redo history is dropped.
     void PushAction(DVAction action);
+    // Makes a change of something outside the container (forward) and records it like the
+    // container's own, so that undo takes it back.
+    void RecordOutsideChange(std::function<void(bool forward)> change);
 
     // The number of changes made so far inside the open block (0 outside one), and taking back
     // the changes of the open block made after such a count.

@@ -183,6 +183,7 @@ private:
 using Dravik::DravikDocument2;
 
 class CDvw32Doc;
+class CUndoRedoManager;
 
 // The command posted to a view (and so to its document) for the running interactive command's
 // next step.
@@ -326,6 +327,9 @@ public:
     // The title-block variables as the automation side sees them; owned by the document.
     Dravik::ModelVars* GetModelVars();
 
+    // The undo steps of the document's content.
+    CUndoRedoManager* GetUndoRedoManager();
+
     // The objects of the 3D model that the shell names by id (its cameras). The 3D module adds
     // them with their ids; an object whose id is taken already replaces the one before.
     CDVObject* Add3DObject(std::shared_ptr<CDVObject> object);
@@ -354,6 +358,7 @@ private:
     friend class DVDocRegenContext;
     std::unique_ptr<Dravik::ModelVars> vars_;
     std::vector<std::shared_ptr<CDVObject>> objects3D_;
+    std::unique_ptr<CUndoRedoManager> undoManager_;
 };
 
 // A scope in which a document's content is brought up to date in several steps: its views are

@@ -4,12 +4,14 @@
 #pragma once
 
 #include "DravikKernel/DravikServerAppProxy.h"
+#include "DravikKernel/Materials.h"
 #include "pal/visibility.h"
 #include "win/types.h"
 
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -120,6 +122,23 @@ public:
     // give it; it takes the place of the available/not available answer.
     static void SetCommandStateAnswer(UINT id, int result, int state);
     static void SetCommandString(UINT id, std::wstring text);
+
+    // Materials (DravikKernel/Materials.h).
+    // The module's selector factory for a document; null without a document.
+    IDVMaterialSelectorFactory* GetMaterialSelectorFactory(CDvw32Doc* document);
+    // The library's material of exactly that name; null for a name it does not know. The flags
+    // are the caller's.
+    std::optional<DVMaterial> FindMaterial(CDvw32Doc* document, const std::wstring& name, int flags) const;
+    // The material and state code of the object's body for a control of the kind; empty and 0
+    // for an object that is no body.
+    void GetBodyMaterial(const CDVObject& object, int kind, std::wstring& name, std::int32_t& code) const;
+    // Gives the object's body the material, undoably in the document's 2D container; false when
+    // nothing changed (no body, or it had that material already).
+    bool AssignMaterial(CDvw32Doc* document, const std::shared_ptr<CDVObject>& object,
+                        const DVMaterial& material, int kind, bool inStep);
+    // The module's library; a few common materials until the module says otherwise.
+    static void SetMaterials(std::vector<DVMaterial> materials);
+    static std::vector<DVMaterial> GetMaterials();
 
 private:
     CDVCom_Is3D() = default;

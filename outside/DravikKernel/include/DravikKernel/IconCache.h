@@ -17,6 +17,9 @@ public:
         kLineWidth = 554,
         kNotPrinted = 556,
         kBackground = 558,
+        // The kinds of fonts a font list shows: a font file of strokes, an installed font.
+        kFontFile = 4101,
+        kInstalledFont = 11548,
     };
 
     static CIconCache& Instance();

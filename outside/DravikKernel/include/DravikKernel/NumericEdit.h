@@ -23,6 +23,8 @@ extern const double g_fDefaultCtrlValue;
 // The text an edit shows in place of a value when the element takes the default; a value other
 // than g_fDefaultCtrlValue is shown inside it.
 std::wstring GetDefaultEditString(double value);
+// The same for a text default (a font's name): the text inside the default mark.
+std::wstring GetDefaultEditString(const std::wstring& text);
 
 // Whether the text is one plain number: white space around it, an optional sign, digits with
 // at most one decimal point or comma, and an optional exponent. Names and expressions are not.

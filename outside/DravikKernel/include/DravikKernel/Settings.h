@@ -34,6 +34,7 @@ struct Paper {
 struct PageProperties {
     double fontHeight = 3.5; // millimetres
     double lineSpacing = 1.0;
+    std::wstring fontName; // the font of new text; empty: the kernel's default font
 };
 
 struct Settings {

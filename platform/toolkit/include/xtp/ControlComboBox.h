@@ -20,17 +20,40 @@ public:
     explicit CXTPControlComboBoxEditCtrl(CXTPControl* pControl = nullptr) : CXTPControlEditCtrl(pControl) {}
 };
 
-// The dropped-down list: one row per item, the current one marked.
+// The dropped-down list: one row per item, the current one marked. A subclass may show the
+// items in a window of its own instead (an owner-drawn list box, say): it makes that window
+// with CreateListWindow, the combo box keeps the window's items in step with its own, places
+// and shows it, and the site's owner-drawing and notification messages for it come back here.
 class CXTPControlComboBoxList : public CXTPPopupBar {
     DECLARE_DYNAMIC(CXTPControlComboBoxList)
 public:
     explicit CXTPControlComboBoxList(CXTPControlComboBox* pCombo = nullptr);
+    ~CXTPControlComboBoxList() override;
     CXTPControlComboBox* GetComboBox() const { return m_pCombo; }
+    void SetComboBox(CXTPControlComboBox* pCombo) { m_pCombo = pCombo; }
     // Fills the rows from the combo box's items.
     void Rebuild();
 
+    // The list's own window (a list box whose owner is the site); null while it has none.
+    HWND GetListWindow() const { return m_hListWnd; }
+    // Makes the list's own window with the site as owner; false when the list shows rows.
+    virtual BOOL CreateListWindow(CWnd* pSite);
+    void DestroyListWindow();
+    // The owner-drawing messages the site received for the list's window.
+    virtual void DrawListItem(const DRAWITEMSTRUCT& item);
+    virtual void DeleteListItem(const DELETEITEMSTRUCT& item);
+    // A list of the same kind for the combo box's copy; null when the copy keeps the rows.
+    virtual CXTPControlComboBoxList* CloneList(CXTPControlComboBox* pCombo) const { return nullptr; }
+
+    // A message of a site for the list window of some combo box: handled there and TRUE.
+    static BOOL RouteSiteMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult);
+
 protected:
+    // Takes over a window the subclass made as the list's own.
+    void AttachListWindow(HWND hWnd);
+
     CXTPControlComboBox* m_pCombo;
+    HWND m_hListWnd = nullptr;
 };
 
 class CXTPControlComboBox : public CXTPControlEdit {
@@ -81,7 +104,12 @@ public:
 
 protected:
     CXTPControlEditCtrl* CreateEditCtrl() override { return new CXTPControlComboBoxEditCtrl(this); }
+    // Gives the combo box a list of a subclass's kind, which it owns from then on.
+    void SetListBox(CXTPControlComboBoxList* pList);
     void notify(UINT nCode);
+    // The list window's choice: the list closes and the item is chosen.
+    friend class CXTPControlComboBoxList;
+    void listChosen();
     struct Item {
         CString text;
         DWORD_PTR data = 0;

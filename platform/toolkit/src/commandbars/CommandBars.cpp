@@ -1,4 +1,5 @@
 #include "xtp/CommandBars.h"
+#include "xtp/ControlComboBox.h"
 
 #include "xtp/ControlEdit.h"
 #include "xtp/MouseManager.h"
@@ -435,6 +436,11 @@ BOOL CXTPCommandBars::OnFrameWndMsg(UINT message, WPARAM wParam, LPARAM lParam, 
     case WM_CANCELMODE:
         ClosePopups();
         return FALSE;
+    case WM_DRAWITEM:
+    case WM_DELETEITEM:
+    case WM_COMMAND:
+        // A combo box's own list window is owned by the site.
+        return CXTPControlComboBoxList::RouteSiteMessage(message, wParam, lParam, pResult);
     default:
         return FALSE;
     }

@@ -5,6 +5,7 @@
 #include "xtp/PropExchange.h"
 
 #include <algorithm>
+#include <map>
 
 IMPLEMENT_DYNAMIC(CXTPControlComboBoxEditCtrl, CXTPControlEditCtrl)
 IMPLEMENT_DYNAMIC(CXTPControlComboBoxList, CXTPPopupBar)
@@ -30,9 +31,81 @@ private:
     int index_;
 };
 
+// The lists that show their items in a window of their own, by that window.
+std::map<HWND, CXTPControlComboBoxList*>& listWindows() {
+    static auto* lists = new std::map<HWND, CXTPControlComboBoxList*>;
+    return *lists;
+}
+
+constexpr int kVisibleListRows = 12;
+
 } // namespace
 
 CXTPControlComboBoxList::CXTPControlComboBoxList(CXTPControlComboBox* pCombo) : m_pCombo(pCombo) {}
+
+CXTPControlComboBoxList::~CXTPControlComboBoxList() {
+    DestroyListWindow();
+}
+
+BOOL CXTPControlComboBoxList::CreateListWindow(CWnd*) {
+    return FALSE;
+}
+
+void CXTPControlComboBoxList::AttachListWindow(HWND hWnd) {
+    DestroyListWindow();
+    m_hListWnd = hWnd;
+    if (hWnd != nullptr)
+        listWindows()[hWnd] = this;
+}
+
+void CXTPControlComboBoxList::DestroyListWindow() {
+    const HWND hWnd = std::exchange(m_hListWnd, nullptr);
+    if (hWnd == nullptr)
+        return;
+    // Its items' ends still reach this list while the window goes.
+    ::SendMessageW(hWnd, LB_RESETCONTENT, 0, 0);
+    listWindows().erase(hWnd);
+    ::DestroyWindow(hWnd);
+}
+
+void CXTPControlComboBoxList::DrawListItem(const DRAWITEMSTRUCT&) {}
+
+void CXTPControlComboBoxList::DeleteListItem(const DELETEITEMSTRUCT&) {}
+
+BOOL CXTPControlComboBoxList::RouteSiteMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+    HWND from = nullptr;
+    switch (message) {
+    case WM_DRAWITEM:
+        from = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam)->hwndItem;
+        break;
+    case WM_DELETEITEM:
+        from = reinterpret_cast<const DELETEITEMSTRUCT*>(lParam)->hwndItem;
+        break;
+    case WM_COMMAND:
+        from = reinterpret_cast<HWND>(lParam);
+        break;
+    default:
+        return FALSE;
+    }
+    const auto found = from != nullptr ? listWindows().find(from) : listWindows().end();
+    if (found == listWindows().end())
+        return FALSE;
+    CXTPControlComboBoxList* list = found->second;
+    switch (message) {
+    case WM_DRAWITEM:
+        list->DrawListItem(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
+        break;
+    case WM_DELETEITEM:
+        list->DeleteListItem(*reinterpret_cast<const DELETEITEMSTRUCT*>(lParam));
+        break;
+    default:
+        if (HIWORD(wParam) == LBN_SELCHANGE && list->m_pCombo != nullptr)
+            list->m_pCombo->listChosen();
+        break;
+    }
+    *pResult = TRUE;
+    return TRUE;
+}
 
 void CXTPControlComboBoxList::Rebuild() {
     m_pControls->RemoveAll();
@@ -63,6 +136,10 @@ int CXTPControlComboBox::AddString(LPCWSTR lpszString) {
 
 int CXTPControlComboBox::InsertString(int nIndex, LPCWSTR lpszString) {
     Item item{CString(lpszString != nullptr ? lpszString : L""), 0};
+    if (HWND list = m_pList != nullptr ? m_pList->GetListWindow() : nullptr)
+        ::SendMessageW(list, LB_INSERTSTRING,
+                       static_cast<WPARAM>(nIndex < 0 || nIndex >= GetCount() ? -1 : nIndex),
+                       reinterpret_cast<LPARAM>(static_cast<LPCWSTR>(item.text)));
     if (nIndex < 0 || nIndex >= GetCount()) {
         m_items.push_back(item);
         return GetCount() - 1;
@@ -76,6 +153,8 @@ int CXTPControlComboBox::InsertString(int nIndex, LPCWSTR lpszString) {
 int CXTPControlComboBox::DeleteString(int nIndex) {
     if (nIndex < 0 || nIndex >= GetCount())
         return CB_ERR;
+    if (HWND list = m_pList != nullptr ? m_pList->GetListWindow() : nullptr)
+        ::SendMessageW(list, LB_DELETESTRING, static_cast<WPARAM>(nIndex), 0);
     m_items.erase(m_items.begin() + nIndex);
     if (m_nCurSel == nIndex)
         m_nCurSel = -1;
@@ -85,6 +164,8 @@ int CXTPControlComboBox::DeleteString(int nIndex) {
 }
 
 void CXTPControlComboBox::ResetContent() {
+    if (HWND list = m_pList != nullptr ? m_pList->GetListWindow() : nullptr)
+        ::SendMessageW(list, LB_RESETCONTENT, 0, 0);
     m_items.clear();
     m_nCurSel = -1;
 }
@@ -142,21 +223,64 @@ void CXTPControlComboBox::SetDropDownListStyle(BOOL bDropDownListStyle) {
     DelayLayoutParent();
 }
 
+void CXTPControlComboBox::SetListBox(CXTPControlComboBoxList* pList) {
+    if (m_pList != nullptr) {
+        m_pList->Close();
+        m_pList->InternalRelease();
+    }
+    m_pList = pList;
+    if (pList != nullptr)
+        pList->SetComboBox(this);
+}
+
 BOOL CXTPControlComboBox::GetDroppedState() const {
+    if (HWND list = m_pList != nullptr ? m_pList->GetListWindow() : nullptr)
+        return ::IsWindowVisible(list);
     return m_pList != nullptr && m_pList->IsOpen();
+}
+
+void CXTPControlComboBox::listChosen() {
+    HWND list = m_pList->GetListWindow();
+    const int index = list != nullptr ? static_cast<int>(::SendMessageW(list, LB_GETCURSEL, 0, 0)) : -1;
+    ShowDropDown(FALSE);
+    if (index >= 0 && index < GetCount())
+        OnSelChanged(index);
 }
 
 BOOL CXTPControlComboBox::ShowDropDown(BOOL bShow) {
     if ((bShow != FALSE) == (GetDroppedState() != FALSE))
         return FALSE;
+    HWND listWindow = m_pList != nullptr ? m_pList->GetListWindow() : nullptr;
     if (!bShow) {
-        m_pList->Close();
+        if (listWindow != nullptr)
+            ::ShowWindow(listWindow, SW_HIDE);
+        else
+            m_pList->Close();
         RedrawParent();
         return TRUE;
     }
     CXTPCommandBar* bar = GetParent();
     if (bar == nullptr || bar->m_hWnd == nullptr)
         return FALSE;
+    if (listWindow != nullptr) {
+        // The list's own window drops below the control, as wide as it (or the drop-down width).
+        CRect rc = m_rcControl;
+        bar->ClientToScreen(&rc);
+        const int rowHeight =
+            std::max(1, static_cast<int>(::SendMessageW(listWindow, LB_GETITEMHEIGHT, 0, 0)));
+        const int rows = std::clamp(GetCount(), 1, kVisibleListRows);
+        const int width = std::max(m_nDropDownWidth, rc.Width());
+        // The site the control stands on now hears of the list's items (the control may have
+        // been made before it had one).
+        if (CWnd* site = bar->GetSite();
+            site != nullptr && ::GetWindow(listWindow, GW_OWNER) != site->GetSafeHwnd())
+            ::SetWindowLongPtrW(listWindow, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(site->GetSafeHwnd()));
+        ::SendMessageW(listWindow, LB_SETCURSEL, static_cast<WPARAM>(m_nCurSel), 0);
+        ::SetWindowPos(listWindow, HWND_TOP, rc.left, rc.bottom, width, rows * rowHeight + 2,
+                       SWP_NOACTIVATE | SWP_SHOWWINDOW);
+        RedrawParent();
+        return TRUE;
+    }
     if (m_pList == nullptr)
         m_pList = new CXTPControlComboBoxList(this);
     m_pList->SetCommandBars(bar->GetCommandBars());
@@ -195,7 +319,27 @@ BOOL CXTPControlComboBox::OnHookKeyDown(UINT nChar, LPARAM lParam) {
         return TRUE;
     }
     // While the list is down, the keys of the edit part move in the list.
-    if (GetDroppedState()) {
+    if (HWND list = m_pList != nullptr ? m_pList->GetListWindow() : nullptr;
+        list != nullptr && GetDroppedState()) {
+        switch (nChar) {
+        case VK_DOWN:
+        case VK_UP: {
+            const int current = static_cast<int>(::SendMessageW(list, LB_GETCURSEL, 0, 0));
+            const int next =
+                std::clamp(current + (nChar == VK_DOWN ? 1 : -1), 0, std::max(0, GetCount() - 1));
+            ::SendMessageW(list, LB_SETCURSEL, static_cast<WPARAM>(next), 0);
+            return TRUE;
+        }
+        case VK_RETURN:
+            listChosen();
+            return TRUE;
+        case VK_ESCAPE:
+            ShowDropDown(FALSE);
+            return TRUE;
+        default:
+            break;
+        }
+    } else if (GetDroppedState()) {
         switch (nChar) {
         case VK_DOWN:
         case VK_UP:

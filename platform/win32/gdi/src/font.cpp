@@ -2,8 +2,10 @@
 // LOGFONTW and their metrics, the stock fonts, the system's fonts and the installed families.
 #include "font.h"
 
+#include "pal/path.h"
 #include "pal/text.h"
 #include "win/error.h"
+#include "win/gdi/font_resource.h"
 
 #include <fontconfig/fontconfig.h>
 #include <pango/pangofc-fontmap.h>
@@ -12,6 +14,7 @@
 #include <cmath>
 #include <cstring>
 #include <cwchar>
+#include <filesystem>
 #include <map>
 #include <tuple>
 #include <vector>
@@ -59,6 +62,19 @@ struct Engine {
     std::vector<Family> families; // sorted by name
 };
 
+// The families of the map, sorted; what was learnt of a family already is lost.
+void listFamilies(Engine& e) {
+    e.families.clear();
+    PangoFontFamily** list = nullptr;
+    int count = 0;
+    pango_font_map_list_families(e.map, &list, &count);
+    for (int i = 0; i < count; ++i)
+        e.families.push_back({text::fromUtf8(pango_font_family_get_name(list[i])), list[i]});
+    g_free(list);
+    std::sort(e.families.begin(), e.families.end(),
+              [](const auto& a, const auto& b) { return text::compareNoCase(a.name, b.name) < 0; });
+}
+
 Engine& engine() {
     static Engine* e = [] {
         auto* out = new Engine;
@@ -83,14 +99,7 @@ Engine& engine() {
         pango_cairo_context_set_resolution(out->context, 96);
         pango_context_set_round_glyph_positions(out->context, TRUE);
 
-        PangoFontFamily** list = nullptr;
-        int count = 0;
-        pango_font_map_list_families(out->map, &list, &count);
-        for (int i = 0; i < count; ++i)
-            out->families.push_back({text::fromUtf8(pango_font_family_get_name(list[i])), list[i]});
-        g_free(list);
-        std::sort(out->families.begin(), out->families.end(),
-                  [](const auto& a, const auto& b) { return text::compareNoCase(a.name, b.name) < 0; });
+        listFamilies(*out);
         return out;
     }();
     return *e;
@@ -473,4 +482,35 @@ BOOL SystemParametersInfoW(UINT action, UINT, PVOID pvParam, UINT) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
+}
+
+int AddFontResourceExW(LPCWSTR name, DWORD flags, PVOID) {
+    if (name == nullptr || flags != FR_PRIVATE) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return 0;
+    }
+    std::uint32_t error = 0;
+    const std::filesystem::path file = pal::path::toNative(name, error);
+    if (error != 0 || file.empty()) {
+        SetLastError(error != 0 ? error : ERROR_FILE_NOT_FOUND);
+        return 0;
+    }
+    std::lock_guard lock(textMutex());
+    Engine& e = engine();
+    if (!PANGO_IS_FC_FONT_MAP(e.map))
+        return 0;
+    FcConfig* config = pango_fc_font_map_get_config(PANGO_FC_FONT_MAP(e.map));
+    FcFontSet* before = FcConfigGetFonts(config, FcSetApplication);
+    const int had = before != nullptr ? before->nfont : 0;
+    if (!FcConfigAppFontAddFile(config, reinterpret_cast<const FcChar8*>(file.c_str()))) {
+        SetLastError(ERROR_FILE_NOT_FOUND);
+        return 0;
+    }
+    FcFontSet* after = FcConfigGetFonts(config, FcSetApplication);
+    const int added = (after != nullptr ? after->nfont : 0) - had;
+    if (added > 0) {
+        pango_fc_font_map_config_changed(PANGO_FC_FONT_MAP(e.map));
+        listFamilies(e);
+    }
+    return added;
 }
