@@ -232,7 +232,7 @@ void TechRequirementDialog::onImportSource(std::int64_t source) {
     case FromDictionary:
         // The text browser shows the dictionary; what it answers is not the form's business.
         if (DravikServerAppProxy* shell = DravikServerAppProxy::Instance())
-            shell->BrowseText(-1, L"");
+            shell->BrowseText(-1, nullptr, L"");
         break;
     case FromOrsa:
         // Nothing to import from while no PDM system is connected.
