@@ -4,6 +4,8 @@
 // and panes, and a PDM failure at any step is told once and leaves what was reached.
 #include "main_initialisation_fixture.h"
 
+#include "app/StartPageThemes.h"
+#include "app/StartPages.h"
 #include "app/WorkmixPage.h"
 #include "frame/MainFrame.h"
 #include "ribbon/OrsaFrame.h"
@@ -13,6 +15,7 @@
 #include "DVTextCore/I18n.h"
 #include "DravikKernel/Document.h"
 #include "DravikKernel/DocumentManager.h"
+#include "DravikKernel/Settings.h"
 #include "pal/test/snapshot.h"
 
 #include <algorithm>
@@ -208,6 +211,36 @@ TEST_F(PdmPanes, ConnectingOpensThePageAndFillsThePanesALostConnectionEmptiesThe
     onlyFrame()->GetPaneManager().ShowPane(1012, FALSE);
     pal::test::pump();
     EXPECT_NE(orsaWindow(1012)->GetHostedWindow(), nullptr);
+}
+
+// The start-page setting chooses the start page, the work-mix page in its place, or both; a work
+// mix that offers no page leaves the start page to stand alone whatever the setting says.
+TEST_F(PdmPanes, TheStartPageSettingOpensTheStartPageTheWorkMixPageOrBoth) {
+    drawingsVault();
+    ASSERT_TRUE(start());
+    const struct {
+        int setting;
+        bool connected;
+        size_t startPages;
+        size_t workmixPages;
+    } rows[] = {
+        {0, true, 1, 0}, {1, true, 0, 1}, {2, true, 1, 1}, {1, false, 1, 0}, {2, false, 1, 0},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(testing::Message() << "setting " << row.setting << (row.connected ? ", connected" : ""));
+        if (row.connected)
+            ASSERT_TRUE(DVPDMWorkMix::Instance().Connect(0, L""));
+        GetSettings().startPage = row.setting;
+        OpenStartPages();
+        pal::test::pump();
+        size_t startPages = 0;
+        ForEachStartPageView([&](IStartPageView*) { ++startPages; });
+        EXPECT_EQ(startPages, row.startPages);
+        EXPECT_EQ(pageViews().size(), row.workmixPages);
+        AfxGetApp()->CloseAllDocuments(FALSE);
+        pal::test::pump();
+        DVPDMWorkMix::Instance().Disconnect();
+    }
 }
 
 TEST_F(PdmPanes, AFilePickedInTheArchivesOpensInTheProgramAndOneItCannotOpenIsReportedNeverStarted) {

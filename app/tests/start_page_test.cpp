@@ -98,7 +98,7 @@ TEST_F(StartPages, OneTabForEachMainWindowBroughtToTheFrontWhenAskedForAgain) {
     ASSERT_TRUE(start());
     CMainFrame* first = onlyFrame();
     ASSERT_NE(first, nullptr);
-    // Setting 1 asks for the PDM work-mix page, which this program does not offer.
+    // Setting 1 asks for the PDM work-mix page; with no work mix connected the start page stands in.
     GetSettings().startPage = 1;
     OpenStartPages();
     ASSERT_EQ(pages().size(), 1u);
