@@ -51,7 +51,6 @@ public:
     void SetSelectedItem(CXTPTabManagerItem* pItem) override;
     void RedrawControl() override;
     void Reposition() override {}
-    HWND GetMeasureWindow() const override;
     void Copy(CXTPControl* pControl, BOOL bRecursive = FALSE) override;
 
 private:

@@ -66,7 +66,6 @@ public:
         void OnNavigateButtonClick(CXTPTabManagerItem* pItem, UINT nID) override;
         BOOL DrawIcon(CDC* pDC, CPoint pt, CXTPTabManagerItem* pItem, BOOL bDraw,
                       CSize& szIcon) const override;
-        HWND GetMeasureWindow() const override;
         BOOL IsSelectableItem(const CXTPTabManagerItem* pItem) const override;
 
     protected:

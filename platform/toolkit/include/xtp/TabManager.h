@@ -194,8 +194,6 @@ public:
     // Draws the icon at pt; with bDraw false only measures: szIcon may grow to the room it takes.
     virtual BOOL DrawIcon(CDC* pDC, CPoint pt, CXTPTabManagerItem* pItem, BOOL bDraw, CSize& szIcon) const;
     virtual void OnItemsChanged();
-    // The device used to measure captions; the owner's window when it has one.
-    virtual HWND GetMeasureWindow() const { return nullptr; }
 
 protected:
     std::vector<std::unique_ptr<CXTPTabManagerItem>> m_arrItems;

@@ -65,11 +65,6 @@ void CXTPRibbonControlTab::RedrawControl() {
         ribbon->DelayLayout();
 }
 
-HWND CXTPRibbonControlTab::GetMeasureWindow() const {
-    CXTPRibbonBar* ribbon = GetRibbonBar();
-    return ribbon ? ribbon->m_hWnd : nullptr;
-}
-
 void CXTPRibbonControlTab::Copy(CXTPControl* pControl, BOOL bRecursive) {
     CXTPControlPopup::Copy(pControl, bRecursive);
 }

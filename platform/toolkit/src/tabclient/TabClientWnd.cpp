@@ -34,10 +34,6 @@ void CXTPTabClientWnd::CWorkspace::RedrawControl() {
         m_pTabClientWnd->InvalidateRect(&m_rcControl, FALSE);
 }
 
-HWND CXTPTabClientWnd::CWorkspace::GetMeasureWindow() const {
-    return m_pTabClientWnd ? m_pTabClientWnd->m_hWnd : nullptr;
-}
-
 BOOL CXTPTabClientWnd::CWorkspace::IsSelectableItem(const CXTPTabManagerItem* pItem) const {
     return CXTPTabManager::IsSelectableItem(pItem) &&
            !(m_pTabClientWnd && m_pTabClientWnd->IsNewWindowTab(pItem));

@@ -202,7 +202,9 @@ void CXTPTabManager::Reposition() {
         m_rcClient.top = m_rcHeader.bottom;
     }
     // Tabs one after the other from the left; a tab that does not fit is cut at the edge.
-    CClientDC dc(CWnd::FromHandle(GetMeasureWindow()));
+    // Measured on the screen's DC, as the strip's height is: a DC on the owner's window would
+    // have its area presented again though nothing was drawn, at every idle update.
+    CClientDC dc(nullptr);
     int x = m_rcHeader.left + 2;
     for (const auto& item : m_arrItems) {
         if (!item->m_bVisible) {

@@ -23,7 +23,6 @@ class CXTPTabToolBar::CTabs : public CXTPTabManager {
 public:
     explicit CTabs(CXTPTabToolBar* bar) : m_pBar(bar) {}
     CXTPTabPaintManager* GetPaintManager() const override { return m_pBar->m_pTabPaintManager.get(); }
-    HWND GetMeasureWindow() const override { return m_pBar->GetSafeHwnd(); }
     void RedrawControl() override {
         if (m_pBar->GetSafeHwnd() != nullptr)
             m_pBar->Invalidate(FALSE);

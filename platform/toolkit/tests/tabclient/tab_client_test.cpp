@@ -6,6 +6,8 @@
 #include "pal/test/snapshot.h"
 #include "pal/test/user_hooks.h"
 
+#include <dlfcn.h>
+#include <map>
 #include <set>
 
 namespace {
@@ -50,6 +52,34 @@ TEST_F(TabClientTest, EveryDocumentWindowHasATabAndOnlyTheSelectedOneShows) {
     ASSERT_EQ(ws->GetItemCount(), 2);
     EXPECT_EQ(ws->GetItem(0)->GetCaption(), L"Sheet2");
     EXPECT_EQ(ws->GetSelectedItem()->GetHandle(), activeChild()) << "a neighbour takes over";
+}
+
+// A window's DC is what the window layer presents from: each one taken on a window puts that
+// window's area on screen again, drawn on or not. Counted here in front of the layer's own.
+std::map<HWND, int> gWindowDCs;
+} // namespace
+
+HDC GetDC(HWND hwnd) {
+    using Real = HDC (*)(HWND);
+    static const auto real = reinterpret_cast<Real>(dlsym(RTLD_NEXT, "_Z5GetDCP6HWND__"));
+    ++gWindowDCs[hwnd];
+    return real(hwnd);
+}
+
+namespace {
+
+// The idle updates that follow every message a person causes elsewhere (a ribbon tab clicked)
+// find the documents as they were: they lay the strip out again and put nothing on screen.
+TEST_F(TabClientTest, AnIdleUpdateWithNothingChangedPresentsNothing) {
+    open(2);
+    ASSERT_EQ(tabs.GetWorkspaceCount(), 1);
+    const CRect before = tabs.GetWorkspace(0)->GetItem(1)->GetRect();
+    gWindowDCs.clear();
+    for (int update = 0; update < 3; ++update)
+        tabs.SendMessage(WM_IDLEUPDATECMDUI, TRUE);
+    EXPECT_EQ(gWindowDCs[tabs.m_hWnd], 0);
+    EXPECT_EQ(gWindowDCs[main->m_hWnd], 0);
+    EXPECT_EQ(tabs.GetWorkspace(0)->GetItem(1)->GetRect(), before) << "measured as before";
 }
 
 TEST_F(TabClientTest, AClickSelectsATabUnlessTheBeforeClickHookRefuses) {
