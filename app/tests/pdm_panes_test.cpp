@@ -228,8 +228,9 @@ TEST_F(PdmPanes, TheStartPageSettingOpensTheStartPageTheWorkMixPageOrBoth) {
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(testing::Message() << "setting " << row.setting << (row.connected ? ", connected" : ""));
-        if (row.connected)
+        if (row.connected) {
             ASSERT_TRUE(DVPDMWorkMix::Instance().Connect(0, L""));
+        }
         GetSettings().startPage = row.setting;
         OpenStartPages();
         pal::test::pump();
