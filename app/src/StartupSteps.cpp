@@ -21,7 +21,6 @@
 #include "DravikUI/XMLDefinitions.h"
 #include "afx/oletemplate.h"
 #include "frame/MainFrame.h"
-#include "pal/path.h"
 #include "ribbon/ApplicationMode.h"
 #include "win/base.h"
 #include "xtp/PaintManager.h"
@@ -210,8 +209,8 @@ void CDvw32App::LoadLanguageSpecificRibbon() {
     CXTPRibbonBar* ribbon = frame != nullptr ? frame->GetRibbonBar() : nullptr;
     if (ribbon == nullptr || !dvapp::IsExistingFile(path))
         return;
-    const int loaded = Dravik::UI::XML::LoadRibbonTabs(pal::path::toNative(path), ribbon,
-                                                       frame->GetRibbonBarApplicationParameters());
+    const int loaded =
+        Dravik::UI::XML::LoadRibbonTabs(path.c_str(), ribbon, frame->GetRibbonBarApplicationParameters());
     if (loaded == 0)
         return;
     frame->InitRibbonControls();

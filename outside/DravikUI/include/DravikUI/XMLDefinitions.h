@@ -224,6 +224,9 @@ public:
 // of tabs put in; 0, with a warning logged, when the file cannot be read or is of neither form.
 int LoadRibbonTabs(const std::filesystem::path& file, CXTPRibbonBar* ribbon,
                    const RibbonBarApplicationParameters& parameters);
+// The same for a file named as the program names files (a Windows path or a host one).
+int LoadRibbonTabs(const wchar_t* file, CXTPRibbonBar* ribbon,
+                   const RibbonBarApplicationParameters& parameters);
 
 // A live ribbon, tab or bar written into an element (RibbonBar, RibbonTab or ToolBar form).
 void SaveRibbonBar(CXTPRibbonBar* ribbon, Node element, const SavingParameters& parameters);

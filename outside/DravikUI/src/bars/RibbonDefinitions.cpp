@@ -6,6 +6,7 @@
 #include "DravikUI/XMLDefinitions.h"
 
 #include "DVDiagnostics/DVLog.h"
+#include "pal/path.h"
 #include "pal/text.h"
 #include "xtp/RibbonBackstageView.h"
 #include "xtp/RibbonBar.h"
@@ -237,6 +238,11 @@ int LoadRibbonTabs(const std::filesystem::path& file, CXTPRibbonBar* ribbon,
     if (!tabs.empty())
         ribbon->DelayLayout();
     return static_cast<int>(tabs.size());
+}
+
+int LoadRibbonTabs(const wchar_t* file, CXTPRibbonBar* ribbon,
+                   const RibbonBarApplicationParameters& parameters) {
+    return file != nullptr ? LoadRibbonTabs(pal::path::toNative(file), ribbon, parameters) : 0;
 }
 
 void SaveRibbonBar(CXTPRibbonBar* ribbon, Node element, const SavingParameters& parameters) {
