@@ -138,27 +138,7 @@ protected:
         return found;
     }
 
-    pal::gdi::Surface pictureOf(Window w) {
-        XWindowAttributes a{};
-        if (!XGetWindowAttributes(dpy_, w, &a) || a.width <= 0 || a.height <= 0)
-            return {};
-        XImage* image = XGetImage(dpy_, w, 0, 0, static_cast<unsigned>(a.width),
-                                  static_cast<unsigned>(a.height), AllPlanes, ZPixmap);
-        if (!image)
-            return {};
-        pal::gdi::Surface picture = pal::gdi::Surface::create(a.width, a.height);
-        cairo_surface_flush(picture.get());
-        unsigned char* data = cairo_image_surface_get_data(picture.get());
-        const int stride = cairo_image_surface_get_stride(picture.get());
-        for (int y = 0; y < a.height; ++y)
-            for (int x = 0; x < a.width; ++x) {
-                const auto p = static_cast<std::uint32_t>(XGetPixel(image, x, y) & 0xFFFFFF);
-                std::memcpy(data + y * stride + x * 4, &p, 4);
-            }
-        cairo_surface_mark_dirty(picture.get());
-        XDestroyImage(image);
-        return picture;
-    }
+    pal::gdi::Surface pictureOf(Window w) { return pal::test::pictureOfWindow(dpy_, w); }
     // A picture of the window once two looks in a row agree.
     pal::gdi::Surface settled(Window w) {
         pal::gdi::Surface picture;

@@ -133,17 +133,16 @@ inline void askWindowManager(Display* dpy, Window xid, const char* type, long l0
     XFlush(dpy);
 }
 
-// What the X server shows on its whole screen, window manager's frames included, kept as a
-// snapshot under `name` (see keepSnapshot) for a person to look at; false when it cannot be read.
-inline bool keepScreen(Display* dpy, const std::string& name) {
-    const Window root = DefaultRootWindow(dpy);
+// What the X server shows of a window (of the whole screen for the root window, window manager's
+// frames included) as a picture; an empty one when it cannot be read.
+inline pal::gdi::Surface pictureOfWindow(Display* dpy, Window w) {
     XWindowAttributes a{};
-    if (!XGetWindowAttributes(dpy, root, &a))
-        return false;
-    XImage* image = XGetImage(dpy, root, 0, 0, static_cast<unsigned>(a.width),
-                              static_cast<unsigned>(a.height), AllPlanes, ZPixmap);
+    if (!XGetWindowAttributes(dpy, w, &a) || a.width <= 0 || a.height <= 0)
+        return {};
+    XImage* image = XGetImage(dpy, w, 0, 0, static_cast<unsigned>(a.width), static_cast<unsigned>(a.height),
+                              AllPlanes, ZPixmap);
     if (!image)
-        return false;
+        return {};
     pal::gdi::Surface picture = pal::gdi::Surface::create(a.width, a.height);
     if (picture) {
         cairo_surface_flush(picture.get());
@@ -157,6 +156,13 @@ inline bool keepScreen(Display* dpy, const std::string& name) {
         cairo_surface_mark_dirty(picture.get());
     }
     XDestroyImage(image);
+    return picture;
+}
+
+// The whole screen kept as a snapshot under `name` (see keepSnapshot) for a person to look at;
+// false when it cannot be read.
+inline bool keepScreen(Display* dpy, const std::string& name) {
+    const pal::gdi::Surface picture = pictureOfWindow(dpy, DefaultRootWindow(dpy));
     return picture && keepSnapshot(picture, name);
 }
 
