@@ -4,6 +4,7 @@
 // and panes, and a PDM failure at any step is told once and leaves what was reached.
 #include "main_initialisation_fixture.h"
 
+#include "app/DocumentOpening.h"
 #include "app/StartPageThemes.h"
 #include "app/StartPages.h"
 #include "app/WorkmixPage.h"
@@ -15,6 +16,7 @@
 #include "DVTextCore/I18n.h"
 #include "DravikKernel/Document.h"
 #include "DravikKernel/DocumentManager.h"
+#include "DravikKernel/KernelServices.h"
 #include "DravikKernel/Settings.h"
 #include "pal/test/snapshot.h"
 
@@ -242,6 +244,56 @@ TEST_F(PdmPanes, TheStartPageSettingOpensTheStartPageTheWorkMixPageOrBoth) {
         pal::test::pump();
         DVPDMWorkMix::Instance().Disconnect();
     }
+}
+
+// One page tab in each main frame, titled by the program's fallback when the work mix gives no
+// caption, and opened maximised or not as the document in front of it stands.
+TEST_F(PdmPanes, EachMainFrameGetsOnePageTabThatFollowsTheDocumentInFront) {
+    fs::create_directories(vault());
+    put("plan.grb", "x");
+    ASSERT_TRUE(start());
+    CMainFrame* first = onlyFrame();
+    ASSERT_TRUE(DVPDMWorkMix::Instance().Connect(0, L""));
+    const std::wstring fallback = DVLoadString(41446);
+    ASSERT_FALSE(fallback.empty());
+
+    OpenWorkmixPage();
+    OpenWorkmixPage();
+    ASSERT_EQ(pageViews().size(), 1u) << "asked again, the tab is brought to the front";
+    CWorkmixPageView* page = pageViews()[0];
+    EXPECT_EQ(std::wstring(page->GetDocument()->GetTitle().GetString()), fallback);
+    EXPECT_EQ(first->MDIGetActive(), page->GetParentFrame());
+
+    auto* tab = dynamic_cast<CMDIChildWnd*>(page->GetParentFrame());
+    ASSERT_NE(tab, nullptr);
+    for (const BOOL maximised : {FALSE, TRUE}) {
+        SCOPED_TRACE(maximised ? "maximised drawing in front" : "restored drawing in front");
+        ASSERT_NE(OpenDocumentByPath(copySample(maximised ? "b.grb" : "a.grb").c_str()), nullptr);
+        CMDIChildWnd* drawing = first->MDIGetActive();
+        ASSERT_NE(drawing, nullptr);
+        ASSERT_NE(drawing, tab);
+        ::SendMessageW(first->m_hWndMDIClient, maximised ? WM_MDIMAXIMIZE : WM_MDIRESTORE,
+                       reinterpret_cast<WPARAM>(drawing->m_hWnd), 0);
+        pal::test::pump();
+        OpenWorkmixPage();
+        pal::test::pump();
+        EXPECT_EQ(first->MDIGetActive(), tab);
+        EXPECT_EQ(::IsZoomed(tab->m_hWnd) != FALSE, maximised != FALSE);
+    }
+
+    CMainFrame* second = first->Clone();
+    ASSERT_NE(second, nullptr);
+    second->ShowFirstTime();
+    second->ActivateFrame();
+    ASSERT_EQ(GetMainFrame(), second);
+    OpenWorkmixPage();
+    pal::test::pump();
+    ASSERT_EQ(pageViews().size(), 2u) << "the second frame has a tab of its own";
+    CMDIChildWnd* secondTab = second->MDIGetActive();
+    ASSERT_NE(secondTab, nullptr);
+    EXPECT_NE(dynamic_cast<CWorkmixPageDocument*>(secondTab->GetActiveDocument()), nullptr);
+    EXPECT_EQ(UIModuleProxy::Instance().GetChildFrameOwner(secondTab), second);
+    EXPECT_EQ(first->MDIGetActive(), tab) << "the first frame's tab stays where it was";
 }
 
 TEST_F(PdmPanes, AFilePickedInTheArchivesOpensInTheProgramAndOneItCannotOpenIsReportedNeverStarted) {
