@@ -58,6 +58,10 @@ struct Engine {
         bool outline = false; // some face is scalable
         bool bitmap = false;  // some face is a bitmap font
         bool checked = false;
+        // The metrics of the font the enumeration hands out, by character set: making that font
+        // asks the font map for a match over every installed font, so a listing of many
+        // families would otherwise cost the square of their number each time.
+        std::map<BYTE, TEXTMETRICW> enumerated;
     };
     std::vector<Family> families; // sorted by name
 };
@@ -69,7 +73,8 @@ void listFamilies(Engine& e) {
     int count = 0;
     pango_font_map_list_families(e.map, &list, &count);
     for (int i = 0; i < count; ++i)
-        e.families.push_back({text::fromUtf8(pango_font_family_get_name(list[i])), list[i]});
+        e.families.push_back(
+            {text::fromUtf8(pango_font_family_get_name(list[i])), list[i], false, false, false, false, {}});
     g_free(list);
     std::sort(e.families.begin(), e.families.end(),
               [](const auto& a, const auto& b) { return text::compareNoCase(a.name, b.name) < 0; });
@@ -105,11 +110,15 @@ Engine& engine() {
     return *e;
 }
 
-const Engine::Family* installed(std::wstring_view face) {
-    for (const auto& f : engine().families)
-        if (text::equalsNoCase(f.name, face))
-            return &f;
-    return nullptr;
+// The family of a face name (text mutex held); the list is sorted, so a font made or an
+// enumeration's item costs a search, not a walk over every installed family.
+Engine::Family* installed(std::wstring_view face) {
+    auto& families = engine().families;
+    const auto found =
+        std::lower_bound(families.begin(), families.end(), face, [](const auto& f, std::wstring_view name) {
+            return text::compareNoCase(f.name, name) < 0;
+        });
+    return found != families.end() && text::equalsNoCase(found->name, face) ? &*found : nullptr;
 }
 
 PangoFontDescription* describe(const std::wstring& family, const LOGFONTW& log, double em) {
@@ -354,6 +363,26 @@ int GetTextFaceW(HDC handle, int count, LPWSTR buffer) {
     return static_cast<int>(n);
 }
 
+namespace {
+
+// The metrics of an enumerated family's font, made once per family and character set while the
+// family list stands.
+TEXTMETRICW enumeratedMetrics(const LOGFONTW& log) {
+    std::lock_guard lock(textMutex());
+    const std::wstring face(log.lfFaceName, wcsnlen(log.lfFaceName, LF_FACESIZE));
+    Engine::Family* family = installed(face);
+    if (family != nullptr)
+        if (auto known = family->enumerated.find(log.lfCharSet); known != family->enumerated.end())
+            return known->second;
+    auto font = makeFont(log);
+    prepare(*font);
+    if (family != nullptr)
+        family->enumerated[log.lfCharSet] = font->metrics;
+    return font->metrics;
+}
+
+} // namespace
+
 int EnumFontFamiliesExW(HDC handle, const LOGFONTW* filter, FONTENUMPROCW proc, LPARAM param, DWORD) {
     if (!dcOf(handle) || !filter || !proc) {
         SetLastError(ERROR_INVALID_PARAMETER);
@@ -416,24 +445,21 @@ int EnumFontFamiliesExW(HDC handle, const LOGFONTW* filter, FONTENUMPROCW proc, 
                 LOGFONTW lf = systemLogFont(-12);
                 std::wcsncpy(lf.lfFaceName, name.c_str(), LF_FACESIZE - 1);
                 lf.lfCharSet = charset;
-                auto font = makeFont(lf);
-                prepare(*font);
-                if (!font)
-                    continue;
+                const TEXTMETRICW metrics = enumeratedMetrics(lf);
                 ENUMLOGFONTEXW elf{};
-                elf.elfLogFont = font->log;
-                elf.elfLogFont.lfHeight = font->metrics.tmHeight;
+                elf.elfLogFont = lf;
+                elf.elfLogFont.lfHeight = metrics.tmHeight;
                 elf.elfLogFont.lfPitchAndFamily = static_cast<BYTE>(
-                    ((font->metrics.tmPitchAndFamily & TMPF_FIXED_PITCH) ? VARIABLE_PITCH : FIXED_PITCH) |
+                    ((metrics.tmPitchAndFamily & TMPF_FIXED_PITCH) ? VARIABLE_PITCH : FIXED_PITCH) |
                     FF_SWISS);
                 std::wcsncpy(elf.elfFullName, name.c_str(), LF_FULLFACESIZE - 1);
                 std::wcsncpy(elf.elfStyle, L"Regular", LF_FACESIZE - 1);
                 std::wcsncpy(elf.elfScript, script, LF_FACESIZE - 1);
                 NEWTEXTMETRICEXW ntm{};
-                static_cast<TEXTMETRICW&>(ntm.ntmTm) = font->metrics;
+                static_cast<TEXTMETRICW&>(ntm.ntmTm) = metrics;
                 ntm.ntmTm.ntmSizeEM = 2048;
-                ntm.ntmTm.ntmCellHeight = static_cast<UINT>(font->metrics.tmHeight);
-                ntm.ntmTm.ntmAvgWidth = static_cast<UINT>(font->metrics.tmAveCharWidth);
+                ntm.ntmTm.ntmCellHeight = static_cast<UINT>(metrics.tmHeight);
+                ntm.ntmTm.ntmAvgWidth = static_cast<UINT>(metrics.tmAveCharWidth);
                 if (type == RASTER_FONTTYPE)
                     ntm.ntmTm.tmPitchAndFamily &= static_cast<BYTE>(~(TMPF_VECTOR | TMPF_TRUETYPE));
                 answer = proc(&elf.elfLogFont, &ntm.ntmTm, type, param);
