@@ -365,20 +365,17 @@ int GetTextFaceW(HDC handle, int count, LPWSTR buffer) {
 
 namespace {
 
-// The metrics of an enumerated family's font, made once per family and character set while the
-// family list stands.
-TEXTMETRICW enumeratedMetrics(const LOGFONTW& log) {
-    std::lock_guard lock(textMutex());
-    const std::wstring face(log.lfFaceName, wcsnlen(log.lfFaceName, LF_FACESIZE));
-    Engine::Family* family = installed(face);
-    if (family != nullptr)
-        if (auto known = family->enumerated.find(log.lfCharSet); known != family->enumerated.end())
-            return known->second;
+// The metrics of an enumerated family's font in a character set, made once while the family
+// list stands (text mutex held).
+const TEXTMETRICW& enumeratedMetrics(Engine::Family& family, BYTE charset) {
+    if (auto known = family.enumerated.find(charset); known != family.enumerated.end())
+        return known->second;
+    LOGFONTW log = systemLogFont(-12);
+    std::wcsncpy(log.lfFaceName, family.name.c_str(), LF_FACESIZE - 1);
+    log.lfCharSet = charset;
     auto font = makeFont(log);
     prepare(*font);
-    if (family != nullptr)
-        family->enumerated[log.lfCharSet] = font->metrics;
-    return font->metrics;
+    return family.enumerated[charset] = font->metrics;
 }
 
 } // namespace
@@ -390,13 +387,17 @@ int EnumFontFamiliesExW(HDC handle, const LOGFONTW* filter, FONTENUMPROCW proc, 
     }
     struct Listed {
         std::wstring name;
-        bool cyrillic, outline, bitmap;
+        bool outline, bitmap;
+        std::vector<std::pair<BYTE, TEXTMETRICW>> sets; // the character sets offered, with their metrics
     };
+    const std::wstring wanted(filter->lfFaceName, wcsnlen(filter->lfFaceName, LF_FACESIZE));
     std::vector<Listed> families;
     {
         std::lock_guard lock(textMutex());
         FcConfig* config = pango_fc_font_map_get_config(PANGO_FC_FONT_MAP(engine().map));
         for (auto& f : engine().families) {
+            if (!wanted.empty() && !pal::text::equalsNoCase(wanted, f.name))
+                continue;
             if (!f.checked) {
                 const std::string name = pal::text::toUtf8(f.name);
                 FcPattern* pattern = FcPatternBuild(nullptr, FC_FAMILY, FcTypeString,
@@ -421,31 +422,27 @@ int EnumFontFamiliesExW(HDC handle, const LOGFONTW* filter, FONTENUMPROCW proc, 
                     f.outline = true;
                 f.checked = true;
             }
-            families.push_back({f.name, f.cyrillic, f.outline, f.bitmap});
+            Listed& listed = families.emplace_back(Listed{f.name, f.outline, f.bitmap, {}});
+            for (const BYTE charset : {BYTE(ANSI_CHARSET), BYTE(RUSSIAN_CHARSET)})
+                if ((charset == ANSI_CHARSET || f.cyrillic) &&
+                    (filter->lfCharSet == DEFAULT_CHARSET || filter->lfCharSet == charset))
+                    listed.sets.emplace_back(charset, enumeratedMetrics(f, charset));
         }
     }
-    const std::wstring wanted(filter->lfFaceName, wcsnlen(filter->lfFaceName, LF_FACESIZE));
     int answer = 1;
     for (const Listed& family : families) {
         const std::wstring& name = family.name;
-        if (!wanted.empty() && !pal::text::equalsNoCase(wanted, name))
-            continue;
-        std::vector<std::pair<BYTE, const wchar_t*>> sets{{ANSI_CHARSET, L"Western"}};
-        if (family.cyrillic)
-            sets.emplace_back(RUSSIAN_CHARSET, L"Cyrillic");
         std::vector<DWORD> types;
         if (family.outline)
             types.push_back(TRUETYPE_FONTTYPE);
         if (family.bitmap)
             types.push_back(RASTER_FONTTYPE);
         for (const DWORD type : types) {
-            for (const auto& [charset, script] : sets) {
-                if (filter->lfCharSet != DEFAULT_CHARSET && filter->lfCharSet != charset)
-                    continue;
+            for (const auto& [charset, metrics] : family.sets) {
                 LOGFONTW lf = systemLogFont(-12);
                 std::wcsncpy(lf.lfFaceName, name.c_str(), LF_FACESIZE - 1);
                 lf.lfCharSet = charset;
-                const TEXTMETRICW metrics = enumeratedMetrics(lf);
+                const wchar_t* script = charset == RUSSIAN_CHARSET ? L"Cyrillic" : L"Western";
                 ENUMLOGFONTEXW elf{};
                 elf.elfLogFont = lf;
                 elf.elfLogFont.lfHeight = metrics.tmHeight;
