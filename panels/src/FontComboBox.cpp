@@ -61,16 +61,17 @@ std::vector<std::wstring> fontFiles() {
 // The installed fonts to list: TrueType and device fonts whose face no font of another type
 // carries, sorted as the kernel sorts fonts, each face once.
 std::vector<LOGFONTW> installedFonts(const CFontComboBoxList::FontSource& source) {
+    // One enumeration: the faces of other types are known only once it ends.
     std::set<std::wstring> otherTypes;
-    source([&](const LOGFONTW& font, DWORD type) {
-        if (type != DEVICE_FONTTYPE && type != TRUETYPE_FONTTYPE)
-            otherTypes.insert(faceOf(font));
-    });
     std::vector<LOGFONTW> kept;
     source([&](const LOGFONTW& font, DWORD type) {
-        if ((type == DEVICE_FONTTYPE || type == TRUETYPE_FONTTYPE) && !otherTypes.contains(faceOf(font)))
+        if (type == DEVICE_FONTTYPE || type == TRUETYPE_FONTTYPE)
             kept.push_back(font);
+        else
+            otherTypes.insert(faceOf(font));
     });
+    if (!otherTypes.empty())
+        std::erase_if(kept, [&](const LOGFONTW& font) { return otherTypes.contains(faceOf(font)); });
     std::stable_sort(kept.begin(), kept.end(), [](const LOGFONTW& a, const LOGFONTW& b) {
         return Dravik::CompareFontNames(faceOf(a).c_str(), faceOf(b).c_str()) < 0;
     });

@@ -58,6 +58,10 @@ struct Engine {
         bool outline = false; // some face is scalable
         bool bitmap = false;  // some face is a bitmap font
         bool checked = false;
+        // The metrics of the font the enumeration hands out, by character set: making that font
+        // asks the font map for a match over every installed font, so a listing of many
+        // families would otherwise cost the square of their number each time.
+        std::map<BYTE, TEXTMETRICW> enumerated;
     };
     std::vector<Family> families; // sorted by name
 };
@@ -69,7 +73,8 @@ void listFamilies(Engine& e) {
     int count = 0;
     pango_font_map_list_families(e.map, &list, &count);
     for (int i = 0; i < count; ++i)
-        e.families.push_back({text::fromUtf8(pango_font_family_get_name(list[i])), list[i]});
+        e.families.push_back(
+            {text::fromUtf8(pango_font_family_get_name(list[i])), list[i], false, false, false, false, {}});
     g_free(list);
     std::sort(e.families.begin(), e.families.end(),
               [](const auto& a, const auto& b) { return text::compareNoCase(a.name, b.name) < 0; });
@@ -105,11 +110,15 @@ Engine& engine() {
     return *e;
 }
 
-const Engine::Family* installed(std::wstring_view face) {
-    for (const auto& f : engine().families)
-        if (text::equalsNoCase(f.name, face))
-            return &f;
-    return nullptr;
+// The family of a face name (text mutex held); the list is sorted, so a font made or an
+// enumeration's item costs a search, not a walk over every installed family.
+Engine::Family* installed(std::wstring_view face) {
+    auto& families = engine().families;
+    const auto found =
+        std::lower_bound(families.begin(), families.end(), face, [](const auto& f, std::wstring_view name) {
+            return text::compareNoCase(f.name, name) < 0;
+        });
+    return found != families.end() && text::equalsNoCase(found->name, face) ? &*found : nullptr;
 }
 
 PangoFontDescription* describe(const std::wstring& family, const LOGFONTW& log, double em) {
@@ -354,6 +363,23 @@ int GetTextFaceW(HDC handle, int count, LPWSTR buffer) {
     return static_cast<int>(n);
 }
 
+namespace {
+
+// The metrics of an enumerated family's font in a character set, made once while the family
+// list stands (text mutex held).
+const TEXTMETRICW& enumeratedMetrics(Engine::Family& family, BYTE charset) {
+    if (auto known = family.enumerated.find(charset); known != family.enumerated.end())
+        return known->second;
+    LOGFONTW log = systemLogFont(-12);
+    std::wcsncpy(log.lfFaceName, family.name.c_str(), LF_FACESIZE - 1);
+    log.lfCharSet = charset;
+    auto font = makeFont(log);
+    prepare(*font);
+    return family.enumerated[charset] = font->metrics;
+}
+
+} // namespace
+
 int EnumFontFamiliesExW(HDC handle, const LOGFONTW* filter, FONTENUMPROCW proc, LPARAM param, DWORD) {
     if (!dcOf(handle) || !filter || !proc) {
         SetLastError(ERROR_INVALID_PARAMETER);
@@ -361,13 +387,17 @@ int EnumFontFamiliesExW(HDC handle, const LOGFONTW* filter, FONTENUMPROCW proc, 
     }
     struct Listed {
         std::wstring name;
-        bool cyrillic, outline, bitmap;
+        bool outline, bitmap;
+        std::vector<std::pair<BYTE, TEXTMETRICW>> sets; // the character sets offered, with their metrics
     };
+    const std::wstring wanted(filter->lfFaceName, wcsnlen(filter->lfFaceName, LF_FACESIZE));
     std::vector<Listed> families;
     {
         std::lock_guard lock(textMutex());
         FcConfig* config = pango_fc_font_map_get_config(PANGO_FC_FONT_MAP(engine().map));
         for (auto& f : engine().families) {
+            if (!wanted.empty() && !pal::text::equalsNoCase(wanted, f.name))
+                continue;
             if (!f.checked) {
                 const std::string name = pal::text::toUtf8(f.name);
                 FcPattern* pattern = FcPatternBuild(nullptr, FC_FAMILY, FcTypeString,
@@ -392,48 +422,41 @@ int EnumFontFamiliesExW(HDC handle, const LOGFONTW* filter, FONTENUMPROCW proc, 
                     f.outline = true;
                 f.checked = true;
             }
-            families.push_back({f.name, f.cyrillic, f.outline, f.bitmap});
+            Listed& listed = families.emplace_back(Listed{f.name, f.outline, f.bitmap, {}});
+            for (const BYTE charset : {BYTE(ANSI_CHARSET), BYTE(RUSSIAN_CHARSET)})
+                if ((charset == ANSI_CHARSET || f.cyrillic) &&
+                    (filter->lfCharSet == DEFAULT_CHARSET || filter->lfCharSet == charset))
+                    listed.sets.emplace_back(charset, enumeratedMetrics(f, charset));
         }
     }
-    const std::wstring wanted(filter->lfFaceName, wcsnlen(filter->lfFaceName, LF_FACESIZE));
     int answer = 1;
     for (const Listed& family : families) {
         const std::wstring& name = family.name;
-        if (!wanted.empty() && !pal::text::equalsNoCase(wanted, name))
-            continue;
-        std::vector<std::pair<BYTE, const wchar_t*>> sets{{ANSI_CHARSET, L"Western"}};
-        if (family.cyrillic)
-            sets.emplace_back(RUSSIAN_CHARSET, L"Cyrillic");
         std::vector<DWORD> types;
         if (family.outline)
             types.push_back(TRUETYPE_FONTTYPE);
         if (family.bitmap)
             types.push_back(RASTER_FONTTYPE);
         for (const DWORD type : types) {
-            for (const auto& [charset, script] : sets) {
-                if (filter->lfCharSet != DEFAULT_CHARSET && filter->lfCharSet != charset)
-                    continue;
+            for (const auto& [charset, metrics] : family.sets) {
                 LOGFONTW lf = systemLogFont(-12);
                 std::wcsncpy(lf.lfFaceName, name.c_str(), LF_FACESIZE - 1);
                 lf.lfCharSet = charset;
-                auto font = makeFont(lf);
-                prepare(*font);
-                if (!font)
-                    continue;
+                const wchar_t* script = charset == RUSSIAN_CHARSET ? L"Cyrillic" : L"Western";
                 ENUMLOGFONTEXW elf{};
-                elf.elfLogFont = font->log;
-                elf.elfLogFont.lfHeight = font->metrics.tmHeight;
+                elf.elfLogFont = lf;
+                elf.elfLogFont.lfHeight = metrics.tmHeight;
                 elf.elfLogFont.lfPitchAndFamily = static_cast<BYTE>(
-                    ((font->metrics.tmPitchAndFamily & TMPF_FIXED_PITCH) ? VARIABLE_PITCH : FIXED_PITCH) |
+                    ((metrics.tmPitchAndFamily & TMPF_FIXED_PITCH) ? VARIABLE_PITCH : FIXED_PITCH) |
                     FF_SWISS);
                 std::wcsncpy(elf.elfFullName, name.c_str(), LF_FULLFACESIZE - 1);
                 std::wcsncpy(elf.elfStyle, L"Regular", LF_FACESIZE - 1);
                 std::wcsncpy(elf.elfScript, script, LF_FACESIZE - 1);
                 NEWTEXTMETRICEXW ntm{};
-                static_cast<TEXTMETRICW&>(ntm.ntmTm) = font->metrics;
+                static_cast<TEXTMETRICW&>(ntm.ntmTm) = metrics;
                 ntm.ntmTm.ntmSizeEM = 2048;
-                ntm.ntmTm.ntmCellHeight = static_cast<UINT>(font->metrics.tmHeight);
-                ntm.ntmTm.ntmAvgWidth = static_cast<UINT>(font->metrics.tmAveCharWidth);
+                ntm.ntmTm.ntmCellHeight = static_cast<UINT>(metrics.tmHeight);
+                ntm.ntmTm.ntmAvgWidth = static_cast<UINT>(metrics.tmAveCharWidth);
                 if (type == RASTER_FONTTYPE)
                     ntm.ntmTm.tmPitchAndFamily &= static_cast<BYTE>(~(TMPF_VECTOR | TMPF_TRUETYPE));
                 answer = proc(&elf.elfLogFont, &ntm.ntmTm, type, param);
