@@ -1451,6 +1451,14 @@ TEST_F(ProgramWithPdmVaultOnX11,
     ASSERT_TRUE(eventually([&] { return titleOf(main).find("plan") != std::string::npos; })) << titleOf(main);
     EXPECT_TRUE(fs::exists(documents() / "PDM Vault" / ".pdm" / "work" / "Assembly" / "plan.grb"));
     EXPECT_TRUE(keepPicture(main, "x11-pdm-picked"));
+
+    // Disconnected, the page's tab stays, empty.
+    ASSERT_TRUE(firstPdmEntry(main));
+    pal::test::clickAt(dpy_, frame.left + 345, frame.top + 171);
+    ASSERT_TRUE(eventually([&] { return titleOf(main).find("Work mix") != std::string::npos; }))
+        << titleOf(main);
+    EXPECT_TRUE(eventually([&] { return darkPixels(main, kPageText) == 0; })) << "the page emptied";
+    EXPECT_TRUE(keepPicture(main, "x11-pdm-disconnected"));
 }
 
 } // namespace
