@@ -159,6 +159,8 @@ void CWorkmixPageView::ReleasePage() {
     }
     DVPDMProxy::Release(m_page);
     m_page = nullptr;
+    if (m_hWnd != nullptr)
+        ::InvalidateRect(m_hWnd, nullptr, TRUE);
 }
 
 LRESULT CWorkmixPageView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -188,10 +190,15 @@ LRESULT CWorkmixPageView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         }
         return result;
     }
-    case WM_ERASEBKGND:
+    case WM_ERASEBKGND: {
         if (m_page != nullptr)
             return 1;
-        break;
+        // Without a page the tab is empty: what another window left there must not show.
+        RECT client;
+        GetClientRect(&client);
+        ::FillRect(reinterpret_cast<HDC>(wParam), &client, ::GetSysColorBrush(COLOR_WINDOW));
+        return 1;
+    }
     default:
         break;
     }

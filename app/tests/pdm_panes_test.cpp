@@ -330,8 +330,10 @@ TEST_F(PdmPanes, APdmFailureAtEachStepIsToldOnceAndLeavesTheStateReached) {
     const Case cases[] = {
         {"connect", false, false, false, nullptr},
         {"page", true, false, true, L"Work mix"},
+        {"page-window", true, false, true, L"Work mix"},
         {"descriptor", true, true, true, L"Work mix"},
         {"explorer", true, true, false, L"Works archive home"},
+        {"explorer-window", true, true, false, L"Works archive home"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.failing);

@@ -1368,3 +1368,97 @@ TEST_F(ClassicProgramOnX11, MovingTheSelectionShowsItsFiltersAndEditsOnTheSystem
     EXPECT_EQ(leftOver, 0);
     EXPECT_TRUE(eventually([&] { return focused() == main; })) << "the keyboard goes back to the window";
 }
+
+namespace {
+
+// A PDM vault in the person's Documents, "PDM Vault", holding a copy of the sample drawing, and
+// the settings naming a PDM system, so the caption offers the PDM popup.
+class ProgramWithPdmVaultOnX11 : public ProgramOnX11 {
+protected:
+    void arrange() override {
+        const fs::path vault = documents() / "PDM Vault";
+        fs::create_directories(vault / "Assembly");
+        fs::copy_file(binDir() / "Samples" / "sample-a3.grb", vault / "Assembly" / "plan.grb");
+        HKEY key = nullptr;
+        ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER,
+                                  L"Software\\Dravik\\DRAVIK CAD 18.0\\Profiles\\Current\\Settings", 0,
+                                  nullptr, 0, KEY_WRITE, nullptr, &key, nullptr),
+                  ERROR_SUCCESS);
+        const std::wstring pdm = L"PDM Vault";
+        RegSetValueExW(key, L"PdmText", 0, REG_SZ, reinterpret_cast<const BYTE*>(pdm.c_str()),
+                       static_cast<DWORD>((pdm.size() + 1) * sizeof(wchar_t)));
+        RegCloseKey(key);
+    }
+    // Opens the PDM popup, which stands in the caption left of the frame's three caption
+    // buttons, and clicks the first entry it shows (connect, while disconnected). False when the
+    // popup does not open.
+    bool firstPdmEntry(Window main) {
+        const RECT frame = onScreen(main);
+        const std::vector<Window> before = topLevel();
+        pal::test::clickAt(dpy_, frame.right - 225, frame.top + 24);
+        Window popup = 0;
+        const bool opened = eventually([&] {
+            for (Window w : topLevel())
+                if (std::find(before.begin(), before.end(), w) == before.end())
+                    popup = w;
+            return popup != 0;
+        });
+        if (!opened)
+            return false;
+        const RECT items = onScreen(popup);
+        pal::test::clickAt(dpy_, items.left + 40, items.top + 14);
+        return true;
+    }
+    // How many pixels of a rectangle of the window are dark, as text is.
+    int darkPixels(Window w, const RECT& r) {
+        const pal::gdi::Surface shown = pictureOf(w);
+        if (!shown)
+            return -1;
+        cairo_surface_flush(shown.get());
+        const unsigned char* data = cairo_image_surface_get_data(shown.get());
+        const int stride = cairo_image_surface_get_stride(shown.get());
+        int count = 0;
+        for (int y = std::max(0, int(r.top)); y < std::min(shown.height(), int(r.bottom)); ++y)
+            for (int x = std::max(0, int(r.left)); x < std::min(shown.width(), int(r.right)); ++x) {
+                const std::uint32_t p = reinterpret_cast<const std::uint32_t*>(data + y * stride)[x];
+                count += ((p >> 16) & 0xFF) < 0x60 && ((p >> 8) & 0xFF) < 0x60 && (p & 0xFF) < 0x60 ? 1 : 0;
+            }
+        return count;
+    }
+};
+
+// Where the page's text and the archives' first row show in the main window as it starts.
+constexpr RECT kPageText{320, 195, 700, 260};
+constexpr RECT kFirstArchive{318, 748, 700, 770};
+
+TEST_F(ProgramWithPdmVaultOnX11,
+       ConnectingFromTheCaptionsPopupOpensThePageAndTheArchivesAndAPickedFileOpensAsADrawing) {
+    const Window main = started();
+    ASSERT_NE(main, 0u);
+    ASSERT_TRUE(firstPdmEntry(main)) << "the PDM popup opens";
+    ASSERT_TRUE(eventually([&] { return titleOf(main).find("Work mix") != std::string::npos; }))
+        << titleOf(main);
+    ASSERT_TRUE(eventually([&] { return darkPixels(main, kFirstArchive) > 50; }))
+        << "the archives list the vault";
+    EXPECT_GT(darkPixels(main, kPageText), 100) << "the page tells the vault";
+    EXPECT_TRUE(keepPicture(main, "x11-pdm-connected"));
+
+    // The drawing's row picked as a person picks it: a double click.
+    const RECT frame = onScreen(main);
+    pal::test::clickAt(dpy_, frame.left + 360, frame.top + 758);
+    pal::test::click(dpy_);
+    XSync(dpy_, False);
+    ASSERT_TRUE(eventually([&] { return titleOf(main).find("plan") != std::string::npos; })) << titleOf(main);
+    EXPECT_TRUE(fs::exists(documents() / "PDM Vault" / ".pdm" / "work" / "Assembly" / "plan.grb"));
+    EXPECT_TRUE(keepPicture(main, "x11-pdm-picked"));
+
+    // Disconnected, the page's tab stays, empty.
+    ASSERT_TRUE(firstPdmEntry(main));
+    pal::test::clickAt(dpy_, frame.left + 345, frame.top + 171);
+    ASSERT_TRUE(eventually([&] { return titleOf(main).find("Work mix") != std::string::npos; }))
+        << titleOf(main);
+    EXPECT_TRUE(eventually([&] { return darkPixels(main, kPageText) == 0; })) << "the page emptied";
+    EXPECT_TRUE(keepPicture(main, "x11-pdm-disconnected"));
+}
+
+} // namespace

@@ -6,6 +6,7 @@
 
 #include "DVDiagnostics/DVLog.h"
 #include "pal/path.h"
+#include "pal/text.h"
 #include "win/module_resources.h"
 #include "windows.h"
 
@@ -132,7 +133,9 @@ DVPDMWorkingCopyProxy* CheckOut(const std::wstring& relative) {
     if (detail::Fails("checkout"))
         throw DVPDMExceptionProxy("The working copy of \"" + fs::path(relative).string() +
                                   "\" cannot be made");
-    const fs::path piece = pal::path::toNative(relative);
+    // A row is relative to the vault: read as a program path it would be taken from the current
+    // folder, which is wherever the program was started.
+    const fs::path piece = fs::path(pal::text::toUtf8(relative)).lexically_normal();
     const fs::path vault = VaultFolder();
     std::error_code error;
     if (!staysInside(piece) || !fs::is_regular_file(vault / piece, error))

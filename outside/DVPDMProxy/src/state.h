@@ -1,6 +1,8 @@
 // The work mix's switch and the files a test scripted, shared with the test hooks.
 #pragma once
 
+#include "pal/visibility.h"
+
 #include <array>
 #include <atomic>
 #include <map>
@@ -9,6 +11,11 @@
 #include <set>
 #include <string>
 #include <vector>
+
+// The shared kernel carries this library. Hidden, these would leave the test hooks, linked into a
+// test program, a second state beside the kernel's, and the vault's windows would read a switch
+// the work mix never sets. Exported, the work mix, its windows and the hooks share one state.
+DV_EXPORTS_BEGIN
 
 namespace dvpdm::detail {
 
@@ -61,3 +68,5 @@ std::wstring fold(const std::wstring& path);
 void record(std::wstring call);
 
 } // namespace dvpdm::detail
+
+DV_EXPORTS_END

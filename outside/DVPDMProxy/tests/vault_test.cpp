@@ -12,6 +12,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <linux/capability.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -203,6 +204,24 @@ TEST_F(Vault, AWorkingCopyIsMadeOnlyOfAFileInsideTheVault) {
         EXPECT_THROW(DVPDMProxy::Release(dvpdm::CheckOut(path)), DVPDMExceptionProxy) << path;
     DVPDMWorkingCopyProxy* copy = dvpdm::CheckOut(L"plan.grb");
     EXPECT_TRUE(fs::exists(pal::path::toNative(copy->GetLocalPath())));
+    DVPDMProxy::Release(copy);
+}
+
+// The program starts in the person's Documents, beside the vault: a row's path is the vault's,
+// never one under the current folder.
+TEST_F(Vault, AWorkingCopyIsMadeOfTheVaultsFileWhateverTheCurrentFolder) {
+    smallVault();
+    put("Assembly/plan.grb", "the vault's");
+    ASSERT_TRUE(DVPDMWorkMix::Instance().Connect(1, L""));
+    const fs::path before = fs::current_path();
+    fs::current_path(vault().parent_path());
+    DVPDMWorkingCopyProxy* copy = nullptr;
+    EXPECT_NO_THROW(copy = dvpdm::CheckOut(L"Assembly/plan.grb"));
+    fs::current_path(before);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(pal::path::toNative(copy->GetLocalPath()), vault() / ".pdm" / "work" / "Assembly" / "plan.grb");
+    std::ifstream made(pal::path::toNative(copy->GetLocalPath()));
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(made), {}), "the vault's");
     DVPDMProxy::Release(copy);
 }
 
