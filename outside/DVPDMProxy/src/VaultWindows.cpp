@@ -58,7 +58,8 @@ void paintPage(HWND hwnd) {
     line(L"Work mix: " + (page != nullptr ? page->GetName() : std::wstring()));
     line(L"Vault: " + pal::path::fromNative(vault));
     try {
-        line(std::to_wstring(dvpdm::ListVault(vault).size()) + L" files in the vault");
+        const size_t files = dvpdm::ListVault(vault).size();
+        line(std::to_wstring(files) + (files == 1 ? L" file in the vault" : L" files in the vault"));
     } catch (const DVPDMException& failure) {
         line(L"The vault cannot be read.");
     }
