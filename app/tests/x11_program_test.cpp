@@ -1391,7 +1391,7 @@ protected:
     }
     // Opens the PDM popup, which stands in the caption left of the frame's three caption
     // buttons, and clicks the first entry it shows (connect, while disconnected). False when the
-    // popup does not open.
+    // popup does not open or does not close.
     bool firstPdmEntry(Window main) {
         const RECT frame = onScreen(main);
         const std::vector<Window> before = topLevel();
@@ -1407,7 +1407,12 @@ protected:
             return false;
         const RECT items = onScreen(popup);
         pal::test::clickAt(dpy_, items.left + 40, items.top + 14);
-        return true;
+        // Only once the popup has gone has the program taken the click: a click sent before would
+        // land on the popup's way out rather than where it is aimed.
+        return eventually([&] {
+            const std::vector<Window> now = topLevel();
+            return std::find(now.begin(), now.end(), popup) == now.end();
+        });
     }
     // How many pixels of a rectangle of the window are dark, as text is.
     int darkPixels(Window w, const RECT& r) {
