@@ -113,6 +113,17 @@ protected:
 
     // What the sandbox holds before the program starts.
     virtual void arrange() {}
+    // A text value of the current profile's settings, as a person's earlier sessions left it.
+    static void setSetting(const wchar_t* name, const std::wstring& value) {
+        HKEY key = nullptr;
+        ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER,
+                                  L"Software\\Dravik\\DRAVIK CAD 18.0\\Profiles\\Current\\Settings", 0,
+                                  nullptr, 0, KEY_WRITE, nullptr, &key, nullptr),
+                  ERROR_SUCCESS);
+        RegSetValueExW(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+                       static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));
+        RegCloseKey(key);
+    }
 
     // A folder searched for desktop programs before the person's own, so that a test stands in
     // for one (the mail composer) instead of reaching the real desktop.
@@ -493,17 +504,7 @@ TEST_F(ProgramOnX11, ADrawingOpenedByKeysIsSavedUndoneRedoneSavedAsAndClosedByKe
 // A profile that auto-saves a drawing as soon as it changes.
 class ProgramAutoSavingOnX11 : public ProgramOnX11 {
 protected:
-    void arrange() override {
-        HKEY key = nullptr;
-        ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER,
-                                  L"Software\\Dravik\\DRAVIK CAD 18.0\\Profiles\\Current\\Settings", 0,
-                                  nullptr, 0, KEY_WRITE, nullptr, &key, nullptr),
-                  ERROR_SUCCESS);
-        const std::wstring minutes = L"0";
-        RegSetValueExW(key, L"AutoSaveMinutes", 0, REG_SZ, reinterpret_cast<const BYTE*>(minutes.c_str()),
-                       static_cast<DWORD>((minutes.size() + 1) * sizeof(wchar_t)));
-        RegCloseKey(key);
-    }
+    void arrange() override { setSetting(L"AutoSaveMinutes", L"0"); }
 };
 
 TEST_F(ProgramAutoSavingOnX11, TheAutoSaveWindowShowsItsTextWhileTheChangedDrawingIsSaved) {
@@ -1379,15 +1380,7 @@ protected:
         const fs::path vault = documents() / "PDM Vault";
         fs::create_directories(vault / "Assembly");
         fs::copy_file(binDir() / "Samples" / "sample-a3.grb", vault / "Assembly" / "plan.grb");
-        HKEY key = nullptr;
-        ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER,
-                                  L"Software\\Dravik\\DRAVIK CAD 18.0\\Profiles\\Current\\Settings", 0,
-                                  nullptr, 0, KEY_WRITE, nullptr, &key, nullptr),
-                  ERROR_SUCCESS);
-        const std::wstring pdm = L"PDM Vault";
-        RegSetValueExW(key, L"PdmText", 0, REG_SZ, reinterpret_cast<const BYTE*>(pdm.c_str()),
-                       static_cast<DWORD>((pdm.size() + 1) * sizeof(wchar_t)));
-        RegCloseKey(key);
+        setSetting(L"PdmText", L"PDM Vault");
     }
     // Opens the PDM popup, which stands in the caption left of the frame's three caption
     // buttons, and clicks the first entry it shows (connect, while disconnected). False when the
