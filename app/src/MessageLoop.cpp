@@ -7,6 +7,7 @@
 #include "app/TutorialDocument.h"
 
 #include "DVDiagnostics/NotBuiltYet.h"
+#include "DVPDMProxy/WorkMix.h"
 #include "DravikKernel/Document.h"
 #include "DravikKernel/DocumentManager.h"
 #include "DravikKernel/DocumentsMenu.h"
@@ -142,7 +143,10 @@ BOOL CDvw32App::OnIdle(LONG lCount) {
     GlobalContainer::Instance().OnSessionIdle();
     CXTPReportControl::FreeRowBatchExtraData();
     UpdatePopupToolbar();
-    DV_NOT_BUILT_YET("OnIdle: the configurations and PDM windows");
+    DV_NOT_BUILT_YET("OnIdle: the configurations window");
+    // A copy keeps the object alive while its idle call may end the connection and drop ours.
+    if (const std::shared_ptr<DVPDMObject> pdm = m_pdmObject)
+        pdm->OnIdle();
     if (auto* requirements = dynamic_cast<techreq::TechRequirementWindow*>(GetTechRequirementsWindow(false)))
         requirements->OnIdleUpdate();
     return TRUE;

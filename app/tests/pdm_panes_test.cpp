@@ -215,6 +215,27 @@ TEST_F(PdmPanes, ConnectingOpensThePageAndFillsThePanesALostConnectionEmptiesThe
     EXPECT_NE(orsaWindow(1012)->GetHostedWindow(), nullptr);
 }
 
+// A vault that goes away while connected (a share lost, a drive unplugged) is noticed in the
+// program's idle time: the connection ends as if the person had ended it.
+TEST_F(PdmPanes, AVaultThatGoesAwayEndsTheConnectionAtTheNextIdleTimeAndEmptiesThePanes) {
+    drawingsVault();
+    ASSERT_TRUE(start());
+    command(2074);
+    ASSERT_TRUE(DVPDMWorkMix::Instance().IsEnabled());
+    ASSERT_TRUE(paneOpen(1012));
+    app->OnIdle(0);
+    EXPECT_TRUE(DVPDMWorkMix::Instance().IsEnabled()) << "the vault is still there";
+
+    fs::rename(vault(), vault().string() + ".gone");
+    app->OnIdle(0);
+    pal::test::pump();
+    EXPECT_FALSE(DVPDMWorkMix::Instance().IsEnabled());
+    EXPECT_FALSE(paneOpen(1012));
+    EXPECT_EQ(orsaWindow(1012)->GetHostedWindow(), nullptr);
+    ASSERT_EQ(pageViews().size(), 1u);
+    EXPECT_EQ(pageViews()[0]->GetPageWindow(), nullptr) << "the page's tab stays, empty";
+}
+
 // The start-page setting chooses the start page, the work-mix page in its place, or both; a work
 // mix that offers no page leaves the start page to stand alone whatever the setting says.
 TEST_F(PdmPanes, TheStartPageSettingOpensTheStartPageTheWorkMixPageOrBoth) {

@@ -122,6 +122,18 @@ void DVPDMObject::RunWorkMix() {
     DV_NOT_BUILT_YET("the PDM system: the work-mix operation");
 }
 
+void DVPDMObject::OnIdle() {
+    DVPDMWorkMix& workMix = DVPDMWorkMix::Instance();
+    // A connection a test allows has no vault to lose.
+    if (!workMix.IsEnabled() || dvpdm::detail::workMixCanConnect().load())
+        return;
+    std::error_code error;
+    if (std::filesystem::is_directory(dvpdm::VaultFolder(), error))
+        return;
+    DVLog_Write(DVLogWarning, "PDM: the vault folder has gone; the connection ends");
+    workMix.Disconnect();
+}
+
 void DVPDMException::Report() const {
     DVLog_Write(DVLogWarning, "PDM: %s", what());
 }

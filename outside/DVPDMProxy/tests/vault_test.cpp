@@ -103,6 +103,25 @@ TEST_F(Vault, ConnectsOnlyToAVaultFolderThatExistsAndReportsItsName) {
     workMix.SetConnectionListener(nullptr);
 }
 
+TEST_F(Vault, AVaultFolderThatGoesEndsTheConnectionAtTheNextIdleCallAndIsToldOnce) {
+    smallVault();
+    DVPDMWorkMix& workMix = DVPDMWorkMix::Instance();
+    std::vector<bool> heard;
+    workMix.SetConnectionListener([&heard](bool connected) { heard.push_back(connected); });
+    ASSERT_TRUE(workMix.Connect(1, L""));
+    const std::shared_ptr<DVPDMObject> pdm = workMix.GetPDMObject();
+    ASSERT_NE(pdm, nullptr);
+
+    pdm->OnIdle();
+    EXPECT_TRUE(workMix.IsEnabled()) << "the vault is still there";
+    fs::rename(vault(), vault().string() + ".moved");
+    pdm->OnIdle();
+    EXPECT_FALSE(workMix.IsEnabled());
+    pdm->OnIdle();
+    EXPECT_EQ(heard, (std::vector<bool>{true, false}));
+    workMix.SetConnectionListener(nullptr);
+}
+
 TEST_F(Vault, AVaultThatIsAFileOrRefusesTheConnectionLeavesTheWorkMixDisconnected) {
     fs::create_directories(vault().parent_path());
     std::ofstream(vault()) << "not a folder";

@@ -26,6 +26,9 @@ class DVPDMObject {
 public:
     // The work-mix page's operation; throws DVPDMException when the system cannot run it.
     void RunWorkMix();
+    // The program's idle time: a vault folder that has gone (a drive unplugged, a share lost) ends
+    // the connection, so no pane goes on offering files that cannot be reached.
+    void OnIdle();
 };
 
 class DVPDMFileObject;
