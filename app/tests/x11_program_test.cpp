@@ -1035,7 +1035,7 @@ TEST_F(ProgramOnX11, AFragmentDroppedFromTheDesktopOnTheDrawingGoesInAsOneUndoSt
     const POINT at{(r.left + r.right) / 2, (r.top + r.bottom) / 2 + 40};
     pal::test::Peer source(
         (binDir() / "dvpal_ole_x11_dnd_source").string(),
-        {server_.name(), kMain, std::to_string(at.x), std::to_string(at.y), fileUri(bolt) + "\r\n"});
+        {server_.name(), titleOf(main), std::to_string(at.x), std::to_string(at.y), fileUri(bolt) + "\r\n"});
     ASSERT_TRUE(eventually([&] { return source.ended(); }));
     EXPECT_EQ(source.heard(), "status 1 XdndActionCopy\nfinished 1 XdndActionCopy\n");
     ASSERT_TRUE(eventually([&] { return focused() == main; }));
@@ -1046,6 +1046,21 @@ TEST_F(ProgramOnX11, AFragmentDroppedFromTheDesktopOnTheDrawingGoesInAsOneUndoSt
     chord({XK_Control_L}, XK_z);
     chord({XK_Control_L}, XK_s);
     EXPECT_TRUE(eventually([&] { return elementsIn(plan) == before; })) << "one Ctrl+Z took it all out";
+
+    // Of two files the person chooses one: the first row by keys.
+    const fs::path washer = documents() / "washer.grb";
+    fs::copy_file(bolt, washer);
+    pal::test::Peer two((binDir() / "dvpal_ole_x11_dnd_source").string(),
+                        {server_.name(), titleOf(main), std::to_string(at.x), std::to_string(at.y),
+                         fileUri(bolt) + "\r\n" + fileUri(washer) + "\r\n"});
+    Window dialog = 0;
+    ASSERT_TRUE(
+        eventually([&] { return (dialog = titled("Choose the file to insert")) != 0 && focused() != main; }));
+    EXPECT_TRUE(keepPicture(dialog, "x11-file-selection-dialog"));
+    keys({XK_Down, XK_Return});
+    ASSERT_TRUE(eventually([&] { return two.ended() && focused() == main; }));
+    chord({XK_Control_L}, XK_s);
+    EXPECT_TRUE(eventually([&] { return elementsIn(plan) == before + 2; })) << elementsIn(plan);
 }
 
 // Pictures of the four usual formats, chosen in the open dialog by keys, each open in a window
