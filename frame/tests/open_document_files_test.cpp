@@ -8,6 +8,7 @@
 #include "DravikKernel/EditionModuleProxies.h"
 #include "DravikKernel/ModuleProxies.h"
 #include "DravikKernel/test/hooks.h"
+#include "docbrowser/PreviewFormFactorApplyManager.h"
 #include "pal/path.h"
 #include "pal/test/sandbox_test.h"
 #include "pal/text.h"
@@ -170,6 +171,32 @@ TEST_F(OpenDocumentFilesTest, TheAnnotateModuleOpensEachFileWhenItIsThere) {
                          "AnnotateModuleProxy::OpenFile(" + pal::text::toUtf8(a) + ",0,-1)"),
               1);
     AnnotateModuleProxy::Detach();
+}
+
+// A form factor chosen for a document in the documents browser waits for it: opened alone, the
+// document takes the chosen values into its variables of those names, and nothing waits any more;
+// opened among others it takes nothing and the choice still waits.
+TEST_F(OpenDocumentFilesTest, AChosenFormFactorGoesToItsDocumentOpenedAlone) {
+    auto& formFactor = DocumentsMenu::PreviewFormFactorApplyManager::Instance();
+    DocInitParams options = DocumentManager::GetDefaultInitParams();
+    options.flags |= DocInitParams::kHidden;
+    const auto designerOf = [](CDvw32Doc* document) { return document->Cont2D()->GetTextValue(L"$razrab"); };
+
+    formFactor.SetPending(a, {{L"$razrab", L"\"Chosen\""}, {L"no such variable", L"1"}});
+    std::vector<CDvw32Doc*> together;
+    ASSERT_TRUE(OpenDocumentFiles({SharedPathName(a), SharedPathName(b)}, options, &together));
+    ASSERT_EQ(together.size(), 2u);
+    EXPECT_NE(designerOf(together[0]), L"Chosen");
+    EXPECT_TRUE(formFactor.IsActive());
+    for (CDvw32Doc* document : together)
+        document->OnCloseDocument();
+
+    std::vector<CDvw32Doc*> alone;
+    ASSERT_TRUE(OpenDocumentFiles({SharedPathName(a)}, options, &alone));
+    ASSERT_EQ(alone.size(), 1u);
+    EXPECT_EQ(designerOf(alone[0]), L"Chosen");
+    EXPECT_FALSE(formFactor.IsActive());
+    alone[0]->OnCloseDocument();
 }
 
 } // namespace
