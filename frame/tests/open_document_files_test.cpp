@@ -1,6 +1,7 @@
 // Several files opened together: what the PDM system is asked and in which order, what the 3D
 // module's part is told, and that each file opens whatever the PDM system fails at.
 #include "frame/OpenDocumentFiles.h"
+#include "frame/PdmNomenclature.h"
 
 #include "DVDiagnostics/test/hooks.h"
 #include "DVPDMProxy/test/hooks.h"
@@ -197,6 +198,31 @@ TEST_F(OpenDocumentFilesTest, AChosenFormFactorGoesToItsDocumentOpenedAlone) {
     EXPECT_EQ(designerOf(alone[0]), L"Chosen");
     EXPECT_FALSE(formFactor.IsActive());
     alone[0]->OnCloseDocument();
+}
+
+// What a fragment inserted from a file carries of the PDM system: its nomenclature data when the
+// system knows the file, nothing when it does not, is not connected, or fails to tell.
+TEST_F(OpenDocumentFilesTest, AFragmentCarriesTheNomenclatureDataOfAFileThePdmSystemKnows) {
+    struct Case {
+        const char* what;
+        bool enabled;
+        std::vector<FileScript> scripted;
+        std::wstring data;
+    };
+    const Case cases[] = {
+        {"known, with data", true, {{a, 1, false, L"N-1", L"Plate, 2 pcs"}}, L"Plate, 2 pcs"},
+        {"not known", true, {{b, 1, false, L"N-2", L"Rib"}}, L""},
+        {"not connected", false, {{a, 1, false, L"N-1", L"Plate"}}, L""},
+        {"the fetch fails", true, {{a, 1, false, L"N-1", L"Plate", false, true}}, L""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        dvpdm::test::clearScript();
+        dvpdm::test::setWorkMixEnabled(c.enabled);
+        for (const FileScript& file : c.scripted)
+            dvpdm::test::addFile(file);
+        EXPECT_EQ(NomenclatureDataOf(a), c.data);
+    }
 }
 
 } // namespace
