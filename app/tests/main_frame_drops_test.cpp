@@ -142,6 +142,7 @@ TEST_F(FrameDrops, OneFileDroppedOnADrawingGoesInAsAFragmentAndOfSeveralOnlyTheC
         {"accepted with no row chosen", {two, three}, {L"0"}, 1, {0, 0}},
         {"a drawing that is no fragment", {other}, {}, 0, {0, 0}},
         {"no names at all", {}, {}, 0, {0, 0}},
+        {"an empty first name, which ends the list", {L"", two, three}, {}, 0, {0, 0}},
     };
     const std::vector<std::wstring> before = openPaths();
     for (const Case& c : cases) {
