@@ -8,6 +8,7 @@
 // installed, its own command runs from its backstage entry, clicked.
 #include "recovery_list.h"
 
+#include "DravikKernel/Document.h"
 #include "DravikKernel/DocumentFile.h"
 #include "pal/test/sandbox_test.h"
 #include "pal/test/snapshot.h"
@@ -273,6 +274,17 @@ protected:
                 count +=
                     (*reinterpret_cast<const std::uint32_t*>(data + y * stride + x * 4) & 0xFFFFFF) == colour;
         return count;
+    }
+
+    // A file as a file manager names it in a drag: a URI with every other byte escaped.
+    static std::string fileUri(const std::filesystem::path& file) {
+        std::string uri = "file://";
+        for (const unsigned char c : file.string()) {
+            char escaped[4];
+            std::snprintf(escaped, sizeof escaped, "%%%02X", c);
+            uri += std::isalnum(c) || std::strchr("/-_.", c) ? std::string(1, static_cast<char>(c)) : escaped;
+        }
+        return uri;
     }
 
     // The designer the drawing's file names; empty while it does not read.
@@ -981,12 +993,7 @@ TEST_F(ProgramOnX11, TheFindCommandPaneOpenedFromThePanesListTakesTheKeysAndFilt
 TEST_F(ProgramOnX11, ADrawingDroppedFromTheDesktopOnTheMainWindowOpens) {
     const std::filesystem::path plan = documents() / "dropped plan.grb";
     std::filesystem::copy_file(binDir() / "Samples" / "sample-a3.grb", plan);
-    std::string uri = "file://";
-    for (const unsigned char c : plan.string()) {
-        char escaped[4];
-        std::snprintf(escaped, sizeof escaped, "%%%02X", c);
-        uri += std::isalnum(c) || std::strchr("/-_.", c) ? std::string(1, static_cast<char>(c)) : escaped;
-    }
+    const std::string uri = fileUri(plan);
     const Window main = started();
     ASSERT_NE(main, 0u);
     // The middle of the window, where no document is open yet.
@@ -999,6 +1006,61 @@ TEST_F(ProgramOnX11, ADrawingDroppedFromTheDesktopOnTheMainWindowOpens) {
     EXPECT_TRUE(eventually([&] { return titleOf(main).find("dropped plan") != std::string::npos; }))
         << titleOf(main);
     EXPECT_TRUE(keepPicture(main, "x11-dropped-drawing"));
+}
+
+// A fragment dragged from a file manager and dropped on the drawing goes in where it was dropped
+// as one step: saved, the drawing holds it; undone once and saved again, it is as it was.
+TEST_F(ProgramOnX11, AFragmentDroppedFromTheDesktopOnTheDrawingGoesInAsOneUndoStep) {
+    const fs::path bolt = documents() / "bolt.grb";
+    {
+        CDvw32Doc fragment;
+        fragment.SetKind(Dravik::DocumentKind::Fragment);
+        fragment.Cont2D()->AddElement({Dravik::ElementKind::Line, 0, 0, L"a", {-10, 0, 10, 0}, {}});
+        fragment.Cont2D()->AddElement({Dravik::ElementKind::Line, 0, 0, L"b", {0, -10, 0, 10}, {}});
+        std::wstring error;
+        fs::create_directories(documents());
+        ASSERT_TRUE(fragment.DoFileSave(pal::path::fromNative(bolt), &error)) << pal::text::toUtf8(error);
+    }
+    const auto elementsIn = [](const fs::path& file) -> long {
+        std::wstring error;
+        auto document = Dravik::grb::LoadFile(pal::path::fromNative(file), &error);
+        return document ? static_cast<long>(document->Cont2D()->GetElements().size()) : -1;
+    };
+    const Window main = startedWithPlan();
+    ASSERT_NE(main, 0u);
+    const fs::path plan = documents() / "plan.grb";
+    const long before = elementsIn(plan);
+    ASSERT_GT(before, 0);
+    const RECT r = onScreen(main);
+    const POINT at{(r.left + r.right) / 2, (r.top + r.bottom) / 2 + 40};
+    pal::test::Peer source(
+        (binDir() / "dvpal_ole_x11_dnd_source").string(),
+        {server_.name(), titleOf(main), std::to_string(at.x), std::to_string(at.y), fileUri(bolt) + "\r\n"});
+    ASSERT_TRUE(eventually([&] { return source.ended(); }));
+    EXPECT_EQ(source.heard(), "status 1 XdndActionCopy\nfinished 1 XdndActionCopy\n");
+    ASSERT_TRUE(eventually([&] { return focused() == main; }));
+    chord({XK_Control_L}, XK_s);
+    EXPECT_TRUE(eventually([&] { return elementsIn(plan) == before + 2; })) << elementsIn(plan);
+    EXPECT_TRUE(keepPicture(main, "x11-dropped-fragment"));
+    EXPECT_EQ(titleOf(main).find("bolt"), std::string::npos) << "inserted, not opened: " << titleOf(main);
+    chord({XK_Control_L}, XK_z);
+    chord({XK_Control_L}, XK_s);
+    EXPECT_TRUE(eventually([&] { return elementsIn(plan) == before; })) << "one Ctrl+Z took it all out";
+
+    // Of two files the person chooses one: the first row by keys.
+    const fs::path washer = documents() / "washer.grb";
+    fs::copy_file(bolt, washer);
+    pal::test::Peer two((binDir() / "dvpal_ole_x11_dnd_source").string(),
+                        {server_.name(), titleOf(main), std::to_string(at.x), std::to_string(at.y),
+                         fileUri(bolt) + "\r\n" + fileUri(washer) + "\r\n"});
+    Window dialog = 0;
+    ASSERT_TRUE(
+        eventually([&] { return (dialog = titled("Choose the file to insert")) != 0 && focused() != main; }));
+    EXPECT_TRUE(keepPicture(dialog, "x11-file-selection-dialog"));
+    keys({XK_Down, XK_Return});
+    ASSERT_TRUE(eventually([&] { return two.ended() && focused() == main; }));
+    chord({XK_Control_L}, XK_s);
+    EXPECT_TRUE(eventually([&] { return elementsIn(plan) == before + 2; })) << elementsIn(plan);
 }
 
 // Pictures of the four usual formats, chosen in the open dialog by keys, each open in a window

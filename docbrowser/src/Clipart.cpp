@@ -1,5 +1,6 @@
 #include "docbrowser/Clipart.h"
 
+#include "DVDiagnostics/NotBuiltYet.h"
 #include "xtp/PropExchange.h"
 
 #include <algorithm>
@@ -57,4 +58,14 @@ void DestroyAllClipartViews() {
             view->DestroyWindow();
         delete view;
     }
+}
+
+CClipartView* OpenLibraryClipart(DocumentsMenu::ILibrary*, CXTPDockingPane*, const POINT*) {
+    DV_NOT_BUILT_YET("a library does not open in a documents-browser pane of its own");
+    return nullptr;
+}
+
+CClipartView* OpenLibrariesGroupClipart(DocumentsMenu::ILibrariesGroup*, CXTPDockingPane*, const POINT*) {
+    DV_NOT_BUILT_YET("a libraries group does not open in a documents-browser pane of its own");
+    return nullptr;
 }

@@ -3,9 +3,7 @@
 #include "frame/CommandBars.h"
 #include "frame/MainFrame.h"
 #include "frame/MainFrameRouting.h"
-#include "frame/OpenDocumentFiles.h"
 
-#include "DVDiagnostics/NotBuiltYet.h"
 #include "DVTextCore/I18n.h"
 #include "DravikKernel/Document.h"
 #include "DravikKernel/DravikServerAppProxy.h"
@@ -371,35 +369,6 @@ void CMainFrame::OnActivateApp(BOOL active, DWORD threadId) {
     }
     // No space-mouse device manager is part of the program: there is none to switch.
     MdiMainFrame::OnActivateApp(active, threadId);
-}
-
-// Files dropped from the shell: the drop is released whatever becomes of the names. Dropped on
-// a drawing view they would be inserted as fragments; anywhere else on the frame they open.
-void CMainFrame::OnDropFiles(HDROP drop) {
-    SetActiveWindow();
-    POINT point{};
-    ::DragQueryPoint(drop, &point);
-    ClientToScreen(&point);
-    std::vector<SharedPathName> names;
-    const UINT count = ::DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
-    for (UINT i = 0; i < count; ++i) {
-        const UINT length = ::DragQueryFileW(drop, i, nullptr, 0);
-        if (length == 0)
-            continue;
-        std::wstring name(length + 1, L'\0');
-        name.resize(::DragQueryFileW(drop, i, name.data(), length + 1));
-        names.emplace_back(name);
-    }
-    ::DragFinish(drop);
-    if (names.empty())
-        return;
-    for (HWND window = ::WindowFromPoint(point); window != nullptr; window = ::GetParent(window))
-        if (dynamic_cast<CDVView*>(CWnd::FromHandlePermanent(window)) != nullptr) {
-            DV_NOT_BUILT_YET("dropped files are not inserted into a drawing as fragments");
-            return;
-        }
-    DocInitParams options = DocumentManager::GetDefaultInitParams();
-    OpenDocumentFiles(names, options);
 }
 
 LRESULT CMainFrame::OnShowWindowMessage(WPARAM, LPARAM) {

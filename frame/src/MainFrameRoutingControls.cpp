@@ -7,12 +7,12 @@
 #include "frame/CommandPopups.h"
 #include "frame/ControlAttributes.h"
 #include "frame/ControlFactory.h"
+#include "frame/ControlParameters.h"
 #include "frame/TabToolBar.h"
 #include "panels/DataExchange.h"
 #include "panels/SysPanelToolbar.h"
 #include "ribbon/RibbonBar.h"
 
-#include "DVDiagnostics/NotBuiltYet.h"
 #include "DVTextCore/I18n.h"
 #include "DravikKernel/Commands.h"
 #include "DravikKernel/KernelServices.h"
@@ -100,10 +100,17 @@ LRESULT CMainFrame::OnControlExecute(WPARAM, LPARAM lParam) {
     if (record == nullptr || record->hdr.code != XTP_CN_EXECUTE || record->pControl == nullptr)
         return 0;
     CXTPControl* control = record->pControl;
-    // A control whose parameter names a file, a URL or a library fragment is acted upon there;
-    // until that lands nothing is.
-    if (!control->GetParameter().IsEmpty())
-        DV_NOT_BUILT_YET("a control's file, URL or fragment parameter is not acted upon");
+    const std::wstring parameter = control->GetParameter().GetString();
+    if (!parameter.empty()) {
+        switch (ActOnControlParameter(*this, *control, parameter)) {
+        case ParameterOutcome::Acted:
+            return 1;
+        case ParameterOutcome::Refused:
+            return 0;
+        case ParameterOutcome::NotActed:
+            break;
+        }
+    }
     // The value a person gave one copy of a parameter control reaches its other copies, on the
     // ribbon and on the system panel; copying executes nothing, and the guard keeps it so.
     if (!m_copyingControlValue && dynamic_cast<IDataExchange*>(control) != nullptr) {

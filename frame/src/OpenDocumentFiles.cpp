@@ -7,6 +7,7 @@
 #include "DravikKernel/KernelServices.h"
 #include "DravikKernel/ModuleProxies.h"
 #include "DravikKernel/Settings.h"
+#include "docbrowser/PreviewFormFactorApplyManager.h"
 
 #include <algorithm>
 #include <cstdarg>
@@ -157,6 +158,10 @@ bool OpenDocumentFiles(const std::vector<SharedPathName>& files, DocInitParams& 
         CDvw32Doc* document = openOne(file, options);
         if (document != nullptr && documents != nullptr)
             documents->push_back(document);
+        // A form factor chosen in the documents browser waits for the one document it was
+        // chosen for.
+        if (document != nullptr && files.size() == 1)
+            DocumentsMenu::PreviewFormFactorApplyManager::Instance().OnDocumentOpened(document);
     }
     return true;
 }

@@ -1,6 +1,7 @@
 // Several files opened together: what the PDM system is asked and in which order, what the 3D
 // module's part is told, and that each file opens whatever the PDM system fails at.
 #include "frame/OpenDocumentFiles.h"
+#include "frame/PdmNomenclature.h"
 
 #include "DVDiagnostics/test/hooks.h"
 #include "DVPDMProxy/test/hooks.h"
@@ -8,6 +9,7 @@
 #include "DravikKernel/EditionModuleProxies.h"
 #include "DravikKernel/ModuleProxies.h"
 #include "DravikKernel/test/hooks.h"
+#include "docbrowser/PreviewFormFactorApplyManager.h"
 #include "pal/path.h"
 #include "pal/test/sandbox_test.h"
 #include "pal/text.h"
@@ -170,6 +172,57 @@ TEST_F(OpenDocumentFilesTest, TheAnnotateModuleOpensEachFileWhenItIsThere) {
                          "AnnotateModuleProxy::OpenFile(" + pal::text::toUtf8(a) + ",0,-1)"),
               1);
     AnnotateModuleProxy::Detach();
+}
+
+// A form factor chosen for a document in the documents browser waits for it: opened alone, the
+// document takes the chosen values into its variables of those names, and nothing waits any more;
+// opened among others it takes nothing and the choice still waits.
+TEST_F(OpenDocumentFilesTest, AChosenFormFactorGoesToItsDocumentOpenedAlone) {
+    auto& formFactor = DocumentsMenu::PreviewFormFactorApplyManager::Instance();
+    DocInitParams options = DocumentManager::GetDefaultInitParams();
+    options.flags |= DocInitParams::kHidden;
+    const auto designerOf = [](CDvw32Doc* document) { return document->Cont2D()->GetTextValue(L"$razrab"); };
+
+    formFactor.SetPending(a, {{L"$razrab", L"\"Chosen\""}, {L"no such variable", L"1"}});
+    std::vector<CDvw32Doc*> together;
+    ASSERT_TRUE(OpenDocumentFiles({SharedPathName(a), SharedPathName(b)}, options, &together));
+    ASSERT_EQ(together.size(), 2u);
+    EXPECT_NE(designerOf(together[0]), L"Chosen");
+    EXPECT_TRUE(formFactor.IsActive());
+    for (CDvw32Doc* document : together)
+        document->OnCloseDocument();
+
+    std::vector<CDvw32Doc*> alone;
+    ASSERT_TRUE(OpenDocumentFiles({SharedPathName(a)}, options, &alone));
+    ASSERT_EQ(alone.size(), 1u);
+    EXPECT_EQ(designerOf(alone[0]), L"Chosen");
+    EXPECT_FALSE(formFactor.IsActive());
+    alone[0]->OnCloseDocument();
+}
+
+// What a fragment inserted from a file carries of the PDM system: its nomenclature data when the
+// system knows the file, nothing when it does not, is not connected, or fails to tell.
+TEST_F(OpenDocumentFilesTest, AFragmentCarriesTheNomenclatureDataOfAFileThePdmSystemKnows) {
+    struct Case {
+        const char* what;
+        bool enabled;
+        std::vector<FileScript> scripted;
+        std::wstring data;
+    };
+    const Case cases[] = {
+        {"known, with data", true, {{a, 1, false, L"N-1", L"Plate, 2 pcs"}}, L"Plate, 2 pcs"},
+        {"not known", true, {{b, 1, false, L"N-2", L"Rib"}}, L""},
+        {"not connected", false, {{a, 1, false, L"N-1", L"Plate"}}, L""},
+        {"the fetch fails", true, {{a, 1, false, L"N-1", L"Plate", false, true}}, L""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        dvpdm::test::clearScript();
+        dvpdm::test::setWorkMixEnabled(c.enabled);
+        for (const FileScript& file : c.scripted)
+            dvpdm::test::addFile(file);
+        EXPECT_EQ(NomenclatureDataOf(a), c.data);
+    }
 }
 
 } // namespace

@@ -64,4 +64,18 @@ ApplicationClipart* FindApplicationClipart(const std::wstring& appKey, int windo
 // Destroys every clipart's window and deletes it; the list is empty afterwards.
 void DestroyAllClipartViews();
 
+class CXTPDockingPane;
+namespace DocumentsMenu {
+class ILibrary;
+class ILibrariesGroup;
+} // namespace DocumentsMenu
+
+// A library, or a libraries group, shown in a floating documents-browser pane of its own, docked
+// by `anchor` when given and placed at `position` (screen) when given. The browser's own panes
+// for one library come later; until then none is made and the answer is null.
+CClipartView* OpenLibraryClipart(DocumentsMenu::ILibrary* library, CXTPDockingPane* anchor,
+                                 const POINT* position);
+CClipartView* OpenLibrariesGroupClipart(DocumentsMenu::ILibrariesGroup* group, CXTPDockingPane* anchor,
+                                        const POINT* position);
+
 DV_EXPORTS_END

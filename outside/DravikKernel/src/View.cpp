@@ -43,6 +43,7 @@ ON_WM_MBUTTONDOWN()
 ON_WM_MOUSEMOVE()
 ON_WM_MBUTTONUP()
 ON_COMMAND(Dravik::kZoomToNextWindowCommand, &CDVView::OnZoomToNextWindow)
+ON_MESSAGE(CDVView::kPathMessage, &CDVView::OnPathMessage)
 END_MESSAGE_MAP()
 
 CDVView::~CDVView() = default;
@@ -230,6 +231,13 @@ BOOL CDVView::InsertFragment(CFragmentPath& fragment) {
         return FALSE;
     doc->UpdateAllViews(nullptr);
     return TRUE;
+}
+
+LRESULT CDVView::OnPathMessage(WPARAM code, LPARAM argument) {
+    auto* fragment = reinterpret_cast<CFragmentPath*>(argument);
+    if (code != kInsertFragmentCode || fragment == nullptr)
+        return 0;
+    return InsertFragment(*fragment);
 }
 
 BOOL CDVView::OnObjectCommand(UINT id) {

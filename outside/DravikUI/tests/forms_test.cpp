@@ -13,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
+#include <variant>
 #include <vector>
 
 namespace {
@@ -208,6 +210,47 @@ TEST_F(FormsTest, TheDialogEndsWithTheKindOfItsButton) {
     owner.next = 0;
     owner.script = {[](HWND shown) { ::SendMessageW(shown, WM_CLOSE, 0, 0); }};
     EXPECT_EQ(bare.DoModal(), std::nullopt);
+}
+
+// Without a person, a dialog given an answerer takes the responder's answer as it shows: a text
+// is carried out in the form before the accept button, a number presses the button of that kind.
+TEST_F(FormsTest, ADialogWithAnAnswererTakesTheRespondersAnswer) {
+    struct Case {
+        const char* name;
+        std::variant<int, std::wstring> answer;
+        std::optional<int> result;
+        std::optional<int> selected;
+    };
+    const Case cases[] = {
+        {"a row's text", std::wstring(L"row 2"), 0, 2},
+        {"the cancel button", 3, 3, std::nullopt},
+        {"the accept button", 0, 0, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dvpf::WpfDockFormView view(L"Form");
+        build(view);
+        dvpf::ModalDialog dialog(&owner, view, L"Form.Title");
+        dialog.AddButton(0);
+        dialog.AddButton(3);
+        std::vector<std::wstring> heard;
+        dialog.AnswerWith([&](const std::wstring& text) {
+            heard.push_back(text);
+            for (int row = 0; row < list->GetRowCount(); ++row)
+                if (list->GetData(row, 0) == text) {
+                    list->SelectRow(row);
+                    return true;
+                }
+            return false;
+        });
+        if (const int* number = std::get_if<int>(&c.answer))
+            answer(*number);
+        else
+            answer(std::get<std::wstring>(c.answer));
+        EXPECT_EQ(dialog.DoModal(), c.result);
+        EXPECT_EQ(list->GetSelectedRow(), c.selected);
+        EXPECT_EQ(heard.size(), std::holds_alternative<std::wstring>(c.answer) ? 1u : 0u);
+    }
 }
 
 } // namespace

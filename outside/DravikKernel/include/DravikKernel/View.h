@@ -140,6 +140,11 @@ public:
     // FALSE when the file does not open as a fragment, the document is not editable or nothing
     // was inserted.
     BOOL InsertFragment(CFragmentPath& fragment);
+    // The path message a frame sends a view (0x56B): with code 1609 its argument is a
+    // CFragmentPath to insert; the answer is InsertFragment's. Other codes are not the view's.
+    static constexpr UINT kPathMessage = 0x56B;
+    static constexpr WPARAM kInsertFragmentCode = 1609;
+    LRESULT OnPathMessage(WPARAM code, LPARAM argument);
 
     // An object command: the command id offered to the view's own command routing (the view,
     // its document, the template) for the selected objects; FALSE when nothing is selected or

@@ -260,6 +260,12 @@ public:
     // Ends the dialog as that button would; nothing for an index without a button or while the
     // dialog is not shown.
     void PressButton(int index);
+    // Without a person at a display, a dialog given an answerer takes the responder's next
+    // answer as it shows: a number presses the button of that kind; a text goes to the
+    // answerer, which carries it out in the form (true) or refuses it (false), and then the
+    // accept button is pressed. No answer, or one refused, closes the dialog. A dialog without
+    // an answerer is left to whoever drives its window.
+    void AnswerWith(std::function<bool(const std::wstring& text)> answerer);
     // The kind of the button that ended the dialog; none when it was closed otherwise.
     std::optional<int> DoModal();
     HWND GetHwnd() const;

@@ -6,6 +6,8 @@
 #include "pal/visibility.h"
 #include "xtp/ControlGallery.h"
 
+#include <string>
+
 DV_EXPORTS_BEGIN
 
 namespace Dravik::UI {
@@ -22,6 +24,12 @@ public:
     void SetWidth(int columns, bool applyNow);
     // The item columns the gallery shows now; 0 without items.
     int GetColumnCount() const;
+
+    // A document of a library at the end of the items: captioned with its file name without
+    // the extension. The gallery needs items of its own for it (SetItems).
+    CXTPControlGalleryItem* AddDocumentItem(const std::wstring& path);
+    // The full path of the selected item's document; empty for a header row or no selection.
+    std::wstring GetSelectedItemPath() const;
 
     CSize GetSize(CDC* pDC) override;
     void Copy(CXTPControl* pControl, BOOL bRecursive = FALSE) override;

@@ -4,7 +4,38 @@
 
 namespace Dravik::UI {
 
+namespace {
+
+// One document of a library in the gallery.
+class LibraryGalleryItem : public CXTPControlGalleryItem {
+public:
+    explicit LibraryGalleryItem(std::wstring path) : path_(std::move(path)) {
+        const size_t slash = path_.find_last_of(L"\\/");
+        std::wstring caption = slash == std::wstring::npos ? path_ : path_.substr(slash + 1);
+        if (const size_t dot = caption.rfind(L'.'); dot != std::wstring::npos && dot > 0)
+            caption.resize(dot);
+        SetCaption(caption.c_str());
+    }
+    const std::wstring& GetPath() const { return path_; }
+
+private:
+    std::wstring path_;
+};
+
+} // namespace
+
 IMPLEMENT_DYNCREATE(LibraryGallery, CXTPControlGallery)
+
+CXTPControlGalleryItem* LibraryGallery::AddDocumentItem(const std::wstring& path) {
+    if (m_pItems == nullptr)
+        return nullptr;
+    return m_pItems->AddItem(new LibraryGalleryItem(path), m_pItems->GetItemCount());
+}
+
+std::wstring LibraryGallery::GetSelectedItemPath() const {
+    const auto* item = dynamic_cast<const LibraryGalleryItem*>(GetItem(GetSelectedItem()));
+    return item != nullptr && !item->IsLabel() ? item->GetPath() : std::wstring();
+}
 
 void LibraryGallery::SetWidth(int columns, bool applyNow) {
     m_columns = columns > 0 ? columns : kAutomatic;

@@ -2,6 +2,7 @@
 
 #include "DVTextCore/I18n.h"
 #include "afxwin.h"
+#include "pal/responder.h"
 #include "win/controls/commctrl.h"
 #include "win/controls/dialog.h"
 #include "win/controls/edit.h"
@@ -535,6 +536,8 @@ public:
         }
         layout();
         view_.FocusActiveControl();
+        if (answerer && !pal::responder::personAnswers())
+            respond();
         return FALSE;
     }
 
@@ -568,7 +571,39 @@ public:
         return true;
     }
 
+    std::function<bool(const std::wstring&)> answerer;
+
 private:
+    // The responder's answer, carried out through the dialog's own buttons and form.
+    void respond() {
+        pal::responder::Prompt prompt;
+        prompt.kind = "FormDialog";
+        prompt.caption = Dravik::I18n::Translate(id_);
+        prompt.text = view_.GetLocalisationId();
+        const auto answer = pal::responder::take();
+        if (!answer) {
+            pal::responder::unanswered(prompt, "closed");
+            EndDialog(IDCANCEL);
+            return;
+        }
+        int kind = 0;
+        if (answer->number) {
+            kind = *answer->number;
+        } else if (!answerer(answer->text)) {
+            pal::responder::refused(prompt, *answer, "the form has no such item");
+            EndDialog(IDCANCEL);
+            return;
+        }
+        const auto found = std::ranges::find(kinds, kind);
+        if (found == kinds.end()) {
+            pal::responder::refused(prompt, *answer, "the dialog has no such button");
+            EndDialog(IDCANCEL);
+            return;
+        }
+        pal::responder::answered(prompt, answer->describe(), "responder");
+        PostMessage(WM_COMMAND, static_cast<WPARAM>(kFirstButtonId + (found - kinds.begin())), 0);
+    }
+
     void layout() {
         if (m_hWnd == nullptr)
             return;
@@ -603,6 +638,10 @@ void ModalDialog::AddButton(int kind) {
 void ModalDialog::PressButton(int index) {
     if (window_->m_hWnd != nullptr && index >= 0 && index < static_cast<int>(window_->kinds.size()))
         window_->EndDialog(kFirstButtonId + index);
+}
+
+void ModalDialog::AnswerWith(std::function<bool(const std::wstring&)> answerer) {
+    window_->answerer = std::move(answerer);
 }
 
 std::optional<int> ModalDialog::DoModal() {

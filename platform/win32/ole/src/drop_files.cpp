@@ -5,12 +5,38 @@
 #include "win/user.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
-std::optional<pal::ole::DropList> listOf(HDROP drop) {
-    const auto bytes = pal::ole::bytesOf(drop);
-    return bytes ? pal::ole::parseDropFiles(*bytes) : std::nullopt;
+// A drop's names are asked for one at a time, each by its index: the list is read once and kept
+// while the block holds the same bytes, so that a long list is not read again for every name.
+struct ReadList {
+    HDROP drop = nullptr;
+    std::string bytes;
+    std::optional<pal::ole::DropList> list;
+};
+
+ReadList& readList() {
+    thread_local ReadList kept;
+    return kept;
+}
+
+const pal::ole::DropList* listOf(HDROP drop) {
+    const SIZE_T size = GlobalSize(drop);
+    const void* data = GlobalLock(drop);
+    if (!data)
+        return nullptr;
+    ReadList& kept = readList();
+    const bool same =
+        kept.drop == drop && kept.bytes.size() == size && std::memcmp(kept.bytes.data(), data, size) == 0;
+    if (!same) {
+        kept.drop = drop;
+        kept.bytes.assign(static_cast<const char*>(data), size);
+        kept.list = pal::ole::parseDropFiles(kept.bytes);
+    }
+    GlobalUnlock(drop);
+    return kept.list ? &*kept.list : nullptr;
 }
 
 } // namespace
@@ -55,5 +81,7 @@ BOOL DragQueryPoint(HDROP drop, LPPOINT point) {
 }
 
 void DragFinish(HDROP drop) {
+    if (ReadList& kept = readList(); kept.drop == drop)
+        kept = ReadList{};
     GlobalFree(drop);
 }

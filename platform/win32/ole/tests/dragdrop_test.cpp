@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -243,6 +245,60 @@ TEST_F(DragDrop, RegistrationNeedsOleALiveWindowAndOneTargetPerWindow) {
     std::thread([&] { other = RegisterDragDrop(target, t); }).join();
     EXPECT_EQ(other, CO_E_NOTINITIALIZED);
     t->Release();
+}
+
+// The names of a drop are asked for one by one; whatever the block held when each was asked for
+// is what comes back, however long the list and however the block changed in between.
+TEST_F(DragDrop, EachDroppedNameIsReadFromTheBlockAsItIsWhenAskedFor) {
+    const auto block = [](const std::vector<std::wstring>& names) {
+        std::string bytes;
+        {
+            DROPFILES h{sizeof(DROPFILES), {3, 4}, FALSE, TRUE};
+            bytes.assign(reinterpret_cast<const char*>(&h), sizeof h);
+        }
+        for (const std::wstring& name : names)
+            bytes += unicodeBlock(name);
+        return bytes + std::string(2, '\0');
+    };
+    const auto nameAt = [](HDROP drop, UINT i) {
+        std::wstring name(DragQueryFileW(drop, i, nullptr, 0) + 1, L'\0');
+        name.resize(DragQueryFileW(drop, i, name.data(), static_cast<UINT>(name.size())));
+        return name;
+    };
+    std::vector<std::wstring> many;
+    for (int i = 0; i < 10000; ++i)
+        many.push_back(L"/srv/parts/part " + std::to_wstring(i) + L".grb");
+    const std::string first = block(many);
+    HGLOBAL h = GlobalAlloc(GMEM_FIXED, first.size());
+    std::memcpy(h, first.data(), first.size());
+    HDROP drop = static_cast<HDROP>(h);
+    ASSERT_EQ(DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0), 10000u);
+    for (UINT i = 0; i < 10000; ++i)
+        ASSERT_EQ(nameAt(drop, i), many[i]);
+
+    struct Case {
+        const char* name;
+        std::vector<std::wstring> names;
+    } cases[] = {
+        // The same size as before, other bytes.
+        {"the same length, other names", {std::wstring(first.size() / 2 - 12, L'y')}},
+        {"a shorter list", {L"/a", L"/b"}},
+        {"no names", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string bytes = block(c.names);
+        if (bytes.size() != GlobalSize(h)) {
+            DragFinish(drop);
+            h = GlobalAlloc(GMEM_FIXED, bytes.size());
+            drop = static_cast<HDROP>(h);
+        }
+        std::memcpy(h, bytes.data(), bytes.size());
+        ASSERT_EQ(DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0), c.names.size());
+        for (UINT i = 0; i < c.names.size(); ++i)
+            EXPECT_EQ(nameAt(drop, i), c.names[i]);
+    }
+    DragFinish(drop);
 }
 
 } // namespace
