@@ -5,10 +5,8 @@
 #include "DravikKernel/Settings.h"
 #include "afx/app.h"
 #include "afx/controls.h"
-#include "afx/filedialog.h"
 #include "afx/wndmsg.h"
 #include "afxres.h"
-#include "win/gdi/print.h"
 
 #include <algorithm>
 #include <cmath>
@@ -109,71 +107,10 @@ void CImageView::OnDraw(CDC* pDC) {
     updateScrollBars();
 }
 
-CRect FitImageOnPage(CSize page, CSize image) {
-    if (page.cx <= 0 || page.cy <= 0 || image.cx <= 0 || image.cy <= 0)
-        return CRect(0, 0, 0, 0);
-    const double scale =
-        std::min({1.0, static_cast<double>(page.cx) / image.cx, static_cast<double>(page.cy) / image.cy});
-    const int width = std::max(1, rounded(image.cx * scale));
-    const int height = std::max(1, rounded(image.cy * scale));
-    const int left = (page.cx - width) / 2;
-    const int top = (page.cy - height) / 2;
-    return CRect(left, top, left + width, top + height);
-}
-
-// The print dialog: the one printer writes PDF files, so the choice is the file.
+// The view prints what its document prints.
 void CImageView::OnFilePrint() {
-    CDibDoc* document = GetDocument();
-    if (document == nullptr || document->GetBitmap() == nullptr)
-        return;
-    CString suggested = document->GetTitle();
-    if (const int slash = std::max(suggested.ReverseFind(L'/'), suggested.ReverseFind(L'\\')); slash >= 0)
-        suggested = suggested.Mid(slash + 1);
-    if (const int dot = suggested.ReverseFind(L'.'); dot > 0)
-        suggested = suggested.Left(dot);
-    suggested += L".pdf";
-    CFileDialog dialog(FALSE, L"pdf", suggested, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
-                       L"PDF files (*.pdf)|*.pdf||", this);
-    if (dialog.DoModal() != IDOK)
-        return;
-    const CString output = dialog.GetPathName();
-    HDC printer = ::CreateDCW(L"WINSPOOL", L"PDF", nullptr, nullptr);
-    bool printed = false;
-    if (printer != nullptr) {
-        const CString title = document->GetTitle();
-        const DOCINFOW job{sizeof(DOCINFOW), title.GetString(), output.GetString(), nullptr, 0};
-        if (::StartDocW(printer, &job) > 0) {
-            printed = ::StartPage(printer) > 0;
-            if (printed) {
-                PrintOn(printer);
-                printed = ::EndPage(printer) > 0;
-            }
-            printed = printed ? ::EndDoc(printer) > 0 : (::AbortDoc(printer), false);
-        }
-        ::DeleteDC(printer);
-    }
-    if (!printed) {
-        const std::wstring text = L"Cannot print to \"" + std::wstring(output.GetString()) + L"\".";
-        AfxMessageBox(text.c_str(), MB_ICONERROR | MB_OK);
-    }
-}
-
-void CImageView::PrintOn(HDC printer) {
-    CDibDoc* document = GetDocument();
-    CBitmap* bitmap = document != nullptr ? document->GetBitmap() : nullptr;
-    if (bitmap == nullptr || bitmap->GetSafeHandle() == nullptr)
-        return;
-    const CSize page(::GetDeviceCaps(printer, HORZRES), ::GetDeviceCaps(printer, VERTRES));
-    const CSize image = document->GetImageSize();
-    const CRect place = FitImageOnPage(page, image);
-    const int oldMode = ::SetStretchBltMode(printer, HALFTONE);
-    HDC memory = ::CreateCompatibleDC(printer);
-    HGDIOBJ old = ::SelectObject(memory, static_cast<HBITMAP>(*bitmap));
-    ::StretchBlt(printer, place.left, place.top, place.Width(), place.Height(), memory, 0, 0, image.cx,
-                 image.cy, SRCCOPY);
-    ::SelectObject(memory, old);
-    ::DeleteDC(memory);
-    ::SetStretchBltMode(printer, oldMode);
+    if (CDibDoc* document = GetDocument())
+        document->OnDocumentPrint();
 }
 
 BOOL CImageView::OnEraseBkgnd(CDC* pDC) {

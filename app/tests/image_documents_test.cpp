@@ -10,6 +10,7 @@
 #include "DravikKernel/DocumentManager.h"
 #include "DravikKernel/DravikServerAppProxy.h"
 #include "DravikKernel/KernelServices.h"
+#include "DravikKernel/PrintBitmap.h"
 #include "afx/mdi.h"
 #include "pal/test/snapshot.h"
 #include "pal/text.h"
@@ -345,7 +346,7 @@ TEST(ImagePrinting, APicturePrintsAtOneDotAPixelOrSmallerToFitCentredOnThePage) 
         {{0, 0}, {160, 120}, {0, 0, 0, 0}},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(FitImageOnPage(c.page, c.image), c.place) << c.image.cx << "x" << c.image.cy;
+        EXPECT_EQ(FitPictureOnPage(c.page, c.image), c.place) << c.image.cx << "x" << c.image.cy;
 }
 
 TEST_F(ImageDocuments, PrintWritesThePictureToThePdfFileThePrintDialogNamesAndCancelWritesNothing) {

@@ -55,10 +55,6 @@ struct ImageViewGeometry {
 };
 ImageViewGeometry ComputeImageViewGeometry(CSize client, CSize image, double zoom, CPoint origin);
 
-// Where a picture prints on a page of `page` dots: at one dot a pixel, made smaller (keeping its
-// proportions) when it would not fit, centred. Empty for an empty picture or page.
-CRect FitImageOnPage(CSize page, CSize image);
-
 // The zoom stays within these, so that doubling never overflows and halving never reaches 0.
 inline constexpr double kMinImageZoom = 1.0 / 64;
 inline constexpr double kMaxImageZoom = 64.0;
@@ -76,7 +72,6 @@ public:
     // A picture prints whole on one page of the PDF printer, to the file the print dialog names;
     // a file that could not be written is told.
     void OnFilePrint();
-    void PrintOn(HDC printer);
     BOOL OnEraseBkgnd(CDC* pDC);
     void OnSize(UINT nType, int cx, int cy);
     void OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
