@@ -81,6 +81,12 @@ TEST_F(PanelCommandsOnX11,
     ASSERT_EQ(client.exitCode, 0) << client.err;
     ASSERT_TRUE(eventually([] { return logged("Switched system panel to selection filter set #2"); }))
         << "the text command shows the font on the panel";
+    // The keys go to the edit once it shows in the corner of the view, white over the desk.
+    const auto editShown = [&] {
+        const pal::gdi::Surface now = pictureOf(main);
+        return now && now.pixel(kTextEdit.x, kTextEdit.y) != now.pixel(kTextEdit.x, kTextEdit.y + 60);
+    };
+    ASSERT_TRUE(eventually(editShown));
     ASSERT_TRUE(keepPicture(main, "x11-text-running"));
 
     type("note ");
@@ -102,10 +108,7 @@ TEST_F(PanelCommandsOnX11,
     EXPECT_EQ(placed[1], "note Ready phrase") << "the bundled browser, loaded by Ctrl+B, filled the edit";
     EXPECT_FALSE(placed[2].empty()) << "an installed font was picked";
     // The command ends with the text placed: its edit leaves the view, whose desk shows there again.
-    EXPECT_TRUE(eventually([&] {
-        const pal::gdi::Surface now = pictureOf(main);
-        return now && now.pixel(kTextEdit.x, kTextEdit.y) == now.pixel(kTextEdit.x, kTextEdit.y + 60);
-    }));
+    EXPECT_TRUE(eventually([&] { return !editShown(); }));
     ASSERT_TRUE(keepPicture(main, "x11-text-placed"));
 }
 
