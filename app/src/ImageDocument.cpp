@@ -118,12 +118,16 @@ void CDibDoc::OnDocumentSaveAs() {
     }
 }
 
-// The kernel prints the picture; a document without one hands it an empty picture.
-void CDibDoc::OnDocumentPrint() {
+std::shared_ptr<CWinBMP> CDibDoc::GetPrintPicture() const {
     auto picture = std::make_shared<CWinBMP>();
     if (!picture->Create(m_bitmap ? static_cast<HBITMAP>(*m_bitmap) : nullptr, nullptr, 0, 0))
         picture->Release();
-    print_bitmap(picture, std::wstring(GetTitle().GetString()));
+    return picture;
+}
+
+// The kernel prints the picture; a document without one hands it an empty picture.
+void CDibDoc::OnDocumentPrint() {
+    print_bitmap(GetPrintPicture(), std::wstring(GetTitle().GetString()));
 }
 
 CMultiDocTemplate* GetImageDocTemplate() {

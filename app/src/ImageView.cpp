@@ -2,6 +2,8 @@
 // around it; a larger one is scrolled, and zooming keeps the point at the window's centre.
 #include "app/ImageDocument.h"
 
+#include "DVGC/WinBMP.h"
+#include "DravikKernel/PrintWindow.h"
 #include "DravikKernel/Settings.h"
 #include "afx/app.h"
 #include "afx/controls.h"
@@ -64,7 +66,7 @@ ON_COMMAND(kZoomOneToOne, &CImageView::OnZoomOneToOne)
 ON_COMMAND(kZoomIn, &CImageView::OnZoomIn)
 ON_COMMAND(kZoomOut, &CImageView::OnZoomOut)
 ON_COMMAND(ID_FILE_PRINT, &CImageView::OnFilePrint)
-ON_COMMAND(ID_FILE_PRINT_PREVIEW, &CView::OnFilePrintPreview)
+ON_COMMAND(ID_FILE_PRINT_PREVIEW, &CImageView::OnFilePrintPreview)
 END_MESSAGE_MAP()
 
 CDibDoc* CImageView::GetDocument() const {
@@ -79,6 +81,8 @@ CSize CImageView::clientSize() const {
 
 void CImageView::OnSize(UINT nType, int cx, int cy) {
     CView::OnSize(nType, cx, cy);
+    if (m_preview != nullptr)
+        m_preview->MoveWindow(0, 0, cx, cy);
 }
 
 void CImageView::OnDraw(CDC* pDC) {
@@ -111,6 +115,34 @@ void CImageView::OnDraw(CDC* pDC) {
 void CImageView::OnFilePrint() {
     if (CDibDoc* document = GetDocument())
         document->OnDocumentPrint();
+}
+
+void CImageView::PreviewClose::operator()(CWnd* window) const {
+    if (window->GetSafeHwnd() != nullptr)
+        window->DestroyWindow();
+    delete window;
+}
+
+void CImageView::OnFilePrintPreview() {
+    if (m_preview != nullptr) {
+        closePreview();
+        return;
+    }
+    CDibDoc* document = GetDocument();
+    if (document == nullptr)
+        return;
+    const CSize client = clientSize();
+    m_preview.reset(
+        Dravik::Print::create_print_wnd(std::shared_ptr<const CWinBMP>(document->GetPrintPicture()), this,
+                                        WS_CHILD | WS_VISIBLE, CRect(0, 0, client.cx, client.cy)));
+}
+
+LRESULT CImageView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_KEYDOWN && wParam == VK_ESCAPE && m_preview != nullptr) {
+        closePreview();
+        return 0;
+    }
+    return CView::WindowProc(message, wParam, lParam);
 }
 
 BOOL CImageView::OnEraseBkgnd(CDC* pDC) {
