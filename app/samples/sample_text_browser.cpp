@@ -1,8 +1,10 @@
-// The bundled sample text browser: the least a plug-in does. It keeps the edit control the
-// kernel hands it and, asked to browse, puts its ready phrase in place of the edit's selection.
+// The bundled sample text browser: the least a plug-in does. Asked to browse, it puts its ready
+// phrase in place of the selection of the edit the kernel's request names, or else of the edit
+// the kernel handed it last.
 // Built again for tests as a browser that fails on request (DV_TEXT_BROWSER_FAULTS): a request
 // holding 1 throws a class-library exception, 2 anything else.
 #include "DVDiagnostics/Trace.h"
+#include "DravikKernel/TextBrowseRequest.h"
 #include "app/TextBrowserPlugin.h"
 #include "pal/visibility.h"
 #include "win/controls/edit.h"
@@ -35,12 +37,16 @@ DV_ENTRY_POINT void Browse(void* request) {
         AfxThrowInvalidArgException();
     if (code == 2)
         throw std::runtime_error("the browser's own failure");
+    const HWND requested = nullptr;
 #else
-    (void)request;
+    const auto* asked = static_cast<const DVTextBrowseRequest*>(request);
+    const HWND requested =
+        asked != nullptr && asked->size >= sizeof(DVTextBrowseRequest) ? asked->edit : nullptr;
 #endif
     record("Browse");
-    if (gEdit != nullptr && IsWindow(gEdit))
-        SendMessageW(gEdit, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(kPhrase));
+    const HWND edit = requested != nullptr ? requested : gEdit;
+    if (edit != nullptr && IsWindow(edit))
+        SendMessageW(edit, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(kPhrase));
 }
 
 DV_ENTRY_POINT void RegistrerCreateEnhMetafileCallback(DVCreateEnhMetafileCallback callback) {

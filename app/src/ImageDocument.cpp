@@ -10,10 +10,12 @@
 #include "DVGC/WinBMP.h"
 #include "DVTextCore/I18n.h"
 #include "DravikKernel/KernelServices.h"
+#include "DravikKernel/PrintBitmap.h"
 #include "afx/filedialog.h"
 #include "afx/mdi.h"
 
 #include <algorithm>
+#include <memory>
 #include <mutex>
 
 namespace {
@@ -116,14 +118,16 @@ void CDibDoc::OnDocumentSaveAs() {
     }
 }
 
-// The picture prints through its window's print road, as File Print there does.
+std::shared_ptr<CWinBMP> CDibDoc::GetPrintPicture() const {
+    auto picture = std::make_shared<CWinBMP>();
+    if (!picture->Create(m_bitmap ? static_cast<HBITMAP>(*m_bitmap) : nullptr, nullptr, 0, 0))
+        picture->Release();
+    return picture;
+}
+
+// The kernel prints the picture; a document without one hands it an empty picture.
 void CDibDoc::OnDocumentPrint() {
-    POSITION position = GetFirstViewPosition();
-    while (position != nullptr)
-        if (auto* view = dynamic_cast<CImageView*>(GetNextView(position))) {
-            view->OnFilePrint();
-            return;
-        }
+    print_bitmap(GetPrintPicture(), std::wstring(GetTitle().GetString()));
 }
 
 CMultiDocTemplate* GetImageDocTemplate() {

@@ -2,13 +2,13 @@
 // around it; a larger one is scrolled, and zooming keeps the point at the window's centre.
 #include "app/ImageDocument.h"
 
+#include "DVGC/WinBMP.h"
+#include "DravikKernel/PrintWindow.h"
 #include "DravikKernel/Settings.h"
 #include "afx/app.h"
 #include "afx/controls.h"
-#include "afx/filedialog.h"
 #include "afx/wndmsg.h"
 #include "afxres.h"
-#include "win/gdi/print.h"
 
 #include <algorithm>
 #include <cmath>
@@ -66,7 +66,7 @@ ON_COMMAND(kZoomOneToOne, &CImageView::OnZoomOneToOne)
 ON_COMMAND(kZoomIn, &CImageView::OnZoomIn)
 ON_COMMAND(kZoomOut, &CImageView::OnZoomOut)
 ON_COMMAND(ID_FILE_PRINT, &CImageView::OnFilePrint)
-ON_COMMAND(ID_FILE_PRINT_PREVIEW, &CView::OnFilePrintPreview)
+ON_COMMAND(ID_FILE_PRINT_PREVIEW, &CImageView::OnFilePrintPreview)
 END_MESSAGE_MAP()
 
 CDibDoc* CImageView::GetDocument() const {
@@ -81,6 +81,8 @@ CSize CImageView::clientSize() const {
 
 void CImageView::OnSize(UINT nType, int cx, int cy) {
     CView::OnSize(nType, cx, cy);
+    if (m_preview != nullptr)
+        m_preview->MoveWindow(0, 0, cx, cy);
 }
 
 void CImageView::OnDraw(CDC* pDC) {
@@ -109,71 +111,38 @@ void CImageView::OnDraw(CDC* pDC) {
     updateScrollBars();
 }
 
-CRect FitImageOnPage(CSize page, CSize image) {
-    if (page.cx <= 0 || page.cy <= 0 || image.cx <= 0 || image.cy <= 0)
-        return CRect(0, 0, 0, 0);
-    const double scale =
-        std::min({1.0, static_cast<double>(page.cx) / image.cx, static_cast<double>(page.cy) / image.cy});
-    const int width = std::max(1, rounded(image.cx * scale));
-    const int height = std::max(1, rounded(image.cy * scale));
-    const int left = (page.cx - width) / 2;
-    const int top = (page.cy - height) / 2;
-    return CRect(left, top, left + width, top + height);
-}
-
-// The print dialog: the one printer writes PDF files, so the choice is the file.
+// The view prints what its document prints.
 void CImageView::OnFilePrint() {
-    CDibDoc* document = GetDocument();
-    if (document == nullptr || document->GetBitmap() == nullptr)
-        return;
-    CString suggested = document->GetTitle();
-    if (const int slash = std::max(suggested.ReverseFind(L'/'), suggested.ReverseFind(L'\\')); slash >= 0)
-        suggested = suggested.Mid(slash + 1);
-    if (const int dot = suggested.ReverseFind(L'.'); dot > 0)
-        suggested = suggested.Left(dot);
-    suggested += L".pdf";
-    CFileDialog dialog(FALSE, L"pdf", suggested, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
-                       L"PDF files (*.pdf)|*.pdf||", this);
-    if (dialog.DoModal() != IDOK)
-        return;
-    const CString output = dialog.GetPathName();
-    HDC printer = ::CreateDCW(L"WINSPOOL", L"PDF", nullptr, nullptr);
-    bool printed = false;
-    if (printer != nullptr) {
-        const CString title = document->GetTitle();
-        const DOCINFOW job{sizeof(DOCINFOW), title.GetString(), output.GetString(), nullptr, 0};
-        if (::StartDocW(printer, &job) > 0) {
-            printed = ::StartPage(printer) > 0;
-            if (printed) {
-                PrintOn(printer);
-                printed = ::EndPage(printer) > 0;
-            }
-            printed = printed ? ::EndDoc(printer) > 0 : (::AbortDoc(printer), false);
-        }
-        ::DeleteDC(printer);
-    }
-    if (!printed) {
-        const std::wstring text = L"Cannot print to \"" + std::wstring(output.GetString()) + L"\".";
-        AfxMessageBox(text.c_str(), MB_ICONERROR | MB_OK);
-    }
+    if (CDibDoc* document = GetDocument())
+        document->OnDocumentPrint();
 }
 
-void CImageView::PrintOn(HDC printer) {
-    CDibDoc* document = GetDocument();
-    CBitmap* bitmap = document != nullptr ? document->GetBitmap() : nullptr;
-    if (bitmap == nullptr || bitmap->GetSafeHandle() == nullptr)
+void CImageView::PreviewClose::operator()(CWnd* window) const {
+    if (window->GetSafeHwnd() != nullptr)
+        window->DestroyWindow();
+    delete window;
+}
+
+void CImageView::OnFilePrintPreview() {
+    if (m_preview != nullptr) {
+        closePreview();
         return;
-    const CSize page(::GetDeviceCaps(printer, HORZRES), ::GetDeviceCaps(printer, VERTRES));
-    const CSize image = document->GetImageSize();
-    const CRect place = FitImageOnPage(page, image);
-    const int oldMode = ::SetStretchBltMode(printer, HALFTONE);
-    HDC memory = ::CreateCompatibleDC(printer);
-    HGDIOBJ old = ::SelectObject(memory, static_cast<HBITMAP>(*bitmap));
-    ::StretchBlt(printer, place.left, place.top, place.Width(), place.Height(), memory, 0, 0, image.cx,
-                 image.cy, SRCCOPY);
-    ::SelectObject(memory, old);
-    ::DeleteDC(memory);
-    ::SetStretchBltMode(printer, oldMode);
+    }
+    CDibDoc* document = GetDocument();
+    if (document == nullptr)
+        return;
+    const CSize client = clientSize();
+    m_preview.reset(
+        Dravik::Print::create_print_wnd(std::shared_ptr<const CWinBMP>(document->GetPrintPicture()), this,
+                                        WS_CHILD | WS_VISIBLE, CRect(0, 0, client.cx, client.cy)));
+}
+
+LRESULT CImageView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_KEYDOWN && wParam == VK_ESCAPE && m_preview != nullptr) {
+        closePreview();
+        return 0;
+    }
+    return CView::WindowProc(message, wParam, lParam);
 }
 
 BOOL CImageView::OnEraseBkgnd(CDC* pDC) {

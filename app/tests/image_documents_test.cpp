@@ -10,6 +10,7 @@
 #include "DravikKernel/DocumentManager.h"
 #include "DravikKernel/DravikServerAppProxy.h"
 #include "DravikKernel/KernelServices.h"
+#include "DravikKernel/PrintBitmap.h"
 #include "afx/mdi.h"
 #include "pal/test/snapshot.h"
 #include "pal/text.h"
@@ -345,7 +346,45 @@ TEST(ImagePrinting, APicturePrintsAtOneDotAPixelOrSmallerToFitCentredOnThePage) 
         {{0, 0}, {160, 120}, {0, 0, 0, 0}},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(FitImageOnPage(c.page, c.image), c.place) << c.image.cx << "x" << c.image.cy;
+        EXPECT_EQ(FitPictureOnPage(c.page, c.image), c.place) << c.image.cx << "x" << c.image.cy;
+}
+
+// The print preview covers the view with the page as it will print: white on the desk, the
+// picture in its middle; the command again, or Escape, takes it away.
+TEST_F(ImageDocuments, ThePrintPreviewShowsThePageWithThePictureUntilAskedAgainOrEscape) {
+    ASSERT_TRUE(start());
+    CMainFrame* main = onlyFrame();
+    CDocument* document = OpenDocumentByPath(picture("dial.png").c_str());
+    ASSERT_NE(document, nullptr);
+    CImageView* view = viewOf(document);
+    main->MDIMaximize(view->GetParentFrame());
+    pal::test::pump();
+    command(ID_FILE_PRINT_PREVIEW);
+    CWnd* preview = view->GetPrintPreview();
+    ASSERT_NE(preview, nullptr);
+    CRect client;
+    CRect covered;
+    view->GetClientRect(&client);
+    preview->GetClientRect(&covered);
+    EXPECT_EQ(covered.Size(), client.Size());
+    pal::test::pump();
+    const pal::gdi::Surface seen = pal::test::snapshot(preview->m_hWnd, true);
+    EXPECT_TRUE(pal::test::keepSnapshot(preview->m_hWnd, "picture_print_preview", true));
+    const CPoint middle = covered.CenterPoint();
+    EXPECT_EQ(seen.pixel(2, 2), RGB(200, 200, 200)) << "the desk";
+    EXPECT_EQ(seen.pixel(middle.x, 30), RGB(255, 255, 255)) << "the page, above the picture";
+    int red = 0;
+    for (int y = middle.y - 40; y < middle.y + 40; ++y)
+        for (int x = middle.x - 40; x < middle.x + 40; ++x)
+            red += GetRValue(seen.pixel(x, y)) > 150 && GetGValue(seen.pixel(x, y)) < 100;
+    EXPECT_GT(red, 20) << "the picture's red frame in the middle of the page";
+
+    view->SendMessage(WM_KEYDOWN, VK_ESCAPE, 0);
+    EXPECT_EQ(view->GetPrintPreview(), nullptr);
+    command(ID_FILE_PRINT_PREVIEW);
+    EXPECT_NE(view->GetPrintPreview(), nullptr);
+    command(ID_FILE_PRINT_PREVIEW);
+    EXPECT_EQ(view->GetPrintPreview(), nullptr) << "the command again";
 }
 
 TEST_F(ImageDocuments, PrintWritesThePictureToThePdfFileThePrintDialogNamesAndCancelWritesNothing) {

@@ -156,6 +156,11 @@ BOOL CMainFrame::OnCommand(WPARAM wParam, LPARAM lParam) {
 }
 
 BOOL CMainFrame::DoOnCommand(WPARAM wParam, LPARAM lParam) {
+    // A system-panel control hands the running command its value: the value's address comes in
+    // place of a control window and goes on as the command's argument.
+    if (lParam != 0 && LOWORD(wParam) != 0 && HIWORD(wParam) == 0 &&
+        !::IsWindow(reinterpret_cast<HWND>(lParam)))
+        return OnCmdMsg(LOWORD(wParam), CN_COMMAND, reinterpret_cast<void*>(lParam), nullptr);
     MainFrameApplication* app = application();
     std::optional<DirectPrintMark> printing;
     if (LOWORD(wParam) == ID_FILE_PRINT_DIRECT && app != nullptr && app->HasCommandLineInfo()) {

@@ -11,6 +11,7 @@
 DV_EXPORTS_BEGIN
 
 class CMDIFrameWnd;
+class CWinBMP;
 
 class CImageDoc : public CDocument {
     DECLARE_DYNAMIC(CImageDoc)
@@ -34,6 +35,8 @@ public:
     void OnDocumentSave();
     void OnDocumentSaveAs();
     void OnDocumentPrint();
+    // A copy of the picture as the kernel prints it; empty without one.
+    std::shared_ptr<CWinBMP> GetPrintPicture() const;
 
 protected:
     DECLARE_MESSAGE_MAP()
@@ -55,10 +58,6 @@ struct ImageViewGeometry {
 };
 ImageViewGeometry ComputeImageViewGeometry(CSize client, CSize image, double zoom, CPoint origin);
 
-// Where a picture prints on a page of `page` dots: at one dot a pixel, made smaller (keeping its
-// proportions) when it would not fit, centred. Empty for an empty picture or page.
-CRect FitImageOnPage(CSize page, CSize image);
-
 // The zoom stays within these, so that doubling never overflows and halving never reaches 0.
 inline constexpr double kMinImageZoom = 1.0 / 64;
 inline constexpr double kMaxImageZoom = 64.0;
@@ -76,7 +75,10 @@ public:
     // A picture prints whole on one page of the PDF printer, to the file the print dialog names;
     // a file that could not be written is told.
     void OnFilePrint();
-    void PrintOn(HDC printer);
+    // The page as it will print covers the view until the command comes again or Escape is
+    // pressed; it follows the view's size.
+    void OnFilePrintPreview();
+    CWnd* GetPrintPreview() const { return m_preview.get(); }
     BOOL OnEraseBkgnd(CDC* pDC);
     void OnSize(UINT nType, int cx, int cy);
     void OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
@@ -87,8 +89,14 @@ public:
 
 protected:
     DECLARE_MESSAGE_MAP()
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
+    struct PreviewClose {
+        void operator()(CWnd* window) const;
+    };
+    void closePreview() { m_preview.reset(); }
+
     CSize clientSize() const;
     void updateScrollBars();
     void scroll(int bar, UINT code, UINT position);
@@ -96,6 +104,7 @@ private:
 
     double m_zoom = 1.0;
     CPoint m_origin{0, 0};
+    std::unique_ptr<CWnd, PreviewClose> m_preview;
 };
 
 // The one picture-document template, made and registered with the application on first use.

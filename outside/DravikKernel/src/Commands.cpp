@@ -7,6 +7,7 @@
 #include "afx/cmdtarget.h"
 #include "pal/text.h"
 
+#include <cstdint>
 #include <memory>
 
 using namespace dvkernel;
@@ -187,6 +188,6 @@ bool DVCommandContainer::OnCmdMsg(unsigned id, int code, void* extra, AFX_CMDHAN
         return false;
     if (handlerInfo != nullptr)
         return true;
-    command->Run(activeDocument, 0);
+    command->Run(activeDocument, static_cast<std::int64_t>(reinterpret_cast<std::intptr_t>(extra)));
     return true;
 }

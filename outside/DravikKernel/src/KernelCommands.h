@@ -8,4 +8,15 @@ void registerKernelCommands();
 // At idle: a command that asked to end from inside one of its own controls ends.
 void endKernelCommandsAskedToEnd();
 
+// Every main frame's system panel shows the selection-filter set (-1: none).
+void showSelectionFilters(int set);
+
+// Each command's own part of the two above.
+void registerMoveSelection();
+void endMoveSelectionIfAsked();
+void registerPlaceText();
+void endPlaceTextIfAsked();
+void registerExtrusion();
+void endExtrusionIfAsked();
+
 } // namespace dvkernel

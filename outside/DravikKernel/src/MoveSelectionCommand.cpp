@@ -10,7 +10,6 @@
 #include "DravikKernel/Document.h"
 #include "DravikKernel/DravikServerAppProxy.h"
 #include "DravikKernel/ManipPanel.h"
-#include "DravikKernel/UIModuleProxy.h"
 
 #include <memory>
 
@@ -22,12 +21,6 @@ constexpr unsigned kMoveSelection = 1738;
 constexpr int kFilterSet = 5;
 constexpr UINT kEnter = 13;
 constexpr UINT kEscape = 27;
-
-void showFilters(int set) {
-    UIModuleProxy& ui = UIModuleProxy::Instance();
-    if (UIModuleProxy::Module* module = ui.GetModule())
-        ui.ForEachMainFrame([&](CFrameWnd* frame) { module->SetSelectionFilterSet(frame, set); });
-}
 
 CManipPanelProxy* firstPanel() {
     DravikServerAppProxy* app = DravikServerAppProxy::Instance();
@@ -51,7 +44,7 @@ class MoveRun {
 public:
     MoveRun(CManipPanelProxy* panel, Dravik::DVDocument* document)
         : m_panel(panel), m_x(*this, 0), m_y(*this, 1) {
-        showFilters(kFilterSet);
+        showSelectionFilters(kFilterSet);
         if (m_panel == nullptr)
             return;
         m_panel->AddLabel(&m_label);
@@ -68,7 +61,7 @@ public:
         // The screen controls go before the objects they call back.
         if (m_panel != nullptr)
             m_panel->Clear();
-        showFilters(-1);
+        showSelectionFilters(-1);
     }
 
     void Commit(int axis, CDVSysPanelCtrlImpl* edit) {
@@ -126,7 +119,7 @@ int runMoveSelection(CDvw32Doc* document) {
 
 } // namespace
 
-void registerKernelCommands() {
+void registerMoveSelection() {
     // Registered once: a second session start finds the object there and keeps it.
     if (DVCommandContainer::Instance().GetCommand(kMoveSelection) != nullptr)
         return;
@@ -135,7 +128,7 @@ void registerKernelCommands() {
         kMoveSelection);
 }
 
-void endKernelCommandsAskedToEnd() {
+void endMoveSelectionIfAsked() {
     if (running() != nullptr && running()->Ending())
         running().reset();
 }

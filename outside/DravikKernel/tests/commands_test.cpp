@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 namespace {
 
 // The kernel only passes documents and update items through; tests hand it markers.
@@ -152,6 +154,11 @@ TEST_F(Commands, TheFramesRoadRunsAndUpdatesRegisteredObjectsAndLeavesEveryOther
         EXPECT_EQ(container().OnCmdMsg(c.id, CN_COMMAND, nullptr, nullptr, c.document), c.ran);
         EXPECT_EQ(g_lastDocumentRun == 1 || g_lastArgument == 0, c.ran);
     }
+    // A system-panel control's value reaches the command as its argument: the value's address.
+    const int value = 7;
+    g_lastArgument = -1;
+    EXPECT_TRUE(container().OnCmdMsg(57601, CN_COMMAND, const_cast<int*>(&value), nullptr, nullptr));
+    EXPECT_EQ(g_lastArgument, static_cast<std::int64_t>(reinterpret_cast<std::intptr_t>(&value)));
 }
 
 TEST_F(Commands, TheContainerOwnsWhatItIsGivenAndRefusesASecondObjectForAnId) {

@@ -3,6 +3,7 @@
 #include "DravikKernel/KernelHelpers.h"
 #include "DravikKernel/KernelRuntime.h"
 #include "DravikKernel/KernelServices.h"
+#include "DravikKernel/KeyState.h"
 #include "DravikKernel/MachineFacts.h"
 #include "DravikKernel/ProfileManager.h"
 #include "DravikKernel/ThemeChangedArgs.h"
@@ -10,7 +11,9 @@
 #include "DravikKernel/test/hooks.h"
 
 #include "pal/path.h"
+#include "pal/test/pump.h"
 #include "pal/test/sandbox_test.h"
+#include "pal/test/user_hooks.h"
 #include "win/controls.h"
 #include "win/system.h"
 #include "win/user.h"
@@ -19,6 +22,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -252,6 +256,43 @@ TEST_F(Helpers, BackgroundTasksPauseAndResume) {
     EXPECT_FALSE(indicator.IsPaused());
     dvrt::TaskManager::Idle();
     EXPECT_EQ(dvrt::TaskManager::Instance().GetIdleCount(), 1u);
+}
+
+// The kernel reads the modifiers as the key message it is handling found them (the states of the
+// messages taken from the queue so far), whichever other keys are down with them.
+TEST_F(Helpers, TheModifierStatesAreThoseOfTheKeysHeldAtTheMessageTaken) {
+    HWND window = CreateWindowExW(0, L"EDIT", L"", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 40, nullptr,
+                                  nullptr, nullptr, nullptr);
+    ASSERT_NE(window, nullptr);
+    SetForegroundWindow(window);
+    SetFocus(window);
+    struct Case {
+        std::vector<int> held;
+        bool control;
+        bool shift;
+    };
+    const Case cases[] = {
+        {{}, false, false},
+        {{VK_CONTROL}, true, false},
+        {{VK_SHIFT}, false, true},
+        {{VK_CONTROL, VK_SHIFT}, true, true},
+        {{VK_MENU, 'B'}, false, false},
+        {{VK_CONTROL, VK_MENU, 'B'}, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "keys held: " << testing::PrintToString(c.held));
+        for (int key : c.held)
+            pal::test::keyDown(key);
+        EXPECT_FALSE(DVGetControlKeyState() || DVGetShiftKeyState()) << "not yet taken from the queue";
+        pal::test::pump();
+        EXPECT_EQ(DVGetControlKeyState(), c.control);
+        EXPECT_EQ(DVGetShiftKeyState(), c.shift);
+        for (int key : c.held)
+            pal::test::keyUp(key);
+        pal::test::pump();
+        EXPECT_FALSE(DVGetControlKeyState() || DVGetShiftKeyState()) << "all let go";
+    }
+    DestroyWindow(window);
 }
 
 } // namespace

@@ -136,7 +136,9 @@ public:
     // document command only when there is one; once run it counts as handled whatever it
     // answered, so that nobody further along runs it again. An update without an update
     // function enables the item; a document command without a document disables it. With
-    // `handlerInfo` a command is only asked whether it would run.
+    // `handlerInfo` a command is only asked whether it would run. A command's `extra` is its
+    // argument: the address of the value a system-panel control hands the running command, or
+    // null.
     bool OnCmdMsg(unsigned id, int code, void* extra, AFX_CMDHANDLERINFO* handlerInfo,
                   CDvw32Doc* activeDocument);
 

@@ -11,6 +11,7 @@ DV_EXPORTS_BEGIN
 
 class CDvw32Doc;
 class CWnd;
+class CWinBMP;
 
 namespace Dravik::Print {
 
@@ -29,6 +30,10 @@ private:
 CWnd* create_print_wnd(CDvw32Doc* document, CWnd* parent, DWORD style, const RECT& rect);
 CWnd* create_print_wnd(const std::shared_ptr<PrintDrawingContext>& context, CWnd* parent, DWORD style,
                        const RECT& rect);
+
+// The preview of a picture: the printer's page on the desk, fitted to the window, with the
+// picture where print_bitmap puts it. A preview without a picture says so.
+CWnd* create_print_wnd(std::shared_ptr<const CWinBMP> picture, CWnd* parent, DWORD style, const RECT& rect);
 
 } // namespace Dravik::Print
 

@@ -1,0 +1,394 @@
+// DravikCad started on a real X11 display with a window manager, as a person starts it in the
+// test's sandbox, and what the X11 program tests do to it: keys, typed text, looks at its windows
+// and its log.
+#pragma once
+
+#include "DravikKernel/DocumentFile.h"
+#include "pal/gdi.h"
+#include "pal/path.h"
+#include "pal/test/eventually.h"
+#include "pal/test/sandbox_test.h"
+#include "pal/test/snapshot.h"
+#include "pal/test/x_client.h"
+#include "pal/test/x_server.h"
+#include "win/system/registry.h"
+
+#include <X11/XKBlib.h>
+#include <X11/Xutil.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cairo.h>
+#include <cctype>
+#include <csignal>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace dvapp::test::x11 {
+
+namespace fs = std::filesystem;
+using pal::test::eventually;
+
+inline constexpr const char* kMain = "DRAVIK CAD 3D";
+
+class ProgramOnX11 : public pal::test::SandboxTest {
+protected:
+    void SetUp() override {
+        SandboxTest::SetUp();
+        std::string why;
+        if (!server_.start(why))
+            GTEST_SKIP() << "no X11 tests: " << why;
+        dpy_ = pal::test::openLooker(server_);
+        ASSERT_NE(dpy_, nullptr);
+        if (!wm_.start(server_.name(), dpy_))
+            GTEST_SKIP() << "no window manager (scripts/setup installs openbox)";
+        arrange();
+        start();
+    }
+    void TearDown() override {
+        if (pid_ > 0) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+        if (dpy_)
+            XCloseDisplay(dpy_);
+        server_.stop();
+        SandboxTest::TearDown();
+    }
+
+    // The person's Documents folder in the sandbox, where the program starts and its file dialogs
+    // begin: the program inherits the user's name from this process, whatever it is (or none).
+    std::filesystem::path documents() const { return pal::folders::documents(); }
+
+    // Starts DravikCad when it is not yet running (a test may arrange the sandbox first).
+    void start() {
+        if (pid_ > 0)
+            return;
+        const std::string program = (binDir() / "DravikCad").string();
+        const std::string display = server_.name();
+        std::filesystem::create_directories(documents());
+        const std::string folder = documents().string();
+        pid_ = fork();
+        if (pid_ == 0) {
+            if (chdir(folder.c_str()) != 0)
+                _exit(126);
+            setenv("DISPLAY", display.c_str(), 1);
+            setenv("DV_PAL_DISPLAY", "x11", 1);
+            unsetenv("DV_PAL_SNAPSHOTS");
+            unsetenv("DV_PAL_TEST"); // as a person starts it, in the test's sandbox
+            if (!programsFirst_.empty())
+                setenv("PATH", (programsFirst_ + ":" + (getenv("PATH") ? getenv("PATH") : "")).c_str(), 1);
+            execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        ASSERT_GT(pid_, 0);
+    }
+
+    // What the sandbox holds before the program starts.
+    virtual void arrange() {}
+    // A text value of the current profile's settings, as a person's earlier sessions left it.
+    static void setSetting(const wchar_t* name, const std::wstring& value) {
+        HKEY key = nullptr;
+        ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER,
+                                  L"Software\\Dravik\\DRAVIK CAD 18.0\\Profiles\\Current\\Settings", 0,
+                                  nullptr, 0, KEY_WRITE, nullptr, &key, nullptr),
+                  ERROR_SUCCESS);
+        RegSetValueExW(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+                       static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));
+        RegCloseKey(key);
+    }
+
+    // A folder searched for desktop programs before the person's own, so that a test stands in
+    // for one (the mail composer) instead of reaching the real desktop.
+    std::string programsFirst_;
+
+    // The viewable client window whose title starts with `prefix`, below the window manager's
+    // frames; 0 when there is none.
+    Window titled(const std::string& prefix) {
+        std::vector<Window> level{DefaultRootWindow(dpy_)};
+        for (int depth = 0; depth < 3; ++depth) {
+            std::vector<Window> next;
+            for (Window w : level) {
+                Window root = 0, parent = 0, *children = nullptr;
+                unsigned count = 0;
+                if (!XQueryTree(dpy_, w, &root, &parent, &children, &count))
+                    continue;
+                for (unsigned i = 0; i < count; ++i) {
+                    char* name = nullptr;
+                    XWindowAttributes a{};
+                    const bool match = XFetchName(dpy_, children[i], &name) && name &&
+                                       std::string(name).rfind(prefix, 0) == 0 &&
+                                       XGetWindowAttributes(dpy_, children[i], &a) &&
+                                       a.map_state == IsViewable;
+                    if (name)
+                        XFree(name);
+                    if (match) {
+                        const Window found = children[i];
+                        XFree(children);
+                        return found;
+                    }
+                    next.push_back(children[i]);
+                }
+                if (children)
+                    XFree(children);
+            }
+            level = std::move(next);
+        }
+        return 0;
+    }
+
+    Window focused() {
+        Window w = 0;
+        int revert = 0;
+        XGetInputFocus(dpy_, &w, &revert);
+        return w;
+    }
+
+    // Presses and releases each key in turn.
+    void keys(std::initializer_list<KeySym> syms) {
+        for (KeySym s : syms)
+            pal::test::tapKey(dpy_, XKeysymToKeycode(dpy_, s));
+        XSync(dpy_, False);
+    }
+
+    // The main window, once it shows, has the keyboard and has painted its panes, which two
+    // looks in a row see alike: a part of an X window not painted yet shows black, which the
+    // panes have nowhere. Keys pressed before that are the start-up's, not a person's.
+    Window started(std::vector<unsigned long>* settled = nullptr) {
+        Window main = 0;
+        std::vector<unsigned long> look;
+        const bool up = eventually([&] {
+            if ((main = titled(kMain)) == 0 || focused() != main)
+                return false;
+            const auto first = panes(main);
+            look = panes(main);
+            return !look.empty() && first == look &&
+                   std::none_of(look.begin(), look.end(), [](unsigned long p) { return p == 0; });
+        });
+        if (settled)
+            *settled = std::move(look);
+        return up ? main : 0;
+    }
+
+    // The main window once a copy of the sample drawing, "plan.grb" in the person's Documents,
+    // is opened by keys and the window has the keyboard again; 0 when any step fails.
+    Window startedWithPlan() {
+        fs::copy_file(binDir() / "Samples" / "sample-a3.grb", documents() / "plan.grb");
+        const Window main = started();
+        if (main == 0)
+            return 0;
+        chord({XK_Control_L}, XK_o);
+        if (!eventually([&] { return titled("Open") != 0 && focused() != main; }))
+            return 0;
+        type("plan.grb");
+        keys({XK_Return});
+        const bool opened = eventually([&] { return titleOf(main).find("plan") != std::string::npos; }) &&
+                            eventually([&] { return focused() == main; });
+        return opened ? main : 0;
+    }
+
+    // A key pressed while the modifiers are held.
+    void chord(std::initializer_list<KeySym> modifiers, KeySym key) {
+        for (KeySym m : modifiers)
+            XTestFakeKeyEvent(dpy_, XKeysymToKeycode(dpy_, m), True, CurrentTime);
+        pal::test::tapKey(dpy_, XKeysymToKeycode(dpy_, key));
+        for (auto m = std::rbegin(modifiers); m != std::rend(modifiers); ++m)
+            XTestFakeKeyEvent(dpy_, XKeysymToKeycode(dpy_, *m), False, CurrentTime);
+        XSync(dpy_, False);
+    }
+
+    // Types plain text, holding Shift for the characters that need it.
+    void type(const std::string& text) {
+        for (const char c : text) {
+            const KeySym sym = c == '.' ? XK_period : c == '-' ? XK_minus : static_cast<KeySym>(c);
+            const KeyCode code = XKeysymToKeycode(dpy_, sym);
+            pal::test::tapKey(dpy_, code, XkbKeycodeToKeysym(dpy_, code, 0, 0) != sym);
+        }
+        XSync(dpy_, False);
+    }
+
+    std::string titleOf(Window w) {
+        char* name = nullptr;
+        std::string title;
+        if (XFetchName(dpy_, w, &name) && name)
+            title = name;
+        if (name)
+            XFree(name);
+        return title;
+    }
+
+    // What the X server shows of a window, kept as a picture for a person to look at once two
+    // looks in a row agree.
+    bool keepPicture(Window w, const std::string& name) {
+        pal::gdi::Surface picture;
+        const bool settled = eventually([&] {
+            const pal::gdi::Surface first = pictureOf(w);
+            picture = pictureOf(w);
+            return picture && pal::test::differingPixels(first, picture) == 0;
+        });
+        return settled && pal::test::keepSnapshot(picture, name);
+    }
+
+    pal::gdi::Surface pictureOf(Window w) { return pal::test::pictureOfWindow(dpy_, w); }
+
+    // How many pixels of a window the X server shows in a colour (0xRRGGBB); -1 when the window
+    // cannot be read.
+    int pixelsOf(Window w, std::uint32_t colour) {
+        const pal::gdi::Surface shown = pictureOf(w);
+        if (!shown)
+            return -1;
+        cairo_surface_flush(shown.get());
+        const unsigned char* data = cairo_image_surface_get_data(shown.get());
+        const int stride = cairo_image_surface_get_stride(shown.get());
+        int count = 0;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x)
+                count +=
+                    (*reinterpret_cast<const std::uint32_t*>(data + y * stride + x * 4) & 0xFFFFFF) == colour;
+        return count;
+    }
+
+    // A file as a file manager names it in a drag: a URI with every other byte escaped.
+    static std::string fileUri(const std::filesystem::path& file) {
+        std::string uri = "file://";
+        for (const unsigned char c : file.string()) {
+            char escaped[4];
+            std::snprintf(escaped, sizeof escaped, "%%%02X", c);
+            uri += std::isalnum(c) || std::strchr("/-_.", c) ? std::string(1, static_cast<char>(c)) : escaped;
+        }
+        return uri;
+    }
+
+    // The designer the drawing's file names; empty while it does not read.
+    static std::wstring designerIn(const std::filesystem::path& file) {
+        std::wstring error;
+        auto document = Dravik::grb::LoadFile(pal::path::fromNative(file), &error);
+        return document ? document->Cont2D()->GetTextValue(L"$razrab") : std::wstring();
+    }
+
+    // The About command of the ribbon's Help group, reached through the key tips: Alt, the Home
+    // tab's "H", then "A2", as "Applications" of the Settings group takes the letter first.
+    void openAbout() { keys({XK_Alt_L, XK_h, XK_a, XK_2}); }
+
+    // The pixels the X server shows of the lower left of the window, where the docking panes
+    // are.
+    std::vector<unsigned long> panes(Window w) {
+        XWindowAttributes a{};
+        XGetWindowAttributes(dpy_, w, &a);
+        const int x = 0, y = a.height / 4, width = a.width / 4, height = a.height / 2;
+        XImage* image = XGetImage(dpy_, w, x, y, static_cast<unsigned>(width), static_cast<unsigned>(height),
+                                  AllPlanes, ZPixmap);
+        std::vector<unsigned long> pixels;
+        if (!image)
+            return pixels;
+        for (int j = 0; j < height; ++j)
+            for (int i = 0; i < width; ++i)
+                pixels.push_back(XGetPixel(image, i, j) & 0xFFFFFF);
+        XDestroyImage(image);
+        return pixels;
+    }
+
+    // The viewable windows straight under the root (popups are among them).
+    std::vector<Window> topLevel() {
+        std::vector<Window> out;
+        Window root = 0, parent = 0, *children = nullptr;
+        unsigned count = 0;
+        if (!XQueryTree(dpy_, DefaultRootWindow(dpy_), &root, &parent, &children, &count))
+            return out;
+        for (unsigned i = 0; i < count; ++i) {
+            XWindowAttributes a{};
+            if (XGetWindowAttributes(dpy_, children[i], &a) && a.map_state == IsViewable &&
+                a.override_redirect)
+                out.push_back(children[i]);
+        }
+        if (children)
+            XFree(children);
+        return out;
+    }
+    // A popup shown since `before`; 0 when none is.
+    Window newPopup(const std::vector<Window>& before) {
+        for (Window w : topLevel())
+            if (std::find(before.begin(), before.end(), w) == before.end())
+                return w;
+        return 0;
+    }
+    RECT onScreen(Window w) {
+        XWindowAttributes a{};
+        XGetWindowAttributes(dpy_, w, &a);
+        int x = 0, y = 0;
+        Window child = 0;
+        XTranslateCoordinates(dpy_, w, DefaultRootWindow(dpy_), 0, 0, &x, &y, &child);
+        return RECT{x, y, x + a.width, y + a.height};
+    }
+
+    std::vector<long> property(Window w, const char* name, Atom type, long length = 4) {
+        return pal::test::property32(dpy_, w, XInternAtom(dpy_, name, False), type, length);
+    }
+
+    pal::test::Xvfb server_;
+    pal::test::WindowManager wm_;
+    Display* dpy_ = nullptr;
+    pid_t pid_ = 0;
+};
+
+// DravikCad in its classic layout (the person switched the ribbon off last time).
+class ClassicProgramOnX11 : public ProgramOnX11 {
+protected:
+    void arrange() override {
+        HKEY key = nullptr;
+        ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, L"Software\\Dravik\\DRAVIK CAD 18.0\\Settings", 0,
+                                  nullptr, 0, KEY_WRITE, nullptr, &key, nullptr),
+                  ERROR_SUCCESS);
+        const DWORD classic = 0;
+        RegSetValueExW(key, L"RibbonMode", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&classic),
+                       sizeof classic);
+        RegCloseKey(key);
+    }
+    using ProgramOnX11::onScreen;
+    // Where a point of a window lies on the screen.
+    std::pair<int, int> onScreen(Window w, int x, int y) {
+        int sx = 0, sy = 0;
+        Window child = 0;
+        XTranslateCoordinates(dpy_, w, DefaultRootWindow(dpy_), x, y, &sx, &sy, &child);
+        return {sx, sy};
+    }
+};
+
+// In the classic layout, from the main window's top-left corner: the Edit tab of the tabbed bar,
+// its Move button, the system panel's row under the bars, and where the filter buttons begin on
+// it (right of the drawing controls the panel keeps).
+inline constexpr POINT kClassicEditTab{478, 40};
+inline constexpr POINT kClassicMoveButton{658, 65};
+inline constexpr RECT kPanelRow{0, 86, 1200, 102};
+inline constexpr int kFiltersStart = 650;
+
+// The lines the program logged so far, of every log file in the sandbox.
+inline std::vector<std::string> loggedLines() {
+    std::vector<std::string> lines;
+    std::error_code ec;
+    const fs::path folder = pal::folders::localAppData() / "Dravik" / "Logs";
+    for (const auto& entry : fs::directory_iterator(folder, ec)) {
+        if (entry.path().extension() != ".log")
+            continue;
+        std::ifstream in(entry.path());
+        for (std::string line; std::getline(in, line);)
+            lines.push_back(line);
+    }
+    return lines;
+}
+
+inline bool logged(const std::string& text) {
+    const auto lines = loggedLines();
+    return std::any_of(lines.begin(), lines.end(),
+                       [&](const std::string& line) { return line.find(text) != std::string::npos; });
+}
+
+} // namespace dvapp::test::x11

@@ -1,0 +1,37 @@
+#include "KernelCommands.h"
+
+#include "DravikKernel/UIModuleProxy.h"
+
+namespace dvkernel {
+namespace {
+
+struct KernelCommand {
+    void (*registerIt)();
+    void (*endIfAsked)();
+};
+
+constexpr KernelCommand kCommands[] = {
+    {&registerMoveSelection, &endMoveSelectionIfAsked},
+    {&registerPlaceText, &endPlaceTextIfAsked},
+    {&registerExtrusion, &endExtrusionIfAsked},
+};
+
+} // namespace
+
+void registerKernelCommands() {
+    for (const KernelCommand& command : kCommands)
+        command.registerIt();
+}
+
+void endKernelCommandsAskedToEnd() {
+    for (const KernelCommand& command : kCommands)
+        command.endIfAsked();
+}
+
+void showSelectionFilters(int set) {
+    UIModuleProxy& ui = UIModuleProxy::Instance();
+    if (UIModuleProxy::Module* module = ui.GetModule())
+        ui.ForEachMainFrame([&](CFrameWnd* frame) { module->SetSelectionFilterSet(frame, set); });
+}
+
+} // namespace dvkernel
