@@ -19,6 +19,8 @@
 #include "xtp/ImageManager.h"
 #include "xtp/PropExchange.h"
 
+#include <utility>
+
 namespace dvapp {
 
 namespace {
@@ -73,7 +75,8 @@ END_MESSAGE_MAP()
 ErrorWindow::ErrorWindow() = default;
 
 ErrorWindow::~ErrorWindow() {
-    DiagnosticsWindow::Instance()->ForgetDialogs();
+    if (m_showedDialogs)
+        DiagnosticsWindow::Instance()->ForgetDialogs();
 }
 
 int ErrorWindow::IconFor(unsigned state, bool blocked, bool hidden) {
@@ -93,7 +96,9 @@ int ErrorWindow::OnCreate(LPCREATESTRUCTW create) {
 }
 
 void ErrorWindow::OnDestroy() {
-    DiagnosticsWindow::Instance()->ForgetDialogs();
+    // The dialogs are children of this window: they go with it.
+    if (std::exchange(m_showedDialogs, false))
+        DiagnosticsWindow::Instance()->ForgetDialogs();
     Dravik::UI::DockingPaneChildWindow::OnDestroy();
 }
 
@@ -146,6 +151,7 @@ void ErrorWindow::SetActiveWnd(CWnd* dialog) {
         setIconState(NoMessages);
         return;
     }
+    m_showedDialogs = true;
     setIconState(diagnostics->GetErrorCount() != 0 ? ErrorsArrived : NoMessages);
     placeDialog(SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW | SWP_DEFERERASE);
     showCommandStates();

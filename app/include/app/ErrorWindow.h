@@ -72,6 +72,7 @@ private:
 
     unsigned m_iconState = NotSet;
     bool m_autoShow = true;
+    bool m_showedDialogs = false; // the pane window of the program, not a stray one
 };
 
 } // namespace dvapp

@@ -141,7 +141,7 @@ INT_PTR CHiddenErrorsDlg::DoModal() {
     dvpf::WpfDockFormView form(L"panes.diagnostics.hidden");
     auto toolbar = dvpf::ToolBarControl::Create(L"Toolbar");
     auto showAgain = dvpf::ButtonControl::Create(L"ShowAgain");
-    showAgain->SetImage(dvpf::ImageFromFile(L"view-preview.svg", {16, 24, 32}));
+    showAgain->SetImage(dvpf::ImageFromFile(L"Commands/light/view-preview.svg", {16, 24, 32}));
     toolbar->AddControl(showAgain);
     auto list = dvpf::ListControl::Create(L"Messages");
     list->SetSelectionMode(1);

@@ -105,7 +105,7 @@ CDVDiagnosticsDialog::CDVDiagnosticsDialog(ContainerErrors& container)
             button = ButtonControl::Create(row.id);
             button->OnClick = [this, command = row.command] { sendCommand(command); };
         }
-        button->SetImage(ImageFromFile(row.image, {16, 24, 32}));
+        button->SetImage(ImageFromFile(std::wstring(L"Commands/light/") + row.image, {16, 24, 32}));
         toolbar->AddControl(button);
     }
     form_->AddControl(toolbar);
