@@ -146,7 +146,7 @@ TEST_F(ErrorPane, AutoShowOffKeepsThePaneClosedAndTheSettingTravelsWithTheLayout
     EXPECT_TRUE(pane()->IsClosed());
     EXPECT_EQ(window()->GetIconState(), ErrorWindow::ErrorsArrived);
     ASSERT_NE(window()->GetDialog(), nullptr);
-    EXPECT_TRUE(window()->GetDialog()->IsCommandChecked(1603) == false);
+    EXPECT_FALSE(window()->GetDialog()->IsCommandChecked(1603)) << "the tool bar shows it off";
 
     // Stored with the docking layout and read back into a new pane window; a layout without
     // the key leaves it on.
