@@ -110,8 +110,10 @@ TEST_F(ErrorPane, ADrawingsErrorsAppearInThePaneWhichPopsUpOnceForItsList) {
     EXPECT_FALSE(pane()->IsClosed()) << "the messages found on opening popped the pane up";
     EXPECT_TRUE(::IsWindowVisible(dialog->m_hWnd));
 
-    // The person closes it; a new error of the same drawing leaves it closed but marks the icon.
-    frame->GetPaneManager().ClosePane(ErrorWindow::kPaneId);
+    // The person closes it with the pane's close command; a new error of the same drawing leaves
+    // it closed but marks the icon.
+    window()->SendMessage(WM_COMMAND, 1494, 0);
+    ASSERT_TRUE(pane()->IsClosed());
     pal::test::pump();
     GetSettings().diagnostics = true;
     document->Cont2D()->AddElement(
