@@ -1,5 +1,6 @@
 // The application's one active document, and the pane windows that follow it.
 #include "app/Dvw32App.h"
+#include "app/ErrorWindow.h"
 
 #include "DravikKernel/Document.h"
 #include "DravikKernel/DravikServerAppProxy.h"
@@ -90,6 +91,9 @@ void CDvw32App::SetActiveDocument(CDvw32Doc* document) {
             tree->SetDocument(document);
 
     if (document != nullptr) {
+        // The pane lists the new drawing's messages, or none.
+        if (auto* errors = dynamic_cast<dvapp::ErrorWindow*>(GetErrorWindow(false)))
+            errors->ShowActiveDocumentErrors();
         DVDocRegenContext regenerate(document);
         if (!inPlace && !document->IsInCommand() && CDVCom_Is3D::AsksToResetDrawingControls())
             resetSystemPanel(document->Cont2D());

@@ -3,6 +3,7 @@
 // date.
 #include "app/CrashGuard.h"
 #include "app/DravikApp.h"
+#include "app/ErrorWindow.h"
 #include "app/GenerateDumpFileAppContext.h"
 #include "app/TutorialDocument.h"
 
@@ -156,6 +157,8 @@ void CDvw32App::RunPaneIdleUpdates() {
     // The properties, error, product-structure, model-elements, assembly-structure, quality,
     // background-tasks and layers windows and the model tree, in this order, once each has
     // its idle update.
+    if (auto* errors = dynamic_cast<dvapp::ErrorWindow*>(GetErrorWindow(false)))
+        errors->OnIdleUpdate();
     DV_NOT_BUILT_YET("OnIdle: the pane windows' idle updates");
 }
 

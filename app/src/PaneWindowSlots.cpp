@@ -1,5 +1,6 @@
 #include "app/PaneWindowSlots.h"
 #include "app/BirdsEyeView.h"
+#include "app/ErrorWindow.h"
 #include "app/MacroWnd.h"
 
 #include "DVDiagnostics/DVLog.h"
@@ -55,6 +56,8 @@ std::unique_ptr<CWnd> makeOwnWindow(int paneId) {
         return std::make_unique<DVBEV>();
     if (paneId == 1038)
         return std::make_unique<TechRequirementPane>();
+    if (paneId == ErrorWindow::kPaneId)
+        return std::make_unique<ErrorWindow>();
     return std::make_unique<EmptyPaneWindow>();
 }
 

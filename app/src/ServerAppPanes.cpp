@@ -1,6 +1,7 @@
 // The kernel's tool windows and the add-ons' cliparts: the application's pane windows (made on
 // demand unless the row says otherwise) and the panes of the main frame that show them. Pane
 // classes the program does not have yet answer neutrally through DV_NOT_BUILT_YET.
+#include "DravikUI/Diagnostics.h"
 #include "app/ServerAppProxy.h"
 
 #include "app/BirdsEyeView.h"
@@ -145,8 +146,7 @@ CWnd* ServerAppProxy::GetErrorWindow() {
 }
 
 CWnd* ServerAppProxy::GetDiagnosticsWindow() {
-    DV_NOT_BUILT_YET("the diagnostics window");
-    return nullptr;
+    return DiagnosticsWindow::Instance();
 }
 
 // --- PDM panes ---

@@ -9,6 +9,7 @@
 #include "recovery_list.h"
 #include "x11_program_fixture.h"
 
+#include "DravikKernel/DVDocument.h"
 #include "DravikKernel/Document.h"
 #include "pal/test/unusable_roots.h"
 #include "pal/text.h"
@@ -712,6 +713,61 @@ TEST_F(ProgramOnX11, AFragmentDroppedFromTheDesktopOnTheDrawingGoesInAsOneUndoSt
     ASSERT_TRUE(eventually([&] { return two.ended() && focused() == main; }));
     chord({XK_Control_L}, XK_s);
     EXPECT_TRUE(eventually([&] { return elementsIn(plan) == before + 2; })) << elementsIn(plan);
+}
+
+// A drawing whose variable does not evaluate, opened by keys while the error pane is closed: the
+// pane pops up by itself with the drawing's message, its icon telling that it shows messages.
+TEST_F(ProgramOnX11, TheClosedErrorPanePopsUpWithTheMessageOfADrawingOpenedWithAFault) {
+    // The pane's icons of the kernel's icon library: no messages, messages shown.
+    constexpr std::uint32_t kNoMessages = 0x3A9A4A, kMessagesShown = 0xD83B2D;
+    {
+        Dravik::DravikDocument2 faulty;
+        faulty.Cont2D()->LoadContent(
+            {}, {Dravik::Variable{Dravik::VarType::Real, L"gap", L"width-margin", 0.0}}, {});
+        std::wstring error;
+        ASSERT_TRUE(Dravik::grb::SaveFile(faulty, pal::path::fromNative(documents() / "faulty.grb"), &error));
+    }
+    const Window main = started();
+    ASSERT_NE(main, 0u);
+    XTestFakeMotionEvent(dpy_, 0, 2, DisplayHeight(dpy_, DefaultScreen(dpy_)) - 2, CurrentTime);
+    // The pane list of the 3D Assembly tab opens the closed pane ("Messages" is its twenty-first
+    // entry), showing its icon of no messages, and closes it again.
+    for (const bool open : {true, false}) {
+        keys({XK_Alt_L});
+        keys({XK_3, XK_2});
+        keys({XK_p, XK_3});
+        ASSERT_TRUE(eventually([&] {
+            Window root = 0, parent = 0, *children = nullptr;
+            unsigned count = 0;
+            bool shown = false;
+            if (XQueryTree(dpy_, DefaultRootWindow(dpy_), &root, &parent, &children, &count)) {
+                for (unsigned i = 0; i < count && !shown; ++i) {
+                    XWindowAttributes a{};
+                    shown = XGetWindowAttributes(dpy_, children[i], &a) && a.override_redirect &&
+                            a.map_state == IsViewable && a.height > 200;
+                }
+                XFree(children);
+            }
+            return shown;
+        })) << "the list of panes opens";
+        for (int i = 0; i < 20; ++i)
+            keys({XK_Down});
+        keys({XK_Return});
+        ASSERT_TRUE(eventually([&] { return (pixelsOf(main, kNoMessages) > 0) == open; }))
+            << (open ? "opened" : "closed");
+        ASSERT_TRUE(eventually([&] { return focused() == main; }));
+    }
+    ASSERT_EQ(pixelsOf(main, kMessagesShown), 0);
+
+    chord({XK_Control_L}, XK_o);
+    ASSERT_TRUE(eventually([&] { return titled("Open") != 0 && focused() != main; }));
+    type("faulty.grb");
+    keys({XK_Return});
+    ASSERT_TRUE(eventually([&] { return titleOf(main).find("faulty") != std::string::npos; }));
+    EXPECT_TRUE(eventually([&] { return pixelsOf(main, kMessagesShown) > 0; }))
+        << "the closed pane popped up by itself, showing the drawing's messages";
+    EXPECT_EQ(pixelsOf(main, kNoMessages), 0);
+    EXPECT_TRUE(keepPicture(main, "x11-error-pane-popped-up"));
 }
 
 // Pictures of the four usual formats, chosen in the open dialog by keys, each open in a window

@@ -3,6 +3,7 @@
 
 #include "panels/RenderPopups.h"
 #include "panels/SysPanelControls.h"
+#include "ribbon/FileButton.h"
 #include "ribbon/FindComboBox.h"
 #include "ribbon/ProfilePopup.h"
 #include "ribbon/RibbonControls.h"
@@ -87,6 +88,9 @@ CXTPControl* CreateFixedControl(const CustomControlEntry& entry, std::wstring_vi
         break;
     case C::FindComboBox:
         control = new CFindComboBox;
+        break;
+    case C::FileButton:
+        control = new Dravik::UI::FileButton;
         break;
     default:
         // None, and the controls of the ribbon, the documents browser and the customisation that

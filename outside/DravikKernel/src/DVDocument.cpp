@@ -3,6 +3,7 @@
 #include "DravikKernel/KernelServices.h"
 #include "DravikKernel/MarkContainer.h"
 #include "DravikKernel/Objects.h"
+#include "DravikKernel/Settings.h"
 #include "DravikKernel/TechRequirements.h"
 
 #include <algorithm>
@@ -594,6 +595,7 @@ void DVDocument::LoadContent(std::vector<Page> pages, std::vector<Variable> vari
     open_.reset();
     blockDepth_ = 0;
     modified_ = false;
+    CheckContent();
     notify();
 }
 
@@ -606,6 +608,8 @@ void DVDocument::record(Change change) {
     apply(change, true);
     if (change.isVariable)
         recalculate();
+    else
+        checkGeometry(); // elements change no variable
     modified_ = true;
     notify();
     keepChange(open_, undo_, redo_, std::move(change));
@@ -692,6 +696,89 @@ void DVDocument::recalculate() {
         if (!changed)
             break;
     }
+    CheckContent();
+}
+
+namespace {
+
+std::wstring elementName(const Element& element, std::size_t index) {
+    return element.name.empty() ? L"#" + std::to_wstring(index + 1) : element.name;
+}
+
+// What an element of the kind needs to be seen; empty when it has it.
+std::wstring missingExtent(const Element& element) {
+    const std::vector<double>& c = element.coords;
+    switch (element.kind) {
+    case ElementKind::Line:
+        if (c.size() >= 4 && c[0] == c[2] && c[1] == c[3])
+            return L"has no length";
+        break;
+    case ElementKind::Circle:
+    case ElementKind::Arc:
+        if (c.size() >= 3 && !(c[2] > 0))
+            return L"has no radius";
+        break;
+    case ElementKind::Text:
+        if (c.size() >= 3 && !(c[2] > 0))
+            return L"has no height";
+        break;
+    default:
+        break;
+    }
+    return {};
+}
+
+} // namespace
+
+void DVDocument::CheckContent() {
+    checkVariables();
+    checkGeometry();
+}
+
+void DVDocument::checkVariables() {
+    if (!reporter_)
+        return;
+    std::vector<ErrorMessage> messages;
+    truncated_[0] = false;
+    for (const Variable& v : variables_) {
+        if (v.type != VarType::Real || EvaluateRealExpression(v.expression, this))
+            continue;
+        if (messages.size() == kMaxCheckMessages) {
+            truncated_[0] = true;
+            break;
+        }
+        ErrorMessage message;
+        if (v.name.empty()) {
+            message.text = L"The expression \"" + v.expression + L"\" cannot be evaluated";
+        } else {
+            message.text =
+                L"Variable \"" + v.name + L"\": the expression \"" + v.expression + L"\" cannot be evaluated";
+            message.objects.push_back(v.name);
+        }
+        messages.push_back(std::move(message));
+    }
+    reporter_(ErrorSource::Variables, std::move(messages));
+}
+
+void DVDocument::checkGeometry() {
+    if (!reporter_)
+        return;
+    std::vector<ErrorMessage> messages;
+    truncated_[1] = false;
+    if (GetSettings().diagnostics)
+        for (std::size_t i = 0; i < elements_.size(); ++i) {
+            const std::wstring missing = missingExtent(elements_[i]);
+            if (missing.empty())
+                continue;
+            if (messages.size() == kMaxCheckMessages) {
+                truncated_[1] = true;
+                break;
+            }
+            const std::wstring name = elementName(elements_[i], i);
+            messages.push_back(
+                ErrorMessage{ErrorSource::Geometry, L"Element " + name + L" " + missing, {name}});
+        }
+    reporter_(ErrorSource::Geometry, std::move(messages));
 }
 
 } // namespace Dravik

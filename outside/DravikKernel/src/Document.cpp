@@ -45,8 +45,21 @@ bool IsKnownDocumentKind(std::uint32_t kind) {
     return false;
 }
 
-DravikDocument2::DravikDocument2() = default;
+DravikDocument2::DravikDocument2() {
+    content_.SetCheckReporter([this](ErrorSource source, std::vector<ErrorMessage> messages) {
+        // A drawing the checks never found fault with needs no container.
+        if (messages.empty() && !errors_)
+            return;
+        GetErrorCont().ReplaceMessages(source, std::move(messages));
+    });
+}
 DravikDocument2::~DravikDocument2() = default;
+
+ContainerErrors& DravikDocument2::GetErrorCont() {
+    if (!errors_)
+        errors_ = std::make_unique<ContainerErrors>(this);
+    return *errors_;
+}
 
 DocumentParameters& DravikDocument2::GetParameters() {
     if (!parameters_)

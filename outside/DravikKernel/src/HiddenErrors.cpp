@@ -19,6 +19,7 @@ bool errorHiddenData::ReadProfile(HKEY key) {
         hidden.insert(std::wstring(name, length));
     }
     m_hidden = std::move(hidden);
+    ++m_version;
     return true;
 }
 

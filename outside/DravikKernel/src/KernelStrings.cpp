@@ -153,6 +153,8 @@ constexpr KernelString kStrings[] = {
     {42155, L"Archives"},
     {42156, L"Favourites"},
     {42295, L"Themes"},
+    {42349,
+     L"Yes: hide every message about this object in this drawing. No: hide this message in every drawing."},
     {42471, L"%s is starting"},
     {42513, L"Materials"},
     {42561, L"Product structure"},

@@ -2,6 +2,7 @@
 // history. Every change goes through this class so that it can be undone.
 #pragma once
 
+#include "DravikKernel/ContainerErrors.h"
 #include "pal/visibility.h"
 
 #include <cstddef>
@@ -219,6 +220,16 @@ public:
     // that holds the content shows it again. One listener; an empty one removes it.
     void SetChangeListener(std::function<void()> listener) { listener_ = std::move(listener); }
 
+    // The kernel's checks of the content run after it is loaded and after every change; each
+    // check's messages go to the reporter (the document's error container). A check stops at
+    // kMaxCheckMessages and marks the content, so that whoever lists them can say the list is
+    // not whole. The geometry check runs only while the settings' diagnostics flag is on.
+    using CheckReporter = std::function<void(ErrorSource, std::vector<ErrorMessage>)>;
+    void SetCheckReporter(CheckReporter reporter) { reporter_ = std::move(reporter); }
+    void CheckContent();
+    static constexpr std::size_t kMaxCheckMessages = 1000;
+    bool HasTruncatedMessages() const { return truncated_[0] || truncated_[1]; }
+
     // The integer values of the system panel's controls by control id, as the running command
     // reads them; nothing for a control that was never given one.
     void set_syspanel_int(int id, int value) { syspanelInts_[id] = value; }
@@ -233,6 +244,8 @@ private:
     void record(Change change);
     void apply(const Change& change, bool forward);
     void recalculate();
+    void checkVariables();
+    void checkGeometry();
     void notify();
 
     std::vector<Page> pages_;
@@ -245,6 +258,8 @@ private:
     bool modified_ = false;
     bool showSheetBorders_ = true;
     std::function<void()> listener_;
+    CheckReporter reporter_;
+    bool truncated_[2] = {false, false}; // variables, geometry
     std::map<int, int> syspanelInts_;
     std::map<std::int64_t, std::shared_ptr<const DVContainerObject>> objects_;
     std::int64_t nextId_ = 0;

@@ -155,6 +155,11 @@ public:
     DocumentPdmLink& GetPdmLink();
     const DocumentPdmLink* FindPdmLink() const { return pdm_.get(); }
 
+    // The messages of the kernel's checks of the content: the container is made when a check
+    // first finds something (or on GetErrorCont) and lives as long as the document.
+    bool HaveErrorCont() const { return errors_ != nullptr; }
+    ContainerErrors& GetErrorCont();
+
 protected:
     // The document's modified or read-only state may have changed.
     virtual void OnStateChanged() {}
@@ -176,6 +181,8 @@ private:
     std::list<std::wstring> nameHistory_;
     std::vector<std::pair<std::wstring, std::string>> pictures_;
     CDVDocumentImageManager imageManager_;
+    // Last: the diagnostics hear of its end while the rest of the document is still whole.
+    std::unique_ptr<ContainerErrors> errors_;
 };
 
 } // namespace Dravik

@@ -5,6 +5,7 @@
 #include "pal/visibility.h"
 #include "win/types.h"
 
+#include <cstdint>
 #include <set>
 #include <string>
 
@@ -12,10 +13,14 @@ DV_EXPORTS_BEGIN
 
 class errorHiddenData {
 public:
-    void Hide(const std::wstring& message) { m_hidden.insert(message); }
-    void Show(const std::wstring& message) { m_hidden.erase(message); }
+    void Hide(const std::wstring& message) { m_version += m_hidden.insert(message).second ? 1 : 0; }
+    // The diagnostics' name for hiding.
+    void Add(const std::wstring& message) { Hide(message); }
+    void Show(const std::wstring& message) { m_version += m_hidden.erase(message); }
     bool IsHidden(const std::wstring& message) const { return m_hidden.count(message) != 0; }
     const std::set<std::wstring>& GetHidden() const { return m_hidden; }
+    // Grows with every change of what is hidden.
+    std::uint64_t GetVersion() const { return m_version; }
 
     // One value per hidden message, named by it. Reading replaces what was hidden; false when
     // the key cannot be read. Writing replaces the key's values; false when one is not written.
@@ -24,6 +29,7 @@ public:
 
 private:
     std::set<std::wstring> m_hidden;
+    std::uint64_t m_version = 0;
 };
 
 // The process's store.
