@@ -27,7 +27,7 @@ std::wstring textOf(HWND hwnd) {
 bool labelled(HWND child, const std::wstring& label) {
     wchar_t cls[16] = {};
     GetClassNameW(child, cls, 16);
-    return pal::text::equalsNoCase(cls, L"Button") && IsWindowEnabled(child) && IsWindowVisible(child) &&
+    return pal::text::equalsNoCase(cls, L"Button") && IsWindowEnabled(child) &&
            pal::text::equalsNoCase(pal::ctl::withoutMnemonic(textOf(child)),
                                    pal::ctl::withoutMnemonic(label));
 }
