@@ -1,11 +1,15 @@
 // The commands of the requirements form's tool bar, and the edits made in its list's cells.
 #include "techreq/TechRequirementDialog.h"
+#include "techreq/TechRequirementOrsaImportDialog.h"
 #include "techreq/TechRequirementTypesDialog.h"
 
 #include "DVTextCore/I18n.h"
 #include "DVTextCore/RichText.h"
+#include "DravikKernel/DocTemplate.h"
 #include "DravikKernel/Document.h"
 #include "DravikKernel/DravikServerAppProxy.h"
+#include "DravikKernel/ModuleProxies.h"
+#include "DravikKernel/View.h"
 #include "afxwin.h"
 
 #include <algorithm>
@@ -15,7 +19,7 @@ namespace techreq {
 namespace {
 
 constexpr int kCreateAction = 1, kChangeAction = 3, kDeleteAction = 4;
-constexpr int kCancelButton = 3;
+constexpr int kOkButton = 0, kCancelButton = 3;
 constexpr int kTypeColumn = 2, kTextColumn = 3, kSuppressColumn = 5;
 enum ImportSource : std::int64_t { FromDictionary = 0, FromOrsa = 1, FromFile = 2 };
 
@@ -35,6 +39,10 @@ constexpr CommandRow kCommands[] = {
     {L"MoveDown", [](TechRequirementDialog& d) { d.moveSelected(false); }},
     {L"TypesSettings", [](TechRequirementDialog& d) { d.onTypesSettings(); }},
     {L"Export", [](TechRequirementDialog& d) { d.onExport(); }},
+    {L"CreateText", [](TechRequirementDialog& d) { d.onCreateText(); }},
+    {L"ExportToOrsa", [](TechRequirementDialog& d) { d.onExportToOrsa(); }},
+    {L"SyncWithOrsa", [](TechRequirementDialog& d) { d.onSyncWithOrsa(); }},
+    {L"RemoveFromOrsa", [](TechRequirementDialog& d) { d.onRemoveFromOrsa(); }},
 };
 
 std::wstring tr(const char* key) {
@@ -75,6 +83,9 @@ void TechRequirementDialog::onCreate() {
             block.Cancel();
             return;
         }
+        if (m->IsWorkWithOrsaEnabled())
+            for (TechRequirement* r : made)
+                m->AddToOrsaWorkItem(*r);
         if (activePage_) {
             for (TechRequirement* r : made)
                 r->AddToPage(*activePage_);
@@ -234,9 +245,20 @@ void TechRequirementDialog::onImportSource(std::int64_t source) {
         if (DravikServerAppProxy* shell = DravikServerAppProxy::Instance())
             shell->BrowseText(-1, nullptr, L"");
         break;
-    case FromOrsa:
-        // Nothing to import from while no PDM system is connected.
+    case FromOrsa: {
+        // Nothing to import from while no PDM system is connected, even when chosen.
+        if (!m->IsWorkWithOrsaEnabled())
+            break;
+        std::vector<DVPDMTechReqHandle> chosen;
+        {
+            TechRequirementOrsaImportDialog dialog(document_, CWnd::FromHandle(ownerWindow()));
+            if (dialog.DoModal() != kOkButton)
+                break;
+            chosen = dialog.GetChosenEntries();
+        }
+        importStandardRequirements(chosen);
         break;
+    }
     case FromFile: {
         Rich::SingleRectDoc text;
         if (!text.readFromFile(ownerWindow()))
@@ -256,6 +278,84 @@ void TechRequirementDialog::onImportSource(std::int64_t source) {
     default:
         break;
     }
+}
+
+bool TechRequirementDialog::importStandardRequirements(const std::vector<DVPDMTechReqHandle>& chosen) {
+    TechRequirementManager* m = manager();
+    if (m == nullptr || chosen.empty())
+        return false;
+    bool made = false;
+    {
+        Dravik::UndoBlock block(document_,
+                                importSource_->GetItemText(importSource_->FindByCustomId(FromOrsa)));
+        made = m->ImportStandardReqsFromOrsa(chosen);
+        if (!made)
+            block.Cancel();
+    }
+    if (made)
+        Refresh(false);
+    return made;
+}
+
+void TechRequirementDialog::onExportToOrsa() {
+    TechRequirementManager* m = manager();
+    if (m == nullptr)
+        return;
+    for (TechRequirement* r : selectedRequirements())
+        m->AddToOrsaWorkItem(*r);
+    Refresh(false);
+}
+
+void TechRequirementDialog::onRemoveFromOrsa() {
+    TechRequirementManager* m = manager();
+    if (m == nullptr)
+        return;
+    for (TechRequirement* r : selectedRequirements())
+        m->DeleteInOrsa(*r, true);
+    Refresh(false);
+}
+
+void TechRequirementDialog::onSyncWithOrsa() {
+    TechRequirementManager* m = manager();
+    if (m == nullptr)
+        return;
+    {
+        Dravik::UndoBlock block(document_, FindControl(L"SyncWithOrsa")->GetHint());
+        if (!m->SyncRequirementsWithOrsa())
+            block.Cancel();
+    }
+    Refresh(false);
+}
+
+void TechRequirementDialog::onCreateText() {
+    const std::optional<int> page = GetViewPage();
+    if (document_ == nullptr || !page)
+        return;
+    auto* active = dynamic_cast<CDVView*>(document_->GetActiveView());
+    CDVView* chosen = active != nullptr && active->GetParentPage() == *page ? active : nullptr;
+    if (chosen == nullptr) {
+        if (::MessageBoxW(ownerWindow(), tr("TechRequirementDialog.ActivatePageMessage").c_str(),
+                          tr("TechRequirementDialog").c_str(), MB_YESNO | MB_ICONQUESTION) != IDYES)
+            return;
+        for (POSITION at = document_->GetFirstViewPosition(); at != nullptr && chosen == nullptr;) {
+            auto* view = dynamic_cast<CDVView*>(document_->GetNextView(at));
+            if (view != nullptr && view->GetParentPage() == *page && view->GetParentFrame() != nullptr)
+                chosen = view;
+        }
+        if (chosen == nullptr) {
+            // A new window of the drawing, turned to the page.
+            CFrameWnd* frame = new_window(document_);
+            chosen = frame != nullptr ? dynamic_cast<CDVView*>(frame->GetActiveView()) : nullptr;
+            if (chosen == nullptr)
+                return;
+            chosen->SetParentPage(*page);
+        }
+        CFrameWnd* frame = chosen->GetParentFrame();
+        frame->ActivateFrame();
+        frame->SetActiveView(chosen);
+    }
+    if (AnnotateModuleProxy* annotate = AnnotateModuleProxy::Instance())
+        annotate->CreateTechRequirementsText(chosen);
 }
 
 void TechRequirementDialog::onCellValueEdit(int row, const std::function<bool(TechRequirement&)>& operation) {

@@ -264,5 +264,25 @@ TEST_F(TypesDialogTest, TheFormsCommandKeepsTheCatalogueUnlessTheEditChangedIt) 
     }
 }
 
+// Inside the dialog's own loop, a type added through its tool bar and OK: the drawing takes the
+// changed catalogue as one step, which undo takes back.
+TEST_F(TypesDialogTest, TheCatalogueChangedThroughTheToolBarInsideTheDialogBecomesTheDrawingsInOneStep) {
+    types.reset();
+    pane().SetDocument(doc);
+    const TechRequirementTypesDb before = GetTechRequirementManager(doc)->GetTypesDb();
+    const std::size_t steps = doc->Cont2D()->GetUndoCount();
+    pal::test::pushAnswer(Dravik::I18n::Translate("TechRequirementTypesDialog.AddButton"));
+    pal::test::pushAnswer(Dravik::I18n::Translate("dvpf.Button.Ok"));
+    dialog().onTypesSettings();
+    EXPECT_EQ(pal::test::pendingAnswers(), 0u);
+    const auto& after = GetTechRequirementManager(doc)->GetTypesDb().GetTypes();
+    ASSERT_EQ(after.size(), before.GetTypes().size() + 1);
+    EXPECT_TRUE(after.back().IsMainType());
+    EXPECT_EQ(doc->Cont2D()->GetUndoCount(), steps + 1);
+    EXPECT_EQ(doc->Cont2D()->GetUndoName(), Dravik::I18n::Translate("TechRequirementType.UndoBlockName"));
+    doc->Cont2D()->Undo();
+    EXPECT_EQ(GetTechRequirementManager(doc)->GetTypesDb(), before);
+}
+
 } // namespace
 } // namespace techreq::test

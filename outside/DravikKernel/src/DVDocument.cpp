@@ -637,6 +637,29 @@ void DVDocument::RecordTechRequirements(std::shared_ptr<const TechReqState> befo
     keepChange(open_, undo_, redo_, std::move(c));
 }
 
+void DVDocument::AmendTechRequirementsHistory(const std::function<void(TechReqState&)>& amend) {
+    const auto amended = [&](std::shared_ptr<const TechReqState>& state) {
+        if (state == nullptr)
+            return;
+        auto copy = std::make_shared<TechReqState>(*state);
+        amend(*copy);
+        state = std::move(copy);
+    };
+    const auto amendAction = [&](DVAction& action) {
+        for (Change& c : action.changes)
+            if (c.isTechRequirements) {
+                amended(c.reqBefore);
+                amended(c.reqAfter);
+            }
+    };
+    for (DVAction& action : undo_)
+        amendAction(action);
+    for (DVAction& action : redo_)
+        amendAction(action);
+    if (open_)
+        amendAction(*open_);
+}
+
 void DVDocument::RecordOutsideChange(std::function<void(bool forward)> change) {
     Change c;
     c.outside = std::move(change);

@@ -16,6 +16,7 @@
 #include "DravikKernel/KernelServices.h"
 #include "afx/app.h"
 #include "afx/frame.h"
+#include "afx/mdi.h"
 #include "afx/view.h"
 #include "pal/path.h"
 #include "pal/text.h"
@@ -534,6 +535,13 @@ CFrameWnd* CDvw32Doc::FindFrame() const {
 }
 
 CView* CDvw32Doc::GetActiveView() const {
+    // Of a drawing open in several windows, the one the person works in.
+    for (CView* view : m_viewList)
+        if (auto* child = dynamic_cast<CMDIChildWnd*>(view->GetParentFrame()))
+            if (CMDIFrameWnd* main = child->GetMDIFrame(); main != nullptr && main->MDIGetActive() == child) {
+                CView* active = child->GetActiveView();
+                return active != nullptr && active->GetDocument() == this ? active : view;
+            }
     CFrameWnd* frame = FindFrame();
     if (!frame)
         return nullptr;

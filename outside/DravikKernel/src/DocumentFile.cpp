@@ -367,6 +367,18 @@ void writeTechRequirements(Writer& out, const TechReqState& state) {
             w.f64(i.y2);
         }
     }
+    // The PDM links follow the list, only when there are any: a reader that knows none stops
+    // before them, and a drawing without links is written as it always was.
+    std::uint32_t linked = 0;
+    for (const TechRequirement::Properties& p : state.requirements)
+        linked += p.pdmId.empty() ? 0 : 1;
+    if (linked > 0)
+        w.u32(linked);
+    for (const TechRequirement::Properties& p : state.requirements)
+        if (!p.pdmId.empty()) {
+            w.u32(static_cast<std::uint32_t>(p.index));
+            w.str(p.pdmId);
+        }
     out.u32(static_cast<std::uint32_t>(w.out.size()));
     out.out += w.out;
 }
@@ -466,9 +478,26 @@ TechReqState readTechRequirements(Reader& outer, const std::vector<Page>& pages)
                             p.index);
         state.requirements.push_back(std::move(p));
     }
-    if (!r.ok())
+    if (!r.ok()) {
         DVLog_Write(DVLogWarning, "The technical requirements end after %u of %u; the rest is left out", read,
                     count);
+        return state;
+    }
+    if (r.left() == 0)
+        return state;
+    const std::uint32_t links = r.count(8);
+    for (std::uint32_t i = 0; i < links && r.ok(); ++i) {
+        const int index = static_cast<int>(r.u32());
+        std::wstring id = r.str();
+        auto linked = std::ranges::find(state.requirements, index, &TechRequirement::Properties::index);
+        if (!r.ok() || id.empty() || linked == state.requirements.end()) {
+            DVLog_Write(DVLogWarning,
+                        "A PDM link of technical requirement %d names no requirement; it is left out", index);
+            continue;
+        }
+        linked->pdmId = std::move(id);
+        linked->sourceType = kTechRequirementFromPdm;
+    }
     return state;
 }
 

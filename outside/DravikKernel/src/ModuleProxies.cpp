@@ -29,6 +29,9 @@ void detach(std::atomic<int>& count) {
     }
 }
 
+// The name of the text elements that hold a sheet's placed requirements.
+constexpr const wchar_t* kTechRequirementsTextName = L"TechnicalRequirementsText";
+
 void record(const std::string& call) {
     dvtrace::record(dvkernel::kTraceName, call);
 }
@@ -100,6 +103,48 @@ bool AnnotateModuleProxy::CreateTechRequirementLeader(CDVView* view, int index, 
     leader.y1 = std::min(leader.y2 + 40 + 10.0 * static_cast<double>(placed % 8), sheet.height - 10);
     Dravik::UndoBlock block(document, TechRequirement::GetUndoName(1));
     return manager->AddInscription(index, leader);
+}
+
+// The stand-in writes the text itself: one numbered line a requirement, the last line just
+// above the title block at the right of the sheet, in the elements named for the block.
+bool AnnotateModuleProxy::CreateTechRequirementsText(CDVView* view) {
+    record("AnnotateModuleProxy::CreateTechRequirementsText");
+    CDvw32Doc* document = view != nullptr ? view->GetDvwDocument() : nullptr;
+    Dravik::TechRequirementManager* manager = Dravik::GetTechRequirementManager(document);
+    const int page = view != nullptr ? view->GetParentPage() : -1;
+    if (manager == nullptr || !manager->IsValidPageToCreateTechNotes(page))
+        return false;
+    Dravik::DVDocument& content = *document->Cont2D();
+    const auto placed = [&] {
+        std::vector<std::size_t> found;
+        const auto& elements = content.GetElements();
+        for (std::size_t i = 0; i < elements.size(); ++i)
+            if (elements[i].name == kTechRequirementsTextName &&
+                elements[i].page == static_cast<std::uint32_t>(page))
+                found.push_back(i);
+        return found;
+    }();
+    const auto requirements = manager->GetSorted(page, false);
+    if (requirements.empty() && placed.empty())
+        return false;
+    constexpr double kHeight = 3.5, kStep = 6.0, kWidth = 185.0, kAboveTitleBlock = 65.0;
+    const Dravik::Page& sheet = content.GetPages()[static_cast<std::size_t>(page)];
+    Dravik::UndoBlock block(document, TechRequirement::GetUndoName(1));
+    for (auto at = placed.rbegin(); at != placed.rend(); ++at)
+        content.DeleteElement(*at);
+    double top = kAboveTitleBlock + kStep * static_cast<double>(requirements.size());
+    int number = 1;
+    for (const TechRequirement* r : requirements) {
+        Dravik::Element line;
+        line.kind = Dravik::ElementKind::Text;
+        line.page = static_cast<std::uint32_t>(page);
+        line.name = kTechRequirementsTextName;
+        line.coords = {sheet.width - kWidth - 10.0, top, kHeight};
+        line.text = std::to_wstring(number++) + L". " + r->GetText();
+        content.AddElement(std::move(line));
+        top -= kStep;
+    }
+    return true;
 }
 
 void AnnotateModuleProxy::OnTechRequirementLeadersEnded(CDvw32Doc*) {

@@ -1,5 +1,7 @@
 #include "DravikKernel/TechRequirements.h"
 
+#include "DVDiagnostics/DVLog.h"
+#include "DVPDMProxy/TechReqs.h"
 #include "DVTextCore/I18n.h"
 #include "DravikKernel/ApplicationEvents.h"
 #include "DravikKernel/DVDocument.h"
@@ -367,6 +369,119 @@ bool TechRequirementManager::MoveRequirementPosition(const TechRequirement& requ
                 std::iter_swap(first, second);
         },
         kTechRequirementsChangedEvent);
+}
+
+// --- the PDM system's standard requirements ---
+
+bool TechRequirementManager::IsWorkWithOrsaEnabled() const {
+    return DVPDMWorkMix::Instance().IsEnabled();
+}
+
+bool TechRequirementManager::ImportStandardReqsFromOrsa(
+    const std::vector<DVPDMHandle<DVPDMTechReqObjectProxy>>& chosen) {
+    return change(
+        [&](TechReqState& state) {
+            int next = 1;
+            for (const auto& p : state.requirements)
+                next = std::max(next, p.index + 1);
+            for (const auto& entry : chosen) {
+                if (!entry || entry->GetText().empty())
+                    continue;
+                TechRequirement::Properties p;
+                p.index = next++;
+                p.text = entry->GetText();
+                p.sourceType = kTechRequirementFromPdm;
+                p.pdmId = entry->GetId();
+                state.requirements.push_back(std::move(p));
+            }
+        },
+        kTechRequirementsChangedEvent);
+}
+
+void TechRequirementManager::setLinkThroughHistory(int index, const std::wstring& pdmId) {
+    const auto link = [&](TechReqState& state) {
+        for (auto& p : state.requirements)
+            if (p.index == index) {
+                p.pdmId = pdmId;
+                p.sourceType = pdmId.empty() ? 0 : kTechRequirementFromPdm;
+            }
+    };
+    link(state_);
+    syncObjects();
+    content_.AmendTechRequirementsHistory(link);
+    content_.SetModified(true);
+    raise(kTechRequirementsChangedEvent);
+}
+
+bool TechRequirementManager::AddToOrsaWorkItem(TechRequirement& requirement) {
+    if (requirement.manager_ != this || !requirement.IsAlive() ||
+        requirement.GetSourceType() == kTechRequirementFromPdm || !IsWorkWithOrsaEnabled())
+        return false;
+    try {
+        const DVPDMTechReqHandle made = DVPDMTechReqService::Export(requirement.GetText());
+        if (!made)
+            return false;
+        setLinkThroughHistory(requirement.GetReqIndex(), made->GetId());
+        return true;
+    } catch (const DVPDMException& failure) {
+        failure.Report();
+        return false;
+    }
+}
+
+bool TechRequirementManager::SyncRequirementsWithOrsa() {
+    if (!IsWorkWithOrsaEnabled())
+        return false;
+    // What the PDM system says of each linked requirement, asked before anything changes.
+    std::map<int, std::optional<std::wstring>> answers;
+    try {
+        for (const auto& p : state_.requirements)
+            if (!p.pdmId.empty()) {
+                const DVPDMTechReqHandle entry = DVPDMTechReqService::Find(p.pdmId);
+                answers[p.index] = entry ? std::optional(entry->GetText()) : std::nullopt;
+            }
+    } catch (const DVPDMException& failure) {
+        failure.Report();
+        return false;
+    }
+    return change(
+        [&](TechReqState& state) {
+            for (auto& p : state.requirements) {
+                const auto answer = answers.find(p.index);
+                if (answer == answers.end())
+                    continue;
+                if (!answer->second) {
+                    p.pdmId.clear();
+                    p.sourceType = 0;
+                } else if (!answer->second->empty()) {
+                    p.text = *answer->second;
+                }
+            }
+        },
+        kTechRequirementsChangedEvent);
+}
+
+bool TechRequirementManager::DeleteInOrsa(TechRequirement& requirement, bool inPdm) {
+    if (requirement.manager_ != this || !requirement.IsAlive() ||
+        requirement.GetSourceType() != kTechRequirementFromPdm)
+        return false;
+    if (!inPdm)
+        return changeOne(requirement.GetReqIndex(), [](TechRequirement::Properties& p) {
+            p.pdmId.clear();
+            p.sourceType = 0;
+        });
+    if (!IsWorkWithOrsaEnabled())
+        return false;
+    try {
+        // An entry already gone from the PDM system leaves nothing to delete there, only the link.
+        if (!requirement.GetPdmId().empty())
+            DVPDMTechReqService::Delete(requirement.GetPdmId());
+    } catch (const DVPDMException& failure) {
+        failure.Report();
+        return false;
+    }
+    setLinkThroughHistory(requirement.GetReqIndex(), {});
+    return true;
 }
 
 std::wstring TechRequirementManager::CreateRichDocument(bool withSuppressed, int page, bool) const {

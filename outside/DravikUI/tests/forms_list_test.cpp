@@ -8,6 +8,7 @@
 #include "pal/test/user_test.h"
 #include "pal/text.h"
 #include "win/controls/listview.h"
+#include "xtp/ImageManager.h"
 
 #include <gtest/gtest.h>
 
@@ -25,6 +26,8 @@ public:
         dvpf::CheckState state;
     };
     std::vector<Change> asked;
+    // The picture of the check column's header; none by default.
+    dvpf::Image checkPicture;
 
     int GetRowCount() const override { return static_cast<int>(ticked.size()); }
     int GetColumnCount() const override { return 3; }
@@ -45,6 +48,8 @@ public:
         }
     }
     dvpf::Value GetHeaderData(int column, int role) const override {
+        if (role == dvpf::Role::Icon && column == 1 && !checkPicture.IsEmpty())
+            return checkPicture;
         if (role != dvpf::Role::Width)
             return {};
         return column == 1 ? dvpf::Value(-30) : dvpf::Value(column == 0 ? 0.75 : 0.25);
@@ -105,6 +110,34 @@ TEST_F(FormsListTest, ACheckStateGoesToTheModelAndComesBackFromIt) {
     EXPECT_EQ(model.ticked, (std::vector<bool>{false, true, false}));
     click(0, 0); // a text cell changes nothing
     EXPECT_EQ(model.asked.size(), 3u);
+}
+
+// A header with a picture shows it (the narrow check column has room for nothing else); the
+// others show none, and a reset keeps it.
+TEST_F(FormsListTest, AColumnHeadersPictureIsShownInTheHeader) {
+    const auto pictured = [&](int column) {
+        LVCOLUMNW header{};
+        header.mask = LVCF_FMT | LVCF_IMAGE;
+        ::SendMessageW(list->GetHwnd(), LVM_GETCOLUMNW, static_cast<WPARAM>(column),
+                       reinterpret_cast<LPARAM>(&header));
+        return (header.fmt & LVCFMT_IMAGE) != 0;
+    };
+    EXPECT_FALSE(pictured(1)) << "the model gives no picture yet";
+    constexpr UINT kPicture = 64110;
+    std::vector<DWORD> bits(16 * 16, 0xFF2060A0u);
+    HBITMAP colour = ::CreateBitmap(16, 16, 1, 32, bits.data());
+    ICONINFO info{TRUE, 0, 0, nullptr, colour};
+    HICON icon = ::CreateIconIndirect(&info);
+    ::DeleteObject(colour);
+    XTPImageManager()->SetIcon(icon, kPicture, CSize(16, 16));
+    ::DestroyIcon(icon);
+    model.checkPicture = dvpf::Image::FromResourceIcon(static_cast<int>(kPicture), {16});
+    model.NotifyDataReset();
+    EXPECT_TRUE(pictured(1));
+    EXPECT_FALSE(pictured(0));
+    EXPECT_FALSE(pictured(2));
+    list->SetColumnVisible(2, false); // the widths change, the picture stays
+    EXPECT_TRUE(pictured(1));
 }
 
 TEST_F(FormsListTest, FixedWidthsComeFirstAndSharesDivideTheRest) {

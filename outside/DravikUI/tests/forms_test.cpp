@@ -253,4 +253,40 @@ TEST_F(FormsTest, ADialogWithAnAnswererTakesTheRespondersAnswer) {
     }
 }
 
+// A greyed accept button ends nothing, by key, click or call; the dialog hears which button
+// ends it before it goes, and opens at its size with the least it can shrink to.
+TEST_F(FormsTest, AGreyedButtonEndsNothingAndThePressIsHeardBeforeTheEnd) {
+    dvpf::WpfDockFormView view(L"Form");
+    build(view);
+    dvpf::ModalDialog dialog(&owner, view, L"Form.Title");
+    dialog.AddButton(0);
+    dialog.AddButton(3);
+    dialog.SetButtonEnabled(0, false);
+    dialog.SetSize({600, 300}, {500, 250});
+    std::vector<int> heard;
+    dialog.OnButtonPressed = [&](int kind) { heard.push_back(kind); };
+    owner.next = 0;
+    owner.script = {[&](HWND shown) {
+        RECT box{};
+        ::GetWindowRect(shown, &box);
+        EXPECT_EQ(box.right - box.left, 600);
+        EXPECT_EQ(box.bottom - box.top, 300);
+        MINMAXINFO limits{};
+        ::SendMessageW(shown, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&limits));
+        EXPECT_EQ(limits.ptMinTrackSize.x, 500);
+        EXPECT_EQ(limits.ptMinTrackSize.y, 250);
+        const HWND ok = ::GetDlgItem(shown, 1000);
+        EXPECT_FALSE(::IsWindowEnabled(ok));
+        ::SendMessageW(shown, WM_COMMAND, IDOK, 0);
+        dialog.PressButton(0);
+        ::SendMessageW(shown, WM_COMMAND, 1000, reinterpret_cast<LPARAM>(ok));
+        EXPECT_TRUE(heard.empty()) << "still open";
+        dialog.SetButtonEnabled(0, true);
+        EXPECT_TRUE(::IsWindowEnabled(ok));
+        ::SendMessageW(shown, WM_COMMAND, IDOK, 0);
+    }};
+    EXPECT_EQ(dialog.DoModal(), 0);
+    EXPECT_EQ(heard, std::vector<int>{0});
+}
+
 } // namespace

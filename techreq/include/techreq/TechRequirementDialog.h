@@ -5,6 +5,7 @@
 // events muted.
 #pragma once
 
+#include "DVPDMProxy/TechReqs.h"
 #include "DravikKernel/TechRequirements.h"
 #include "DravikUI/Forms.h"
 #include "DravikUI/FormsList.h"
@@ -90,6 +91,18 @@ public:
     void onTypesSettings();
     void onExport();
     void onImportSource(std::int64_t source);
+    // The chosen standard requirements of the PDM system made requirements of the drawing, as
+    // one step named as the import source; false when none was made.
+    bool importStandardRequirements(const std::vector<DVPDMTechReqHandle>& chosen);
+    // The PDM side of the selected requirements: sent there, deleted there (their links
+    // ended); no step of the drawing's history.
+    void onExportToOrsa();
+    void onRemoveFromOrsa();
+    // Linked requirements brought up to date from the PDM system, as one step.
+    void onSyncWithOrsa();
+    // The requirements of the View page placed on that sheet, in a view that shows it: the
+    // active one, else (when the person agrees) another one made active or a new one.
+    void onCreateText();
     // The cell-edit rule: the operation goes to the edited row's requirement alone when that row
     // is not selected, else to every selected one until an operation answers true; one undo
     // step either way.

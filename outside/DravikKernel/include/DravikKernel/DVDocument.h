@@ -192,6 +192,9 @@ public:
 
     // The number of changes made so far inside the open block (0 outside one), and taking back
     // the changes of the open block made after such a count.
+    // Amends every state of the technical requirements the history holds (before and after
+    // each step, done, undone and open), for what is true whatever step is undone.
+    void AmendTechRequirementsHistory(const std::function<void(TechReqState&)>& amend);
     std::size_t GetOpenBlockChangeCount() const { return open_ ? open_->changes.size() : 0; }
     void RevertOpenBlockTo(std::size_t count);
 

@@ -45,6 +45,10 @@ public:
     // Draws a leader from the technical requirement of the index onto the page (the view's own
     // page when none is given), as one undo step; false when the requirement is not on it.
     bool CreateTechRequirementLeader(CDVView* view, int index, std::optional<int> page);
+    // Places the technical requirements of the view's page on it as text, numbered, above the
+    // title block, in place of what was placed there before; one undo step. False when the
+    // page has none to show and had none placed.
+    bool CreateTechRequirementsText(CDVView* view);
     // The leaders command of the technical requirements ended.
     void OnTechRequirementLeadersEnded(CDvw32Doc* document);
     // Drawing commands in the view now give (or no longer give) what they draw parameters.

@@ -19,6 +19,8 @@ DV_EXPORTS_BEGIN
 
 class CDvw32Doc;
 class DVDocRegenContext;
+class DVPDMTechReqObjectProxy;
+template <class T> class DVPDMHandle;
 
 namespace Dravik {
 
@@ -92,6 +94,8 @@ public:
         std::vector<int> pages; // ascending
         bool suppressed = false;
         std::vector<TechReqInscription> inscriptions;
+        // The id of the PDM system's standard requirement this one is linked to; empty for none.
+        std::wstring pdmId;
         bool operator==(const Properties&) const = default;
     };
 
@@ -103,6 +107,7 @@ public:
     // The text; `plain` is accepted for callers that ask for it, the text has no markup.
     const std::wstring& GetText(bool plain = true) const;
     int GetSourceType() const { return props_.sourceType; }
+    const std::wstring& GetPdmId() const { return props_.pdmId; }
     bool IsOnPage(int page) const;
     bool IsSuppressed() const { return props_.suppressed; }
     const std::vector<TechReqInscription>& GetInscriptions() const { return props_.inscriptions; }
@@ -184,9 +189,24 @@ public:
     // Swaps the requirement with the previous (up) or next one of its type in the order of the
     // page (of all pages without one); false when there is none.
     bool MoveRequirementPosition(const TechRequirement& requirement, std::optional<int> page, bool up);
-    // Drops the requirement's link to the PDM system, and deletes it there too when `inPdm`.
-    // Nothing is linked while no PDM system is connected: false.
-    bool DeleteInOrsa(TechRequirement&, bool) { return false; }
+    // The PDM system's standard requirements. A requirement imported from them or sent to them
+    // is linked to its entry there (source type 1). The PDM system's side is not part of the
+    // drawing's history: a link made or ended with its entry there (export, delete there) is
+    // kept through every undo and redo. Failures of the PDM system are logged and answer false.
+    //
+    // New requirements of the entries, linked to them, as one change; false when none was made.
+    bool ImportStandardReqsFromOrsa(const std::vector<DVPDMHandle<DVPDMTechReqObjectProxy>>& chosen);
+    // Sends a requirement that is not linked yet to the PDM system's standard requirements and
+    // links it to the new entry; false when PDM work is disabled or nothing was sent.
+    bool AddToOrsaWorkItem(TechRequirement& requirement);
+    // Linked requirements take the text their entry has now, and those whose entry is gone lose
+    // their link; one change, false when nothing changed or PDM work is disabled.
+    bool SyncRequirementsWithOrsa();
+    // Ends the requirement's link (a change of the drawing, undone with its step); with `inPdm`
+    // its entry is deleted in the PDM system as well, and the link's end goes with it through
+    // the history. False for a requirement not linked, or with `inPdm` when the PDM system did
+    // not delete it.
+    bool DeleteInOrsa(TechRequirement& requirement, bool inPdm);
     // A leader of the requirement; false for an unknown requirement or a page it may not be on.
     bool AddInscription(int index, const TechReqInscription& inscription);
 
@@ -194,8 +214,8 @@ public:
     // its requirements, drawn from them): there is nothing to bring up to date.
     void UpdateTechNotes(int, bool, DVDocRegenContext*) {}
     void UpdateAllTechNotes(bool, DVDocRegenContext*) {}
-    // No PDM system is connected in this build.
-    bool IsWorkWithOrsaEnabled() const { return false; }
+    // Whether the PDM work mix is connected.
+    bool IsWorkWithOrsaEnabled() const;
     // Whether the clipboard holds requirements or text to make requirements of.
     bool CanCreateRichDocumentFromClipboard() const;
     // Puts the requirements on the clipboard in the requirements format (kTechRequirementsFormat)
@@ -228,6 +248,9 @@ private:
     template <class F> bool change(F&& mutate, int event);
     // The same for the requirement of the index alone.
     template <class F> bool changeOne(int index, F&& edit);
+    // Sets (or with an empty id ends) a requirement's link as a fact of the PDM side: in the
+    // state and in every state the history goes back or forth to, without a step of its own.
+    void setLinkThroughHistory(int index, const std::wstring& pdmId);
     TechRequirement::Properties* find(int index);
     void syncObjects();
     void raise(int event);

@@ -257,8 +257,14 @@ public:
     ModalDialog& operator=(const ModalDialog&) = delete;
 
     void AddButton(int kind);
-    // Ends the dialog as that button would; nothing for an index without a button or while the
-    // dialog is not shown.
+    // Whether the button of the index can be pressed, by a click, a key or PressButton; kept
+    // from before the dialog shows.
+    void SetButtonEnabled(int index, bool enabled);
+    bool IsButtonEnabled(int index) const;
+    // The size the dialog opens at and the least it can be made; it can be made larger.
+    void SetSize(SIZE size, SIZE minimum);
+    // Ends the dialog as that button would; nothing for an index without a button, for a
+    // disabled one or while the dialog is not shown.
     void PressButton(int index);
     // Without a person at a display, a dialog given an answerer takes the responder's next
     // answer as it shows: a number presses the button of that kind; a text goes to the
@@ -266,6 +272,8 @@ public:
     // accept button is pressed. No answer, or one refused, closes the dialog. A dialog without
     // an answerer is left to whoever drives its window.
     void AnswerWith(std::function<bool(const std::wstring& text)> answerer);
+    // Runs when a button is pressed, with its kind, before the dialog ends.
+    std::function<void(int kind)> OnButtonPressed;
     // The kind of the button that ended the dialog; none when it was closed otherwise.
     std::optional<int> DoModal();
     HWND GetHwnd() const;

@@ -157,6 +157,8 @@ private:
     HICON hint_ = nullptr;
     SIZE hintSize_{};
     HWND hintWindow_ = nullptr;
+    // The pictures of the column headers, in the header's own image list.
+    HIMAGELIST headerImages_ = nullptr;
     WNDPROC listProc_ = nullptr;
     bool batching_ = false;
     bool tracking_ = false;

@@ -514,14 +514,34 @@ std::wstring buttonText(int kind) {
 
 class ModalDialog::Window : public CDialog {
 public:
-    Window(CWnd* owner, WpfDockFormView& view, std::wstring id)
-        : CDialog(kDialogTemplate, owner), view_(view), id_(std::move(id)) {}
+    Window(ModalDialog& dialog, CWnd* owner, WpfDockFormView& view, std::wstring id)
+        : CDialog(kDialogTemplate, owner), dialog_(dialog), view_(view), id_(std::move(id)) {}
 
     std::vector<int> kinds;
+    std::vector<bool> enabled;
+    std::optional<SIZE> size, minimum;
+
+    // Ends the dialog with the button of the index, when it may be pressed.
+    bool pressIndex(std::size_t index) {
+        if (index >= kinds.size() || !enabled[index])
+            return false;
+        if (dialog_.OnButtonPressed)
+            dialog_.OnButtonPressed(kinds[index]);
+        EndDialog(kFirstButtonId + static_cast<int>(index));
+        return true;
+    }
+    void applyEnabled(std::size_t index) {
+        if (m_hWnd != nullptr)
+            if (const HWND button = ::GetDlgItem(m_hWnd, kFirstButtonId + static_cast<int>(index)))
+                ::EnableWindow(button, enabled[index] ? TRUE : FALSE);
+    }
 
     BOOL OnInitDialog() override {
         CDialog::OnInitDialog();
         ::SetWindowTextW(m_hWnd, Dravik::I18n::Translate(id_).c_str());
+        if (size)
+            ::SetWindowPos(m_hWnd, nullptr, 0, 0, size->cx, size->cy,
+                           SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
         RECT client{};
         ::GetClientRect(m_hWnd, &client);
         view_.Create(m_hWnd, client);
@@ -533,6 +553,7 @@ public:
                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(kFirstButtonId + i)), nullptr, nullptr);
             ::SendMessageW(button, WM_SETFONT, reinterpret_cast<WPARAM>(::GetStockObject(DEFAULT_GUI_FONT)),
                            FALSE);
+            applyEnabled(i);
         }
         layout();
         view_.FocusActiveControl();
@@ -544,7 +565,7 @@ public:
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override {
         const int index = LOWORD(wParam) - kFirstButtonId;
         if (index >= 0 && index < static_cast<int>(kinds.size())) {
-            EndDialog(kFirstButtonId + index);
+            pressIndex(static_cast<std::size_t>(index));
             return TRUE;
         }
         return CDialog::OnCommand(wParam, lParam);
@@ -557,17 +578,23 @@ public:
     }
 
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == WM_GETMINMAXINFO && minimum) {
+            auto* limits = reinterpret_cast<MINMAXINFO*>(lParam);
+            limits->ptMinTrackSize = {minimum->cx, minimum->cy};
+            return 0;
+        }
         const LRESULT result = CDialog::WindowProc(message, wParam, lParam);
         if (message == WM_SIZE)
             layout();
         return result;
     }
 
+    // A disabled button's kind ends nothing: Enter does not pass a greyed OK.
     bool pressKind(int kind) {
         const auto found = std::ranges::find(kinds, kind);
         if (found == kinds.end())
             return false;
-        EndDialog(kFirstButtonId + static_cast<int>(found - kinds.begin()));
+        pressIndex(static_cast<std::size_t>(found - kinds.begin()));
         return true;
     }
 
@@ -622,22 +649,41 @@ private:
         }
     }
 
+    ModalDialog& dialog_;
     WpfDockFormView& view_;
     std::wstring id_;
 };
 
 ModalDialog::ModalDialog(CWnd* owner, WpfDockFormView& view, std::wstring localisationId)
-    : window_(std::make_unique<Window>(owner, view, std::move(localisationId))) {}
+    : window_(std::make_unique<Window>(*this, owner, view, std::move(localisationId))) {}
 
 ModalDialog::~ModalDialog() = default;
 
 void ModalDialog::AddButton(int kind) {
     window_->kinds.push_back(kind);
+    window_->enabled.push_back(true);
+}
+
+void ModalDialog::SetButtonEnabled(int index, bool enabled) {
+    if (index < 0 || index >= static_cast<int>(window_->kinds.size()))
+        return;
+    window_->enabled[static_cast<std::size_t>(index)] = enabled;
+    window_->applyEnabled(static_cast<std::size_t>(index));
+}
+
+bool ModalDialog::IsButtonEnabled(int index) const {
+    return index >= 0 && index < static_cast<int>(window_->kinds.size()) &&
+           window_->enabled[static_cast<std::size_t>(index)];
+}
+
+void ModalDialog::SetSize(SIZE size, SIZE minimum) {
+    window_->size = size;
+    window_->minimum = minimum;
 }
 
 void ModalDialog::PressButton(int index) {
-    if (window_->m_hWnd != nullptr && index >= 0 && index < static_cast<int>(window_->kinds.size()))
-        window_->EndDialog(kFirstButtonId + index);
+    if (window_->m_hWnd != nullptr && index >= 0)
+        window_->pressIndex(static_cast<std::size_t>(index));
 }
 
 void ModalDialog::AnswerWith(std::function<bool(const std::wstring&)> answerer) {

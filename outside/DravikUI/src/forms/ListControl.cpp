@@ -1,8 +1,10 @@
 #include "DravikUI/FormsList.h"
 
 #include "win/controls/commctrl.h"
+#include "win/controls/header.h"
 #include "win/controls/listview.h"
 #include "win/gdi.h"
+#include "win/gdi/imagelist.h"
 #include "win/user.h"
 
 #include <algorithm>
@@ -127,6 +129,8 @@ ListControl::~ListControl() {
         ::DestroyWindow(hintWindow_);
     if (GetHwnd() != nullptr)
         listsByWindow().erase(GetHwnd());
+    if (headerImages_ != nullptr)
+        ImageList_Destroy(headerImages_);
 }
 
 void ListControl::SetModel(ListControlModel* model) {
@@ -186,6 +190,33 @@ void ListControl::rebuildColumns() {
         header.pszText = const_cast<wchar_t*>(text.c_str());
         ::SendMessageW(list, LVM_INSERTCOLUMNW, static_cast<WPARAM>(column),
                        reinterpret_cast<LPARAM>(&header));
+    }
+    // A column whose header has a picture shows it before its text (a narrow one shows only
+    // the picture; its tooltip says what the column is).
+    const HWND headerWindow = reinterpret_cast<HWND>(::SendMessageW(list, LVM_GETHEADER, 0, 0));
+    if (headerImages_ != nullptr) {
+        if (headerWindow != nullptr)
+            ::SendMessageW(headerWindow, HDM_SETIMAGELIST, 0, 0);
+        ImageList_Destroy(headerImages_);
+        headerImages_ = nullptr;
+    }
+    for (int column = 0; column < columns && headerWindow != nullptr; ++column) {
+        const Value picture = model_->GetHeaderData(column, Role::Icon);
+        const auto* image = std::get_if<Image>(&picture);
+        const HICON icon = image != nullptr ? image->GetIcon(16) : nullptr;
+        if (icon == nullptr)
+            continue;
+        if (headerImages_ == nullptr) {
+            headerImages_ = ImageList_Create(16, 16, ILC_COLOR32 | ILC_MASK, columns, 0);
+            ::SendMessageW(headerWindow, HDM_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(headerImages_));
+        }
+        LVCOLUMNW header{};
+        header.mask = LVCF_FMT;
+        ::SendMessageW(list, LVM_GETCOLUMNW, static_cast<WPARAM>(column), reinterpret_cast<LPARAM>(&header));
+        header.mask = LVCF_FMT | LVCF_IMAGE;
+        header.fmt |= LVCFMT_IMAGE;
+        header.iImage = ImageList_AddIcon(headerImages_, icon);
+        ::SendMessageW(list, LVM_SETCOLUMNW, static_cast<WPARAM>(column), reinterpret_cast<LPARAM>(&header));
     }
     layoutColumns();
 }

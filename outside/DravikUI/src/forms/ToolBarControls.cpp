@@ -71,11 +71,12 @@ HWND ButtonControl::CreateWindowIn(HWND parent, int controlId) {
     return makeButton(parent, controlId, BS_PUSHBUTTON);
 }
 
-// The button's window of a kind: its picture, or its id where it has none.
+// The button's window of a kind: its picture, or its id where it has none. A picture button
+// keeps its hint as its label, unseen, for whoever finds buttons by what they say.
 HWND ButtonControl::makeButton(HWND parent, int controlId, DWORD kind) {
     const HICON icon = image_.GetIcon(16);
     const HWND button = ::CreateWindowExW(
-        0, L"Button", icon != nullptr ? L"" : GetId().c_str(),
+        0, L"Button", icon != nullptr ? GetHint().c_str() : GetId().c_str(),
         WS_CHILD | WS_VISIBLE | kind | (icon != nullptr ? BS_ICON : 0) | (IsEnabled() ? 0 : WS_DISABLED), 0,
         0, GetPreferredWidth(), GetPreferredHeight(), parent,
         reinterpret_cast<HMENU>(static_cast<INT_PTR>(controlId)), nullptr, nullptr);

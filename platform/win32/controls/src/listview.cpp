@@ -735,6 +735,11 @@ void syncHeaderItem(ListView& l, int index, bool insert) {
     std::wstring text = c.text;
     hd.pszText = text.data();
     hd.fmt = (c.fmt & LVCFMT_JUSTIFYMASK) | HDF_STRING;
+    if ((c.fmt & LVCFMT_IMAGE) != 0 && c.image >= 0) {
+        hd.mask |= HDI_IMAGE;
+        hd.fmt |= HDF_IMAGE;
+        hd.iImage = c.image;
+    }
     SendMessageW(l.header, insert ? HDM_INSERTITEMW : HDM_SETITEMW, static_cast<WPARAM>(index),
                  reinterpret_cast<LPARAM>(&hd));
 }

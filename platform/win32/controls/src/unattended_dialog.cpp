@@ -9,6 +9,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace pal::win {
 namespace {
@@ -23,17 +24,36 @@ std::wstring textOf(HWND hwnd) {
     return text;
 }
 
-// The enabled button whose label, without its '&' marks, is `label`.
+bool labelled(HWND child, const std::wstring& label) {
+    wchar_t cls[16] = {};
+    GetClassNameW(child, cls, 16);
+    return pal::text::equalsNoCase(cls, L"Button") && IsWindowEnabled(child) &&
+           pal::text::equalsNoCase(pal::ctl::withoutMnemonic(textOf(child)),
+                                   pal::ctl::withoutMnemonic(label));
+}
+
+// The enabled button whose label, without its '&' marks, is `label`: the dialog's own first,
+// then one inside a panel of the dialog (a tool bar's, whose picture buttons carry their hint as
+// their label), nearest the dialog first.
 HWND buttonLabelled(HWND dialog, const std::wstring& label) {
-    for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
-        wchar_t cls[16] = {};
-        GetClassNameW(child, cls, 16);
-        if (pal::text::equalsNoCase(cls, L"Button") && IsWindowEnabled(child) &&
-            pal::text::equalsNoCase(pal::ctl::withoutMnemonic(textOf(child)),
-                                    pal::ctl::withoutMnemonic(label)))
-            return child;
+    std::vector<HWND> level{dialog};
+    while (!level.empty()) {
+        std::vector<HWND> next;
+        for (const HWND parent : level)
+            for (HWND child = GetWindow(parent, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+                if (labelled(child, label))
+                    return child;
+                next.push_back(child);
+            }
+        level = std::move(next);
     }
     return nullptr;
+}
+
+// A click of the button as its parent hears it.
+void press(HWND button) {
+    SendMessageW(GetParent(button), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(button), BN_CLICKED),
+                 reinterpret_cast<LPARAM>(button));
 }
 
 void press(HWND dialog, int id) {
@@ -65,8 +85,9 @@ UnattendedDialog::Outcome UnattendedDialog::answer() {
         id = *a->number;
         pal::responder::answered(prompt, a->describe(), "responder");
     } else if (const HWND button = buttonLabelled(dialog_, a->text)) {
-        id = GetDlgCtrlID(button);
         pal::responder::answered(prompt, a->describe(), "responder");
+        press(button);
+        return Outcome::Answered;
     } else {
         pal::responder::refused(prompt, *a, "the dialog has no such button");
     }

@@ -2,6 +2,7 @@
 // Enter and Escape), the default button, and the modal loop.
 #include "notifications.h"
 
+#include "pal/test/hooks.h"
 #include "pal/test/snapshot.h"
 
 #include <gtest/gtest.h>
@@ -350,6 +351,69 @@ TEST_F(DialogTest, ModalDialogRunsUntilEndDialogAndGivesItsResult) {
     EXPECT_EQ(DialogBoxParamW(nullptr, MAKEINTRESOURCEW(kDialogId), parent, &settingsProc, 0), IDCANCEL);
     EXPECT_TRUE(IsWindowEnabled(parent));
     EXPECT_EQ(DialogBoxParamW(nullptr, MAKEINTRESOURCEW(999), parent, &settingsProc, 0), -1);
+}
+
+// A panel inside a dialog, as a form's tool bar is: it hears its buttons' clicks itself.
+LRESULT panelProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_COMMAND && HIWORD(wParam) == BN_CLICKED && heard != nullptr)
+        heard->log.push_back("panel command " + std::to_string(LOWORD(wParam)));
+    return DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+// With nobody at the display the responder presses the button an answer names, the dialog's
+// own or one inside a panel of it (a picture button by the label it carries unseen); its
+// parent hears the click, and the dialog goes on to the next answer.
+TEST_F(DialogTest, TheResponderPressesTheButtonAnAnswerNamesWhereverItStandsInTheDialog) {
+    WNDCLASSW panelClass{};
+    panelClass.lpfnWndProc = &panelProc;
+    panelClass.lpszClassName = L"DialogTestPanel";
+    RegisterClassW(&panelClass);
+    struct Case {
+        const char* what;
+        std::vector<std::wstring> answers;
+        INT_PTR result;
+        std::vector<std::string> log;
+    };
+    const Case cases[] = {
+        {"the dialog's own", {L"Apply", L"OK"}, IDOK, {"command 110", "command 1"}},
+        {"in the panel, by a mnemonic-free label",
+         {L"add", L"Cancel"},
+         IDCANCEL,
+         {"panel command 77", "command 2"}},
+        {"the picture button's unseen label",
+         {L"Add a type", L"OK"},
+         IDOK,
+         {"panel command 78", "command 1"}},
+    };
+    for (const Case& c : cases) {
+        heardHere.log.clear();
+        bool made = false;
+        answer = [&](UINT message, WPARAM, LPARAM lParam, LRESULT&) {
+            const auto dialog = reinterpret_cast<HWND>(lParam);
+            if (message != WM_ENTERIDLE || made)
+                return false;
+            made = true;
+            const HWND panel = CreateWindowExW(0, L"DialogTestPanel", L"", WS_CHILD | WS_VISIBLE, 0, 0, 200,
+                                               30, dialog, nullptr, nullptr, nullptr);
+            CreateWindowExW(0, L"Button", L"&Add", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 0, 0, 60, 24, panel,
+                            reinterpret_cast<HMENU>(77), nullptr, nullptr);
+            CreateWindowExW(0, L"Button", L"Add a type", WS_CHILD | WS_VISIBLE | BS_ICON, 64, 0, 24, 24,
+                            panel, reinterpret_cast<HMENU>(78), nullptr, nullptr);
+            return false;
+        };
+        for (const std::wstring& a : c.answers)
+            pal::test::pushAnswer(a);
+        heardHere.log.push_back("opened");
+        EXPECT_EQ(DialogBoxParamW(nullptr, MAKEINTRESOURCEW(kDialogId), parent, &settingsProc, 0), c.result)
+            << c.what;
+        std::vector<std::string> log;
+        for (const std::string& line : heardHere.log)
+            if (line.rfind("command", 0) == 0 || line.rfind("panel", 0) == 0)
+                log.push_back(line);
+        EXPECT_EQ(log, c.log) << c.what;
+        EXPECT_EQ(pal::test::pendingAnswers(), 0u) << c.what;
+    }
+    answer = nullptr;
 }
 
 // However a modal dialog ends, its owner is enabled while the dialog still shows, so that the

@@ -1,6 +1,7 @@
 // List views: the notifications a person's clicks, keys, edits and drags send, in order; owner
 // data asking only for what is shown; sorting, finding and the answers to items that do not exist.
 #include "item_log.h"
+#include "win/controls/header.h"
 
 #include <gtest/gtest.h>
 
@@ -292,6 +293,45 @@ int bySize(LPARAM a, LPARAM b, LPARAM list) {
         return std::stoi(buffer);
     };
     return size(a) - size(b);
+}
+
+// A column asks its header for a picture with the image format and an index; whatever else
+// changes of the column (width, text) keeps it, and a column without the format shows none.
+TEST_F(ListViewTest, AColumnsPictureReachesItsHeaderAndStaysThroughLaterChanges) {
+    report(0);
+    const auto header = reinterpret_cast<HWND>(SendMessageW(list, LVM_GETHEADER, 0, 0));
+    ASSERT_TRUE(header);
+    const auto headerItem = [&](int column) {
+        HDITEMW item{};
+        item.mask = HDI_FORMAT | HDI_IMAGE;
+        SendMessageW(header, HDM_GETITEMW, static_cast<WPARAM>(column), reinterpret_cast<LPARAM>(&item));
+        return (item.fmt & HDF_IMAGE) != 0 ? item.iImage : -1; // -1: no picture
+    };
+    struct Case {
+        const char* what;
+        int fmt;
+        int image;
+        int shown;
+    };
+    const Case cases[] = {
+        {"picture 2", LVCFMT_IMAGE, 2, 2},
+        {"picture 0, centred", LVCFMT_IMAGE | LVCFMT_CENTER, 0, 0},
+        {"an index without the format", LVCFMT_LEFT, 1, -1},
+    };
+    for (const Case& c : cases) {
+        LVCOLUMNW column{};
+        column.mask = LVCF_FMT | LVCF_IMAGE;
+        column.fmt = c.fmt;
+        column.iImage = c.image;
+        SendMessageW(list, LVM_SETCOLUMNW, 1, reinterpret_cast<LPARAM>(&column));
+        SendMessageW(list, LVM_SETCOLUMNWIDTH, 1, 77);
+        EXPECT_EQ(headerItem(1), c.shown) << c.what;
+        EXPECT_EQ(headerItem(0), -1) << c.what;
+        // Cleared for the next case, as a column that never had a picture.
+        column.fmt = LVCFMT_LEFT;
+        column.iImage = 0;
+        SendMessageW(list, LVM_SETCOLUMNW, 1, reinterpret_cast<LPARAM>(&column));
+    }
 }
 
 TEST_F(ListViewTest, AClickOnAColumnAsksTheParentToSort) {

@@ -173,6 +173,8 @@ constexpr int LVCFMT_LEFT = 0x0000;
 constexpr int LVCFMT_RIGHT = 0x0001;
 constexpr int LVCFMT_CENTER = 0x0002;
 constexpr int LVCFMT_JUSTIFYMASK = 0x0003;
+// The column's header shows the picture of its image index from the header's image list.
+constexpr int LVCFMT_IMAGE = 0x0800;
 constexpr int LVSCW_AUTOSIZE = -1;
 constexpr int LVSCW_AUTOSIZE_USEHEADER = -2;
 
