@@ -1,6 +1,7 @@
 #include "app/PaneWindowSlots.h"
 #include "app/BirdsEyeView.h"
 #include "app/MacroWnd.h"
+#include "app/StructurePanes.h"
 
 #include "DVDiagnostics/DVLog.h"
 #include "DravikUI/DockingPane.h"
@@ -55,6 +56,14 @@ std::unique_ptr<CWnd> makeOwnWindow(int paneId) {
         return std::make_unique<DVBEV>();
     if (paneId == 1038)
         return std::make_unique<TechRequirementPane>();
+    if (paneId == 1020)
+        return std::make_unique<CProductStructWnd>();
+    if (paneId == 1021)
+        return std::make_unique<CMaterial3DWnd>(paneId);
+    if (paneId == 1022)
+        return std::make_unique<CModelElementsListWnd>();
+    if (paneId == 1023)
+        return std::make_unique<AssemblyStructureWindow>();
     return std::make_unique<EmptyPaneWindow>();
 }
 
