@@ -1,7 +1,9 @@
 // The application's pane windows and the default tool bars that the frames' tools ask for.
 #include "app/DefaultToolBars.h"
 #include "app/Dvw32App.h"
+#include "app/StructurePanes.h"
 #include "app/WorkmixPage.h"
+#include "docbrowser/Clipart.h"
 #include "panels/VariablesWnd.h"
 #include "ribbon/OrsaFrame.h"
 
@@ -60,6 +62,19 @@ CWnd* CDvw32App::GetOrsaAssemblyWindow(bool availableOnly, bool create) {
 
 CWnd* CDvw32App::GetProductStructureWindow(bool create) {
     return m_paneWindows->Get(1020, create);
+}
+
+void CDvw32App::TellPaneWindowsDocumentClosed(CDvw32Doc* document) {
+    if (auto* structure = dynamic_cast<CProductStructWnd*>(GetProductStructureWindow(false)))
+        structure->OnDocumentClosed(document);
+    if (GetModelElementsWindow(false) != nullptr)
+        CModelElementsList::Instance().OnDocumentClosed(document);
+    if (GetAssemblyStructureWindow(false) != nullptr)
+        Dravik::UI::AssemblyStructureControlSite::Instance().OnDocumentClosed(document);
+    for (CClipartView* clipart : ClipartViews())
+        if (auto* tree = dynamic_cast<ModelTreeClipart*>(clipart);
+            tree != nullptr && tree->GetDocument() == document)
+            tree->SetDocument(nullptr);
 }
 
 CWnd* CDvw32App::GetConfigurationsWindow(bool create) {

@@ -2,6 +2,7 @@
 #include "app/BirdsEyeView.h"
 #include "app/ErrorWindow.h"
 #include "app/MacroWnd.h"
+#include "app/StructurePanes.h"
 
 #include "DVDiagnostics/DVLog.h"
 #include "DravikUI/DockingPane.h"
@@ -58,6 +59,14 @@ std::unique_ptr<CWnd> makeOwnWindow(int paneId) {
         return std::make_unique<TechRequirementPane>();
     if (paneId == ErrorWindow::kPaneId)
         return std::make_unique<ErrorWindow>();
+    if (paneId == 1020)
+        return std::make_unique<CProductStructWnd>();
+    if (paneId == 1021)
+        return std::make_unique<CMaterial3DWnd>(paneId);
+    if (paneId == 1022)
+        return std::make_unique<CModelElementsListWnd>();
+    if (paneId == 1023)
+        return std::make_unique<AssemblyStructureWindow>();
     return std::make_unique<EmptyPaneWindow>();
 }
 

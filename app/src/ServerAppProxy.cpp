@@ -4,8 +4,10 @@
 #include "frame/MainFrame.h"
 
 #include "Compression/IniFile.h"
+#include "DravikKernel/Document.h"
 #include "DravikKernel/GlobalContainer.h"
 #include "DravikKernel/KernelServices.h"
+#include "DravikKernel/UIModuleProxy.h"
 #include "panels/DataExchange.h"
 #include "ribbon/ApplicationMode.h"
 
@@ -43,6 +45,10 @@ void ServerAppProxy::OnActivateDocument(CDvw32Doc* document) {
 }
 
 void ServerAppProxy::OnDocumentClosed(CDvw32Doc* document) {
+    for (CFrameWnd* frame : UIModuleProxy::Instance().GetMainFrames())
+        if (auto* main = dynamic_cast<CMainFrame*>(frame))
+            main->OnDocumentClosed(document);
+    app_.TellPaneWindowsDocumentClosed(document);
     app_.OnDocumentClosed(document);
     app_.ForgetDocument(document);
 }

@@ -1,5 +1,6 @@
 #include "frame/ControlFactory.h"
 #include "frame/FindCommandButton.h"
+#include "frame/MoveToMainWindowPopup.h"
 
 #include "panels/RenderPopups.h"
 #include "panels/SysPanelControls.h"
@@ -91,6 +92,9 @@ CXTPControl* CreateFixedControl(const CustomControlEntry& entry, std::wstring_vi
         break;
     case C::FileButton:
         control = new Dravik::UI::FileButton;
+        break;
+    case C::MoveToMainWindowPopup:
+        control = new MoveToMainWindowPopup(frame.bars);
         break;
     default:
         // None, and the controls of the ribbon, the documents browser and the customisation that

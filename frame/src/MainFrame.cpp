@@ -550,7 +550,9 @@ void CMainFrame::OnClose() {
         autoTemplate->AddMainFrame(this);
     CFrameWnd* const self = this; // the frame may be gone when the close ends
     Closing closing(*this);
-    dvframe::CloseMainFrame(closing);
+    m_closing = true;
+    if (dvframe::CloseMainFrame(closing) != dvframe::CloseOutcome::Closed)
+        m_closing = false;
     if (autoTemplate != nullptr)
         autoTemplate->RemoveMainFrame(self);
 }
@@ -688,10 +690,14 @@ bool CMainFrame::IsValidMessageBar(const Dravik::UI::MessageBar* bar) const {
     return false;
 }
 
-LRESULT CMainFrame::OnMessageBarClosed(WPARAM, LPARAM lParam) {
+// The program's bars send their id along (0 from a sender that gives none): a bar deleted since
+// it posted this (its document closed) may have left its address to a new bar, which must not go
+// in its place.
+LRESULT CMainFrame::OnMessageBarClosed(WPARAM wParam, LPARAM lParam) {
     auto* closed = reinterpret_cast<Dravik::UI::MessageBar*>(lParam);
+    const auto id = static_cast<unsigned>(wParam);
     for (auto it = m_messageBars.begin(); it != m_messageBars.end(); ++it)
-        if (it->get() == closed) {
+        if (it->get() == closed && (id == 0 || (*it)->GetId() == id)) {
             std::unique_ptr<Dravik::UI::MessageBar> bar = std::move(*it);
             m_messageBars.erase(it);
             if (::IsWindow(bar->m_hWnd))
@@ -700,6 +706,34 @@ LRESULT CMainFrame::OnMessageBarClosed(WPARAM, LPARAM lParam) {
             break;
         }
     return 0;
+}
+
+void CMainFrame::OnDocumentClosed(CDocument* document) {
+    if (document == nullptr)
+        return;
+    if (CView* view = GetActiveDravikView(); view != nullptr && view->GetDocument() == document) {
+        SetActiveView(nullptr, false);
+        if (CStatusLine* status = GetStatusLine();
+            status != nullptr && ::IsWindow(status->m_hWnd) && !status->IsProgressActive())
+            status->SetPrompt(L"", true);
+    }
+    // The document's bars leave the list before their windows go, so that a close one of them
+    // posted earlier finds nothing left to delete; each is deleted here, once.
+    const auto value = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(document));
+    std::vector<std::unique_ptr<Dravik::UI::MessageBar>> leaving;
+    for (auto it = m_messageBars.begin(); it != m_messageBars.end();) {
+        if ((*it)->GetValue() == value) {
+            leaving.push_back(std::move(*it));
+            it = m_messageBars.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (const auto& bar : leaving)
+        if (::IsWindow(bar->m_hWnd))
+            bar->DestroyWindow();
+    if (!leaving.empty() && !IsBeingDestroyed())
+        RecalcLayout();
 }
 
 bool CMainFrame::IsVisible() const {

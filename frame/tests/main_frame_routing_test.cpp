@@ -705,16 +705,16 @@ TEST_F(RoutingTest, CommandsPastTheirListDoNothing) {
     frame->OnCmdMsg(7001, CN_UPDATE_COMMAND_UI, &ui, nullptr);
     EXPECT_EQ(ui.checked, 1);
 
-    // 3450 moves the active document window to the one frame there is; 3451 and later nothing.
+    // 3450 names the frame itself and 3451 on name no frame: no document window moves.
     dvlog::test::clearCapture();
     command(frame, 3450);
     command(frame, 3451);
     command(frame, 3499);
-    const std::vector<std::string> moves = dvlog::test::capturedAt(DVLogProgress);
+    const std::vector<std::string> moves = dvlog::test::capturedAt(DVLogInfo);
     const auto moved = std::count_if(moves.begin(), moves.end(), [](const std::string& line) {
-        return line.find("Moving a document window") != std::string::npos;
+        return line.find("Moved document window") != std::string::npos;
     });
-    EXPECT_EQ(moved, 1);
+    EXPECT_EQ(moved, 0);
 
     // A pane command with no pane in the frame: disabled, and running it does nothing.
     pal::test::RecordingCmdUI pane;

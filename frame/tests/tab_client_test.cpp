@@ -427,23 +427,32 @@ TEST_F(TabClientTest, WorkbookModeGivesTheDocumentsTabsOrTheirOwnFramesBack) {
     }
 }
 
-// Moving a document to another main window is not built yet: the choices only log it, and a
-// listed window past the frames there are does nothing.
+// The tab menu's move choices reach the frame's move: the frame's own place in the list keeps the
+// document, another frame's takes it with its tab, and a place past the list does nothing.
 TEST_F(TabClientTest, TheMoveChoicesReachTheFramesMoveAndNothingBeyondTheList) {
     CDvw32Doc* document = open(L"Moved.grb");
     ASSERT_NE(document, nullptr);
+    CMainFrame* second = CMainFrame::Create(*loadState("main_frame.xml"), true, true);
+    ASSERT_NE(second, nullptr);
+    const auto frames = UIModuleProxy::Instance().GetMainFrames();
+    const auto placeOf = [&](CFrameWnd* main) {
+        return static_cast<UINT>(std::find(frames.begin(), frames.end(), main) - frames.begin());
+    };
     struct Case {
         UINT command;
-        size_t lines;
+        CMainFrame* holder;
     };
-    for (const Case& c : {Case{CDVTabClientWnd::kMoveToMainWindowFirst, 1},
-                          Case{CDVTabClientWnd::kMoveToMainWindowFirst + 1, 0},
-                          Case{CDVTabClientWnd::kMoveToMainWindowLast, 0}}) {
-        dvlog::test::clearCapture();
+    for (const Case& c : {Case{CDVTabClientWnd::kMoveToMainWindowFirst + placeOf(frame), frame},
+                          Case{CDVTabClientWnd::kMoveToMainWindowLast, frame},
+                          Case{CDVTabClientWnd::kMoveToMainWindowFirst + placeOf(second), second}}) {
         tabs().RunTabCommand(c.command, tabOf(document));
-        EXPECT_EQ(dvlog::test::capturedAt(5).size(), c.lines) << c.command;
+        pal::test::pump();
+        CMDIChildWnd* holding = c.holder->MDIGetActive();
+        ASSERT_NE(holding, nullptr) << c.command;
+        EXPECT_EQ(holding->GetActiveDocument(), document) << c.command;
     }
-    EXPECT_EQ(frame->MDIGetActive()->GetActiveDocument(), document);
+    EXPECT_EQ(frame->MDIGetActive(), nullptr);
+    EXPECT_EQ(tabs().GetWorkspaceCount(), 0) << "the tab went with the document";
 }
 
 // The view-type bits a group needs: 4 (a sheet view), 64 (a document with flag 0x10000) and

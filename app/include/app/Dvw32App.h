@@ -386,6 +386,8 @@ public:
     // nobody could have been asked whether to save it.
     void ForgetSavedRecoveryCopies();
     void OnDocumentClosed(CDvw32Doc* document);
+    // The pane windows that exist let go of a closed document; none is made for it.
+    void TellPaneWindowsDocumentClosed(CDvw32Doc* document);
     // Whether no person can answer a question now: the display is gone, or nobody watches the run.
     virtual bool NobodyCanAnswer() const;
     // A recovered drawing still changed when nobody can be asked whether to save it: it is

@@ -359,8 +359,18 @@ public:
     void AttachPaneWindow(CXTPDockingPane* pane) override;
     // The pane of a main frame that shows a window, with that frame; none when no pane does.
     static CXTPDockingPane* FindPaneShowing(const CWnd* window, CMainFrame** frame);
-    // Moves a document's window into another main frame.
+    // Moves a document's window into another main frame, where it becomes the active one. A
+    // window already there stays; a target that is closing or cannot take a window changes
+    // nothing, and the person is told.
     void MoveChildFrameTo(CMainFrame* target, CMDIChildWnd* child);
+    // The window step of a move: the child object takes over a new window made in the target's
+    // client, with its own child windows; false (nothing changed) when none could be made.
+    bool MoveMDIChildWindow(CMainFrame* target, CMDIChildWnd* child);
+    // From the moment its close begins until it ends or is refused.
+    bool IsClosing() const { return m_closing; }
+    // A document closes: the frame lets go of its view and its message bars (the application
+    // tells the pane windows, which are one per process, once).
+    void OnDocumentClosed(CDocument* document);
     // Moves a document's window into a main frame the application makes and shows for it;
     // nothing without a window or when no frame could be made.
     void MoveChildFrameToNewMainFrame(CMDIChildWnd* child);
@@ -540,6 +550,7 @@ private:
     bool m_maximizeChildren = false;
     bool m_tabCaptions = true;
     int m_layoutLocks = 0;
+    bool m_closing = false;
 
     // Screens and workbook mode.
     void SaveLayout(const Dravik::UI::XML::Document& node);

@@ -4,6 +4,7 @@
 #include "SessionServices.h"
 
 #include "DravikKernel/Commands.h"
+#include "DravikKernel/KernelServices.h"
 
 namespace dvkernel {
 void clearDocuments();
@@ -81,6 +82,11 @@ void throwOnOpen(const std::wstring& path) {
     state().throwOnOpen = path;
 }
 
+void setVersionNotSupported(bool unsupported) {
+    std::lock_guard lock(state().mutex);
+    state().versionNotSupported = unsupported;
+}
+
 void reset() {
     // The command objects go outside the lock: a destructor may be the shell's.
     std::map<unsigned, CommandEntry> commands;
@@ -99,6 +105,7 @@ void reset() {
         s.idleCount = 0;
         s.productIni.clear();
         s.failFileHash = false;
+        s.versionNotSupported = false;
         s.throwOnOpen.clear();
     }
     clearDocuments();
@@ -110,3 +117,8 @@ void reset() {
 }
 
 } // namespace dvkernel::detail
+
+bool StVersionNotSupported() {
+    std::lock_guard lock(dvkernel::state().mutex);
+    return dvkernel::state().versionNotSupported;
+}

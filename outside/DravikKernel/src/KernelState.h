@@ -41,6 +41,8 @@ struct KernelState {
     unsigned idleCount = 0;
     std::wstring productIni;
     bool failFileHash = false;
+    // The active document was written by a kernel version this one cannot work with.
+    bool versionNotSupported = false;
     std::wstring throwOnOpen;
     std::vector<int> attached3D; // kinds of the attached 3D modules
     bool typedCommandsRefused = false;

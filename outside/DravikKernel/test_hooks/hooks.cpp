@@ -29,6 +29,14 @@ int brandCode() {
 unsigned idleCount() {
     return detail::idleCount();
 }
+
+void setVersionNotSupported(bool unsupported) {
+    detail::setVersionNotSupported(unsupported);
+}
+
+unsigned materialWindowUpdates() {
+    return detail::materialWindowUpdates();
+}
 void setCreateToolsMode(bool on) {
     detail::setCreateToolsMode(on);
 }

@@ -46,8 +46,9 @@ void MessageBar::Close() {
     m_closed = true;
     CXTPMessageBar::Close();
     // Posted: the frame deletes the bar, which must not happen inside the bar's own handler.
+    // The id tells the frame this bar from a later one made at the same address.
     if (CWnd* frame = GetParentFrame(); frame && ::IsWindow(frame->GetSafeHwnd()))
-        frame->PostMessage(kClosedMessage, 0, reinterpret_cast<LPARAM>(this));
+        frame->PostMessage(kClosedMessage, m_id, reinterpret_cast<LPARAM>(this));
 }
 
 } // namespace Dravik::UI

@@ -1,6 +1,54 @@
 #include "DravikUI/PaneControlSites.h"
 
+#include "DVTextCore/I18n.h"
+#include "DravikKernel/Document.h"
+
+#include <string>
+#include <vector>
+
 namespace Dravik::UI {
+
+bool PaneContentSite::CreateWindowIn(CWnd* parent, UINT id, DWORD style) {
+    DestroyWindow();
+    auto window = std::make_unique<DVPaneContentWindow>();
+    if (!window->CreateIn(parent, id, style))
+        return false;
+    m_window = std::move(window);
+    m_window->SetDark(m_theme == 1);
+    Show();
+    return true;
+}
+
+void PaneContentSite::SetDocument(CDvw32Doc* document) {
+    m_document = document;
+    Show();
+}
+
+void PaneContentSite::OnDocumentClosed(CDvw32Doc* document) {
+    if (document != nullptr && document == m_document)
+        SetDocument(nullptr);
+}
+
+void PaneContentSite::SetTheme(int theme) {
+    m_theme = theme;
+    if (m_window)
+        m_window->SetDark(theme == 1);
+}
+
+void PaneContentSite::DestroyWindow() {
+    if (m_window && ::IsWindow(m_window->m_hWnd))
+        m_window->CWnd::DestroyWindow();
+    m_window.reset();
+}
+
+void PaneContentSite::Show() {
+    if (!m_window)
+        return;
+    std::vector<std::wstring> lines;
+    if (m_document != nullptr)
+        lines.push_back(m_document->GetTitle().GetString());
+    m_window->SetLines(Dravik::I18n::Translate(m_headingKey), std::move(lines));
+}
 
 AssemblyStructureControlSite& AssemblyStructureControlSite::Instance() {
     static AssemblyStructureControlSite site;

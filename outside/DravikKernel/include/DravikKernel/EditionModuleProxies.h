@@ -18,6 +18,7 @@
 DV_EXPORTS_BEGIN
 
 class CDvw32Doc;
+class CWnd;
 struct DocInitParams;
 
 // A profile the 3D module offers for a view; what it stands for is the module's.
@@ -139,6 +140,22 @@ public:
     // The module's library; a few common materials until the module says otherwise.
     static void SetMaterials(std::vector<DVMaterial> materials);
     static std::vector<DVMaterial> GetMaterials();
+
+    // The materials window the module makes for a host window, and what the host asks of it
+    // (DravikKernel/PaneContent.cpp). The module owns the window it makes until it destroys it.
+    CWnd* CreateMaterialWindow(int id, CWnd* parent);
+    void DestroyMaterialWindow(CWnd* content);
+    void AttachMaterialWindow(CWnd* content);
+    void SetMaterialWindowTheme(CWnd* content, int theme);
+    void InitializeMaterialWindow(CWnd* content);
+    // Reads the materials and the document again; 1.
+    int UpdateMaterialWindow(CWnd* content);
+    // Draws the window again.
+    void RefreshMaterialWindow(CWnd* content);
+    void NotifyMaterialWindow(CWnd* content, WPARAM wParam, LPARAM lParam);
+    void SetMaterialWindowDocument(CWnd* content, CDvw32Doc* document);
+    int ReloadMaterialWindow(CWnd* content);
+    void StoreMaterialWindow(CWnd* content);
 
 private:
     CDVCom_Is3D() = default;

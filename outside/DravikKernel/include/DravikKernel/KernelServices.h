@@ -25,6 +25,10 @@ std::wstring DVAppendProgramPath(const wchar_t* name, int mode, bool create);
 // written; nothing happens without `open`.
 bool DVRegisterShellFileTypes(UINT templateId, const wchar_t* program, bool open, bool makeDefault);
 
+// Whether the kernel cannot work with the version of the active document; some panes then have
+// nothing to show.
+bool StVersionNotSupported();
+
 class DVMessageBox {
 public:
     // Shows `text` with the platform's message-box type and answers the button pressed.

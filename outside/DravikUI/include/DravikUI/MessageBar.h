@@ -1,6 +1,6 @@
 // A main frame's message bar: the tool kit's bar with markup, an id of its own, the caller's
 // value, its buttons and what happens when one is pressed. A bar that closes tells its frame
-// (kClosedMessage, lParam the bar), which takes it out of its list and deletes it; the bar never
+// (kClosedMessage, wParam its id, lParam the bar), which takes it out of its list and deletes it; the bar never
 // deletes itself.
 #pragma once
 

@@ -1,15 +1,45 @@
 // The control sites of two panes whose contents live in the UI library: the assembly structure
-// and the list of model elements. The application tells them when their pane shows and when the
-// PDM connection changes; each is one per process, as their pane windows are.
+// and the list of model elements. The application tells them when their pane shows, which
+// document is active or closed, and when the PDM connection changes; each is one per process, as
+// their pane windows are, and shows its content in a window it makes under its pane window.
 #pragma once
 
+#include "DravikKernel/PaneContent.h"
 #include "pal/visibility.h"
+
+#include <memory>
 
 DV_EXPORTS_BEGIN
 
+class CDvw32Doc;
+
 namespace Dravik::UI {
 
-class AssemblyStructureControlSite {
+// The content both sites show: the document they follow under their heading.
+class PaneContentSite {
+public:
+    // The content window under `parent` (its id and style); false when it cannot be made.
+    bool CreateWindowIn(CWnd* parent, UINT id, DWORD style);
+    CWnd* GetWindow() const { return m_window.get(); }
+    void SetDocument(CDvw32Doc* document);
+    CDvw32Doc* GetDocument() const { return m_document; }
+    // The document closes: the site lets go of it.
+    void OnDocumentClosed(CDvw32Doc* document);
+    void SetTheme(int theme);
+    void DestroyWindow();
+
+protected:
+    explicit PaneContentSite(const char* headingKey) : m_headingKey(headingKey) {}
+    void Show();
+
+private:
+    const char* m_headingKey;
+    std::unique_ptr<DVPaneContentWindow> m_window;
+    CDvw32Doc* m_document = nullptr;
+    int m_theme = 0;
+};
+
+class AssemblyStructureControlSite : public PaneContentSite {
 public:
     static AssemblyStructureControlSite& Instance();
     void OnShow(bool shown) { shown_ = shown; }
@@ -19,21 +49,21 @@ public:
     bool IsOrsaConnected() const { return orsaConnected_; }
 
 private:
-    AssemblyStructureControlSite() = default;
+    AssemblyStructureControlSite() : PaneContentSite("panes.assembly_structure") {}
     bool shown_ = false;
     bool orsaConnected_ = false;
 };
 
 } // namespace Dravik::UI
 
-class CModelElementsList {
+class CModelElementsList : public Dravik::UI::PaneContentSite {
 public:
     static CModelElementsList& Instance();
     void OnShow(bool shown) { shown_ = shown; }
     bool IsShown() const { return shown_; }
 
 private:
-    CModelElementsList() = default;
+    CModelElementsList() : PaneContentSite("panes.model_elements") {}
     bool shown_ = false;
 };
 

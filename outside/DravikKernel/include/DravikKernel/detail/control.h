@@ -34,10 +34,14 @@ std::wstring sessionLanguage();
 bool metric();
 int brandCode();
 unsigned idleCount();
+// How often the 3D module's materials windows were brought up to date.
+unsigned materialWindowUpdates();
 void setCreateToolsMode(bool on);
 void setProductIniFileName(const std::wstring& path);
 // Reading a damaged disk or file: file hashes fail; the next open of `path` throws.
 void failFileHash(bool fail);
+// The kernel reports the active document's version as one it does not support.
+void setVersionNotSupported(bool unsupported);
 void throwOnOpen(const std::wstring& path);
 // The folder whose configurations count as installed; empty: the one beside the program.
 void setInstalledConfigurationsFolder(const std::wstring& folder);

@@ -29,6 +29,8 @@ std::wstring sessionLanguage();
 bool metric();
 int brandCode();
 unsigned idleCount();
+// How often the 3D module's materials windows were brought up to date.
+unsigned materialWindowUpdates();
 void setCreateToolsMode(bool on);
 
 // Stands a folder of the test's for the installed configurations beside the program; empty
@@ -41,6 +43,8 @@ void setProductIniFileName(const std::wstring& path);
 // Reading a damaged disk or file: Dravik::FileHash fails from now on (or no longer); the next
 // open of `path` throws (empty: none does).
 void failFileHash(bool fail = true);
+// The kernel reports the active document's version as one it does not support.
+void setVersionNotSupported(bool unsupported = true);
 void throwOnOpen(const std::wstring& path);
 
 // Everything above back to the state of a fresh process: session closed, no failures, no

@@ -1,0 +1,132 @@
+// The structure panes' hosts: the materials pane carries out a flood of posted updates once, the
+// site panes fill their pane with their content, and every host lets go of a closed document.
+#include "startup_fixture.h"
+
+#include "app/StructurePanes.h"
+
+#include "DravikKernel/Document.h"
+#include "DravikKernel/EditionModuleProxies.h"
+#include "DravikKernel/PaneContent.h"
+#include "DravikKernel/test/hooks.h"
+#include "DravikUI/PaneControlSites.h"
+#include "pal/test/pump.h"
+
+namespace dvapp::test {
+namespace {
+
+class StructurePanes : public StartupTest {
+protected:
+    void SetUp() override {
+        StartupTest::SetUp();
+        app = std::make_unique<DravikApp>();
+    }
+    void TearDown() override {
+        CDVCom_Is3D::Detach(CDVCom_Is3D::Modelling);
+        StartupTest::TearDown();
+    }
+};
+
+// However many copies of the update wait in the queue, the content is brought up to date once;
+// the redraw request is taken the same way. Without a 3D module there is no content to update.
+TEST_F(StructurePanes, AFloodOfPostedMaterialUpdatesBringsOneUpdate) {
+    struct Case {
+        bool module;
+        unsigned updates;
+    };
+    for (const Case& c : {Case{false, 0}, Case{true, 1}}) {
+        app.reset();
+        app = std::make_unique<DravikApp>();
+        if (c.module)
+            CDVCom_Is3D::Attach(CDVCom_Is3D::Modelling);
+        auto* host = dynamic_cast<CMaterial3DWnd*>(app->GetMaterialWindow(true));
+        ASSERT_NE(host, nullptr);
+        host->OnAttachedToPane(nullptr);
+        EXPECT_EQ(host->GetContent() != nullptr, c.module);
+        pal::test::pump();
+        const unsigned before = dvkernel::test::materialWindowUpdates();
+        size_t posted = 0;
+        for (int i = 0; i < 100000; ++i)
+            posted += host->PostMessage(CMaterial3DWnd::kUpdateMessage) ? 1 : 0;
+        ASSERT_GT(posted, 1u);
+        host->PostMessage(CMaterial3DWnd::kRefreshMessage);
+        host->PostMessage(CMaterial3DWnd::kRefreshMessage);
+        pal::test::pump();
+        EXPECT_EQ(dvkernel::test::materialWindowUpdates() - before, c.updates) << c.module;
+        MSG left;
+        EXPECT_FALSE(::PeekMessageW(&left, host->m_hWnd, 0, 0, PM_NOREMOVE));
+        CDVCom_Is3D::Detach(CDVCom_Is3D::Modelling);
+    }
+}
+
+// The materials content lists the module's materials under the active document and follows the
+// host's size.
+TEST_F(StructurePanes, TheMaterialsContentListsTheMaterialsOfTheActiveDocumentAndFillsItsHost) {
+    CDVCom_Is3D::Attach(CDVCom_Is3D::Modelling);
+    CDVCom_Is3D::SetMaterials({{1, 0, L"Steel"}, {2, 0, L"Oak"}});
+    auto* host = dynamic_cast<CMaterial3DWnd*>(app->GetMaterialWindow(true));
+    ASSERT_NE(host, nullptr);
+    host->OnAttachedToPane(nullptr);
+    CDvw32Doc document;
+    document.SetTitle(L"Bracket");
+    host->SetActiveDocument(nullptr, &document);
+    host->MoveWindow(0, 0, 240, 300);
+    auto* content = dynamic_cast<DVPaneContentWindow*>(host->GetContent());
+    ASSERT_NE(content, nullptr);
+    EXPECT_NE(content->GetHeading().find(L"Bracket"), std::wstring::npos);
+    EXPECT_EQ(content->GetLines(), (std::vector<std::wstring>{L"Steel", L"Oak"}));
+    CRect area;
+    content->GetWindowRect(&area);
+    EXPECT_EQ(area.Size(), CSize(240, 300));
+    host->SetActiveDocument(&document, nullptr);
+    EXPECT_EQ(content->GetHeading().find(L"Bracket"), std::wstring::npos);
+}
+
+// The model-elements and assembly-structure panes show their site in child 100 over the whole
+// host, with the site's own styles; each host shows the active document and lets go of it when it
+// closes, as the product structure does.
+TEST_F(StructurePanes, TheSitePanesFillTheirHostAndLetGoOfAClosedDocument) {
+    CDvw32Doc document;
+    document.SetTitle(L"Gearbox");
+    struct Case {
+        int paneId;
+        Dravik::UI::PaneContentSite* site;
+        DWORD style;
+    };
+    const Case cases[] = {
+        {1022, &CModelElementsList::Instance(), WS_CHILD | WS_VISIBLE},
+        {1023, &Dravik::UI::AssemblyStructureControlSite::Instance(),
+         WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN},
+    };
+    for (const Case& c : cases) {
+        CWnd* host = app->GetDockingPaneWindow(c.paneId, true);
+        ASSERT_NE(host, nullptr) << c.paneId;
+        host->MoveWindow(0, 0, 200, 150);
+        CWnd* child = c.site->GetWindow();
+        ASSERT_NE(child, nullptr) << c.paneId;
+        EXPECT_EQ(::GetDlgCtrlID(child->m_hWnd), 100);
+        EXPECT_EQ(static_cast<DWORD>(::GetWindowLongW(child->m_hWnd, GWL_STYLE)) & 0xFFFF0000u, c.style)
+            << c.paneId;
+        CRect area;
+        child->GetWindowRect(&area);
+        EXPECT_EQ(area.Size(), CSize(200, 150)) << c.paneId;
+        dynamic_cast<ActiveDocumentFollower*>(host)->SetActiveDocument(nullptr, &document);
+        EXPECT_EQ(c.site->GetDocument(), &document);
+    }
+    auto* structure = dynamic_cast<CProductStructWnd*>(app->GetProductStructureWindow(true));
+    ASSERT_NE(structure, nullptr);
+    structure->SetActiveDocument(&document);
+    EXPECT_EQ(ProductStructEditorProxy::Instance().GetDocument(), &document);
+    ASSERT_NE(ProductStructEditorProxy::Instance().GetWindow(), nullptr);
+    EXPECT_EQ(ProductStructEditorProxy::Instance().GetWindow()->GetParent(), structure);
+
+    CDvw32Doc other;
+    app->TellPaneWindowsDocumentClosed(&other);
+    EXPECT_EQ(CModelElementsList::Instance().GetDocument(), &document) << "another document closed";
+    app->TellPaneWindowsDocumentClosed(&document);
+    for (const Case& c : cases)
+        EXPECT_EQ(c.site->GetDocument(), nullptr) << c.paneId;
+    EXPECT_EQ(ProductStructEditorProxy::Instance().GetDocument(), nullptr);
+}
+
+} // namespace
+} // namespace dvapp::test
