@@ -81,6 +81,13 @@ TEST_F(Program, WithNobodyAtADisplayItOpensTheDrawingKeepsItsWindowAsAPictureAnd
     EXPECT_EQ(count("> Initialized in "), 1u) << log;
     EXPECT_EQ(count("> Closing main window "), 1u) << log;
     EXPECT_EQ(count("Failed"), 0u) << log;
+
+    // A program that ended cleanly leaves no socket in the run folder for a later start to sweep.
+    std::vector<std::string> sockets;
+    for (const auto& entry : fs::directory_iterator(root() / "run"))
+        if (entry.is_socket())
+            sockets.push_back(entry.path().filename().string());
+    EXPECT_EQ(sockets, std::vector<std::string>{});
 }
 
 // A drawing recovered after a crash at a start nobody watches: nobody can say whether to keep
