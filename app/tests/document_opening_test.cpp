@@ -14,7 +14,9 @@
 #include "pal/text.h"
 
 #include <cstring>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace dvapp::test {
@@ -98,6 +100,8 @@ TEST_F(DocumentOpening, ABadDrawingFailsWithTheTablesMessageAndStaysAsItWas) {
         bool unreadable = false;
         bool folder = false; // a folder where the drawing should be
         bool fifo = false;   // a FIFO, which would hold a reader until someone wrote to it
+        bool socket = false; // a socket, which no reader can open as a file
+        bool device = false; // a link to a device, which gives what it gives for ever
     };
     std::string newer = good;
     newer[8] = '\x7f'; // the format version, far past what this program reads
@@ -111,15 +115,30 @@ TEST_F(DocumentOpening, ABadDrawingFailsWithTheTablesMessageAndStaysAsItWas) {
         {"unreadable.grb", good, "Access denied", true},
         {"folder.grb", "", "I/O error", false, true},
         {"pipe.grb", "", "I/O error", false, false, true},
+        {"socket.grb", "", "I/O error", false, false, false, true},
+        {"device.grb", "", "I/O error", false, false, false, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
-        const fs::path native = c.folder || c.fifo ? root() / c.file : writeFile(c.file, c.bytes);
+        const bool special = c.folder || c.fifo || c.socket || c.device;
+        const fs::path native = special ? root() / c.file : writeFile(c.file, c.bytes);
         if (c.folder)
             fs::create_directories(native);
         if (c.fifo) {
             ASSERT_EQ(::mkfifo(native.c_str(), 0600), 0);
         }
+        if (c.socket) {
+            sockaddr_un at{};
+            at.sun_family = AF_UNIX;
+            ASSERT_LT(native.string().size(), sizeof at.sun_path);
+            std::strcpy(at.sun_path, native.c_str());
+            const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+            ASSERT_GE(fd, 0);
+            ASSERT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&at), sizeof at), 0);
+            ::close(fd); // the socket's node stays
+        }
+        if (c.device)
+            fs::create_symlink("/dev/zero", native);
         if (c.unreadable) {
             fs::permissions(native, fs::perms::none);
             if (::access(native.c_str(), R_OK) == 0) {
@@ -137,8 +156,8 @@ TEST_F(DocumentOpening, ABadDrawingFailsWithTheTablesMessageAndStaysAsItWas) {
             EXPECT_TRUE(fs::is_empty(native));
             continue;
         }
-        if (c.fifo) {
-            EXPECT_TRUE(fs::is_fifo(native));
+        if (c.fifo || c.socket || c.device) {
+            EXPECT_TRUE(fs::is_fifo(native) || fs::is_socket(native) || fs::is_character_file(native));
             continue;
         }
         fs::permissions(native, fs::perms::owner_read | fs::perms::owner_write);

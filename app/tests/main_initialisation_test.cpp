@@ -482,12 +482,17 @@ TEST_F(MainInitialisation, ListCountsPastWhatAListHoldsAreReadAsItsLimitAndLogge
         const wchar_t* first;
         std::wstring path;
         const char* logged;
+        bool usedOnce = true; // emptied by the start that read it
     };
+    // A configuration list is kept until the session ends; its file gone, it is only logged.
+    const std::wstring goneConfiguration = (root() / "gone.cfg").wstring();
     const List lists[] = {
         {L"ErrorRestore", L"DocsCount", L"0", recovered,
          "\"ErrorRestore\\DocsCount\" holds 2147483647; only the first 100"},
         {L"OpenDocuments", L"Count", L"Document0", reopened,
          "\"OpenDocuments\\Count\" holds 2147483647; only the first 256"},
+        {L"OpenConfigurations", L"Count", L"Configuration0", goneConfiguration,
+         "\"OpenConfigurations\\Count\" holds 2147483647; only the first 256", false},
     };
     for (const List& list : lists) {
         app->WriteProfileInt(list.section, list.count, INT_MAX);
@@ -506,7 +511,9 @@ TEST_F(MainInitialisation, ListCountsPastWhatAListHoldsAreReadAsItsLimitAndLogge
                                                pal::path::toNative(reopened).wstring()}));
     const std::vector<std::string> warnings = dvlog::test::capturedAt(DVLogWarning);
     for (const List& list : lists) {
-        EXPECT_EQ(app->GetProfileInt(list.section, list.count, -1), 0u);
+        if (list.usedOnce) {
+            EXPECT_EQ(app->GetProfileInt(list.section, list.count, -1), 0u);
+        }
         EXPECT_TRUE(std::any_of(warnings.begin(), warnings.end(), [&](const std::string& line) {
             return line.find(list.logged) != std::string::npos;
         })) << list.logged;

@@ -6,10 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <netinet/in.h>
 #include <optional>
 #include <regex>
@@ -79,6 +81,13 @@ TEST_F(Program, WithNobodyAtADisplayItOpensTheDrawingKeepsItsWindowAsAPictureAnd
     EXPECT_EQ(count("> Initialized in "), 1u) << log;
     EXPECT_EQ(count("> Closing main window "), 1u) << log;
     EXPECT_EQ(count("Failed"), 0u) << log;
+
+    // A program that ended cleanly leaves no socket in the run folder for a later start to sweep.
+    std::vector<std::string> sockets;
+    for (const auto& entry : fs::directory_iterator(root() / "run"))
+        if (entry.is_socket())
+            sockets.push_back(entry.path().filename().string());
+    EXPECT_EQ(sockets, std::vector<std::string>{});
 }
 
 // A drawing recovered after a crash at a start nobody watches: nobody can say whether to keep
@@ -149,6 +158,20 @@ TEST_F(Program, ADisplayThatNeverAnswersIsGivenUpAfterABoundedWaitInOneLine) {
     EXPECT_EQ(e.err.find("display:", at + 1), std::string::npos) << "one line: " << e.err;
 }
 
+// Where two texts part: the line of the first that differs, with its neighbours, for the message
+// of a comparison that failed.
+std::string whereTheyPart(const std::string& first, const std::string& later) {
+    size_t at = 0;
+    while (at < first.size() && at < later.size() && first[at] == later[at])
+        ++at;
+    const auto around = [&](const std::string& text) {
+        const size_t from = text.rfind('\n', at == 0 ? 0 : at - 1);
+        const size_t start = from == std::string::npos ? 0 : from + 1;
+        return text.substr(start, std::min<size_t>(240, text.size() - start));
+    };
+    return "at byte " + std::to_string(at) + "\nfirst: " + around(first) + "\nlater: " + around(later);
+}
+
 // Closing its last window keeps the application's commands and the frames' state, again at
 // a start that found them.
 TEST_F(Program, ItsStateIsKeptEachTimeItsLastWindowCloses) {
@@ -161,7 +184,10 @@ TEST_F(Program, ItsStateIsKeptEachTimeItsLastWindowCloses) {
                 found.push_back(entry.path());
         return found;
     };
-    std::string lastState;
+    // What the exit save writes: the frames' state, the application's commands and the profile's
+    // own settings.
+    const char* const savedFiles[] = {"state.xml", "application.xml", "Profile.3Denv"};
+    std::map<std::string, std::string> firstKept;
     // Twenty sessions: a state that grows a little at each one shows only over many.
     for (int start = 1; start <= 20; ++start) {
         SCOPED_TRACE("start " + std::to_string(start));
@@ -175,16 +201,23 @@ TEST_F(Program, ItsStateIsKeptEachTimeItsLastWindowCloses) {
             const std::string text = pal::test::readFile(files.front());
             EXPECT_EQ(text.rfind("<?xml", 0), 0u) << name;
         }
-        const std::string state = pal::test::readFile(kept("state.xml").front());
-        EXPECT_NE(state.find("<mainWindow "), std::string::npos);
-        // Nothing changed between the starts, so nothing changes in what they keep, from the one
-        // that made the state out of the defaults on; the command popups once gained a copy of
-        // their buttons each time.
-        if (start >= 2) {
-            EXPECT_EQ(state.size(), lastState.size());
-            EXPECT_TRUE(state == lastState) << "the state kept by a start with no change differs";
+        EXPECT_NE(pal::test::readFile(kept("state.xml").front()).find("<mainWindow "), std::string::npos);
+        // Nothing changed between the starts, so nothing changes in what they keep: each later
+        // start writes byte for byte what the first one made out of the defaults. The command
+        // popups once gained a copy of their buttons each time; the first start once wrote its
+        // own tips and bar blocks that the second added to.
+        for (const char* name : savedFiles) {
+            const std::vector<fs::path> files = kept(name);
+            ASSERT_EQ(files.size(), 1u) << name;
+            const std::string text = pal::test::readFile(files.front());
+            if (start == 1) {
+                EXPECT_FALSE(text.empty()) << name;
+                firstKept[name] = text;
+            } else if (text != firstKept[name]) {
+                ADD_FAILURE() << name << " kept by a start with no change differs from the first start's, "
+                              << whereTheyPart(firstKept[name], text);
+            }
         }
-        lastState = state;
     }
 }
 

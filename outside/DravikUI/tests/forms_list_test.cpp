@@ -12,7 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -221,6 +223,39 @@ TEST_F(FormsListTest, TheProgramsChangesAreNotHeardAndThePersonsAre) {
     EXPECT_EQ(select->GetSelectedCustomId(), 10) << "a disabled entry is never chosen";
     EXPECT_FALSE(toggle->IsChecked());
     EXPECT_EQ(list->GetSelectedRows(), std::vector<int>{2});
+}
+
+// The bar's hints live in a window owned by the top-level one, not in the bar: a form closed
+// while its main window stays takes them with it.
+TEST_F(FormsListTest, ABarsHintsGoWithTheBar) {
+    const auto tipWindows = [] {
+        std::vector<HWND> found;
+        ::EnumWindows(
+            [](HWND hwnd, LPARAM into) {
+                wchar_t name[64] = {};
+                ::GetClassNameW(hwnd, name, 64);
+                if (std::wstring(name) == TOOLTIPS_CLASSW)
+                    reinterpret_cast<std::vector<HWND>*>(into)->push_back(hwnd);
+                return TRUE;
+            },
+            reinterpret_cast<LPARAM>(&found));
+        return found;
+    };
+    const std::vector<HWND> before = tipWindows();
+    auto bar = dvpf::ToolBarControl::Create(L"Bar");
+    bar->AddControl(dvpf::ToggleControl::Create(L"Switch"));
+    view.AddControl(bar);
+    ASSERT_NE(bar->GetHwnd(), nullptr);
+    std::vector<HWND> made;
+    for (HWND tip : tipWindows())
+        if (std::find(before.begin(), before.end(), tip) == before.end())
+            made.push_back(tip);
+    ASSERT_EQ(made.size(), 1u) << "the bar's hints";
+
+    ::DestroyWindow(bar->GetHwnd());
+    EXPECT_TRUE(::IsWindow(owner.m_hWnd));
+    EXPECT_FALSE(::IsWindow(made.front())) << "the hints outlived their bar";
+    EXPECT_EQ(tipWindows(), before);
 }
 
 // The form's settings carry which columns its lists show; an entry that is damaged or names no

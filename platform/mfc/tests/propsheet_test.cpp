@@ -241,6 +241,37 @@ TEST_F(PropertySheetTest, AModalSheetGivesActivationAndTheFocusBackToItsOwner) {
     idleOwner.DestroyWindow();
 }
 
+// Nobody at a display and no script of the owner's: the sheet's loop asks the responder, as a
+// dialog's does, and a sheet nobody answers ends as cancelled instead of waiting for ever.
+TEST_F(PropertySheetTest, WithNobodyAtADisplayTheResponderAnswersTheModalSheet) {
+    struct Case {
+        const char* answer;
+        std::function<void()> give;
+        INT_PTR result;
+        const char* journaled;
+    };
+    allowUnansweredPrompts = true;
+    const Case cases[] = {
+        {"a button's id", [&] { answer(IDOK); }, IDOK, "prompt"},
+        {"a button's text", [&] { answer(std::wstring(L"cancel")); }, IDCANCEL, "prompt"},
+        {"none", [] {}, IDCANCEL, "prompt.unanswered"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer);
+        const size_t before = journal(c.journaled).size();
+        c.give();
+        CPropertySheet modal(L"Modal", &owner);
+        Page page{IDD_PAGE_ONE, "modal", log};
+        modal.AddPage(&page);
+        EXPECT_EQ(modal.DoModal(), c.result);
+        const auto prompts = journal(c.journaled);
+        ASSERT_EQ(prompts.size(), before + 1);
+        EXPECT_EQ(prompts.back().get("caption"), "Modal");
+        EXPECT_EQ(modal.m_hWnd, nullptr);
+        EXPECT_TRUE(::IsWindowEnabled(owner.m_hWnd));
+    }
+}
+
 class Exchange : public CDialog {
 public:
     Exchange() : CDialog(IDD_EXCHANGE) {}

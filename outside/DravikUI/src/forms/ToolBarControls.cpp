@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <map>
 #include <set>
+#include <utility>
 #include <vector>
 
 namespace dvpf {
@@ -439,6 +440,10 @@ LRESULT ToolBarControl::BarProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
                 bar->controls_[index]->OnCommand(HIWORD(wParam));
             return 0;
         }
+        // The hints are a window of their own, owned by the top-level window and not a child of
+        // the bar: nothing else ends them when the bar goes with its form.
+        if (message == WM_DESTROY && bar->tips_ != nullptr)
+            ::DestroyWindow(std::exchange(bar->tips_, nullptr));
         if (message == WM_NCDESTROY) {
             for (const auto& control : bar->controls_)
                 control->SetHwnd(nullptr);

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <fcntl.h>
 #include <functional>
 #include <future>
@@ -160,6 +161,9 @@ struct Visit {
     }
 };
 
+class Server;
+Server& server();
+
 class Server {
 public:
     void listen() {
@@ -178,6 +182,17 @@ public:
         path_ = path;
         listener_ = std::make_shared<wire_link::Fd>(std::move(fd));
         std::thread([this, listener = listener_] { acceptLoop(listener); }).detach();
+        // The server lives as long as the process, so its socket goes at the process's end; one
+        // left by a process that never got there is swept by the next start.
+        static std::once_flag registered;
+        std::call_once(registered, [] { std::atexit([] { server().removeOwnSocket(); }); });
+    }
+
+    void removeOwnSocket() {
+        // A thread stopped at exit while holding the lock leaves the socket to the next start.
+        std::unique_lock lock(mutex_, std::try_to_lock);
+        if (lock.owns_lock() && listener_ && path_ == socketOf(::getpid()))
+            ::unlink(path_.c_str());
     }
 
 private:

@@ -2,12 +2,17 @@
 // real child process (ole_child.cpp).
 #include "drag_fixture.h"
 
+#include "pal/sandbox.h"
 #include "pal/text.h"
 #include "win/system.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -205,6 +210,14 @@ TEST_F(BetweenPrograms, ADragFromThisProgramDropsOnAWindowOfAnother) {
             EXPECT_EQ(other.line(), expected);
         other.closeInput();
         EXPECT_EQ(other.finish(), 0u);
+        // The other program's drop socket went with it; only this program's may stay.
+        const std::string own = "drop-" + std::to_string(::getpid());
+        std::vector<std::string> left;
+        for (const auto& entry : std::filesystem::directory_iterator(pal::sandbox::runDir()))
+            if (const std::string name = entry.path().filename().string();
+                name.rfind("drop-", 0) == 0 && name != own)
+                left.push_back(name);
+        EXPECT_EQ(left, std::vector<std::string>{});
     }
 }
 
