@@ -1,7 +1,11 @@
 #include "ribbon/UserToolsPage.h"
 
+#include "ribbon/UserCommandFile.h"
 #include "ribbon/UserCommands.h"
 
+#include "Compression/FileWriteStream.h"
+#include "Compression/SimpleFile.h"
+#include "DVTextCore/I18n.h"
 #include "DravikKernel/GlobalContainer.h"
 #include "DravikKernel/KernelServices.h"
 #include "DravikUI/MainFrame.h"
@@ -57,6 +61,8 @@ struct Handler {
 const Handler kHandlers[] = {
     {Page::kDeleteButton, BN_CLICKED, &Page::OnDelete},
     {Page::kRunButton, BN_CLICKED, &Page::OnRun},
+    {Page::kExportButton, BN_CLICKED, &Page::ExportUserCommands},
+    {Page::kImportButton, BN_CLICKED, &Page::ImportUserCommands},
     {Page::kBrowseIconButton, BN_CLICKED, &Page::OnBrowseIcon},
     {Page::kCommandList, LBN_SELCHANGE, &Page::ShowSelectedCommand},
     {Page::kPromptEdit, EN_CHANGE, &Page::OnNameChange},
@@ -72,6 +78,17 @@ std::wstring iconFileOf(const std::wstring& icon) {
     if (pal::path::isAbsolute(icon))
         return icon;
     return DVAppendProgramPath((L"UserIcons\\" + icon).c_str(), 0, false);
+}
+
+constexpr UINT kCommandFileFilter = 41700;
+
+// The file dialogs' filter of command files, in the class library's form.
+std::wstring commandFileFilter() {
+    return DVLoadString(kCommandFileFilter) + L"|";
+}
+
+void tell(const std::wstring& text) {
+    DVMessageBox::Show(text.c_str(), MB_OK | MB_ICONEXCLAMATION);
 }
 
 CXTPCommandBars* commandBarsOf(CWnd* frame) {
@@ -204,8 +221,11 @@ void CDVUserToolsPage::UpdateControls() {
     for (const UINT id : {kDeleteButton, kRunButton, kPromptEdit, kTooltipEdit, kIconBox, kBrowseIconButton})
         if (CWnd* item = GetDlgItem(static_cast<int>(id)))
             item->EnableWindow(selected ? TRUE : FALSE);
-    // Adding, editing and command files wait for the kinds' own editors and records.
-    for (const UINT id : {kAddButton, kEditButton, kExportButton, kImportButton})
+    for (const UINT id : {kExportButton, kImportButton})
+        if (CWnd* item = GetDlgItem(static_cast<int>(id)))
+            item->EnableWindow(m_commands != nullptr && m_records != nullptr ? TRUE : FALSE);
+    // Adding and editing wait for the kinds' own editors.
+    for (const UINT id : {kAddButton, kEditButton})
         if (CWnd* item = GetDlgItem(static_cast<int>(id)))
             item->EnableWindow(FALSE);
 }
@@ -341,4 +361,59 @@ void CDVUserToolsPage::OnTooltipChange() {
     if (m_filling || command == nullptr)
         return;
     command->Tooltip = ItemText(kTooltipEdit);
+}
+
+void CDVUserToolsPage::ExportUserCommands() {
+    if (m_commands == nullptr || m_records == nullptr)
+        return;
+    const std::wstring filter = commandFileFilter();
+    CFileDialog dialog(FALSE, L"dvcmd", nullptr,
+                       OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_EXPLORER | OFN_ENABLESIZING,
+                       filter.c_str(), this);
+    if (dialog.DoModal() == IDOK)
+        ExportTo(dialog.GetPathName().GetString());
+}
+
+void CDVUserToolsPage::ImportUserCommands() {
+    if (m_commands == nullptr || m_records == nullptr)
+        return;
+    const std::wstring filter = commandFileFilter();
+    CFileDialog dialog(TRUE, L"dvcmd", nullptr,
+                       OFN_HIDEREADONLY | OFN_FILEMUSTEXIST | OFN_EXPLORER | OFN_ENABLESIZING, filter.c_str(),
+                       this);
+    if (dialog.DoModal() == IDOK)
+        ImportFrom(dialog.GetPathName().GetString());
+}
+
+bool CDVUserToolsPage::ExportTo(const std::wstring& path) {
+    if (m_commands == nullptr || m_records == nullptr)
+        return false;
+    dvio::FileWriteStream stream(path);
+    const bool written = WriteUserCommandFile(*m_commands, stream, *m_records) && stream.Commit();
+    if (!written)
+        tell(Dravik::I18n::FormatTranslation("user_commands.export_failed", path.c_str()));
+    return written;
+}
+
+bool CDVUserToolsPage::ImportFrom(const std::wstring& path) {
+    if (m_commands == nullptr || m_records == nullptr)
+        return false;
+    bool read = false;
+    {
+        dvio::SimpleFile file(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+        try {
+            read = file.IsOpen() && ReadUserCommandFile(*m_commands, file, *m_records);
+        } catch (const std::exception&) {
+            read = false;
+        }
+    }
+    if (!read) {
+        tell(Dravik::I18n::FormatTranslation("user_commands.import_failed", path.c_str()));
+        return false;
+    }
+    FillCommandList();
+    FillIconList();
+    ShowSelectedCommand();
+    return true;
 }

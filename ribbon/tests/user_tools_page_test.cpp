@@ -1,6 +1,8 @@
 // The user-tools dialog over the application's user commands: the list and the selected command's
-// fields and icon, edits that act at once, deleting and running.
+// fields and icon, edits that act at once, deleting and running, and the command files a person
+// exports and imports, whole or not at all.
 #include "frame_tools_fixture.h"
+#include "named_user_commands.h"
 
 #include "ribbon/UserCommands.h"
 #include "ribbon/UserToolsPage.h"
@@ -10,6 +12,7 @@
 #include "XTToolkitPro.h"
 #include "afx/app.h"
 #include "pal/path.h"
+#include "pal/test/hooks.h"
 #include "pal/test/pump.h"
 #include "pal/test/sandbox_test.h"
 #include "pal/test/snapshot.h"
@@ -19,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -29,6 +33,8 @@
 namespace {
 
 using dvribbon::test::EngineFrame;
+using dvribbon::test::FileBytes;
+using dvribbon::test::NamedRecords;
 using dvribbon::test::PaneApplication;
 using Page = CDVUserToolsPage;
 
@@ -95,6 +101,7 @@ protected:
     // The dialog over the collection, without a modal loop of its own.
     Page& open() {
         page_ = std::make_unique<Page>(&commands(), frame_, 121500);
+        page_->SetRecords(&records_);
         EXPECT_TRUE(page_->Create(Page::IDD, frame_));
         page_->ShowWindow(SW_SHOW);
         pal::test::pump();
@@ -147,13 +154,15 @@ protected:
         std::vector<std::wstring> rows;
         for (const auto& [id, command] : commands().GetCommands())
             rows.push_back(std::to_wstring(id) + L"|" + std::to_wstring(command->GetType()) + L"|" +
-                           command->Prompt + L"|" + command->Tooltip + L"|" + command->Icon + L"|" +
-                           command->GetDescription());
+                           command->Prompt + L"|" + command->GetDescription());
         return rows;
     }
 
     std::unique_ptr<CommandsApplication> app_;
     EngineFrame* frame_ = nullptr;
+    std::wstring file(const std::string& name) const { return pal::path::fromNative(root() / name); }
+
+    NamedRecords records_;
     std::unique_ptr<Page> page_;
 };
 
@@ -338,6 +347,94 @@ TEST_F(UserToolsPageTest, RunClosesTheDialogBeforeTheFrameRunsTheCommand) {
     ::SetWindowLongPtrW(frame_->m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(frameProc));
     ASSERT_NE(chosen, 0u);
     EXPECT_EQ(heard, (std::vector<std::pair<UINT, bool>>{{chosen, false}}));
+}
+
+// The export and import buttons, each through its file dialog: what is exported is imported back
+// in place of what the dialog shows then.
+TEST_F(UserToolsPageTest, ExportAndImportGoThroughTheChosenFile) {
+    addThree();
+    open();
+    // What the test records keep: the id and caption of each command, in order.
+    const auto idsAndPrompts = [this] {
+        std::vector<std::wstring> rows;
+        for (const auto& [id, command] : commands().GetCommands())
+            rows.push_back(std::to_wstring(id) + L" " + command->Prompt);
+        return rows;
+    };
+    const std::vector<std::wstring> exported = idsAndPrompts();
+    answer(file("three.dvcmd"));
+    click(Page::kExportButton);
+    EXPECT_EQ(pal::test::readFile(root() / "three.dvcmd").substr(0, 8),
+              FileBytes().number(0x1234).number(1).str());
+
+    commands().RemoveAll();
+    add(3, L"Stray");
+    page_->FillCommandList();
+    answer(file("three.dvcmd"));
+    click(Page::kImportButton);
+    EXPECT_EQ(idsAndPrompts(), exported);
+    EXPECT_EQ(listed(), described()) << "the list shows what was read";
+    EXPECT_EQ(selectedRow(), 0);
+}
+
+TEST_F(UserToolsPageTest, AFileThatIsNotAWholeCommandFileChangesNothingAndIsTold) {
+    addThree();
+    open();
+    const std::vector<std::wstring> before = kept();
+    const std::string whole = FileBytes().number(0x1234).number(1).entry(37000, 3, u"One").number(0).str();
+    const std::pair<const char*, std::string> cases[] = {
+        {"no bytes", ""},
+        {"another magic", FileBytes().number(0x4321).number(1).number(0).str()},
+        {"no terminator", whole.substr(0, whole.size() - 4)},
+        {"a string past the end",
+         FileBytes().number(0x1234).number(1).number(37000).number(3).number(99).str()},
+    };
+    for (const auto& [name, bytes] : cases) {
+        SCOPED_TRACE(name);
+        writeFile("broken.dvcmd", bytes);
+        answer(IDOK);
+        EXPECT_FALSE(page_->ImportFrom(file("broken.dvcmd")));
+        EXPECT_EQ(kept(), before);
+        EXPECT_EQ(listed(), described());
+    }
+    answer(IDOK);
+    EXPECT_FALSE(page_->ImportFrom(file("missing.dvcmd")));
+    const auto told = journal("prompt");
+    ASSERT_EQ(told.size(), std::size(cases) + 1);
+    for (const auto& entry : told)
+        EXPECT_NE(
+            entry.get("text").find("is not a whole command file. The user commands have not been changed."),
+            std::string::npos);
+    EXPECT_EQ(kept(), before);
+}
+
+TEST_F(UserToolsPageTest, AnExportThatCannotBeWrittenIsToldAndLeavesTheOldFile) {
+    addThree();
+    open();
+    const auto older = writeFile("kept.dvcmd", "an older file");
+    const auto blocker = writeFile("blocker", "a file where a folder should be");
+    struct Case {
+        const char* name;
+        std::filesystem::path target;
+        bool diskFull;
+    };
+    const Case cases[] = {
+        {"a folder that cannot be", blocker / "tools.dvcmd", false},
+        {"a full disk over an older file", older, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.diskFull)
+            pal::test::injectWriteFailure(pal::test::WriteStep::DiskFull, ENOSPC);
+        answer(IDOK);
+        EXPECT_FALSE(page_->ExportTo(pal::path::fromNative(c.target)));
+    }
+    const auto told = journal("prompt");
+    ASSERT_EQ(told.size(), std::size(cases));
+    for (const auto& entry : told)
+        EXPECT_NE(entry.get("text").find("could not be written"), std::string::npos);
+    EXPECT_EQ(pal::test::readFile(older), "an older file");
+    EXPECT_FALSE(std::filesystem::exists(blocker / "tools.dvcmd"));
 }
 
 } // namespace

@@ -13,6 +13,7 @@ DV_EXPORTS_BEGIN
 
 class CDVUserCommand;
 class CDVUserCommands;
+class UserCommandRecords;
 
 class CDVUserToolsPage : public CDravikDialog {
 public:
@@ -46,6 +47,20 @@ public:
     void OnIconSelChange();
     void OnNameChange();
     void OnTooltipChange();
+    // Asks for a file and writes every command into it; a file that cannot be written is told.
+    void ExportUserCommands();
+    // Asks for a file and replaces the commands with those it holds; a file that is not a whole
+    // command file changes nothing and is told.
+    void ImportUserCommands();
+
+    // The two halves of the file handlers, after the file is chosen. False (after telling the
+    // person) when nothing was written or nothing changed.
+    bool ExportTo(const std::wstring& path);
+    bool ImportFrom(const std::wstring& path);
+
+    // The records of the kinds of command, which command files are made of; without them the
+    // export and import buttons stay off.
+    void SetRecords(UserCommandRecords* records) { m_records = records; }
     void FillCommandList();
     void FillIconList();
     void ShowSelectedCommand();
@@ -69,6 +84,7 @@ private:
     void ReplaceEntry(int index, CDVUserCommand* command);
 
     CDVUserCommands* m_commands;
+    UserCommandRecords* m_records = nullptr;
     HICON m_previewIcon = nullptr;
     HICON m_smallIcon = nullptr;
     // Set while the dialog fills its own fields, whose change notices are then no edits.
