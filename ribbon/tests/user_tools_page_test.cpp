@@ -245,6 +245,16 @@ TEST_F(UserToolsPageTest, EditsOfTheFieldsChangeTheSelectedCommandAtOnce) {
     EXPECT_EQ(command->Icon, L"folder.ico");
     EXPECT_NE(page_->GetPreviewIcon(), nullptr);
 
+    // A file chosen with the browse button.
+    const auto chosen = root() / "my icons" / "run.ico";
+    std::filesystem::create_directories(chosen.parent_path());
+    std::filesystem::copy_file(binDir() / "UserIcons" / "run.ico", chosen);
+    answer(pal::path::fromNative(chosen));
+    click(Page::kBrowseIconButton);
+    EXPECT_EQ(command->Icon, pal::path::fromNative(chosen));
+    EXPECT_EQ(textOf(Page::kIconBox), command->Icon);
+    EXPECT_NE(page_->GetPreviewIcon(), nullptr);
+
     // The next selection shows its own fields, and showing them edits nothing.
     select(0);
     EXPECT_EQ(command->Prompt, L"Flange DN50");
