@@ -27,7 +27,7 @@ bool writeNumber(dvio::IWriteStream& stream, std::uint32_t value) {
 } // namespace
 
 bool WriteUserCommandFile(const CDVUserCommands& commands, dvio::IWriteStream& stream,
-                          UserCommandRecords& records) {
+                          UserCommandKinds& records) {
     if (!writeNumber(stream, kUserCommandFileMagic) || !writeNumber(stream, kUserCommandFileVersion))
         return false;
     for (const auto& [id, command] : commands.GetCommands())
@@ -38,7 +38,7 @@ bool WriteUserCommandFile(const CDVUserCommands& commands, dvio::IWriteStream& s
     return writeNumber(stream, 0);
 }
 
-bool ReadUserCommandFile(CDVUserCommands& commands, dvio::IReadStream& stream, UserCommandRecords& records) {
+bool ReadUserCommandFile(CDVUserCommands& commands, dvio::IReadStream& stream, UserCommandKinds& records) {
     std::uint32_t magic = 0;
     std::uint32_t version = 0;
     if (!readNumber(stream, magic) || magic != kUserCommandFileMagic || !readNumber(stream, version))

@@ -61,6 +61,8 @@ struct Handler {
 const Handler kHandlers[] = {
     {Page::kDeleteButton, BN_CLICKED, &Page::OnDelete},
     {Page::kRunButton, BN_CLICKED, &Page::OnRun},
+    {Page::kAddButton, BN_CLICKED, &Page::OnAdd},
+    {Page::kEditButton, BN_CLICKED, &Page::OnEdit},
     {Page::kExportButton, BN_CLICKED, &Page::ExportUserCommands},
     {Page::kImportButton, BN_CLICKED, &Page::ImportUserCommands},
     {Page::kBrowseIconButton, BN_CLICKED, &Page::OnBrowseIcon},
@@ -80,6 +82,18 @@ std::wstring iconFileOf(const std::wstring& icon) {
     return DVAppendProgramPath((L"UserIcons\\" + icon).c_str(), 0, false);
 }
 
+// The kinds the add button offers: the menu item's id is the kind's type code.
+struct Kind {
+    int type;
+    UINT stringId; // 0: the translation below
+};
+const Kind kKinds[] = {{1, 41694}, {2, 41695}, {3, 41696}, {4, 41697}, {5, 41698}, {6, 41967}, {7, 0}};
+constexpr UINT kNewCommandPrompt = 41699;
+
+std::wstring kindName(const Kind& kind) {
+    return kind.stringId != 0 ? DVLoadString(kind.stringId)
+                              : Dravik::I18n::Translate("user_commands.create_document");
+}
 constexpr UINT kCommandFileFilter = 41700;
 
 // The file dialogs' filter of command files, in the class library's form.
@@ -218,16 +232,20 @@ void CDVUserToolsPage::ShowSelectedCommand() {
 
 void CDVUserToolsPage::UpdateControls() {
     const bool selected = GetSelectedCommand() != nullptr;
-    for (const UINT id : {kDeleteButton, kRunButton, kPromptEdit, kTooltipEdit, kIconBox, kBrowseIconButton})
-        if (CWnd* item = GetDlgItem(static_cast<int>(id)))
-            item->EnableWindow(selected ? TRUE : FALSE);
-    for (const UINT id : {kExportButton, kImportButton})
-        if (CWnd* item = GetDlgItem(static_cast<int>(id)))
-            item->EnableWindow(m_commands != nullptr && m_records != nullptr ? TRUE : FALSE);
-    // Adding and editing wait for the kinds' own editors.
-    for (const UINT id : {kAddButton, kEditButton})
-        if (CWnd* item = GetDlgItem(static_cast<int>(id)))
-            item->EnableWindow(FALSE);
+    const bool kinds = m_commands != nullptr && m_kinds != nullptr;
+    // Which control wants what to be on.
+    const struct {
+        UINT id;
+        bool on;
+    } controls[] = {
+        {kAddButton, kinds},           {kEditButton, kinds && selected}, {kDeleteButton, selected},
+        {kRunButton, selected},        {kExportButton, kinds},           {kImportButton, kinds},
+        {kPromptEdit, selected},       {kTooltipEdit, selected},         {kIconBox, selected},
+        {kBrowseIconButton, selected},
+    };
+    for (const auto& control : controls)
+        if (CWnd* item = GetDlgItem(static_cast<int>(control.id)))
+            item->EnableWindow(control.on ? TRUE : FALSE);
 }
 
 void CDVUserToolsPage::UpdateIconPreview(bool redraw) {
@@ -253,6 +271,43 @@ void CDVUserToolsPage::UpdateIconPreview(bool redraw) {
         static_cast<HICON>(::LoadImageW(nullptr, file.c_str(), IMAGE_ICON, 32, 32, LR_LOADFROMFILE));
     if (m_previewIcon != nullptr && preview != nullptr)
         ::SendMessageW(preview, STM_SETICON, reinterpret_cast<WPARAM>(m_previewIcon), 0);
+}
+
+void CDVUserToolsPage::OnAdd() {
+    if (m_commands == nullptr || m_kinds == nullptr)
+        return;
+    const HMENU menu = ::CreatePopupMenu();
+    if (menu == nullptr)
+        return;
+    for (const Kind& kind : kKinds)
+        ::AppendMenuW(menu, MF_STRING, static_cast<UINT_PTR>(kind.type), kindName(kind).c_str());
+    RECT button{};
+    if (const HWND add = ::GetDlgItem(m_hWnd, static_cast<int>(kAddButton)))
+        ::GetWindowRect(add, &button);
+    const int type = static_cast<int>(::TrackPopupMenu(menu, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RETURNCMD,
+                                                       button.left, button.bottom, 0, m_hWnd, nullptr));
+    ::DestroyMenu(menu);
+    if (type == 0)
+        return;
+    std::unique_ptr<CDVUserCommand> command = m_kinds->Create(type);
+    if (command == nullptr || !m_kinds->Edit(*command, this))
+        return;
+    command->Prompt = DVLoadString(kNewCommandPrompt);
+    CDVUserCommand* added = command.get();
+    // A command that finds no free id is dropped with nothing shown for it.
+    if (m_commands->AddUserCommand(command) == 0)
+        return;
+    const LRESULT row = ToList(LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(added->GetDescription().c_str()));
+    if (row < 0)
+        return;
+    ToList(LB_SETITEMDATA, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(added));
+    ToList(LB_SETCURSEL, static_cast<WPARAM>(row));
+    ShowSelectedCommand();
+}
+
+void CDVUserToolsPage::OnEdit() {
+    if (CDVUserCommand* command = GetSelectedCommand(); command != nullptr && m_kinds != nullptr)
+        m_kinds->Edit(*command, this);
 }
 
 void CDVUserToolsPage::OnDelete() {
@@ -364,7 +419,7 @@ void CDVUserToolsPage::OnTooltipChange() {
 }
 
 void CDVUserToolsPage::ExportUserCommands() {
-    if (m_commands == nullptr || m_records == nullptr)
+    if (m_commands == nullptr || m_kinds == nullptr)
         return;
     const std::wstring filter = commandFileFilter();
     CFileDialog dialog(FALSE, L"dvcmd", nullptr,
@@ -375,7 +430,7 @@ void CDVUserToolsPage::ExportUserCommands() {
 }
 
 void CDVUserToolsPage::ImportUserCommands() {
-    if (m_commands == nullptr || m_records == nullptr)
+    if (m_commands == nullptr || m_kinds == nullptr)
         return;
     const std::wstring filter = commandFileFilter();
     CFileDialog dialog(TRUE, L"dvcmd", nullptr,
@@ -386,24 +441,24 @@ void CDVUserToolsPage::ImportUserCommands() {
 }
 
 bool CDVUserToolsPage::ExportTo(const std::wstring& path) {
-    if (m_commands == nullptr || m_records == nullptr)
+    if (m_commands == nullptr || m_kinds == nullptr)
         return false;
     dvio::FileWriteStream stream(path);
-    const bool written = WriteUserCommandFile(*m_commands, stream, *m_records) && stream.Commit();
+    const bool written = WriteUserCommandFile(*m_commands, stream, *m_kinds) && stream.Commit();
     if (!written)
         tell(Dravik::I18n::FormatTranslation("user_commands.export_failed", path.c_str()));
     return written;
 }
 
 bool CDVUserToolsPage::ImportFrom(const std::wstring& path) {
-    if (m_commands == nullptr || m_records == nullptr)
+    if (m_commands == nullptr || m_kinds == nullptr)
         return false;
     bool read = false;
     {
         dvio::SimpleFile file(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                                             OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
         try {
-            read = file.IsOpen() && ReadUserCommandFile(*m_commands, file, *m_records);
+            read = file.IsOpen() && ReadUserCommandFile(*m_commands, file, *m_kinds);
         } catch (const std::exception&) {
             read = false;
         }

@@ -27,7 +27,7 @@ private:
     int type_;
 };
 
-class NamedRecords : public UserCommandRecords {
+class NamedKinds : public UserCommandKinds {
 public:
     std::unique_ptr<CDVUserCommand> Create(int type) override {
         return type >= 1 && type <= 7 ? std::make_unique<NamedCommand>(type) : nullptr;
@@ -46,7 +46,14 @@ public:
         const std::uint32_t id = command.id;
         return DvwWriteString(stream, command.Prompt.c_str()) && stream.Write(&id, 4) == 4;
     }
+    // The editor: confirms while `confirms` is set, and keeps the windows it was shown over.
+    bool Edit(CDVUserCommand& command, CWnd* parent) override {
+        editedOver.push_back(parent);
+        return confirms;
+    }
     std::vector<std::uint32_t> versions;
+    bool confirms = true;
+    std::vector<CWnd*> editedOver;
 };
 
 // The bytes of a command file, spelt out.

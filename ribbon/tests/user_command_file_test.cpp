@@ -14,7 +14,7 @@ namespace {
 
 using dvribbon::test::FileBytes;
 using dvribbon::test::NamedCommand;
-using dvribbon::test::NamedRecords;
+using dvribbon::test::NamedKinds;
 
 class UserCommandFile : public ::testing::Test {
 protected:
@@ -42,7 +42,7 @@ protected:
         return ReadUserCommandFile(commands, stream, records);
     }
 
-    NamedRecords records;
+    NamedKinds records;
 };
 
 TEST_F(UserCommandFile, AnExportHoldsEveryCommandAndReadsBackEqual) {

@@ -34,7 +34,7 @@ namespace {
 
 using dvribbon::test::EngineFrame;
 using dvribbon::test::FileBytes;
-using dvribbon::test::NamedRecords;
+using dvribbon::test::NamedKinds;
 using dvribbon::test::PaneApplication;
 using Page = CDVUserToolsPage;
 
@@ -101,7 +101,7 @@ protected:
     // The dialog over the collection, without a modal loop of its own.
     Page& open() {
         page_ = std::make_unique<Page>(&commands(), frame_, 121500);
-        page_->SetRecords(&records_);
+        page_->SetKinds(&kinds_);
         EXPECT_TRUE(page_->Create(Page::IDD, frame_));
         page_->ShowWindow(SW_SHOW);
         pal::test::pump();
@@ -162,7 +162,7 @@ protected:
     EngineFrame* frame_ = nullptr;
     std::wstring file(const std::string& name) const { return pal::path::fromNative(root() / name); }
 
-    NamedRecords records_;
+    NamedKinds kinds_;
     std::unique_ptr<Page> page_;
 };
 
@@ -268,11 +268,12 @@ TEST_F(UserToolsPageTest, WithNothingSelectedEditRunAndFieldEditsDoNothing) {
     ASSERT_EQ(page_->GetSelectedCommand(), nullptr);
     const std::vector<std::wstring> before = kept();
     EXPECT_TRUE(textOf(Page::kPromptEdit).empty());
-    for (const UINT id : {Page::kDeleteButton, Page::kRunButton, Page::kPromptEdit, Page::kTooltipEdit,
-                          Page::kIconBox, Page::kBrowseIconButton})
+    for (const UINT id : {Page::kEditButton, Page::kDeleteButton, Page::kRunButton, Page::kPromptEdit,
+                          Page::kTooltipEdit, Page::kIconBox, Page::kBrowseIconButton})
         EXPECT_FALSE(::IsWindowEnabled(item(id))) << id;
 
     // Reached all the same (by a notice or a call), each does nothing: no prompt, no change.
+    page_->OnEdit();
     page_->OnRun();
     page_->OnDelete();
     page_->OnBrowseIcon();
@@ -284,6 +285,7 @@ TEST_F(UserToolsPageTest, WithNothingSelectedEditRunAndFieldEditsDoNothing) {
     EXPECT_EQ(kept(), before);
     EXPECT_EQ(listed(), described());
     EXPECT_TRUE(journal("prompt").empty());
+    EXPECT_TRUE(kinds_.editedOver.empty()) << "no editor was opened";
 }
 
 TEST_F(UserToolsPageTest, DeletingSelectsTheNeighbourAndTakesTheButtonsOffTheMainFrame) {
@@ -328,6 +330,47 @@ TEST_F(UserToolsPageTest, DeletingSelectsTheNeighbourAndTakesTheButtonsOffTheMai
         page_->DestroyWindow();
     }
     thread->m_pMainWnd = mainWindow;
+}
+
+TEST_F(UserToolsPageTest, AddingAsksForTheKindAndItsEditorAndTakesTheNextFreeId) {
+    add(3, L"Bracket");
+    open();
+    answer(4); // the kind chosen from the menu
+    click(Page::kAddButton);
+    ASSERT_EQ(kinds_.editedOver, std::vector<CWnd*>{page_.get()}) << "its editor, over the dialog";
+    ASSERT_EQ(listed().size(), 2u);
+    CDVUserCommand* added = page_->GetSelectedCommand();
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(selectedRow(), 1);
+    EXPECT_EQ(added->GetType(), 4);
+    EXPECT_EQ(added->id, 37001u);
+    EXPECT_EQ(commands().Find(37001), added);
+    EXPECT_EQ(added->Prompt, L"New command");
+    EXPECT_EQ(textOf(Page::kPromptEdit), L"New command");
+    EXPECT_EQ(listed(), described());
+
+    // The edit button opens the selected command's editor.
+    click(Page::kEditButton);
+    EXPECT_EQ(kinds_.editedOver.size(), 2u);
+
+    // Nothing chosen from the menu, or the editor cancelled: nothing is added.
+    answer(0);
+    click(Page::kAddButton);
+    kinds_.confirms = false;
+    answer(2);
+    click(Page::kAddButton);
+    kinds_.confirms = true;
+    EXPECT_EQ(listed().size(), 2u);
+    EXPECT_EQ(commands().GetCommands().size(), 2u);
+
+    // Every id taken: the new command is dropped and no entry is left for it.
+    for (UINT id = 37002; id <= 37999; ++id)
+        ASSERT_NE(add(3, L"Filler", L"", id), nullptr);
+    page_->FillCommandList();
+    answer(3);
+    click(Page::kAddButton);
+    EXPECT_EQ(listed().size(), 1000u);
+    EXPECT_EQ(commands().GetCommands().size(), 1000u);
 }
 
 // Run ends the dialog first; the frame then runs the command from its posted message.

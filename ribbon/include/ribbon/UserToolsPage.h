@@ -13,7 +13,7 @@ DV_EXPORTS_BEGIN
 
 class CDVUserCommand;
 class CDVUserCommands;
-class UserCommandRecords;
+class UserCommandKinds;
 
 class CDVUserToolsPage : public CDravikDialog {
 public:
@@ -42,6 +42,8 @@ public:
     // The handlers of the dialog's controls.
     void OnDelete();
     void OnRun();
+    void OnAdd();
+    void OnEdit();
     void OnBrowseIcon();
     void OnIconEditChange();
     void OnIconSelChange();
@@ -58,9 +60,9 @@ public:
     bool ExportTo(const std::wstring& path);
     bool ImportFrom(const std::wstring& path);
 
-    // The records of the kinds of command, which command files are made of; without them the
-    // export and import buttons stay off.
-    void SetRecords(UserCommandRecords* records) { m_records = records; }
+    // The kinds of command: what the add and edit buttons make and edit and what command files
+    // are made of; without them those buttons stay off.
+    void SetKinds(UserCommandKinds* records) { m_kinds = records; }
     void FillCommandList();
     void FillIconList();
     void ShowSelectedCommand();
@@ -84,7 +86,7 @@ private:
     void ReplaceEntry(int index, CDVUserCommand* command);
 
     CDVUserCommands* m_commands;
-    UserCommandRecords* m_records = nullptr;
+    UserCommandKinds* m_kinds = nullptr;
     HICON m_previewIcon = nullptr;
     HICON m_smallIcon = nullptr;
     // Set while the dialog fills its own fields, whose change notices are then no edits.
