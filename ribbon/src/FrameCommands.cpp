@@ -86,6 +86,8 @@ void CFrameToolsEngine::OnUpdateUserCommand(CCmdUI* ui) {
 
 void CFrameToolsEngine::OnUserTools() {
     CDVUserToolsPage dialog(userCommands(), m_mainFrame, kUserToolsHelpId);
+    if (FrameToolsApplication* application = FrameToolsApplication::Instance())
+        dialog.SetKinds(application->GetUserCommandKinds());
     dialog.DoModal();
 }
 

@@ -50,7 +50,9 @@ class CommandsApplication : public PaneApplication {
 public:
     CommandsApplication() : PaneApplication({}) {}
     CDVUserCommands* GetUserCommands() override { return &commands; }
+    UserCommandKinds* GetUserCommandKinds() override { return kinds; }
     CDVUserCommands commands;
+    UserCommandKinds* kinds = nullptr;
 };
 
 class UserToolsPageTest : public pal::test::SandboxTest {
@@ -373,7 +375,8 @@ TEST_F(UserToolsPageTest, AddingAsksForTheKindAndItsEditorAndTakesTheNextFreeId)
     EXPECT_EQ(commands().GetCommands().size(), 1000u);
 }
 
-// Run ends the dialog first; the frame then runs the command from its posted message.
+// The frame opens the dialog over the application's commands and kinds. Run ends the dialog
+// first; the frame then runs the command from its posted message.
 TEST_F(UserToolsPageTest, RunClosesTheDialogBeforeTheFrameRunsTheCommand) {
     addThree();
     static std::vector<std::pair<UINT, bool>> heard; // id, whether the dialog was still there
@@ -388,8 +391,11 @@ TEST_F(UserToolsPageTest, RunClosesTheDialogBeforeTheFrameRunsTheCommand) {
                                 return ::CallWindowProcW(frameProc, hwnd, message, w, l);
                             })));
     UINT chosen = 0;
+    bool canAdd = false;
+    app_->kinds = &kinds_;
     frame_->onEnterIdle = [&](HWND shown) {
         dialog = shown;
+        canAdd = ::IsWindowEnabled(::GetDlgItem(shown, static_cast<int>(Page::kAddButton))) != FALSE;
         ::SendMessageW(::GetDlgItem(shown, static_cast<int>(Page::kCommandList)), LB_SETCURSEL, 1, 0);
         ::SendMessageW(shown, WM_COMMAND, MAKEWPARAM(Page::kCommandList, LBN_SELCHANGE), 0);
         chosen = dynamic_cast<Page*>(CWnd::FromHandlePermanent(shown))->GetSelectedCommand()->id;
@@ -399,6 +405,7 @@ TEST_F(UserToolsPageTest, RunClosesTheDialogBeforeTheFrameRunsTheCommand) {
     pal::test::pump();
     ::SetWindowLongPtrW(frame_->m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(frameProc));
     ASSERT_NE(chosen, 0u);
+    EXPECT_TRUE(canAdd) << "the application's kinds reached the dialog";
     EXPECT_EQ(heard, (std::vector<std::pair<UINT, bool>>{{chosen, false}}));
 }
 
