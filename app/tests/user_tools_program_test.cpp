@@ -59,6 +59,7 @@ public:
     }
     bool Execute() override { return true; }
     int GetType() const override { return type_; }
+    bool Edit(CWnd*) override { return false; }
     std::wstring GetDescription() const override { return Prompt + L" (" + std::to_wstring(type_) + L")"; }
 
 private:

@@ -57,6 +57,7 @@ public:
     }
     int GetType() const override { return 3; }
     std::wstring GetDescription() const override { return Prompt + L" (Open file: " + Prompt + L".grb)"; }
+    bool Edit(CWnd*) override { return false; }
 
 private:
     int* runs_;

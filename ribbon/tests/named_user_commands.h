@@ -21,6 +21,7 @@ public:
     explicit NamedCommand(int type) : type_(type) {}
     bool Execute() override { return true; }
     int GetType() const override { return type_; }
+    bool Edit(CWnd*) override { return false; }
     std::wstring GetDescription() const override { return Prompt; }
 
 private:

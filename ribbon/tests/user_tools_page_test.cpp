@@ -43,6 +43,7 @@ class FileCommand : public CDVUserCommand {
 public:
     bool Execute() override { return true; }
     int GetType() const override { return 3; }
+    bool Edit(CWnd*) override { return false; }
     std::wstring GetDescription() const override { return Prompt + L" (File: " + Prompt + L".grb)"; }
 };
 
