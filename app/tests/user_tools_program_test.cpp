@@ -121,6 +121,10 @@ TEST_F(UserToolsProgram, TheRibbonsUserToolsButtonOpensTheDialogOverTheProgramsC
             ::SendMessageW(list, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
             listed.emplace_back(text);
         }
+        for (const UINT id :
+             {CDVUserToolsPage::kAddButton, CDVUserToolsPage::kExportButton, CDVUserToolsPage::kImportButton})
+            EXPECT_TRUE(::IsWindowEnabled(::GetDlgItem(dialog, static_cast<int>(id))))
+                << "the program's kinds " << id;
         EXPECT_TRUE(pal::test::keepSnapshot(dialog, "program-user-tools-dialog"));
         // The folder command.
         for (int i = 0; i < static_cast<int>(listed.size()); ++i) {

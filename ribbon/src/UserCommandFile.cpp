@@ -24,7 +24,24 @@ bool writeNumber(dvio::IWriteStream& stream, std::uint32_t value) {
     return stream.Write(bytes, sizeof bytes) == sizeof bytes;
 }
 
+class OwnKinds : public UserCommandKinds {
+public:
+    std::unique_ptr<CDVUserCommand> Create(int type) override { return CreateUserCommand(type); }
+    bool Read(CDVUserCommand& command, dvio::IReadStream& stream, std::uint32_t version) override {
+        return command.Read(stream, version);
+    }
+    bool Write(const CDVUserCommand& command, dvio::IWriteStream& stream) override {
+        return command.Write(stream);
+    }
+    bool Edit(CDVUserCommand& command, CWnd* parent) override { return command.Edit(parent); }
+};
+
 } // namespace
+
+UserCommandKinds& ProgramUserCommandKinds() {
+    static OwnKinds kinds;
+    return kinds;
+}
 
 bool WriteUserCommandFile(const CDVUserCommands& commands, dvio::IWriteStream& stream,
                           UserCommandKinds& records) {

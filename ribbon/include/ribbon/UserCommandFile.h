@@ -36,6 +36,9 @@ public:
     virtual bool Edit(CDVUserCommand& command, CWnd* parent) = 0;
 };
 
+// The kinds this program has, each command reading, writing and editing itself.
+UserCommandKinds& ProgramUserCommandKinds();
+
 // Every command of the collection in its order; false when the stream failed.
 bool WriteUserCommandFile(const CDVUserCommands& commands, dvio::IWriteStream& stream,
                           UserCommandKinds& records);
