@@ -73,15 +73,6 @@ const Handler kHandlers[] = {
     {Page::kIconBox, CBN_SELENDOK, &Page::OnIconSelChange},
 };
 
-// The file an icon text names: an absolute path, or a name in "UserIcons" beside the program.
-std::wstring iconFileOf(const std::wstring& icon) {
-    if (icon.empty())
-        return {};
-    if (pal::path::isAbsolute(icon))
-        return icon;
-    return DVAppendProgramPath((L"UserIcons\\" + icon).c_str(), 0, false);
-}
-
 // The kinds the add button offers: the menu item's id is the kind's type code.
 struct Kind {
     int type;
@@ -259,12 +250,13 @@ void CDVUserToolsPage::UpdateIconPreview(bool redraw) {
     CDVUserCommand* command = GetSelectedCommand();
     if (command == nullptr)
         return;
+    UpdateUserCommandIcon(*command);
     if (redraw)
         for (CFrameWnd* frame = Dravik::UI::GetFirstMainFrame(); frame != nullptr;
              frame = Dravik::UI::GetNextMainFrame(frame))
             if (CXTPCommandBars* bars = commandBarsOf(frame); bars != nullptr && !beingDestroyed(frame))
                 redrawBars(bars);
-    const std::wstring file = iconFileOf(command->Icon);
+    const std::wstring file = GetUserIconFile(command->Icon);
     if (file.empty())
         return;
     m_previewIcon =
