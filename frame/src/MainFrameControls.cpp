@@ -10,7 +10,9 @@
 #include "DravikKernel/DravikServerAppProxy.h"
 #include "XTToolkitPro.h"
 #include "panels/SysPanelToolbar.h"
+#include "ribbon/FrameToolsApplication.h"
 #include "ribbon/RibbonBar.h"
+#include "ribbon/UserCommands.h"
 
 CXTPControl* CMainFrame::CreateCustomControl(UINT id, const std::wstring& tag, CXTPCommandBar* bar) {
     return ::CreateCustomControl(static_cast<int>(id), tag, bar, GetControlFactoryFrame());
@@ -26,6 +28,13 @@ ControlFactoryFrame CMainFrame::GetControlFactoryFrame() {
     }
     frame.panes = &m_paneManager;
     frame.ribbon = GetDVRibbonBar();
+    frame.userCommandControl = [bars = frame.bars](int id, bool split) -> CXTPControl* {
+        FrameToolsApplication* tools = FrameToolsApplication::Instance();
+        CDVUserCommands* commands = tools != nullptr ? tools->GetUserCommands() : nullptr;
+        CDVUserCommand* command =
+            commands != nullptr && id > 0 ? commands->Find(static_cast<UINT>(id)) : nullptr;
+        return command != nullptr ? CDVUserCommand::CreateControl(command, split, bars) : nullptr;
+    };
     return frame;
 }
 

@@ -3,6 +3,7 @@
 // commands and the ribbon's groups and tabs.
 #include "frame/MainFrame.h"
 
+#include "frame/CommandBars.h"
 #include "frame/FrameState.h"
 #include "frame/FramelessBarRules.h"
 
@@ -342,6 +343,10 @@ bool CMainFrame::HasRibbonGroupDefinition(CXTPRibbonGroup* group) const {
         tab != nullptr && own->HasGUID() ? const_cast<CMainFrame*>(this)->FindDefaultTabDefinition(*tab)
                                          : nullptr;
     return definition != nullptr && definition->findGroup(own->GetGUIDText()) != nullptr;
+}
+
+bool CMainFrame::HasProgramCommandBars() const {
+    return dynamic_cast<CDVCommandBars*>(GetCommandBars()) != nullptr;
 }
 
 bool CMainFrame::IsToolBarListed(CXTPToolBar* bar) const {

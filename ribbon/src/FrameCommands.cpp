@@ -2,6 +2,7 @@
 // the user commands and their dialog, and the paths a document sends the frame.
 #include "ribbon/FrameToolsApplication.h"
 #include "ribbon/FrameToolsEngine.h"
+#include "ribbon/UserCommandFile.h"
 #include "ribbon/UserCommands.h"
 #include "ribbon/UserToolsPage.h"
 
@@ -86,6 +87,9 @@ void CFrameToolsEngine::OnUpdateUserCommand(CCmdUI* ui) {
 
 void CFrameToolsEngine::OnUserTools() {
     CDVUserToolsPage dialog(userCommands(), m_mainFrame, kUserToolsHelpId);
+    FrameToolsApplication* application = FrameToolsApplication::Instance();
+    UserCommandKinds* kinds = application != nullptr ? application->GetUserCommandKinds() : nullptr;
+    dialog.SetKinds(kinds != nullptr ? kinds : &ProgramUserCommandKinds());
     dialog.DoModal();
 }
 

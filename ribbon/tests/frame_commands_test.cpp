@@ -57,6 +57,7 @@ public:
     }
     int GetType() const override { return 3; }
     std::wstring GetDescription() const override { return Prompt + L" (Open file: " + Prompt + L".grb)"; }
+    bool Edit(CWnd*) override { return false; }
 
 private:
     int* runs_;
@@ -288,7 +289,7 @@ TEST_F(FrameCommandsTest, TheUserToolsDialogListsTheCommandsModallyWithItsHelpId
             EXPECT_EQ(page->m_nIDHelp, CFrameToolsEngine::kUserToolsHelpId);
         }
         EXPECT_TRUE(pal::test::keepSnapshot(dialog, "user-tools-dialog"));
-        ::SendMessageW(::GetDlgItem(dialog, IDCANCEL), BM_CLICK, 0, 0);
+        ::SendMessageW(::GetDlgItem(dialog, IDOK), BM_CLICK, 0, 0);
     };
     frame_->OnUserTools();
     ASSERT_TRUE(seen) << "the dialog never waited for input";

@@ -321,6 +321,7 @@ public:
     bool HasRibbonGroupDefinition(CXTPRibbonGroup* group) const override;
     bool HasRibbonTabDefinition(CXTPRibbonTab* tab) const override;
     bool IsToolBarListed(CXTPToolBar* bar) const override;
+    bool HasProgramCommandBars() const override;
     // The installed library configurations as buttons of the menu popup tagged
     // "InstalledLibraries"; a button opens its configuration.
     void UpdateInstalledConfigurationsMenu();

@@ -14,6 +14,7 @@
 DV_EXPORTS_BEGIN
 
 class CDVUserCommands;
+class UserCommandKinds;
 class CWnd;
 namespace DravikManagedUIProxy {
 class IPrototypesCallback;
@@ -100,6 +101,9 @@ public:
 
     // The process's user commands; null when there are none.
     virtual CDVUserCommands* GetUserCommands() { return nullptr; }
+    // The kinds of user command, which the user-tools dialog adds, edits and shares in files;
+    // null while the application offers none.
+    virtual UserCommandKinds* GetUserCommandKinds() { return nullptr; }
 
     // The main frames that exist now (a frame being created counts).
     virtual size_t GetMainFrameCount() const = 0;

@@ -29,6 +29,9 @@ class CXTPRibbonGroup;
 class CXTPRibbonTab;
 class CXTPToolBar;
 struct CRuntimeClass;
+namespace DocumentsMenu {
+class ILibrary;
+}
 struct GUID;
 
 // The frame's tabbed main tool bar as the engine fills it with the default tabs.
@@ -138,6 +141,20 @@ public:
     // desktop, 8 favourites, 16 search, 32 mail, 64 configuration settings, 128 library
     // elements).
     virtual std::uint32_t GetOrsaPaneMask() const { return 3; }
+
+    // A dockable tool bar of the library's drawings ("*.grb"), one fragment user command each,
+    // titled with the library's name. False without a library.
+    bool CreateLibraryToolBar(const DocumentsMenu::ILibrary* library);
+    // A tool bar titled `name` of one fragment user command per path (made when the collection
+    // has none for the path). Refused with a message when every library bar id is in use or a bar
+    // has the title; the commands made for a refused bar go again. True when the bar was made.
+    bool CreateFragmentToolBar(const std::wstring& name, const std::vector<std::wstring>& paths);
+    // Library tool bars take the ids from kFirstLibraryBarId up to, not including, kEndLibraryBarId.
+    static constexpr UINT kFirstLibraryBarId = 59392;
+    static constexpr UINT kEndLibraryBarId = 59647;
+    // Whether the frame's command bars are the program's own class, the only ones library bars
+    // are added to (the frame knows that class).
+    virtual bool HasProgramCommandBars() const { return false; }
 
     // The page tabs and rulers of the active tab view (commands 803 and 804); both are off
     // without a tab view.

@@ -76,6 +76,8 @@ public:
     virtual std::wstring GetTheme() const = 0;
     // Runs a named macro on a document; false when there is no such macro.
     virtual bool RunMacro(const wchar_t* name, CDvw32Doc* document) = 0;
+    // Lets the person pick a macro under `parent`; false when none was picked.
+    virtual bool ChooseMacro(CWnd* parent, std::wstring& name) { return false; }
     // Whether the program may end now; a macro that is recording or running may refuse.
     virtual bool CanExit() { return true; }
     // Shows (non-zero) or hides (0) the manager's own window of the macros, owned by the main

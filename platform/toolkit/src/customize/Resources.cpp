@@ -7,6 +7,8 @@ namespace {
 const AFX_STRING_RESOURCE kStrings[] = {
     {XTP_IDS_CUSTOMIZE, L"Customize"},
     {XTP_IDS_NEWMENU, L"New Menu"},
+    {XTP_IDS_TOOLBAR_LIMIT, L"No more toolbars can be created."},
+    {XTP_IDS_TOOLBAR_EXISTS, L"A toolbar named '%s' already exists. Type another name."},
     {XTP_IDS_ALLCOMMANDS, L"All Commands"},
     {XTP_IDS_CONFIRM_RESETDATA,
      L"This deletes the record of the commands you have used in this program and restores the default set of "
