@@ -7,8 +7,8 @@
 #include "DravikUI/PopupControls.h"
 #include "DravikUI/Windows.h"
 #include "XTToolkitPro.h"
-#include "pal/path.h"
 #include "win/system/file.h"
+#include "win/system/shell.h"
 
 #include <cwctype>
 
@@ -31,7 +31,7 @@ std::wstring GetUserIconFile(const std::wstring& icon) {
         return {};
     if (std::wstring resolved = ResolveLibraryPath(icon); !resolved.empty())
         return resolved;
-    if (pal::path::isAbsolute(icon))
+    if (!PathIsRelativeW(icon.c_str()))
         return icon;
     return DVAppendProgramPath((L"UserIcons\\" + icon).c_str(), 0, false);
 }

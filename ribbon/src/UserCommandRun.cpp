@@ -13,7 +13,6 @@
 #include "DravikKernel/UIModuleProxy.h"
 #include "afx/filedialog.h"
 #include "afxwin.h"
-#include "pal/cmdline.h"
 #include "win/controls/commdlg.h"
 #include "win/system/access.h"
 #include "win/system/process.h"
@@ -63,6 +62,28 @@ bool CDVMacroUserCommand::Edit(CWnd* parent) {
     return true;
 }
 
+namespace {
+
+// One argument as the platform splits a command line: in quotes, a quote inside it and the
+// backslashes just before a quote (or before the closing one) escaped.
+std::wstring quotedArgument(const std::wstring& text) {
+    std::wstring quoted = L"\"";
+    size_t backslashes = 0;
+    for (const wchar_t c : text) {
+        if (c == L'\\') {
+            ++backslashes;
+            continue;
+        }
+        quoted.append(c == L'"' ? backslashes * 2 + 1 : backslashes, L'\\');
+        backslashes = 0;
+        quoted += c;
+    }
+    quoted.append(backslashes * 2, L'\\');
+    return quoted + L"\"";
+}
+
+} // namespace
+
 bool CDVExternalAppUserCommand::Execute() {
     const std::wstring program = resolved(App);
     if (_waccess(program.c_str(), 4) != 0) {
@@ -72,8 +93,7 @@ bool CDVExternalAppUserCommand::Execute() {
     // The program path is quoted and the arguments go as the person wrote them, to be split by
     // the platform's rules: a path with blanks starts the right program, and no shell ever reads
     // the line.
-    std::wstring commandLine =
-        pal::cmdline::join({program}) + L" " + (Args.empty() ? std::wstring(L" ") : Args);
+    std::wstring commandLine = quotedArgument(program) + L" " + (Args.empty() ? std::wstring(L" ") : Args);
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};

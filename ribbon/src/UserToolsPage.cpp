@@ -13,7 +13,6 @@
 #include "XTToolkitPro.h"
 #include "afx/controls.h"
 #include "afx/filedialog.h"
-#include "pal/path.h"
 #include "windows.h"
 
 #include <algorithm>
