@@ -2,27 +2,13 @@
 
 #include "ribbon/UserCommands.h"
 
+#include "UserCommandValues.h"
+
 #include "Compression/Streams.h"
 
 #include <vector>
 
 namespace {
-
-bool readNumber(dvio::IReadStream& stream, std::uint32_t& value) {
-    unsigned char bytes[4] = {};
-    if (stream.Read(bytes, sizeof bytes) != sizeof bytes)
-        return false;
-    value = std::uint32_t(bytes[0]) | std::uint32_t(bytes[1]) << 8 | std::uint32_t(bytes[2]) << 16 |
-            std::uint32_t(bytes[3]) << 24;
-    return true;
-}
-
-bool writeNumber(dvio::IWriteStream& stream, std::uint32_t value) {
-    const unsigned char bytes[4] = {static_cast<unsigned char>(value), static_cast<unsigned char>(value >> 8),
-                                    static_cast<unsigned char>(value >> 16),
-                                    static_cast<unsigned char>(value >> 24)};
-    return stream.Write(bytes, sizeof bytes) == sizeof bytes;
-}
 
 class OwnKinds : public UserCommandKinds {
 public:
@@ -45,30 +31,33 @@ UserCommandKinds& ProgramUserCommandKinds() {
 
 bool WriteUserCommandFile(const CDVUserCommands& commands, dvio::IWriteStream& stream,
                           UserCommandKinds& records) {
-    if (!writeNumber(stream, kUserCommandFileMagic) || !writeNumber(stream, kUserCommandFileVersion))
+    if (!dvusercmd::WriteU32(stream, kUserCommandFileMagic) ||
+        !dvusercmd::WriteU32(stream, kUserCommandFileVersion))
         return false;
     for (const auto& [id, command] : commands.GetCommands())
-        if (command != nullptr && (!writeNumber(stream, id) ||
-                                   !writeNumber(stream, static_cast<std::uint32_t>(command->GetType())) ||
-                                   !records.Write(*command, stream)))
+        if (command != nullptr &&
+            (!dvusercmd::WriteU32(stream, id) ||
+             !dvusercmd::WriteU32(stream, static_cast<std::uint32_t>(command->GetType())) ||
+             !records.Write(*command, stream)))
             return false;
-    return writeNumber(stream, 0);
+    return dvusercmd::WriteU32(stream, 0);
 }
 
 bool ReadUserCommandFile(CDVUserCommands& commands, dvio::IReadStream& stream, UserCommandKinds& records) {
     std::uint32_t magic = 0;
     std::uint32_t version = 0;
-    if (!readNumber(stream, magic) || magic != kUserCommandFileMagic || !readNumber(stream, version))
+    if (!dvusercmd::ReadU32(stream, magic) || magic != kUserCommandFileMagic ||
+        !dvusercmd::ReadU32(stream, version))
         return false;
     std::vector<std::unique_ptr<CDVUserCommand>> read;
     for (;;) {
         std::uint32_t key = 0;
         std::uint32_t type = 0;
-        if (!readNumber(stream, key))
+        if (!dvusercmd::ReadU32(stream, key))
             return false;
         if (key == 0)
             break;
-        if (!readNumber(stream, type))
+        if (!dvusercmd::ReadU32(stream, type))
             return false;
         std::unique_ptr<CDVUserCommand> command = records.Create(static_cast<int>(type));
         if (command == nullptr)

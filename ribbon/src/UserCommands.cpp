@@ -1,6 +1,7 @@
 // The collection of user commands: its order, ids, the registry layout of the settings profile and
 // the body of command files.
 #include "ribbon/UserCommands.h"
+#include "ribbon/UserCommandFile.h"
 
 #include "UserCommandValues.h"
 
@@ -208,40 +209,9 @@ int CDVUserCommands::SaveState() {
 }
 
 bool CDVUserCommands::WriteUserCommands(dvio::IWriteStream& stream) const {
-    bool whole = dvusercmd::WriteU32(stream, kFileMagic) && dvusercmd::WriteU32(stream, kFileVersion);
-    for (const auto& bucket : m_buckets)
-        for (const Entry& entry : bucket)
-            whole = whole && dvusercmd::WriteU32(stream, entry.id) &&
-                    dvusercmd::WriteU32(stream, static_cast<std::uint32_t>(entry.command->GetType())) &&
-                    entry.command->Write(stream);
-    return whole && dvusercmd::WriteU32(stream, 0);
+    return WriteUserCommandFile(*this, stream, ProgramUserCommandKinds());
 }
 
 bool CDVUserCommands::ReadUserCommands(dvio::IReadStream& stream) {
-    std::uint32_t magic = 0, version = 0;
-    if (!dvusercmd::ReadU32(stream, magic) || magic != kFileMagic || !dvusercmd::ReadU32(stream, version))
-        return false;
-    // Nothing changes until the file has been read to its terminator: a cut or damaged file
-    // must not cost the person the commands they have.
-    std::vector<std::unique_ptr<CDVUserCommand>> read;
-    for (;;) {
-        std::uint32_t key = 0, type = 0;
-        if (!dvusercmd::ReadU32(stream, key))
-            return false;
-        if (key == 0)
-            break;
-        if (!dvusercmd::ReadU32(stream, type))
-            return false;
-        std::unique_ptr<CDVUserCommand> command = CreateUserCommand(static_cast<int>(type));
-        if (!command)
-            continue; // no record follows an unknown type
-        command->id = key;
-        if (!command->Read(stream, version))
-            return false;
-        read.push_back(std::move(command));
-    }
-    RemoveAll();
-    for (auto& command : read)
-        AddUserCommand(command);
-    return true;
+    return ReadUserCommandFile(*this, stream, ProgramUserCommandKinds());
 }

@@ -211,8 +211,6 @@ class CDVUserCommands : public DravikProfileItem {
 public:
     static constexpr UINT CM_USER_COMMAND_FIRST = 37000;
     static constexpr UINT CM_USER_COMMAND_LAST = 37999;
-    static constexpr std::uint32_t kFileMagic = 0x1234;
-    static constexpr std::uint32_t kFileVersion = 1;
 
     // The pairs (id, command) in iteration order.
     using CommandList = std::vector<std::pair<UINT, const std::unique_ptr<CDVUserCommand>&>>;
