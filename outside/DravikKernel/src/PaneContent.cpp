@@ -62,8 +62,10 @@ void DVPaneContentWindow::OnPaint() {
 // ---- the product-structure editor ------------------------------------------------------------
 
 ProductStructEditorProxy& ProductStructEditorProxy::Instance() {
-    static ProductStructEditorProxy editor;
-    return editor;
+    // Never destroyed: the pane's window may let go of it while the program's objects are torn
+    // down at exit, after a function-local object would already be gone.
+    static ProductStructEditorProxy* const editor = new ProductStructEditorProxy;
+    return *editor;
 }
 
 void ProductStructEditorProxy::AttachToDocument(CDvw32Doc* document, CWnd* parent, const RECT& rect) {

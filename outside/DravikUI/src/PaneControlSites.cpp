@@ -51,13 +51,15 @@ void PaneContentSite::Show() {
 }
 
 AssemblyStructureControlSite& AssemblyStructureControlSite::Instance() {
-    static AssemblyStructureControlSite site;
-    return site;
+    // Never destroyed, as the pane windows that hold it may go while the program is torn down.
+    static AssemblyStructureControlSite* const site = new AssemblyStructureControlSite;
+    return *site;
 }
 
 } // namespace Dravik::UI
 
 CModelElementsList& CModelElementsList::Instance() {
-    static CModelElementsList list;
-    return list;
+    // Never destroyed, as the pane windows that hold it may go while the program is torn down.
+    static CModelElementsList* const list = new CModelElementsList;
+    return *list;
 }
