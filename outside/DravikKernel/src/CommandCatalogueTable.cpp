@@ -493,7 +493,7 @@ const DVCatalogueCommand kCatalogue[] = {
     {2816, L"LawsCreateSmoothCurve", "draw-bezier-curves", false},
     {2817, L"LawsCreateFunction", "formula", false},
     {2818, L"LawsCreateFromFile", "document-import", false},
-    {2825, L"MoveToMainWindow", "tab-detach", false},
+    {2825, L"MoveToMainWindow", "tab-detach", true},
     {2826, L"MoveToNewMainWindow", "window-new", true},
     {2851, L"UIStyle", "color-management", true},
     {2852, L"DockingPanes", "view-sidetree", true},
