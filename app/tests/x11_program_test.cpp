@@ -642,6 +642,71 @@ TEST_F(ProgramOnX11, TheFindCommandPaneOpenedFromThePanesListTakesTheKeysAndFilt
 
 // A drawing dragged from a file manager and dropped on the main window opens there: the frame's
 // drop target takes only library data, and the file list comes to the frame as dropped files.
+// A drawing sent to a new main window from its tab's menu shows there and no longer in the first
+// window, and the program goes on with it when the person closes the window it came from.
+TEST_F(ProgramOnX11, ADrawingMovedToANewMainWindowOutlivesTheWindowItCameFrom) {
+    const Window first = startedWithPlan();
+    ASSERT_NE(first, 0u);
+    // The client windows of every main window, below the window manager's frames.
+    const auto mainWindows = [&] {
+        std::vector<Window> found;
+        Window root = 0, parent = 0, *frames = nullptr;
+        unsigned count = 0;
+        if (!XQueryTree(dpy_, DefaultRootWindow(dpy_), &root, &parent, &frames, &count))
+            return found;
+        for (unsigned i = 0; i < count; ++i) {
+            std::vector<Window> candidates{frames[i]};
+            Window* inner = nullptr;
+            unsigned innerCount = 0;
+            if (XQueryTree(dpy_, frames[i], &root, &parent, &inner, &innerCount)) {
+                candidates.insert(candidates.end(), inner, inner + innerCount);
+                if (inner)
+                    XFree(inner);
+            }
+            for (const Window w : candidates) {
+                XWindowAttributes a{};
+                if (titleOf(w).rfind(kMain, 0) == 0 && XGetWindowAttributes(dpy_, w, &a) &&
+                    a.map_state == IsViewable)
+                    found.push_back(w);
+            }
+        }
+        if (frames)
+            XFree(frames);
+        return found;
+    };
+    // The tab's menu: its last entry is the list of main windows to move to, whose last entry is
+    // a new one.
+    const RECT r = onScreen(first);
+    const std::vector<Window> before = topLevel();
+    pal::test::clickAt(dpy_, r.left + 330, r.top + 170, 3);
+    ASSERT_TRUE(eventually([&] { return newPopup(before) != 0; })) << "the tab's menu opens";
+    keys({XK_Up, XK_Right, XK_Up, XK_Return});
+    Window second = 0;
+    ASSERT_TRUE(eventually([&] {
+        for (const Window w : mainWindows())
+            if (w != first)
+                second = w;
+        return second != 0 && titleOf(second).find("plan") != std::string::npos;
+    })) << "a new main window shows the drawing";
+    EXPECT_TRUE(eventually([&] { return titleOf(first).find("plan") == std::string::npos; }))
+        << "the first window let it go: " << titleOf(first);
+    EXPECT_TRUE(keepPicture(second, "x11-moved-drawing"));
+
+    pal::test::askWindowManager(dpy_, first, "_NET_CLOSE_WINDOW", CurrentTime, 2);
+    ASSERT_TRUE(eventually([&] { return mainWindows() == std::vector<Window>{second}; }))
+        << "only the first window closed";
+    EXPECT_EQ(waitpid(pid_, nullptr, WNOHANG), 0) << "the program goes on";
+    EXPECT_NE(titleOf(second).find("plan"), std::string::npos);
+    // The drawing still answers the keys of its new window: a change saved there reaches its file.
+    const fs::path plan = documents() / "plan.grb";
+    const auto written = fs::last_write_time(plan);
+    ASSERT_TRUE(eventually([&] { return focused() == second; }));
+    chord({XK_Control_L}, XK_s);
+    EXPECT_TRUE(eventually([&] { return fs::last_write_time(plan) != written; }))
+        << "saved from its new window";
+    EXPECT_EQ(waitpid(pid_, nullptr, WNOHANG), 0) << "the program goes on";
+}
+
 TEST_F(ProgramOnX11, ADrawingDroppedFromTheDesktopOnTheMainWindowOpens) {
     const std::filesystem::path plan = documents() / "dropped plan.grb";
     std::filesystem::copy_file(binDir() / "Samples" / "sample-a3.grb", plan);

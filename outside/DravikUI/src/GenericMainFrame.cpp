@@ -111,6 +111,10 @@ void GenericMainFrame::MakeActive() {
     UIModuleProxy& ui = UIModuleProxy::Instance();
     if (ui.GetActiveMainFrame() == this || !ui.MakeActiveMainFrame(this))
         return;
+    // The class library ends the program with the window it holds as the main one: that role
+    // follows the UI module's main window, so closing another main window closes only it.
+    if (CWinApp* app = AfxGetApp())
+        app->m_pMainWnd = this;
     // Every frame hears which one is active now; the frameless bars show only over the
     // active frame's view.
     for (CFrameWnd* frame : ui.GetMainFrames()) {
