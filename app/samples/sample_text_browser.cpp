@@ -2,7 +2,8 @@
 // phrase in place of the selection of the edit the kernel's request names, or else of the edit
 // the kernel handed it last.
 // Built again for tests as a browser that fails on request (DV_TEXT_BROWSER_FAULTS): a request
-// holding 1 throws a class-library exception, 2 anything else.
+// holding 1 throws a class-library exception, 2 anything else; 3 asks the program, through the
+// callback an earlier browse registered, for its phrase as a picture and traces what came back.
 #include "DVDiagnostics/Trace.h"
 #include "DravikKernel/TextBrowseRequest.h"
 #include "app/TextBrowserPlugin.h"
@@ -12,8 +13,11 @@
 
 #ifdef DV_TEXT_BROWSER_FAULTS
 #include "afx/except.h"
+#include "win/com/guid.h"
+#include "win/gdi.h"
 
 #include <stdexcept>
+#include <string>
 #endif
 
 namespace {
@@ -28,6 +32,34 @@ void record(const char* what) {
     dvtrace::record(kName, what);
 }
 
+#ifdef DV_TEXT_BROWSER_FAULTS
+// The phrase edited by the program and made a picture: traced as the picture's frame in
+// hundredths of a millimetre and the rich text handed back.
+void askForPicture() {
+    if (gCallback == nullptr) {
+        record("no callback");
+        return;
+    }
+    CString text = kPhrase;
+    BYTE* buffer = nullptr;
+    DWORD size = 0;
+    const HENHMETAFILE picture = gCallback(&buffer, &size, &text);
+    std::string traced = "no picture";
+    if (picture != nullptr) {
+        ENHMETAHEADER header{};
+        GetEnhMetaFileHeader(picture, sizeof header, &header);
+        traced = "picture " + std::to_string(header.rclFrame.right - header.rclFrame.left) + "x" +
+                 std::to_string(header.rclFrame.bottom - header.rclFrame.top);
+        DeleteEnhMetaFile(picture);
+    }
+    if (buffer != nullptr) {
+        traced += " rich \"" + std::string(reinterpret_cast<const char*>(buffer), size) + "\"";
+        CoTaskMemFree(buffer);
+    }
+    record(traced.c_str());
+}
+#endif
+
 } // namespace
 
 DV_ENTRY_POINT void Browse(void* request) {
@@ -37,6 +69,10 @@ DV_ENTRY_POINT void Browse(void* request) {
         AfxThrowInvalidArgException();
     if (code == 2)
         throw std::runtime_error("the browser's own failure");
+    if (code == 3) {
+        askForPicture();
+        return;
+    }
     const HWND requested = nullptr;
 #else
     const auto* asked = static_cast<const DVTextBrowseRequest*>(request);
