@@ -320,6 +320,7 @@ TEST_F(TextBrowsers, TheBundledSampleLoadsOnTheFirstKeyCommandAndFillsTheKernels
         << "the dictionary has a name before any browser runs";
 
     proxy.SetTextBrowserEdit(edit.m_hWnd);
+    answer(IDOK); // the browser has the program's editor now: the phrase is confirmed there
     ASSERT_TRUE(proxy.BrowseText(-1, nullptr, L""));
     CString text;
     edit.GetWindowText(text);
