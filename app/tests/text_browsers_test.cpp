@@ -485,6 +485,25 @@ TEST_F(TextBrowsers, ThePictureOfATextScalesAsTextAndIsKeptToLookAt) {
     DeleteEnhMetaFile(picture);
 }
 
+// A text whose picture has more pixels across than 32000 is drawn in logical units the metafile
+// scales up: its ink still spans the whole frame, not the part the logical units would cover.
+TEST_F(TextBrowsers, AVeryLongTextIsDrawnScaledAcrossItsWholeFrame) {
+    CString text = std::wstring(12000, L'W').c_str();
+    BYTE* buffer = nullptr;
+    DWORD size = 0;
+    answer(IDOK);
+    const HENHMETAFILE picture = dvapp::textbrowser::CreateEnhMetafileFromRichText(&buffer, &size, &text);
+    ASSERT_NE(picture, nullptr);
+    CoTaskMemFree(buffer);
+    ENHMETAHEADER header{};
+    ASSERT_EQ(GetEnhMetaFileHeader(picture, sizeof header, &header), sizeof header);
+    const double framePixels = (header.rclFrame.right - header.rclFrame.left) * 96.0 / 2540.0;
+    ASSERT_GT(framePixels, 2 * 32000.0) << "long enough to need scaling";
+    EXPECT_LT(header.rclBounds.left, framePixels * 0.01);
+    EXPECT_GT(header.rclBounds.right, framePixels * 0.98);
+    DeleteEnhMetaFile(picture);
+}
+
 // A plug-in that asks the running program for a picture through the callback its first browse
 // registered gets the edited phrase's picture and rich text.
 TEST_F(TextBrowsers, APluginGetsThePictureOfItsPhraseThroughTheCallbackItWasGiven) {

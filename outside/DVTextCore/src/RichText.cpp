@@ -124,10 +124,17 @@ void SingleRectDoc::regenerate() {
     TEXTMETRICW metrics{};
     GetTextMetricsW(dc, &metrics);
     LONG widest = 0;
-    for (const std::wstring& line : lines_) {
+    ends_.assign(lines_.size(), {});
+    for (std::size_t i = 0; i < lines_.size(); ++i) {
+        const std::wstring& line = lines_[i];
+        std::vector<INT> ends(line.size());
         SIZE size{};
-        if (GetTextExtentPoint32W(dc, line.c_str(), static_cast<int>(line.size()), &size))
-            widest = std::max(widest, size.cx);
+        if (!GetTextExtentExPointW(dc, line.c_str(), static_cast<int>(line.size()), 0, nullptr, ends.data(),
+                                   &size))
+            continue;
+        widest = std::max(widest, size.cx);
+        for (const INT end : ends)
+            ends_[i].push_back(end / kMeasuringPixelsPerMm);
     }
     SelectObject(dc, previous);
     DeleteObject(font);
@@ -146,10 +153,22 @@ void SingleRectDoc::draw(HDC dc, double left, double top, double pixelsPerMm) co
     GetTextMetricsW(dc, &metrics);
     const int oldMode = SetBkMode(dc, TRANSPARENT);
     const UINT oldAlign = SetTextAlign(dc, TA_LEFT | TA_TOP);
+    // Each character goes where the measuring put it: a font of whole pixels at a small scale has
+    // other widths, and the line would end short of (or past) its measured extent.
+    std::vector<INT> advances;
     for (std::size_t i = 0; i < lines_.size(); ++i) {
+        const std::vector<double>& ends = ends_[i];
+        advances.assign(ends.size(), 0);
+        long previous = 0;
+        for (std::size_t c = 0; c < ends.size(); ++c) {
+            const long end = std::lround(ends[c] * pixelsPerMm);
+            advances[c] = static_cast<INT>(end - previous);
+            previous = end;
+        }
         const double y = top + static_cast<double>(i) * metrics.tmHeight;
-        TextOutW(dc, static_cast<int>(std::lround(left)), static_cast<int>(std::lround(y)), lines_[i].c_str(),
-                 static_cast<int>(lines_[i].size()));
+        ExtTextOutW(dc, static_cast<int>(std::lround(left)), static_cast<int>(std::lround(y)), 0, nullptr,
+                    lines_[i].c_str(), static_cast<UINT>(lines_[i].size()),
+                    advances.size() == lines_[i].size() ? advances.data() : nullptr);
     }
     SetTextAlign(dc, oldAlign);
     SetBkMode(dc, oldMode);

@@ -101,6 +101,8 @@ private:
     std::wstring face_ = L"Sans";
     double heightMm_ = 5.0;
     std::vector<std::wstring> lines_;
+    // Where each character of each line ends, in millimetres from the line's start.
+    std::vector<std::vector<double>> ends_;
     double width_ = 0;
     double height_ = 0;
     mutable std::wstring error_;
