@@ -27,9 +27,6 @@ constexpr double kLargestCoordinate = 32000.0;
 // The kernel's screen font, shown by the editor in place of the kernel's default (a drawing
 // font the screen may not have).
 constexpr UINT kEditorFontString = 10171;
-// The text's room while it is being edited: a device square over a world far larger than any text.
-constexpr RECT kEditingDevice{0, 0, 10000, 10000};
-constexpr double kEditingWorld = 100000000.0;
 // Frames past this are refused by the metafile anyway; the bound only keeps the number whole.
 constexpr long kLargestFrame = 2000000000L;
 constexpr wchar_t kDescription[] = L"DRAVIK CAD\0Text\0";
@@ -130,14 +127,9 @@ HENHMETAFILE pictureOf(const Rich::SingleRectDoc& rich, HWND mainWindow) {
     return CloseEnhMetaFile(dc);
 }
 
-} // namespace
-
-HENHMETAFILE CreateEnhMetafileFromRichText(BYTE** buffer, DWORD* size, CString* text) {
-    if (buffer == nullptr && size == nullptr)
-        return nullptr;
+HENHMETAFILE editAndRecord(BYTE** buffer, DWORD* size, CString* text) {
+    // The rich text lays itself out in millimetres: it needs no graphic context until it is drawn.
     Rich::SingleRectDoc rich(1.0);
-    DVEmptyGC editing(kEditingDevice);
-    editing.Window(-kEditingWorld, -kEditingWorld, kEditingWorld, kEditingWorld);
 
     rich.beginEdit();
     const bool bufferGiven = buffer != nullptr && size != nullptr && *buffer != nullptr && *size > 0;
@@ -181,6 +173,20 @@ HENHMETAFILE CreateEnhMetafileFromRichText(BYTE** buffer, DWORD* size, CString* 
     rich.setFont(g_csDefaultFontName, rich.fontHeight());
     rich.regenerate();
     return pictureOf(rich, mainWindow);
+}
+
+} // namespace
+
+HENHMETAFILE CreateEnhMetafileFromRichText(BYTE** buffer, DWORD* size, CString* text) {
+    if (buffer == nullptr && size == nullptr)
+        return nullptr;
+    // The caller is a plug-in: nothing thrown here may cross into it.
+    try {
+        return editAndRecord(buffer, size, text);
+    } catch (...) {
+        DVLog_Write(DVLogFailure, "The picture of a text browser's text failed");
+        return nullptr;
+    }
 }
 
 } // namespace dvapp::textbrowser

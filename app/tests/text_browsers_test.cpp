@@ -482,6 +482,9 @@ TEST_F(TextBrowsers, ThePictureOfATextScalesAsTextAndIsKeptToLookAt) {
     EXPECT_GT(large.inked, 8 * small.inked);
     EXPECT_LT(large.inked, 32 * small.inked);
     EXPECT_TRUE(pal::test::keepSnapshot(large.pixels, "text-browser-picture"));
+    wchar_t description[32] = {};
+    const UINT length = GetEnhMetaFileDescriptionW(picture, 32, description);
+    EXPECT_EQ(std::wstring(description, length), std::wstring(L"DRAVIK CAD\0Text\0\0", 17));
     DeleteEnhMetaFile(picture);
 }
 
