@@ -50,18 +50,34 @@ Surface Surface::create(int width, int height, bool alpha) {
     return Surface(s);
 }
 
+namespace {
+// A recording's size is the extents it was made with.
+bool recordingExtents(cairo_surface_t* surface, cairo_rectangle_t& extents) {
+    return cairo_surface_get_type(surface) == CAIRO_SURFACE_TYPE_RECORDING &&
+           cairo_recording_surface_get_extents(surface, &extents);
+}
+} // namespace
+
 int Surface::width() const {
-    return surface_ ? cairo_image_surface_get_width(surface_) : 0;
+    if (!surface_)
+        return 0;
+    if (cairo_rectangle_t extents; recordingExtents(surface_, extents))
+        return static_cast<int>(extents.width);
+    return cairo_image_surface_get_width(surface_);
 }
 int Surface::height() const {
-    return surface_ ? cairo_image_surface_get_height(surface_) : 0;
+    if (!surface_)
+        return 0;
+    if (cairo_rectangle_t extents; recordingExtents(surface_, extents))
+        return static_cast<int>(extents.height);
+    return cairo_image_surface_get_height(surface_);
 }
 bool Surface::hasAlpha() const {
     return surface_ && cairo_image_surface_get_format(surface_) == CAIRO_FORMAT_ARGB32;
 }
 
 COLORREF Surface::pixel(int x, int y) const {
-    if (!surface_ || x < 0 || y < 0 || x >= width() || y >= height())
+    if (!hasPixels(*this) || x < 0 || y < 0 || x >= width() || y >= height())
         return CLR_INVALID;
     cairo_surface_flush(surface_);
     const unsigned char* row =
