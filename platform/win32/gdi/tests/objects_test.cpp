@@ -184,7 +184,8 @@ TEST(Surfaces, NewSurfacesOfEverySizeStartClearedAndOutliveTheirFirstOwner) {
         int w, h;
         bool alpha;
     };
-    // A button's, and a full-screen main window's, whose pixels are kept apart from the heap.
+    // A button's, and a full-screen main window's, whose pixels are kept apart from the heap;
+    // the second of those takes over the first one's pixels, drawn on, once it is let go.
     for (Case c : {Case{16, 16, false}, Case{16, 16, true}, Case{1890, 1010, false}, Case{1890, 1010, true},
                    Case{4096, 1, false}}) {
         SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << (c.alpha ? " alpha" : " opaque"));
