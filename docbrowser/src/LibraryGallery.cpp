@@ -105,8 +105,16 @@ private:
 };
 
 // A row naming the library whose drawings follow; it cannot be chosen.
+class LibraryHeaderItem : public CXTPControlGalleryItem {
+public:
+    explicit LibraryHeaderItem(const ILibrary& library) {
+        SetCaption(library.GetName().c_str());
+        m_bLabel = TRUE;
+    }
+};
+
 void addHeader(CXTPControlGalleryItems& items, const ILibrary& library) {
-    items.AddLabel(library.GetName().c_str());
+    items.AddItem(new LibraryHeaderItem(library), -1);
 }
 
 void addItems(CXTPControlGalleryItems& items, ILibrary* library) {
