@@ -319,7 +319,8 @@ int DocumentOpen(std::int64_t) {
 
 int Settings(std::int64_t) {
     // The customise sheet belongs to the main frame's frame tools.
-    DV_NOT_BUILT_YET("Settings: the customise sheet of the frame tools");
+    if (CMainFrame* frame = GetMainFrame(); frame != nullptr && frame->m_hWnd != nullptr)
+        frame->ShowCustomizeDialog(0);
     return 1;
 }
 

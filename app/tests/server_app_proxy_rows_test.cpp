@@ -5,8 +5,8 @@
 #include "startup_fixture.h"
 
 #include "app/ServerAppProxy.h"
-#include "pal/test/idle_script_owner.h"
 #include "frame/MainFrame.h"
+#include "pal/test/idle_script_owner.h"
 
 #include "DravikKernel/Commands.h"
 #include "DravikKernel/DravikServerAppProxy.h"
@@ -300,6 +300,8 @@ TEST_F(ServerAppProxyRows, TheCustomiseRequestGoesToTheFrameTools) {
     CMainFrame* frame = frames(1).front();
     int item = 0;
     dvtrace::test::clear();
+    answer(IDCANCEL); // each sheet that opens is closed
+    answer(IDCANCEL);
     kernel().ShowCustomizeDialog(2, &item, true, nullptr);
     kernel().ShowCustomizeDialog(3, nullptr, false, otherWindow());
     kernel().ShowCustomizeDialog(1, nullptr, false, frame);

@@ -18,6 +18,25 @@ CXTPControl* CMainFrame::CreateCustomControl(UINT id, const std::wstring& tag, C
     return ::CreateCustomControl(static_cast<int>(id), tag, bar, GetControlFactoryFrame());
 }
 
+// The customise sheet offers the frame's own control of a command, captioned as the command's
+// buttons are when the factory leaves the caption to the bar.
+CXTPControl* CMainFrame::CreateCustomizeCommandControl(UINT id) {
+    CXTPControl* control = ::CreateCommandControl(static_cast<int>(id), nullptr, GetControlFactoryFrame());
+    if (control == nullptr || !control->GetCaption().IsEmpty())
+        return control;
+    if (CXTPControl* plain = CFrameToolsEngine::CreateCustomizeCommandControl(id)) {
+        control->SetCaption(plain->GetCaption());
+        plain->InternalRelease();
+    } else {
+        control->SetCaption(control->GetPrompt());
+    }
+    return control;
+}
+
+DVRibbonBar* CMainFrame::GetFrameRibbonBar() {
+    return GetDVRibbonBar();
+}
+
 ControlFactoryFrame CMainFrame::GetControlFactoryFrame() {
     ControlFactoryFrame frame;
     frame.bars = GetCommandBars();

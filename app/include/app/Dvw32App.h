@@ -476,6 +476,10 @@ public:
     void ForgetDocument(CDvw32Doc* document);
     size_t GetMainFrameCount() const override { return NumMainFrames(); }
     SIZE GetToolBarIconSize() const override { return m_toolBarIconSize; }
+    // What the customise sheet's options page changes.
+    void ApplyToolBarIconSize(SIZE size) override { SetToolBarIconSize(CSize(size)); }
+    bool UsesRibbon() const override { return GetRibbonMode(); }
+    void SetUsesRibbon(bool ribbon) override { SetRibbonMode(ribbon); }
     std::vector<DefaultToolBarRow> GetDefaultToolBars() override;
     bool IsInternalApplicationCommand(UINT id) const override;
     // The user commands of the process, run by the frame tools by their ids.

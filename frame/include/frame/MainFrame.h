@@ -386,6 +386,8 @@ public:
     // frame's bars and panes; definitions of menu bars and of the ribbon are applied through it.
     CXTPControl* CreateCustomControl(UINT id, const std::wstring& tag, CXTPCommandBar* bar) override;
     ControlFactoryFrame GetControlFactoryFrame();
+    CXTPControl* CreateCustomizeCommandControl(UINT id) override;
+    DVRibbonBar* GetFrameRibbonBar() override;
     Dravik::UI::XML::RibbonBarApplicationParameters GetRibbonBarApplicationParameters();
     Dravik::UI::XML::ApplicationParameters GetMenuBarApplicationParameters();
     // After a ribbon definition was applied: the ribbon's system-panel controls are initialised

@@ -88,6 +88,11 @@ public:
 
     // The size of the tool bars' icons the person chose.
     virtual SIZE GetToolBarIconSize() const { return SIZE{24, 24}; }
+    // Stores the tool bars' icon size and applies it to every main frame.
+    virtual void ApplyToolBarIconSize(SIZE size) {}
+    // The ribbon in place of the classic menus and tool bars, in every main frame.
+    virtual bool UsesRibbon() const { return false; }
+    virtual void SetUsesRibbon(bool ribbon) {}
 
     // What the backstage's new-document page hands the prototypes control; null for none.
     virtual DravikManagedUIProxy::IPrototypesCallback* GetPrototypesCallback() { return nullptr; }

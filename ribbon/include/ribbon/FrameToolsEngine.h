@@ -24,6 +24,8 @@ class CStatusLine;
 class CView;
 class CXTPCommandBars;
 class CXTPCommandBarsOptions;
+class CXTPControl;
+class DVRibbonBar;
 class CXTPDockingPane;
 class CXTPRibbonGroup;
 class CXTPRibbonTab;
@@ -120,6 +122,14 @@ public:
         bool flag = false;
     };
     void ShowCustomizeDialog(int page, const CustomizeTarget& target);
+    // Start pages of the customise request; any other value opens the page the last sheet closed on.
+    static constexpr int kProfilesPage = 1;
+    static constexpr int kRibbonPage = 2;
+    // The control of a command that the customise sheet offers among all commands; null when the
+    // frame makes none. By default a button with the command's caption.
+    virtual CXTPControl* CreateCustomizeCommandControl(UINT id);
+    // The frame's ribbon; null while it has none.
+    virtual DVRibbonBar* GetFrameRibbonBar() { return nullptr; }
 
     // What the ribbon's menus ask of the frame: whether the default state defines a group or a
     // tab, resetting them to it, and whether a tool bar is one a person may add commands to.

@@ -48,6 +48,8 @@ public:
     int GetPageCount() const { return static_cast<int>(pages_.size()); }
     CPropertyPage* GetPage(int nPage) const;
     CPropertyPage* GetActivePage() const { return GetPage(active_); }
+    // The page the sheet opens on (the last when past the end).
+    void SetStartPage(UINT nPage) { startPage_ = nPage; }
     int GetActiveIndex() const { return active_; }
     int GetPageIndex(CPropertyPage* pPage) const;
     // FALSE when the active page refuses to be left, or the new one to become active. Every

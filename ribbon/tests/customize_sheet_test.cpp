@@ -1,0 +1,463 @@
+// The customise sheet of a frame as the frame's customise request runs it: its pages and their
+// order, the page it opens on, the commands page's categories, customise mode only on the
+// commands page, the frame's windows disabled while it runs, the options page acting at once on
+// every frame, and what follows the run whichever button closed it.
+#include "frame_tools_fixture.h"
+
+#include "ribbon/CustomizeSheet.h"
+#include "ribbon/UserCommands.h"
+
+#include "DVDiagnostics/test/hooks.h"
+#include "DVTextCore/I18n.h"
+#include "DravikKernel/ApplicationEvents.h"
+#include "DravikKernel/Commands.h"
+#include "DravikKernel/Settings.h"
+#include "DravikKernel/UIModuleProxy.h"
+#include "DravikKernel/test/hooks.h"
+#include "XTToolkitPro.h"
+#include "afx/mdi.h"
+#include "pal/test/pump.h"
+#include "pal/test/sandbox_test.h"
+#include "pal/test/snapshot.h"
+#include "pal/test/user_hooks.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using dvribbon::test::EngineFrame;
+using dvribbon::test::PaneApplication;
+
+class NamedCommand : public CDVUserCommand {
+public:
+    explicit NamedCommand(std::wstring prompt) { Prompt = std::move(prompt); }
+    bool Execute() override { return true; }
+    int GetType() const override { return 3; }
+    std::wstring GetDescription() const override { return Prompt; }
+    bool Edit(CWnd*) override { return false; }
+};
+
+class SheetApplication : public PaneApplication {
+public:
+    SheetApplication() : PaneApplication({1004, 1006}) {}
+    CDVUserCommands* GetUserCommands() override { return &commands; }
+    bool IsInternalApplicationCommand(UINT id) const override { return id == 17001; }
+    void ApplyToolBarIconSize(SIZE size) override { applied.push_back(size.cx); }
+    bool UsesRibbon() const override { return ribbon; }
+    void SetUsesRibbon(bool on) override { ribbon = on; }
+    CDVUserCommands commands;
+    std::vector<LONG> applied;
+    bool ribbon = false;
+};
+
+class EventCounter : public ApplicationEventListener {
+public:
+    EventCounter() {
+        const int ids[] = {1043};
+        ApplicationEventManager::addListener(this, ids, 1);
+    }
+    void OnApplicationEvent(int, ApplicationEventArgs&) override { ++count; }
+    int count = 0;
+};
+
+// The commands the kernel holds for the all-commands category: two with captions, a special one,
+// an internal application command, and one without a caption.
+void registerCommands() {
+    auto& container = DVCommandContainer::Instance();
+    auto& proxy = UIModuleProxy::Instance();
+    const struct {
+        unsigned id;
+        const wchar_t* caption;
+    } commands[] = {{1001, L"&Line"}, {1002, L"Circle"}, {3002, L"Find"}, {17001, L"Internal"}, {1003, L""}};
+    for (const auto& c : commands) {
+        container.RegisterCommand(c.id, L"", DVCommandFlags{});
+        UIModuleProxy::CommandStrings strings;
+        strings.Caption = c.caption;
+        proxy.SetCommandStrings(c.id, strings);
+    }
+}
+
+class CustomizeSheetTest : public pal::test::SandboxTest {
+protected:
+    void SetUp() override {
+        SandboxTest::SetUp();
+        dvkernel::test::reset();
+        ASSERT_TRUE(Dravik::I18n::LoadLanguage(L"Eng"));
+        pal::test::setMonitors({{RECT{0, 0, 1920, 1080}, RECT{0, 0, 1920, 1040}, 96}});
+        CDVCustomizeSheet::SetRememberedPage(0);
+        app_ = std::make_unique<SheetApplication>();
+        registerCommands();
+        frame_ = makeFrame();
+        ASSERT_NE(frame_, nullptr);
+    }
+    void TearDown() override {
+        for (EngineFrame* frame : frames_) {
+            UIModuleProxy::Instance().RemoveMainFrame(frame);
+            if (::IsWindow(frame->m_hWnd))
+                frame->DestroyWindow();
+        }
+        pal::test::pump();
+        app_.reset();
+        pal::test::resetMonitors();
+        dvkernel::test::reset();
+        SandboxTest::TearDown();
+    }
+
+    // A frame with a menu bar: File (New, Export > Picture, Export > Sheet > PDF) and a plain Help
+    // command, and an MDI document window.
+    EngineFrame* makeFrame() {
+        auto* frame = new EngineFrame; // deletes itself with its window
+        if (!frame->Create(nullptr, L"Dravik", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(100, 40, 1300, 840)))
+            return nullptr;
+        CXTPMenuBar* menu = frame->GetCommandBars()->SetMenu(L"Menu bar");
+        auto* file = static_cast<CXTPControlPopup*>(menu->GetControls()->Add(xtpControlPopup, 0));
+        file->SetCaption(L"&File");
+        file->SetCommandBar(CXTPPopupBar::CreatePopupBar(frame->GetCommandBars()));
+        file->GetCommandBar()->InternalRelease();
+        CXTPControls* items = file->GetCommandBar()->GetControls();
+        items->Add(xtpControlButton, 1001)->SetCaption(L"&New");
+        auto* exportPopup = static_cast<CXTPControlPopup*>(items->Add(xtpControlPopup, 0));
+        exportPopup->SetCaption(L"E&xport");
+        exportPopup->SetCommandBar(CXTPPopupBar::CreatePopupBar(frame->GetCommandBars()));
+        exportPopup->GetCommandBar()->InternalRelease();
+        exportPopup->GetCommandBar()->GetControls()->Add(xtpControlButton, 1100)->SetCaption(L"&Picture");
+        auto* sheet = static_cast<CXTPControlPopup*>(
+            exportPopup->GetCommandBar()->GetControls()->Add(xtpControlPopup, 0));
+        sheet->SetCaption(L"Sheet");
+        sheet->SetCommandBar(CXTPPopupBar::CreatePopupBar(frame->GetCommandBars()));
+        sheet->GetCommandBar()->InternalRelease();
+        sheet->GetCommandBar()->GetControls()->Add(xtpControlButton, 1101)->SetCaption(L"PDF");
+        items->Add(xtpControlButton, 1102)->SetCaption(L""); // no caption: left out
+        menu->GetControls()->Add(xtpControlButton, 1103)->SetCaption(L"&Help");
+        frame->RecalcLayout();
+        pal::test::pump();
+        if (!frame->created)
+            return nullptr;
+        UIModuleProxy::Instance().AddMainFrame(frame);
+        frames_.push_back(frame);
+        return frame;
+    }
+
+    // Runs the sheet of the frame: the steps run in order once it waits for the person, then the
+    // button given closes it.
+    void run(EngineFrame* frame, int page, std::vector<std::function<void(CDVCustomizeSheet&)>> steps,
+             int closeWith = IDCANCEL) {
+        bool ran = false;
+        frame->onEnterIdle = [&](HWND dialog) {
+            auto* sheet = dynamic_cast<CDVCustomizeSheet*>(CWnd::FromHandlePermanent(dialog));
+            ASSERT_NE(sheet, nullptr);
+            ran = true;
+            for (auto& step : steps)
+                step(*sheet);
+            sheet->PressButton(closeWith == IDOK ? PSBTN_OK : PSBTN_CANCEL);
+        };
+        frame->ShowCustomizeDialog(page);
+        EXPECT_TRUE(ran) << "the sheet never waited for the person";
+        frame->onEnterIdle = nullptr;
+    }
+
+    static std::vector<std::wstring> captions(CXTPControls* controls) {
+        std::vector<std::wstring> out;
+        if (controls != nullptr)
+            for (CXTPControl* control : *controls)
+                out.emplace_back(control->GetCaption().GetString());
+        return out;
+    }
+    static std::vector<std::wstring> pageCaptions(CDVCustomizeSheet& sheet) {
+        std::vector<std::wstring> out;
+        for (int i = 0; i < sheet.GetPageCount(); ++i) {
+            auto* page = dynamic_cast<CXTPPropertyPage*>(sheet.GetPage(i));
+            out.emplace_back(page != nullptr ? page->GetCaption().GetString() : L"?");
+        }
+        return out;
+    }
+
+    std::unique_ptr<SheetApplication> app_;
+    EngineFrame* frame_ = nullptr;
+    std::vector<EngineFrame*> frames_;
+};
+
+TEST_F(CustomizeSheetTest, ThePagesComeInTheirOrderAndTheCommandsPageHoldsTheProgramsCategories) {
+    std::unique_ptr<CDVUserCommand> one = std::make_unique<NamedCommand>(L"Bracket");
+    ASSERT_EQ(app_->commands.AddUserCommand(one), 37000u);
+    run(frame_, 0, {[&](CDVCustomizeSheet& sheet) {
+            EXPECT_EQ(pageCaptions(sheet), (std::vector<std::wstring>{L"Options", L"Ribbon", L"Commands",
+                                                                      L"Keyboard", L"Profiles"}));
+            EXPECT_EQ(sheet.GetActiveIndex(), 0);
+            CXTPCustomizeCommandsPage* commands = sheet.GetCommandsPage();
+            std::vector<std::wstring> names;
+            for (int i = 0; i < commands->GetCategoryCount(); ++i)
+                names.emplace_back(commands->GetCategoryName(i).GetString());
+            EXPECT_EQ(names, (std::vector<std::wstring>{L"File", L"Help", L"All Commands", L"Built-in Menus",
+                                                        L"New Menu", L"User commands"}));
+            EXPECT_EQ(captions(commands->GetControls(L"File")),
+                      (std::vector<std::wstring>{L"&New", L"E&xport", L"Export | Picture", L"Export | Sheet",
+                                                 L"Export | Sheet | PDF"}));
+            EXPECT_EQ(captions(commands->GetControls(L"Help")), std::vector<std::wstring>{L"&Help"});
+            // The menus' commands sorted, then the kernel's with a caption that are not special.
+            EXPECT_EQ(captions(commands->GetControls(L"All Commands")),
+                      (std::vector<std::wstring>{L"Export | Picture", L"Export | Sheet | PDF", L"&Help",
+                                                 L"&New", L"Circle"}));
+            EXPECT_EQ(captions(commands->GetControls(L"Built-in Menus")),
+                      (std::vector<std::wstring>{L"&File", L"&Help"}));
+            EXPECT_EQ(captions(commands->GetControls(L"User commands")),
+                      std::vector<std::wstring>{L"Bracket"});
+            // The keyboard page's categories leave the sub-popups' own entries out.
+            auto* keyboard = dynamic_cast<CXTPCustomizeKeyboardPage*>(sheet.GetPage(3));
+            ASSERT_NE(keyboard, nullptr);
+            ASSERT_FALSE(keyboard->GetCategories().empty());
+            std::vector<std::wstring> file;
+            for (const auto& command : keyboard->GetCategories()[0].commands)
+                file.emplace_back(command.strCaption.GetString());
+            EXPECT_EQ(file,
+                      (std::vector<std::wstring>{L"New", L"Export | Picture", L"Export | Sheet | PDF"}));
+        }});
+}
+
+TEST_F(CustomizeSheetTest, ABrokenUserCommandEntryIsLeftOutAndTheSheetOpens) {
+    std::unique_ptr<CDVUserCommand> good = std::make_unique<NamedCommand>(L"Bracket");
+    std::unique_ptr<CDVUserCommand> broken = std::make_unique<NamedCommand>(L"Flange");
+    ASSERT_NE(app_->commands.AddUserCommand(good), 0u);
+    const UINT brokenId = app_->commands.AddUserCommand(broken);
+    ASSERT_NE(brokenId, 0u);
+    app_->commands.Find(brokenId)->id = 5; // the table no longer agrees with the command
+    bool opened = false;
+    run(frame_, 0, {[&](CDVCustomizeSheet& sheet) {
+            opened = true;
+            EXPECT_EQ(captions(sheet.GetCommandsPage()->GetControls(L"User commands")),
+                      std::vector<std::wstring>{L"Bracket"});
+        }});
+    EXPECT_TRUE(opened);
+    const auto lines = dvlog::test::capturedAt(1);
+    EXPECT_NE(std::find(lines.begin(), lines.end(),
+                        "Customize: user command " + std::to_string(brokenId) + " left out"),
+              lines.end());
+}
+
+TEST_F(CustomizeSheetTest, TheSheetOpensOnTheRequestedOrTheRememberedPage) {
+    struct Case {
+        const char* name;
+        int request;
+        int switchTo; // -1: stays
+        int expectedOpen;
+    };
+    const Case cases[] = {
+        {"the ribbon page asked for", 2, 3, 1},     {"the keyboard page the last sheet closed on", 0, -1, 3},
+        {"the profiles page asked for", 1, -1, 4},  {"the profiles page remembered", 7, 2, 4},
+        {"the commands page remembered", 0, -1, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int opened = -1;
+        run(frame_, c.request, {[&](CDVCustomizeSheet& sheet) {
+                opened = sheet.GetActiveIndex();
+                if (c.switchTo >= 0) {
+                    EXPECT_TRUE(sheet.SetActivePage(c.switchTo));
+                }
+            }});
+        EXPECT_EQ(opened, c.expectedOpen);
+    }
+}
+
+TEST_F(CustomizeSheetTest, CustomiseModeIsOnOnlyWhileTheCommandsPageShows) {
+    CXTPCommandBars* bars = frame_->GetCommandBars();
+    std::vector<bool> modes;
+    run(frame_, 0, {[&](CDVCustomizeSheet& sheet) {
+            for (int page : {0, 2, 3, 2, 1}) {
+                if (sheet.SetActivePage(page))
+                    modes.push_back(bars->IsCustomizeMode() != FALSE);
+            }
+        }});
+    EXPECT_EQ(modes, (std::vector<bool>{false, true, false, true, false}));
+    EXPECT_FALSE(bars->IsCustomizeMode());
+}
+
+TEST_F(CustomizeSheetTest, TheFramesDocumentAreaAndPanesAreDisabledWhileTheSheetRunsAndRestoredAfter) {
+    const HWND client = frame_->m_hWndMDIClient;
+    ASSERT_NE(client, nullptr);
+    std::vector<HWND> panes;
+    for (CXTPDockingPane* pane : frame_->GetDockingPaneManager()->GetPaneList())
+        if (pane->GetChildHwnd() != nullptr)
+            panes.push_back(pane->GetChildHwnd());
+    ASSERT_GE(panes.size(), 2u);
+    ::EnableWindow(panes[1], FALSE); // disabled before: stays so
+    std::vector<bool> during;
+    run(frame_, 0, {[&](CDVCustomizeSheet& sheet) {
+            during.push_back(::IsWindowEnabled(client) != FALSE);
+            for (HWND pane : panes)
+                during.push_back(::IsWindowEnabled(pane) != FALSE);
+            EXPECT_EQ(sheet.GetDisabledWindows().size(), panes.size() + 1);
+        }});
+    EXPECT_EQ(during, std::vector<bool>(panes.size() + 1, false));
+    EXPECT_TRUE(::IsWindowEnabled(client));
+    EXPECT_TRUE(::IsWindowEnabled(panes[0]));
+    EXPECT_FALSE(::IsWindowEnabled(panes[1]));
+}
+
+TEST_F(CustomizeSheetTest, EveryCloseIsFollowedByTheSettingsChangedEvent) {
+    for (const int button : {IDOK, IDCANCEL}) {
+        SCOPED_TRACE(button);
+        EventCounter events;
+        run(frame_, 0, {}, button);
+        EXPECT_EQ(events.count, 1);
+    }
+}
+
+TEST_F(CustomizeSheetTest, TheSheetNeverShrinksBelowTheSizeItOpenedWith) {
+    run(frame_, 0, {[&](CDVCustomizeSheet& sheet) {
+            CRect opened;
+            sheet.GetWindowRect(&opened);
+            MINMAXINFO info{};
+            sheet.SendMessage(WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
+            EXPECT_EQ(info.ptMinTrackSize.x, opened.Width());
+            EXPECT_EQ(info.ptMinTrackSize.y, opened.Height());
+        }});
+}
+
+TEST_F(CustomizeSheetTest, ANewImageReachesEveryControlOfTheCommand) {
+    CXTPCommandBars* bars = frame_->GetCommandBars();
+    CXTPToolBar* bar = bars->Add(L"Drawing", xtpBarTop);
+    bar->GetControls()->Add(xtpControlButton, 1100);
+    bar->GetControls()->Add(xtpControlButton, 1001);
+    // Without a main window nothing changes.
+    run(frame_, 0, {[&](CDVCustomizeSheet& sheet) { sheet.SetCommandIcon(1100, 41); }});
+    EXPECT_EQ(bar->GetControls()->FindControl(1100)->GetIconId(), 1100);
+    AfxGetApp()->m_pMainWnd = frame_;
+    run(frame_, 0, {[&](CDVCustomizeSheet& sheet) { sheet.SetCommandIcon(1100, 42); }});
+    AfxGetApp()->m_pMainWnd = nullptr;
+    EXPECT_EQ(bar->GetControls()->FindControl(1100)->GetIconId(), 42);
+    EXPECT_EQ(bar->GetControls()->FindControl(1001)->GetIconId(), 1001);
+    CXTPControl* inPopup = bars->GetMenuBar()->GetControls()->FindControl(xtpControlError, 1100, FALSE, TRUE);
+    ASSERT_NE(inPopup, nullptr);
+    EXPECT_EQ(inPopup->GetIconId(), 42);
+}
+
+// The options page -----------------------------------------------------------------------------
+
+class OptionsPageTest : public CustomizeSheetTest {
+protected:
+    static bool isChecked(CWnd* page, UINT id) {
+        return page->IsDlgButtonChecked(static_cast<int>(id)) == BST_CHECKED;
+    }
+    static bool isEnabled(CWnd* page, UINT id) {
+        return page->GetDlgItem(static_cast<int>(id))->IsWindowEnabled() != FALSE;
+    }
+    static void click(CWnd* page, UINT id) {
+        CWnd* box = page->GetDlgItem(static_cast<int>(id));
+        box->SendMessage(BM_CLICK);
+    }
+    static void choose(CWnd* page, UINT id, int index) {
+        auto* box = static_cast<CComboBox*>(page->GetDlgItem(static_cast<int>(id)));
+        box->SetCurSel(index);
+        page->SendMessage(WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), reinterpret_cast<LPARAM>(box->m_hWnd));
+    }
+};
+
+TEST_F(OptionsPageTest, TheBoxesEditTheOptionsAtOnceAndScreenTipsGateTheirDetails) {
+    using Page = ToolBarPropertyPage;
+    CXTPCommandBarsOptions* options = frame_->GetCommandBars()->GetCommandBarsOptions();
+    options->bAlwaysShowFullMenus = TRUE;
+    options->bToolBarScreenTips = TRUE;
+    GetSettings().toolTipsShowNames = true;
+    GetOptions().extendedToolTips = 1;
+    GetOptions().toolTips = -1;
+    run(frame_, 0, {[&](CDVCustomizeSheet& sheet) {
+            CWnd* page = sheet.GetPage(0);
+            EXPECT_TRUE(isChecked(page, Page::kAlwaysFullMenus));
+            EXPECT_FALSE(isEnabled(page, Page::kFullMenusAfterDelay));
+            EXPECT_TRUE(isEnabled(page, Page::kResetUsage));
+            for (UINT id : {Page::kShortcutsInTips, Page::kCommandNamesInTips, Page::kExtendedTips})
+                EXPECT_TRUE(isEnabled(page, id)) << id;
+
+            click(page, Page::kAlwaysFullMenus);
+            EXPECT_FALSE(options->bAlwaysShowFullMenus);
+            EXPECT_TRUE(isEnabled(page, Page::kFullMenusAfterDelay));
+            click(page, Page::kScreenTips);
+            EXPECT_FALSE(options->bToolBarScreenTips);
+            EXPECT_EQ(GetOptions().toolTips, 0);
+            for (UINT id : {Page::kShortcutsInTips, Page::kCommandNamesInTips, Page::kExtendedTips})
+                EXPECT_FALSE(isEnabled(page, id)) << id;
+            click(page, Page::kScreenTips);
+            EXPECT_EQ(GetOptions().toolTips, 1);
+            click(page, Page::kCommandNamesInTips);
+            EXPECT_FALSE(GetSettings().toolTipsShowNames);
+            click(page, Page::kExtendedTips);
+            EXPECT_EQ(GetOptions().extendedToolTips, 0);
+            click(page, Page::kRibbon);
+            EXPECT_TRUE(app_->ribbon);
+            EXPECT_TRUE(isChecked(page, Page::kRibbon));
+            choose(page, Page::kAnimation, 3);
+            EXPECT_EQ(options->animateMenus, xtpAnimateSlide);
+        }});
+}
+
+TEST_F(OptionsPageTest, TheIconSizesAndAnimationsAreListedWithTheCurrentOneChosen) {
+    using Page = ToolBarPropertyPage;
+    app_->iconSize = SIZE{32, 32};
+    frame_->GetCommandBars()->GetCommandBarsOptions()->animateMenus = xtpAnimateFade;
+    run(frame_, 0, {[&](CDVCustomizeSheet& sheet) {
+            CWnd* page = sheet.GetPage(0);
+            auto* sizes = static_cast<CComboBox*>(page->GetDlgItem(Page::kIconSize));
+            ASSERT_EQ(sizes->GetCount(), 3);
+            std::vector<std::wstring> texts;
+            for (int i = 0; i < 3; ++i) {
+                CString text;
+                sizes->GetLBText(i, text);
+                texts.emplace_back(text.GetString());
+                EXPECT_EQ(sizes->GetItemData(i), DWORD_PTR(16 + 8 * i));
+            }
+            EXPECT_EQ(texts, (std::vector<std::wstring>{L"Small (16 x 16)", L"Medium (24 x 24)",
+                                                        L"Large (32 x 32)"}));
+            EXPECT_EQ(sizes->GetCurSel(), 2);
+            auto* animations = static_cast<CComboBox*>(page->GetDlgItem(Page::kAnimation));
+            EXPECT_EQ(animations->GetCount(), 6);
+            EXPECT_EQ(animations->GetCurSel(), 4);
+            EXPECT_TRUE(pal::test::keepSnapshot(sheet.m_hWnd, "customize-options-page"));
+        }});
+}
+
+TEST_F(OptionsPageTest, AnIconSizeReachesEveryFrameAndAFrameWithoutATabbedBarIsPassedOver) {
+    // frame_ was made without a tab row, so it has no tabbed main tool bar; two frames with one.
+    DefaultToolBarRow tabs;
+    tabs.name = L"Drawing";
+    tabs.kind = 1;
+    tabs.ids = {1001, 1002};
+    app_->toolBars = {tabs};
+    EngineFrame* second = makeFrame();
+    EngineFrame* third = makeFrame();
+    ASSERT_NE(second, nullptr);
+    ASSERT_NE(third, nullptr);
+    ASSERT_EQ(frame_->GetTabbedMainToolBar(), nullptr);
+    for (EngineFrame* frame : {second, third}) {
+        ASSERT_NE(frame->GetTabbedMainToolBar(), nullptr);
+        frame->GetTabbedMainToolBar()->GetToolBar()->SetIconSize(CSize(32, 32));
+    }
+    run(frame_, 0,
+        {[&](CDVCustomizeSheet& sheet) { choose(sheet.GetPage(0), ToolBarPropertyPage::kIconSize, 1); }});
+    EXPECT_EQ(app_->applied, std::vector<LONG>{24});
+    for (EngineFrame* frame : {second, third})
+        EXPECT_EQ(frame->GetTabbedMainToolBar()->GetToolBar()->GetIconSize(), CSize(0, 0));
+}
+
+TEST_F(CustomizeSheetTest, SnapshotsOfEveryPage) {
+    std::unique_ptr<CDVUserCommand> one = std::make_unique<NamedCommand>(L"Bracket");
+    ASSERT_NE(app_->commands.AddUserCommand(one), 0u);
+    const char* names[] = {"customize-options", "customize-ribbon", "customize-commands",
+                           "customize-keyboard", "customize-profiles"};
+    run(frame_, 0, {[&](CDVCustomizeSheet& sheet) {
+            ASSERT_EQ(sheet.GetPageCount(), static_cast<int>(std::size(names)));
+            for (int i = 0; i < sheet.GetPageCount(); ++i) {
+                ASSERT_TRUE(sheet.SetActivePage(i));
+                pal::test::pump();
+                EXPECT_TRUE(pal::test::keepSnapshot(sheet.m_hWnd, names[i])) << names[i];
+            }
+        }});
+}
+
+} // namespace
