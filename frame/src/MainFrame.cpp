@@ -226,7 +226,9 @@ CMainFrame* CMainFrame::Clone() const {
     }
     const XTPTabLayoutStyle tabLayout = m_paneManager.GetTabPaintManager()->GetLayout();
     const XTPTabLayoutStyle panelLayout = m_paneManager.GetPanelPaintManager()->GetLayout();
-    CMainFrame* clone = Create(*state, false, false);
+    // Its panes open where this frame's are: a window that came up with none would make the
+    // person lay it out again.
+    CMainFrame* clone = Create(*state, false, true);
     if (clone == nullptr)
         return nullptr;
     // The new window's panes look like this one's: the same icons and tab layouts.
