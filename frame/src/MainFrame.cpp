@@ -231,6 +231,8 @@ CMainFrame* CMainFrame::Clone() const {
     CMainFrame* clone = Create(*state, false, true);
     if (clone == nullptr)
         return nullptr;
+    // It shows the ribbon or the classic bars as this frame does.
+    clone->SetRibbonMode(IsRibbonMode());
     // The new window's panes look like this one's: the same icons and tab layouts.
     clone->m_paneManager.SetImageManager(m_paneManager.GetImageManager());
     clone->m_paneManager.GetTabPaintManager()->SetLayout(tabLayout);

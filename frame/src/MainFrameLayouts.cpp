@@ -251,13 +251,6 @@ void CMainFrame::SetWorkbookMode(bool on, bool* previous) {
     m_workbook = on;
 }
 
-// A frame made while the program runs (a further main window) takes the mode every other frame
-// is in; the first frame takes it again when start-up applies the person's setting.
-void CMainFrame::SetRibbonModeFromApplication() {
-    if (MainFrameApplication* app = MainFrameApplication::Instance())
-        SetRibbonMode(app->IsRibbonMode());
-}
-
 void CMainFrame::SetRibbonMode(bool on) {
     Dravik::UI::LayoutLock lock(static_cast<Dravik::UI::MainFrame*>(this));
     if (CDVRibbonCommandBars* bars = GetRibbonCommandBars())

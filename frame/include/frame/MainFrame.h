@@ -507,7 +507,6 @@ protected:
     void SetGlobalMaximizeFlag(bool maximize) override { m_maximizeChildren = maximize; }
     bool AreDockingPaneTabCaptionsVisible() const override { return m_tabCaptions; }
     void ShowDockingPaneTabCaptions(bool show) override { m_tabCaptions = show; }
-    void SetRibbonModeFromApplication() override;
     void ApplyRibbonDefinition(const Dravik::UI::XML::RibbonBar& ribbon) override;
     // The UI module switches the ribbon's analysis part to the mode the state names.
     void SwitchAnalysisMode(int mode) override;
