@@ -35,9 +35,11 @@
 #include "win/system.h"
 #include "xtp/ImageManager.h"
 #include "xtp/PopupBar.h"
+#include "xtp/RibbonBar.h"
 
 #include <optional>
 #include <set>
+#include <sstream>
 
 namespace dvapp::test {
 namespace {
@@ -881,6 +883,48 @@ TEST_F(StartupSteps, WindowOpenAddsAWindowOntoTheDrawingAndANewMainWindowShowsTh
     pal::test::pump();
     EXPECT_EQ(handlers::NewMainWindow(0), 1);
     EXPECT_EQ(app->NumMainFrames(), 3u);
+}
+
+// A further main window, as the kernel asks for one, looks like the window it was made from: the
+// same ribbon over the same room for the drawings, the same panes open in the same places.
+TEST_F(StartupSteps, ANewMainWindowIsLaidOutLikeTheOneItWasMadeFrom) {
+    ASSERT_TRUE(start({copySample("window.grb")}));
+    auto* first = dynamic_cast<CMainFrame*>(GetMainFrame());
+    ASSERT_NE(first, nullptr);
+    pal::test::pump();
+    // What a person sees of a frame: the ribbon's height, the drawings' room, the open panes
+    // with their sizes.
+    const auto looks = [](CMainFrame& frame) {
+        std::ostringstream text;
+        CXTPRibbonBar* ribbon = frame.GetRibbonBar();
+        CRect rc;
+        if (ribbon != nullptr && ribbon->IsVisible()) {
+            ribbon->GetWindowRect(&rc);
+            text << "ribbon " << rc.Height() << "; ";
+        }
+        ::GetWindowRect(frame.m_hWndMDIClient, &rc);
+        CRect outer;
+        frame.CWnd::GetWindowRect(&outer);
+        rc.OffsetRect(-outer.TopLeft());
+        text << "drawings " << rc.left << "," << rc.top << " " << rc.Width() << "x" << rc.Height()
+             << "; panes";
+        for (CXTPDockingPane* pane : frame.GetPaneManager().GetPaneList()) {
+            if (pane->IsClosed())
+                continue;
+            CRect place = pane->GetContainer()->GetPaneWindowRect();
+            place.OffsetRect(-outer.TopLeft());
+            text << " " << pane->GetID() << "@" << place.left << "," << place.top << " " << place.Width()
+                 << "x" << place.Height();
+        }
+        return text.str();
+    };
+    const std::string before = looks(*first);
+    ASSERT_NE(before.find("ribbon"), std::string::npos) << before;
+    auto* made = dynamic_cast<CMainFrame*>(DravikServerAppProxy::Instance()->NewMainFrame());
+    ASSERT_NE(made, nullptr);
+    pal::test::pump();
+    EXPECT_EQ(looks(*made), before);
+    EXPECT_EQ(looks(*first), before) << "the first window is left as it was";
 }
 
 // The macro manager's window comes from EditMacros and closing it only hides it; checking a

@@ -226,9 +226,13 @@ CMainFrame* CMainFrame::Clone() const {
     }
     const XTPTabLayoutStyle tabLayout = m_paneManager.GetTabPaintManager()->GetLayout();
     const XTPTabLayoutStyle panelLayout = m_paneManager.GetPanelPaintManager()->GetLayout();
-    CMainFrame* clone = Create(*state, false, false);
+    // Its panes open where this frame's are: a window that came up with none would make the
+    // person lay it out again.
+    CMainFrame* clone = Create(*state, false, true);
     if (clone == nullptr)
         return nullptr;
+    // It shows the ribbon or the classic bars as this frame does.
+    clone->SetRibbonMode(IsRibbonMode());
     // The new window's panes look like this one's: the same icons and tab layouts.
     clone->m_paneManager.SetImageManager(m_paneManager.GetImageManager());
     clone->m_paneManager.GetTabPaintManager()->SetLayout(tabLayout);

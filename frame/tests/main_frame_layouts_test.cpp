@@ -345,6 +345,8 @@ TEST_F(FrameLayoutTest, APaneShownInASecondFrameTakesTheOneWindowFromTheFirst) {
     ASSERT_NE(secondPane, nullptr);
     // Only the application's main frame takes pane windows.
     UIModuleProxy::Instance().MakeActiveMainFrame(first);
+    first->AttachPaneWindow(firstPane);
+    ASSERT_EQ(firstPane->GetChildHwnd(), draw->m_hWnd) << "the first frame took its window back";
     second->AttachPaneWindow(secondPane);
     EXPECT_EQ(firstPane->GetChildHwnd(), draw->m_hWnd);
 

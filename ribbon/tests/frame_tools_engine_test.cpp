@@ -581,6 +581,23 @@ TEST_F(FrameToolsEngineTest, PanesShowTheIconsOfTheirCommands) {
     EXPECT_EQ(frame->panes.FindPane(1008)->GetIconID(), frame->panes.FindPane(1041)->GetIconID());
 }
 
+// The panes below the left group are made 40 high against the group's 140: opened, they take
+// that share of the column, enough for their rows to show.
+TEST_F(FrameToolsEngineTest, ThePanesBelowTheLeftGroupTakeTheirShareOfItsColumn) {
+    EngineFrame* frame = makeFrame(kAllPanes);
+    ASSERT_TRUE(frame->created);
+    frame->panes.ShowPane(1005, FALSE);
+    frame->RecalcLayout();
+    pal::test::pump();
+    const CRect left = frame->panes.FindPane(1004)->GetContainer()->GetPaneWindowRect();
+    const CRect below = frame->panes.FindPane(1005)->GetContainer()->GetPaneWindowRect();
+    ASSERT_FALSE(left.IsRectEmpty());
+    ASSERT_FALSE(below.IsRectEmpty());
+    EXPECT_GT(below.top, left.top) << "below the left group";
+    EXPECT_EQ(below.Width(), left.Width());
+    EXPECT_NEAR(static_cast<double>(below.Height()) / (left.Height() + below.Height()), 40.0 / 180.0, 0.03);
+}
+
 TEST_F(FrameToolsEngineTest, AFirstFrameShowsItsPanesForAPersonToSee) {
     const char* source = std::getenv("DV_SOURCE_DIR");
     ASSERT_TRUE(Dravik::I18n::LoadCatalogue(

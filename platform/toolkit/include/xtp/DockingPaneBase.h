@@ -54,6 +54,10 @@ protected:
     CXTPDockingPaneLayout* m_pLayout = nullptr;
     CXTPDockingPaneBase* m_pParentContainer = nullptr;
     int m_nDockingSize = 200;
+    // The length across that axis asked for when the node was made (0 when unknown): the node
+    // asks for it once it is put beside something across, as a pane docked below a side group
+    // splits that group's column by the groups' heights rather than by its width.
+    int m_nDockingCrossSize = 0;
     // Where the last layout put the node, in the coordinates of the window that shows it.
     CRect m_rcWindow;
     // The window whose client coordinates m_rcWindow is in.

@@ -187,6 +187,7 @@ void CXTPDockingPaneManager::removeFromParent(CXTPDockingPaneBase* node) {
         CXTPDockingPaneBase* only = children.empty() ? nullptr : children.front();
         CXTPDockingPaneBase* grand = split->m_pParentContainer;
         if (only != nullptr) {
+            only->m_nDockingCrossSize = only->m_nDockingSize;
             only->m_nDockingSize = split->m_nDockingSize;
             only->m_pParentContainer = grand;
             children.clear();
@@ -244,6 +245,10 @@ void CXTPDockingPaneManager::insertBeside(CXTPDockingPaneBase* node, CXTPDocking
     }
     auto* split = layout->make<CXTPDockingPaneSplitterContainer>(layout, horiz);
     split->m_nDockingSize = target->m_nDockingSize;
+    split->m_nDockingCrossSize = target->m_nDockingCrossSize;
+    // Inside the new splitter the target's length runs across its old axis.
+    if (target->m_nDockingCrossSize > 0)
+        std::swap(target->m_nDockingSize, target->m_nDockingCrossSize);
     split->m_pParentContainer = target->m_pParentContainer;
     if (parent != nullptr)
         *std::find(parent->m_children.begin(), parent->m_children.end(), target) = split;
@@ -282,12 +287,14 @@ CXTPDockingPaneTabbedContainer* CXTPDockingPaneManager::containerToMove(CXTPDock
     if (own != nullptr && own->m_panes.size() == 1)
         return containerToMove(own);
     const int size = own != nullptr ? own->m_nDockingSize : 200;
+    const int across = own != nullptr ? own->m_nDockingCrossSize : 0;
     if (own != nullptr)
         takePaneOut(pane);
     CXTPDockingPaneTabbedContainer* fresh = newContainer(m_layout.get());
     fresh->m_panes.push_back(pane);
     fresh->m_pSelected = pane;
     fresh->m_nDockingSize = size;
+    fresh->m_nDockingCrossSize = across;
     pane->m_pParentContainer = fresh;
     return fresh;
 }
@@ -319,7 +326,9 @@ CXTPDockingPane* CXTPDockingPaneManager::CreatePane(UINT nID, CRect rc, XTPDocki
     rc.NormalizeRect();
     if (isDirection(direction)) {
         const int size = isHorizontal(direction) ? rc.Width() : rc.Height();
+        const int across = isHorizontal(direction) ? rc.Height() : rc.Width();
         container->m_nDockingSize = size > 0 ? size : 200;
+        container->m_nDockingCrossSize = std::max(0, across);
         insertBeside(container, dockTarget(m_layout.get(), pNeighbour), direction);
     } else {
         // No side: it floats, its size kept, in the middle of the frame's screen.

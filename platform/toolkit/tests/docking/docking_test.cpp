@@ -262,6 +262,43 @@ INSTANTIATE_TEST_SUITE_P(Places, ClosedAndShown,
                                            PlaceCase{"Floating", 1021}, PlaceCase{"Collapsed", 1005}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A pane docked below a side group shares that group's column by the heights both were made
+// with, not by the group's width: a short pane below a tall group still shows some rows.
+TEST_F(DockingTest, APaneBelowASideGroupSharesItsColumnByTheirHeights) {
+    struct Case {
+        CRect group; // the side group's pane as made
+        int belowHeight;
+        XTPDockingPaneDirection side;
+    };
+    const Case cases[] = {
+        {CRect(0, 0, 300, 140), 40, xtpPaneDockLeft},
+        {CRect(0, 0, 300, 140), 140, xtpPaneDockLeft},
+        {CRect(0, 0, 270, 300), 100, xtpPaneDockRight},
+    };
+    for (const Case& c : cases) {
+        Site* site = makeSite(CRect(0, 0, 1200, 800));
+        CXTPDockingPaneManager& m = *site->manager;
+        CXTPDockingPane* group = m.CreatePane(1, c.group, c.side);
+        m.AttachPane(m.CreatePane(2, CRect(0, 0, 200, 120), c.side), group);
+        CXTPDockingPane* below = m.CreatePane(3, CRect(0, 0, 270, c.belowHeight), xtpPaneDockBottom, group);
+        pump();
+        const CRect top = rectOf(site, group), under = rectOf(site, below);
+        const double share = static_cast<double>(under.Height()) / (top.Height() + under.Height());
+        const double made = static_cast<double>(c.belowHeight) / (c.group.Height() + c.belowHeight);
+        EXPECT_NEAR(share, made, 0.02) << c.group.Height() << " over " << c.belowHeight;
+        EXPECT_EQ(top.Width(), c.group.Width()) << "the column keeps the group's width";
+        EXPECT_EQ(under.Width(), top.Width());
+        // Taken out and put back, the pane asks for its height again.
+        m.ClosePane(below);
+        pump();
+        m.ShowPane(below, FALSE);
+        pump();
+        EXPECT_EQ(rectOf(site, below).Height(), under.Height());
+        EXPECT_EQ(checkSane(m, site), "");
+        destroySite(site);
+    }
+}
+
 TEST_F(DockingTest, TheBarBetweenAGroupAndTheClientMovesRoomUnlessLocked) {
     Site* site = makeSite(CRect(0, 0, 1000, 700));
     CXTPDockingPaneManager& m = *site->manager;
