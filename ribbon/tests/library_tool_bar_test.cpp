@@ -108,6 +108,7 @@ TEST_F(LibraryToolBars, ALibraryBecomesABarOfItsDrawingsEachAFragmentCommand) {
             dynamic_cast<CDVFragmentUserCommand*>(commands().Find(static_cast<UINT>(control->GetID())));
         ASSERT_NE(command, nullptr);
         captions.push_back(control->GetCaption().GetString());
+        EXPECT_EQ(control->GetStyle(), xtpButtonCaption) << "a drawing without a picture shows its name";
         paths.push_back(command->Path);
         // The command resolves through the library wherever the library's folder is.
         EXPECT_EQ(ResolveLibraryPath(command->Path),
