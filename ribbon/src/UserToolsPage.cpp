@@ -6,9 +6,11 @@
 #include "Compression/FileReadStream.h"
 #include "Compression/FileWriteStream.h"
 #include "DVTextCore/I18n.h"
+#include "DravikKernel/DVFileDialog.h"
 #include "DravikKernel/GlobalContainer.h"
 #include "DravikKernel/IconFile.h"
 #include "DravikKernel/KernelServices.h"
+#include "DravikKernel/UIModuleProxy.h"
 #include "DravikUI/MainFrame.h"
 #include "DravikUI/Windows.h"
 #include "XTToolkitPro.h"
@@ -358,12 +360,14 @@ void CDVUserToolsPage::SetSelectedIcon(const std::wstring& icon) {
 void CDVUserToolsPage::OnBrowseIcon() {
     if (GetSelectedCommand() == nullptr)
         return;
-    const std::wstring filter = DVLoadString(40728) + L"|";
-    CFileDialog dialog(TRUE, L"ico", nullptr, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST | OFN_EXPLORER,
-                       filter.c_str(), this);
-    if (dialog.DoModal() != IDOK)
+    FileDialogInfo description;
+    description.open = true;
+    description.defaultExtension = L"ico";
+    description.filter = DVLoadString(40728) + L"|";
+    description.flags = OFN_HIDEREADONLY | OFN_FILEMUSTEXIST | OFN_EXPLORER;
+    const std::wstring path = UIModuleProxy::Instance().SelectFile(description, this);
+    if (path.empty())
         return;
-    const std::wstring path = dialog.GetPathName().GetString();
     m_filling = true;
     SetDlgItemText(kIconBox, path.c_str());
     m_filling = false;
