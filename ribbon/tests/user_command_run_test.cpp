@@ -24,11 +24,15 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -74,6 +78,8 @@ protected:
     }
     void TearDown() override {
         releaseProgram();
+        if (guard_.joinable())
+            guard_.join();
         if (hold_ >= 0)
             ::close(hold_);
         if (thread_ != nullptr)
@@ -100,7 +106,9 @@ protected:
         ::setenv("DVUP_DIR", out_.c_str(), 1);
         return folder + L"\\tool";
     }
-    // From now on the programs started hold on until releaseProgram.
+    // From now on the programs started hold on until releaseProgram. Should a test never let
+    // them go, a guard does after a minute, so that a wait for the program fails the test
+    // rather than hanging it.
     void holdPrograms() {
         const fs::path lock = root() / "hold.lock";
         std::ofstream(lock).put('h');
@@ -108,10 +116,21 @@ protected:
         ASSERT_GE(hold_, 0);
         ASSERT_EQ(::flock(hold_, LOCK_EX), 0);
         ::setenv("DVUP_HOLD", lock.c_str(), 1);
+        guard_ = std::thread([this] {
+            std::unique_lock lock(guardMutex_);
+            if (!guardDone_.wait_for(lock, std::chrono::minutes(1), [this] { return released_; }))
+                ::flock(hold_, LOCK_UN);
+        });
     }
     void releaseProgram() {
-        if (hold_ >= 0)
-            ::flock(hold_, LOCK_UN);
+        if (hold_ < 0)
+            return;
+        ::flock(hold_, LOCK_UN);
+        {
+            std::lock_guard lock(guardMutex_);
+            released_ = true;
+        }
+        guardDone_.notify_all();
     }
     bool started() const { return fs::exists(out_ / "args.txt"); }
     std::vector<std::string> argsSeen() const {
@@ -135,6 +154,10 @@ protected:
     CWnd* mainWindow_ = nullptr;
     fs::path out_;
     int hold_ = -1;
+    std::thread guard_;
+    std::mutex guardMutex_;
+    std::condition_variable guardDone_;
+    bool released_ = false;
 };
 
 TEST_F(UserCommandRun, AProgramInAFolderWithBlanksGetsItsArgumentsAsWrittenAndNoShellReadsThem) {
