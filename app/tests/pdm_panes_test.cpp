@@ -200,19 +200,67 @@ TEST_F(PdmPanes, ConnectingOpensThePageAndFillsThePanesALostConnectionEmptiesThe
         EXPECT_FALSE(paneOpen(id)) << id;
     }
 
-    // The panes open at the loss open again; the one in front fills at once, the others as they
-    // come to the front.
+    // The panes open at the loss open again, but for the configuration settings, which a
+    // system of this version keeps as favourites; the one in front fills at once, the others as
+    // they come to the front.
     command(2074);
     ASSERT_EQ(pageViews().size(), 1u) << "the tab there is comes to the front";
     EXPECT_NE(page->GetPageWindow(), nullptr);
     for (int id : kOrsaPaneIds) {
-        EXPECT_TRUE(paneOpen(id)) << id;
+        EXPECT_EQ(paneOpen(id), id != 1033) << id;
         EXPECT_EQ(orsaWindow(id)->GetHostedWindow() != nullptr, orsaWindow(id)->IsWindowVisible() != FALSE)
             << id;
     }
     onlyFrame()->GetPaneManager().ShowPane(1012, FALSE);
     pal::test::pump();
     EXPECT_NE(orsaWindow(1012)->GetHostedWindow(), nullptr);
+}
+
+// The panes a person keeps open come back with every connection; the system's version decides
+// whether its favourites or its configuration settings are there, never both; the settings keep
+// whether the panes were last shown.
+TEST_F(PdmPanes, ReconnectingReopensTheKeptPanesWithFavouritesOrConfigurationSettingsByVersion) {
+    drawingsVault();
+    put(".pdm/settings", "Steel\n");
+    ASSERT_TRUE(start());
+    const struct {
+        const char* version; // null: the system reports none
+        int shown;
+        int left;
+    } cases[] = {
+        {nullptr, 1014, 1033},
+        {"11000000000000", 1033, 1014},
+        {"10FFFFFFFFFFFF", 1014, 1033},
+        {"0x12000000000000", 1033, 1014},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.version != nullptr ? c.version : "none");
+        // The person keeps the archives, favourites, search and configuration settings open.
+        command(2074);
+        for (int id : {1012, 1014, 1033, 1015})
+            onlyFrame()->GetPaneManager().ShowPane(id, FALSE);
+        pal::test::pump();
+        command(2075);
+        EXPECT_EQ(onlyFrame()->GetOpenOrsaPanes(), 1u | 8u | 16u | 64u);
+        EXPECT_EQ(GetSettings().orsaWindowsShown, 0);
+        for (int id : kOrsaPaneIds)
+            EXPECT_FALSE(paneOpen(id)) << id;
+        EXPECT_EQ(CFrameToolsEngine::GetShownOrsaPanes(), 0u);
+
+        fs::remove(vault() / ".pdm/version");
+        if (c.version != nullptr)
+            put(".pdm/version", c.version);
+        command(2074);
+        EXPECT_EQ(GetSettings().orsaWindowsShown, 1);
+        for (int id : {1012, 1015, c.shown})
+            EXPECT_TRUE(paneOpen(id)) << id;
+        for (int id : {c.left, 1013, 1027, 1040, 1019})
+            EXPECT_FALSE(paneOpen(id)) << id;
+        const std::uint32_t shown = CFrameToolsEngine::GetShownOrsaPanes();
+        EXPECT_EQ(shown & (8u | 64u), c.shown == 1014 ? 8u : 64u);
+        EXPECT_EQ(shown & (1u | 16u), 1u | 16u);
+        command(2075);
+    }
 }
 
 // A vault that goes away while connected (a share lost, a drive unplugged) is noticed in the

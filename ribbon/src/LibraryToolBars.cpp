@@ -98,9 +98,14 @@ bool CFrameToolsEngine::CreateFragmentToolBar(const std::wstring& name,
     bar->SetBarID(barId);
     bar->EnableDocking(kDockAnywhere);
     for (UINT id : ids)
-        if (CXTPControl* control = CDVUserCommand::CreateControl(commands->Find(id), false, bars))
+        if (CXTPControl* control = CDVUserCommand::CreateControl(commands->Find(id), false, bars)) {
+            // A drawing that gives no picture is shown by its name, never as an empty button.
+            if (bars->GetImageManager() == nullptr || bars->GetImageManager()->Lookup(id) == nullptr)
+                control->SetStyle(xtpButtonCaption);
             bar->GetControls()->Add(control, static_cast<int>(id));
+        }
     bar->SetVisible(TRUE);
+    frame->RecalcLayout();
     if (CWnd* site = bars->GetSite())
         site->SendMessage(kToolBarAddedMessage, 0, reinterpret_cast<LPARAM>(bar));
     return true;

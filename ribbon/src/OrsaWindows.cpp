@@ -5,6 +5,8 @@
 #include "ribbon/FrameToolsEngine.h"
 #include "ribbon/OrsaFrame.h"
 
+#include "DVPDMProxy/WorkMix.h"
+#include "DravikKernel/Settings.h"
 #include "DravikUI/GenericMainFrame.h"
 #include "XTToolkitPro.h"
 
@@ -32,6 +34,9 @@ constexpr std::array<PdmPaneRow, 7> kOrsaPanes{{
 
 constexpr int kAssemblyPane = 1019;
 constexpr std::uint32_t kAssemblyBit = 2;
+constexpr int kFavouritesPane = 1014;
+constexpr int kConfigurationSettingsPane = 1033;
+constexpr std::uint64_t kConfigurationSettingsVersion = 0x11000000000000;
 
 // Which PDM panes are shown now, whatever frame shows them.
 std::uint32_t g_shownPdmPanes = 0;
@@ -40,7 +45,10 @@ std::uint32_t g_shownPdmPanes = 0;
 
 void CFrameToolsEngine::ShowOrsaWindows(bool show) {
     Dravik::UI::GenericMainFrame* frame = GetMainFrame();
-    Dravik::UI::DockingPaneManager* panes = frame != nullptr ? frame->GetDockingPaneManager() : nullptr;
+    if (frame == nullptr)
+        return;
+    ShowOrsaCommands(show);
+    Dravik::UI::DockingPaneManager* panes = frame->GetDockingPaneManager();
     if (panes == nullptr)
         return;
     FrameToolsApplication* app = FrameToolsApplication::Instance();
@@ -48,6 +56,12 @@ void CFrameToolsEngine::ShowOrsaWindows(bool show) {
     for (size_t k = 0; k < kOrsaPanes.size(); ++k)
         windows[k] =
             app != nullptr ? dynamic_cast<COrsaFrame*>((app->*kOrsaPanes[k].window)(false, show)) : nullptr;
+    auto* assembly =
+        app != nullptr ? dynamic_cast<COrsaFrame*>(app->GetOrsaAssemblyWindow(false, show)) : nullptr;
+    const auto close = [panes](int paneId) {
+        if (CXTPDockingPane* pane = panes->FindPane(paneId))
+            panes->ClosePane(pane);
+    };
 
     if (!show) {
         if (app != nullptr)
@@ -55,33 +69,59 @@ void CFrameToolsEngine::ShowOrsaWindows(bool show) {
         for (COrsaFrame* window : windows)
             if (window != nullptr)
                 window->Disconnect();
+        if (assembly != nullptr)
+            assembly->Disconnect();
         for (int id : {1015, 1014, 1033, 1013, 1012, kAssemblyPane, 1027, 1040})
-            if (CXTPDockingPane* pane = panes->FindPane(id))
-                panes->ClosePane(pane);
+            close(id);
         g_shownPdmPanes = 0;
-        return;
+    } else {
+        for (COrsaFrame* window : windows)
+            if (window != nullptr)
+                window->Reconnect();
+        if (assembly != nullptr)
+            assembly->Reconnect();
+        // A system from this version on keeps configuration settings where older ones keep
+        // favourites: one of the two panes is there, never both.
+        const bool configurationSettings =
+            DVPDMWorkMix::Instance().GetVersion() >= kConfigurationSettingsVersion;
+        for (size_t k = 0; k < kOrsaPanes.size(); ++k)
+            if ((kOrsaPanes[k].paneId == kFavouritesPane && configurationSettings) ||
+                (kOrsaPanes[k].paneId == kConfigurationSettingsPane && !configurationSettings))
+                windows[k] = nullptr;
+        if (app != nullptr)
+            app->RefreshAllWorkmixPages();
+        const std::uint32_t wanted = GetOrsaPaneMask();
+        const auto follow = [&](int paneId, std::uint32_t bit, bool there) {
+            if (!there) {
+                close(paneId);
+                g_shownPdmPanes &= ~bit;
+            } else if ((wanted & bit) != 0 && (g_shownPdmPanes & bit) == 0) {
+                if (panes->FindPane(paneId) != nullptr)
+                    panes->ShowPane(paneId, FALSE);
+                g_shownPdmPanes |= bit;
+            }
+        };
+        for (size_t k = 0; k < kOrsaPanes.size(); ++k)
+            follow(kOrsaPanes[k].paneId, kOrsaPanes[k].bit,
+                   windows[k] != nullptr && windows[k]->IsAvailable());
+        // The assembly pane shows only once its window has contents to show.
+        if (assembly != nullptr && assembly->GetHostedWindow() != nullptr && (wanted & kAssemblyBit) != 0)
+            follow(kAssemblyPane, kAssemblyBit, true);
+        else
+            follow(kAssemblyPane, kAssemblyBit, false);
     }
 
-    for (COrsaFrame* window : windows)
-        if (window != nullptr)
-            window->Reconnect();
-    if (app != nullptr)
-        app->RefreshAllWorkmixPages();
-    const std::uint32_t wanted = GetOrsaPaneMask();
-    for (size_t k = 0; k < kOrsaPanes.size(); ++k) {
-        const PdmPaneRow& row = kOrsaPanes[k];
-        if (windows[k] == nullptr || !windows[k]->IsAvailable()) {
-            if (CXTPDockingPane* pane = panes->FindPane(row.paneId))
-                panes->ClosePane(pane);
-            g_shownPdmPanes &= ~row.bit;
-        } else if ((wanted & row.bit) != 0 && (g_shownPdmPanes & row.bit) == 0) {
-            if (panes->FindPane(row.paneId) != nullptr)
-                panes->ShowPane(row.paneId, FALSE);
-            g_shownPdmPanes |= row.bit;
-        }
+    // The materials pane shows what the PDM system offers: it is drawn again whenever the
+    // connection's state differs from the one last applied, which the settings keep.
+    NativeSettings::Settings& settings = GetSettings();
+    if (show != (settings.orsaWindowsShown != 0)) {
+        if (CWnd* materials = app != nullptr ? app->GetMaterialWindow(false) : nullptr;
+            materials != nullptr && ::IsWindow(materials->GetSafeHwnd()))
+            materials->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+        settings.orsaWindowsShown = show ? 1 : 0;
     }
-    // The assembly pane has no contents of its own yet, so it stays closed.
-    if (CXTPDockingPane* pane = panes->FindPane(kAssemblyPane))
-        panes->ClosePane(pane);
-    g_shownPdmPanes &= ~kAssemblyBit;
+}
+
+std::uint32_t CFrameToolsEngine::GetShownOrsaPanes() {
+    return g_shownPdmPanes;
 }

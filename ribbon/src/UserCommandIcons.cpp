@@ -2,6 +2,7 @@
 #include "ribbon/UserCommands.h"
 
 #include "DravikKernel/KernelServices.h"
+#include "DravikKernel/StorageRef.h"
 #include "DravikUI/GenericMainFrame.h"
 #include "DravikUI/MainFrame.h"
 #include "DravikUI/PopupControls.h"
@@ -9,22 +10,6 @@
 #include "XTToolkitPro.h"
 #include "win/system/file.h"
 #include "win/system/shell.h"
-
-#include <cwctype>
-
-namespace {
-
-bool endsWithNoCase(const std::wstring& text, const wchar_t* suffix) {
-    const std::wstring end(suffix);
-    if (text.size() < end.size())
-        return false;
-    for (size_t k = 0; k < end.size(); ++k)
-        if (static_cast<wchar_t>(std::towlower(text[text.size() - end.size() + k])) != end[k])
-            return false;
-    return true;
-}
-
-} // namespace
 
 std::wstring GetUserIconFile(const std::wstring& icon) {
     if (icon.empty())
@@ -39,12 +24,14 @@ std::wstring GetUserIconFile(const std::wstring& icon) {
 void UpdateUserCommandIcon(const CDVUserCommand& command) {
     const std::wstring file = GetUserIconFile(command.Icon);
     if (!file.empty()) {
-        const DWORD attributes = GetFileAttributesW(file.c_str());
-        if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+        StorageRef storage;
+        const HRESULT opened = storage.open(file.c_str(), StorageRef::kRead);
+        if (opened == STG_E_FILENOTFOUND || opened == STG_E_PATHNOTFOUND)
             return; // a missing file leaves every frame's icon as it is
-        // A drawing carries its pictures inside; none of them can be read here, which leaves
-        // the frames' icons as they are, as a drawing without icons would.
-        if (endsWithNoCase(file, L".grb") || endsWithNoCase(file, L".grs"))
+        // A document gives the pictures it carries; this kernel's documents carry none, which
+        // leaves the frames' icons as they are, as a document without icons would. Any other
+        // file is taken as an icon file.
+        if (SUCCEEDED(opened))
             return;
     }
     for (CFrameWnd* frame = Dravik::UI::GetFirstMainFrame(); frame != nullptr;

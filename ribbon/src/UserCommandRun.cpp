@@ -116,21 +116,12 @@ bool CDVExternalAppUserCommand::Execute() {
         frame->EnableWindow(FALSE);
     bool result = true;
     for (;;) {
-        DWORD code = 0;
-        if (!GetExitCodeProcess(process.hProcess, &code)) {
-            result = false;
-            break;
-        }
-        if (code != kStillActive)
-            break;
-        // Sleeps until the program ends or a message comes; the messages keep the other windows
-        // alive while the frame waits.
-        MsgWaitForMultipleObjects(1, &process.hProcess, FALSE, INFINITE, QS_ALLINPUT);
+        // The messages that came first: a quit among them ends the wait at once, and is posted
+        // again so that the program's own loop sees it and ends.
         MSG msg;
         bool quit = false;
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        while (!quit && PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
             if (msg.message == WM_QUIT) {
-                // The program is ending: the outer loop must see the quit too.
                 PostQuitMessage(static_cast<int>(msg.wParam));
                 quit = true;
                 break;
@@ -138,10 +129,17 @@ bool CDVExternalAppUserCommand::Execute() {
             TranslateMessage(&msg);
             DispatchMessageW(&msg);
         }
-        if (quit) {
+        DWORD code = 0;
+        if (quit || !GetExitCodeProcess(process.hProcess, &code)) {
             result = false;
             break;
         }
+        if (code != kStillActive)
+            break;
+        // Sleeps until the program ends or a message is there. Messages already in the queue
+        // count too: a message a dispatch above left behind would otherwise be slept over until
+        // the program ends.
+        MsgWaitForMultipleObjectsEx(1, &process.hProcess, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
     }
     if (frame != nullptr)
         frame->EnableWindow(TRUE);

@@ -3,11 +3,14 @@
 #include "ribbon/UserCommandFile.h"
 #include "ribbon/UserCommands.h"
 
+#include "Compression/FileReadStream.h"
 #include "Compression/FileWriteStream.h"
-#include "Compression/SimpleFile.h"
 #include "DVTextCore/I18n.h"
+#include "DravikKernel/DVFileDialog.h"
 #include "DravikKernel/GlobalContainer.h"
+#include "DravikKernel/IconFile.h"
 #include "DravikKernel/KernelServices.h"
+#include "DravikKernel/UIModuleProxy.h"
 #include "DravikUI/MainFrame.h"
 #include "DravikUI/Windows.h"
 #include "XTToolkitPro.h"
@@ -79,6 +82,9 @@ struct Kind {
 };
 const Kind kKinds[] = {{1, 41694}, {2, 41695}, {3, 41696}, {4, 41697}, {5, 41698}, {6, 41967}, {7, 0}};
 constexpr UINT kNewCommandPrompt = 41699;
+// The preview shows the icon at 32 pixels, from a frame of at least 16.
+constexpr int kSmallestPreview = 16;
+constexpr int kPreviewSize = 32;
 
 std::wstring kindName(const Kind& kind) {
     return kind.stringId != 0 ? DVLoadString(kind.stringId)
@@ -258,8 +264,9 @@ void CDVUserToolsPage::UpdateIconPreview(bool redraw) {
     const std::wstring file = GetUserIconFile(command->Icon);
     if (file.empty())
         return;
-    m_previewIcon =
-        static_cast<HICON>(::LoadImageW(nullptr, file.c_str(), IMAGE_ICON, 32, 32, LR_LOADFROMFILE));
+    dvio::FileReadStream stream(file, dvio::FileReadStream::kShareWrite);
+    if (stream.IsOpen())
+        m_previewIcon = LoadIconFromFile(stream, kSmallestPreview, kPreviewSize);
     if (m_previewIcon != nullptr && preview != nullptr)
         ::SendMessageW(preview, STM_SETICON, reinterpret_cast<WPARAM>(m_previewIcon), 0);
 }
@@ -353,12 +360,14 @@ void CDVUserToolsPage::SetSelectedIcon(const std::wstring& icon) {
 void CDVUserToolsPage::OnBrowseIcon() {
     if (GetSelectedCommand() == nullptr)
         return;
-    const std::wstring filter = DVLoadString(40728) + L"|";
-    CFileDialog dialog(TRUE, L"ico", nullptr, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST | OFN_EXPLORER,
-                       filter.c_str(), this);
-    if (dialog.DoModal() != IDOK)
+    FileDialogInfo description;
+    description.open = true;
+    description.defaultExtension = L"ico";
+    description.filter = DVLoadString(40728) + L"|";
+    description.flags = OFN_HIDEREADONLY | OFN_FILEMUSTEXIST | OFN_EXPLORER;
+    const std::wstring path = UIModuleProxy::Instance().SelectFile(description, this);
+    if (path.empty())
         return;
-    const std::wstring path = dialog.GetPathName().GetString();
     m_filling = true;
     SetDlgItemText(kIconBox, path.c_str());
     m_filling = false;
@@ -446,13 +455,8 @@ bool CDVUserToolsPage::ImportFrom(const std::wstring& path) {
         return false;
     bool read = false;
     {
-        dvio::SimpleFile file(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-        try {
-            read = file.IsOpen() && ReadUserCommandFile(*m_commands, file, *m_kinds);
-        } catch (const std::exception&) {
-            read = false;
-        }
+        dvio::FileReadStream file(path, dvio::FileReadStream::kShareWrite);
+        read = file.IsOpen() && ReadUserCommandFile(*m_commands, file, *m_kinds);
     }
     if (!read) {
         tell(Dravik::I18n::FormatTranslation("user_commands.import_failed", path.c_str()));

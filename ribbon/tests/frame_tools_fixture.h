@@ -118,6 +118,9 @@ public:
 
     CWnd* GetDockingPaneWindow(CXTPDockingPane* pane) override;
     int GetActiveCommandId() const override { return activeCommand; }
+    // Whether the frame's command bars count as the program's own, which library bars need.
+    bool programCommandBars = true;
+    bool HasProgramCommandBars() const override { return programCommandBars; }
 
     // The frameless bars that take the auto-menu icon size, as a test makes them.
     Dravik::UI::FramelessToolBar* framelessAutoMenu = nullptr;

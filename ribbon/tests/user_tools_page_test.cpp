@@ -25,6 +25,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <set>
 #include <string>
@@ -198,6 +199,34 @@ TEST_F(UserToolsPageTest, TheListShowsEveryCommandAndTheFieldsAndIconOfTheSelect
     EXPECT_EQ(textOf(Page::kIconBox), third->Icon);
     EXPECT_NE(page_->GetPreviewIcon(), nullptr);
     EXPECT_TRUE(pal::test::keepSnapshot(page_->m_hWnd, "user-tools-dialog-three-commands"));
+}
+
+// The frames' picture of a command follows its Icon: an icon file gives it, nothing takes it away,
+// and a missing file or a document that carries no picture leaves the one there.
+TEST_F(UserToolsPageTest, TheFramesPictureOfACommandFollowsItsIcon) {
+    std::filesystem::copy_file(binDir() / "Samples" / "sample-a3.grb", root() / "plan.grb");
+    std::ofstream(root() / "named.grb") << "not a drawing";
+    CDVUserCommand* command = add(3, L"Bracket", L"run.ico");
+    ASSERT_NE(command, nullptr);
+    CXTPImageManager* images = frame_->GetCommandBars()->GetImageManager();
+    ASSERT_NE(images->Lookup(command->id), nullptr) << "added with its icon";
+    const struct {
+        const char* name;
+        std::wstring icon;
+        bool pictured;
+    } cases[] = {
+        {"a missing file", L"missing.ico", true},
+        {"a drawing", file("plan.grb"), true},
+        {"nothing", L"", false},
+        {"an icon file", L"stop.ico", true},
+        {"another file with a drawing's name", file("named.grb"), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        command->Icon = c.icon;
+        UpdateUserCommandIcon(*command);
+        EXPECT_EQ(images->Lookup(command->id) != nullptr, c.pictured);
+    }
 }
 
 TEST_F(UserToolsPageTest, EditsOfTheFieldsChangeTheSelectedCommandAtOnce) {

@@ -312,7 +312,8 @@ public:
 
     void OnChangeActiveMainFrame(Dravik::UI::MainFrame* newFrame) override;
     void ShowToolbar(UINT id, bool show);
-    void ShowOrsaCommands(bool show);
+    // The PDM commands of the menu bar and the ribbon shown or hidden; the frame tools ask it too.
+    void ShowOrsaCommands(bool show) override;
     // Shown while the settings name a PDM system and its work mix is enabled, else hidden.
     void ShowOrsaCommandsAsThePdmWorks();
     void UpdateOrsaControls();

@@ -180,6 +180,23 @@ std::wstring OpenVault() {
 
 } // namespace dvpdm::detail
 
+std::uint64_t DVPDMWorkMix::GetVersion() const {
+    if (!IsEnabled())
+        return 0;
+    const std::vector<std::wstring> lines = dvpdm::controlLines("version");
+    if (lines.empty())
+        return 0;
+    // Hexadecimal, as the system writes its versions, with or without "0x"; anything else is no
+    // version at all.
+    std::wstring text = lines.front();
+    if (text.size() > 2 && text[0] == L'0' && (text[1] == L'x' || text[1] == L'X'))
+        text.erase(0, 2);
+    if (text.empty() || text.size() > 16 ||
+        text.find_first_not_of(L"0123456789abcdefABCDEF") != std::wstring::npos)
+        return 0;
+    return std::stoull(text, nullptr, 16);
+}
+
 void DVPDMProxy::AddRef(DVPDMRefObject* object) {
     if (object != nullptr)
         object->refs_.fetch_add(1);

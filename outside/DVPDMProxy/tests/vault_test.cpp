@@ -103,6 +103,33 @@ TEST_F(Vault, ConnectsOnlyToAVaultFolderThatExistsAndReportsItsName) {
     workMix.SetConnectionListener(nullptr);
 }
 
+TEST_F(Vault, TheVersionIsTheControlFilesNumberWhileConnected) {
+    DVPDMWorkMix& workMix = DVPDMWorkMix::Instance();
+    put(".pdm/placeholder");
+    const struct {
+        const char* file; // null: no version file
+        std::uint64_t version;
+    } cases[] = {
+        {nullptr, 0},
+        {"11000000000000\n", 0x11000000000000},
+        {"0x10FFFFFFFFFFFF\r\n", 0x10FFFFFFFFFFFF},
+        {"\n\n0X2a\n", 0x2a},
+        {"eleven\n", 0},
+        {"0x\n", 0},
+        {"12345678901234567\n", 0}, // more digits than the number holds
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file != nullptr ? c.file : "none");
+        fs::remove(vault() / ".pdm/version");
+        if (c.file != nullptr)
+            put(".pdm/version", c.file);
+        EXPECT_EQ(workMix.GetVersion(), 0u) << "not connected";
+        ASSERT_TRUE(workMix.Connect(1, L""));
+        EXPECT_EQ(workMix.GetVersion(), c.version);
+        workMix.Disconnect();
+    }
+}
+
 TEST_F(Vault, AVaultFolderThatGoesEndsTheConnectionAtTheNextIdleCallAndIsToldOnce) {
     smallVault();
     DVPDMWorkMix& workMix = DVPDMWorkMix::Instance();

@@ -1,5 +1,6 @@
 #include "DravikKernel/UIModuleProxy.h"
 #include "DravikKernel/CommandCatalogue.h"
+#include "DravikKernel/DVFileDialog.h"
 #include "DravikKernel/DocTemplate.h"
 #include "DravikKernel/UIModule.h"
 
@@ -401,3 +402,8 @@ FakeActiveMainFrameManager::~FakeActiveMainFrameManager() {
 }
 
 } // namespace UIModule
+
+std::wstring UIModuleProxy::SelectFile(const FileDialogInfo& description, CWnd* parent) const {
+    CDVFileDialog dialog(description, parent);
+    return dialog.DoModal() == IDOK ? std::wstring(dialog.GetPathName().GetString()) : std::wstring();
+}

@@ -1,5 +1,6 @@
 // The proxy's own rules: which frame is active, and what it asks the installed UI module.
 #include "DravikKernel/Commands.h"
+#include "DravikKernel/DVFileDialog.h"
 #include "DravikKernel/GlobalContainer.h"
 #include "DravikKernel/UIModule.h"
 #include "DravikKernel/UIModuleProxy.h"
@@ -221,6 +222,24 @@ TEST_F(UIModuleProxyTest, TheCommandTablesVersionMovesWithEveryChangeOfCommandsO
     EXPECT_FALSE(changed()) << "unregistering an unknown id";
     dvkernel::test::reset();
     EXPECT_TRUE(changed());
+}
+
+} // namespace
+
+namespace {
+
+// The file chooser hands back the file a person picks, and nothing when the dialog is cancelled.
+TEST_F(UIModuleProxyTest, TheFileChooserAnswersThePickedFileOrNothing) {
+    writeFile("drive_c/icons/run.ico", "icon");
+    FileDialogInfo description;
+    description.open = true;
+    description.defaultExtension = L"ico";
+    description.filter = L"Icons (*.ico)|*.ico||";
+    description.flags = OFN_HIDEREADONLY | OFN_FILEMUSTEXIST;
+    answer(L"C:\\icons\\run.ico");
+    EXPECT_EQ(UIModuleProxy::Instance().SelectFile(description, nullptr), L"C:\\icons\\run.ico");
+    answer(IDCANCEL);
+    EXPECT_EQ(UIModuleProxy::Instance().SelectFile(description, nullptr), L"");
 }
 
 } // namespace

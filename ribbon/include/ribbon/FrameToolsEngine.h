@@ -145,8 +145,14 @@ public:
     // The default bar 1063, 1065, 1070 or 1071; null for other ids or before it was made.
     CXTPToolBar* GetRememberedToolBar(UINT barId) const;
 
-    // The frame's PDM panes shown (as recorded open) or closed with the PDM connection.
+    // The frame's PDM panes shown (as recorded open) or closed with the PDM connection. The
+    // frame's PDM commands follow, and the favourites or the configuration-settings pane is
+    // left out by the system's version.
     void ShowOrsaWindows(bool show);
+    // The frame shows or hides its PDM commands; nothing by default.
+    virtual void ShowOrsaCommands(bool show) {}
+    // Which PDM panes are shown now, whatever frame shows them (the bits of GetOrsaPaneMask).
+    static std::uint32_t GetShownOrsaPanes();
     // Which PDM panes the frame keeps open while connected (bit 1 archives, 2 assembly, 4
     // desktop, 8 favourites, 16 search, 32 mail, 64 configuration settings, 128 library
     // elements).

@@ -5,6 +5,7 @@
 #include "pal/visibility.h"
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -79,6 +80,9 @@ public:
     DVPDMExplorerSource* GetExplorerSource(DVPDMExplorerKind kind) const;
     // The name the connection reports for itself; empty while there is none.
     std::wstring OrsaInfo() const;
+    // The version the connected system reports (from 0x11000000000000 on, a system with
+    // configuration settings in place of favourites); 0 while not connected or not reported.
+    std::uint64_t GetVersion() const;
 
     // What the work mix remembers of files is forgotten, so the next look-up asks the system.
     void ResetCacheFor(const std::wstring& path);

@@ -6,6 +6,7 @@
 
 #include "pal/visibility.h"
 
+#include <cstdint>
 #include <map>
 #include <string>
 
@@ -67,6 +68,8 @@ struct Settings {
     // The docking panes cannot be moved.
     bool lockDockingPanes = false;
     std::wstring pdmText; // the PDM system the settings name; empty when they name none
+    // Whether the PDM panes were last shown (1) or hidden (0), as the frames last applied it.
+    std::uint8_t orsaWindowsShown = 0;
     // The page the PDM system shows in a document tab while connected; empty: none.
     std::wstring workmixPageName = L"Start";
     // Who uses the program, as the person entered it.

@@ -25,6 +25,7 @@ struct CRuntimeClass;
 class CXTPCommandBars;
 class CXTPRibbonBar;
 class StatusLineProxy;
+struct FileDialogInfo;
 
 // The analysis ribbon an element of the ribbon belongs to; below 1 it belongs to every one.
 using AnalysisRibbonId = int;
@@ -119,6 +120,10 @@ public:
     std::optional<CommandStrings> GetCommandStrings(unsigned id) const;
     // Replaces the texts of a command for the rest of the session.
     void SetCommandStrings(unsigned id, const CommandStrings& strings);
+
+    // The file a person chooses in the file dialog the description makes, over `parent`; empty
+    // when the dialog is cancelled.
+    std::wstring SelectFile(const FileDialogInfo& description, CWnd* parent) const;
 
     // The UI module installs itself; null uninstalls. The proxy does not own it.
     void SetModule(Module* module);
