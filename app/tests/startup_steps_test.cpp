@@ -808,7 +808,7 @@ TEST_F(StartupSteps, TheIdleTimeShowsThePopupToolbarForASelectionInAViewThatIsNo
         } else {
             view->ClearSelection();
         }
-        ::SetFocus(c.focused ? view->m_hWnd : frame->m_hWnd);
+        ::SetFocus(c.focused ? view->m_hWnd : nullptr);
         if (c.inCommand) {
             ASSERT_TRUE(document->BeginCommand(L"Line"));
         }
