@@ -5,6 +5,7 @@
 #include "DravikKernel/Document.h"
 #include "DravikKernel/DravikServerAppProxy.h"
 #include "DravikKernel/EditionModuleProxies.h"
+#include "DravikKernel/ModuleProxies.h"
 #include "DravikKernel/SystemPanelValues.h"
 #include "DravikUI/ErrorWindowBase.h"
 #include "docbrowser/Clipart.h"
@@ -47,6 +48,22 @@ void resetSystemPanel(Dravik::DVDocument* container) {
     set_syspanel_int(container, 911, 0);
     set_syspanel_intvar(container, 907, 0, -1);
     set_syspanel_intvar(container, 909, 0, -1);
+}
+
+bool hasAnnotatePanel(const CWnd* form) {
+    return ::GetDlgItem(form->m_hWnd, kAnnotatePanelChild) != nullptr;
+}
+
+// A 3D model worked in its first mode, with no command running, gets the annotate module's
+// panel on the property form, once.
+void offerAnnotatePanel(CWnd* form, CDvw32Doc* document) {
+    if (form == nullptr || form->m_hWnd == nullptr || hasAnnotatePanel(form))
+        return;
+    const Dravik::DV3DContainer* model = document->Cont3D();
+    if (model == nullptr || model->GetMode() != 1 || document->IsInCommand())
+        return;
+    if (AnnotateModuleProxy* annotate = AnnotateModuleProxy::Instance())
+        annotate->ShowPanel(form, document);
 }
 
 } // namespace
@@ -95,8 +112,11 @@ void CDvw32App::SetActiveDocument(CDvw32Doc* document) {
         if (auto* errors = dynamic_cast<dvapp::ErrorWindow*>(GetErrorWindow(false)))
             errors->ShowActiveDocumentErrors();
         DVDocRegenContext regenerate(document);
-        if (!inPlace && !document->IsInCommand() && CDVCom_Is3D::AsksToResetDrawingControls())
-            resetSystemPanel(document->Cont2D());
+        if (!inPlace) {
+            offerAnnotatePanel(GetPropertiesWindow(false), document);
+            if (!document->IsInCommand() && CDVCom_Is3D::AsksToResetDrawingControls())
+                resetSystemPanel(document->Cont2D());
+        }
     } else {
         if (auto* errors = dynamic_cast<Dravik::UI::ErrorWindowBase*>(GetErrorWindow(false)))
             errors->SetActiveWnd(nullptr);

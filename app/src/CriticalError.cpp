@@ -58,11 +58,23 @@ void hideWithChildren(HWND window) {
             hideWithChildren(child);
 }
 
+// A process as the copy it starts names it: its number and, after a colon, when it was created.
+// A number alone is not enough: once the process has gone, another may take its number before
+// the copy looks, and the copy would wait for that one instead.
+std::wstring processTag(HANDLE process, DWORD pid) {
+    FILETIME created{}, exited{}, kernel{}, user{};
+    if (!GetProcessTimes(process, &created, &exited, &kernel, &user))
+        return std::to_wstring(pid);
+    const unsigned long long start =
+        (static_cast<unsigned long long>(created.dwHighDateTime) << 32) | created.dwLowDateTime;
+    return std::to_wstring(pid) + L":" + std::to_wstring(start);
+}
+
 // Starts the program with a command line; the new copy waits for this process to end before it
 // reads anything this one may still save. False (the last error kept) when it did not start.
 bool startCopy(const std::wstring& program, std::wstring commandLine, const STARTUPINFOW* startup,
                DWORD& error, DWORD& pid) {
-    const std::wstring self = std::to_wstring(GetCurrentProcessId());
+    const std::wstring self = processTag(GetCurrentProcess(), GetCurrentProcessId());
     SetEnvironmentVariableW(kRestartingProcess, self.c_str());
     STARTUPINFOW info{};
     info.cb = sizeof info;
@@ -248,16 +260,22 @@ void CDvw32App::Restart(bool keepState) {
 }
 
 void CDvw32App::WaitForRestartingProcess() {
-    wchar_t value[32] = {};
-    if (GetEnvironmentVariableW(kRestartingProcess, value, 32) == 0)
+    wchar_t value[64] = {};
+    if (GetEnvironmentVariableW(kRestartingProcess, value, 64) == 0)
         return;
     SetEnvironmentVariableW(kRestartingProcess, nullptr);
     const DWORD pid = static_cast<DWORD>(std::wcstoul(value, nullptr, 10));
     if (pid == 0 || pid == GetCurrentProcessId())
         return;
-    HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, pid);
+    HANDLE process = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid);
     if (process == nullptr)
         return; // already gone
+    if (std::wcschr(value, L':') != nullptr && processTag(process, pid) != value) {
+        DVLog_Write(DVLogProgress, "The restarting process %u has ended; its number names another now",
+                    static_cast<unsigned>(pid));
+        CloseHandle(process);
+        return;
+    }
     if (WaitForSingleObject(process, kRestartWaitMs) != WAIT_OBJECT_0)
         DVLog_Write(DVLogWarning, "The restarting process %u did not end in time",
                     static_cast<unsigned>(pid));

@@ -604,14 +604,16 @@ void CDvw32App::OnApplicationEvent(int event, ApplicationEventArgs& args) {
     CDvw32Doc* document = args.Document;
     if (document->IsInCommand())
         return;
-    // The document's active view, or the drawing view inside it when that view holds tabs.
-    auto* view = dynamic_cast<CDVView*>(document->GetActiveView());
-    if (view == nullptr) {
-        CDVView* active = DVGetActiveView();
-        view = active != nullptr && active->GetDvwDocument() == document ? active : nullptr;
-    }
-    if (view != nullptr && view->IsShowPopupToolbar())
+    if (CDVView* view = PopupToolbarViewOf(document); view != nullptr && view->IsShowPopupToolbar())
         m_pendingPopupToolbarDocument = document;
+}
+
+CDVView* CDvw32App::PopupToolbarViewOf(CDvw32Doc* document) {
+    // The document's active view, or the drawing view inside it when that view holds tabs.
+    if (auto* view = dynamic_cast<CDVView*>(document->GetActiveView()))
+        return view;
+    CDVView* active = DVGetActiveView();
+    return active != nullptr && active->GetDvwDocument() == document ? active : nullptr;
 }
 
 // Utilities --------------------------------------------------------------------------------

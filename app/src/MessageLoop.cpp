@@ -5,6 +5,8 @@
 #include "app/DravikApp.h"
 #include "app/ErrorWindow.h"
 #include "app/GenerateDumpFileAppContext.h"
+#include "app/PaneWindowSlots.h"
+#include "app/StructurePanes.h"
 #include "app/TutorialDocument.h"
 
 #include "DVDiagnostics/NotBuiltYet.h"
@@ -15,7 +17,10 @@
 #include "DravikKernel/GlobalContainer.h"
 #include "DravikKernel/KernelRuntime.h"
 #include "DravikKernel/UIModuleProxy.h"
+#include "DravikKernel/View.h"
+#include "DravikUI/PaneControlSites.h"
 #include "DravikUI/PopupToolBar.h"
+#include "ribbon/PopupToolBarSets.h"
 #include "techreq/TechRequirementWindow.h"
 #include "xtp/ReportControl.h"
 
@@ -28,6 +33,9 @@ namespace {
 constexpr UINT_PTR kQuietTimer = 113341;
 
 constexpr UINT kKeyActionKind = 1;
+
+constexpr int kModelElementsPane = 1022;
+constexpr int kAssemblyStructurePane = 1023;
 
 bool isDown(int virtualKey) {
     return (GetKeyState(virtualKey) & 0x8000) != 0;
@@ -154,21 +162,30 @@ BOOL CDvw32App::OnIdle(LONG lCount) {
 }
 
 void CDvw32App::RunPaneIdleUpdates() {
-    // The properties, error, product-structure, model-elements, assembly-structure, quality,
-    // background-tasks and layers windows and the model tree, in this order, once each has
-    // its idle update.
+    // The panes catch up in a fixed order, and only those whose window exists: an idle pass
+    // makes no pane. The properties, quality, background-tasks and layers panes and the model
+    // tree have no content of their own in this program yet.
     if (auto* errors = dynamic_cast<dvapp::ErrorWindow*>(GetErrorWindow(false)))
         errors->OnIdleUpdate();
-    DV_NOT_BUILT_YET("OnIdle: the pane windows' idle updates");
+    if (auto* structure = dynamic_cast<CProductStructWnd*>(GetProductStructureWindow(false)))
+        structure->OnIdle();
+    if (dynamic_cast<CModelElementsListWnd*>(m_paneWindows->Get(kModelElementsPane, false)) != nullptr)
+        CModelElementsList::Instance().UpdateIfDirty();
+    if (dynamic_cast<AssemblyStructureWindow*>(m_paneWindows->Get(kAssemblyStructurePane, false)) != nullptr)
+        Dravik::UI::AssemblyStructureControlSite::Instance().UpdateIfDirty();
+    DV_NOT_BUILT_YET("OnIdle: the properties, quality, background-tasks and layers panes and the model tree");
 }
 
 void CDvw32App::UpdatePopupToolbar() {
     CDvw32Doc* document = std::exchange(m_pendingPopupToolbarDocument, nullptr);
     if (document == nullptr || document != m_activeDocument || document->IsInCommand())
         return;
-    CView* view = document->GetActiveView();
-    if (view == nullptr || view->m_hWnd == nullptr || ::GetFocus() != view->m_hWnd)
+    CDVView* view = PopupToolbarViewOf(document);
+    if (view == nullptr || view->m_hWnd == nullptr || view->IsPopupToolbarSuppressed() ||
+        ::GetFocus() != view->m_hWnd)
         return;
-    // No selection is kept for a document yet, so there is nothing to show the bar for.
-    Dravik::UI::PopupToolBar::HidePopupToolBar();
+    if (view->GetSelection().empty())
+        Dravik::UI::PopupToolBar::HidePopupToolBar();
+    else
+        Dravik::UI::ShowPopupToolBar(view);
 }

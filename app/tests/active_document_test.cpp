@@ -5,6 +5,7 @@
 #include "DVDiagnostics/test/hooks.h"
 #include "DravikKernel/Document.h"
 #include "DravikKernel/EditionModuleProxies.h"
+#include "DravikKernel/ModuleProxies.h"
 #include "DravikKernel/SystemPanelValues.h"
 #include "DravikUI/DockingPane.h"
 #include "DravikUI/ErrorWindowBase.h"
@@ -280,6 +281,65 @@ TEST_F(ActiveDocument, NoneClearsTheErrorWindowAndClosesTheAnnotatePanel) {
     EXPECT_FALSE(::IsWindow(panel.m_hWnd)) << "the annotate panel closes with the last document";
     EXPECT_TRUE(::IsWindow(dialog.m_hWnd)) << "the form's other children stay";
     dialog.DestroyWindow();
+}
+
+// A 3D model in its first mode gets the annotate module's panel on the property form when it
+// becomes active; nothing else does, and the form never holds two.
+TEST_F(ActiveDocument, ANewThreeDModelInItsFirstModeGetsTheAnnotatePanelOnce) {
+    struct Case {
+        const char* name;
+        Dravik::DocumentKind kind;
+        int mode;
+        bool inCommand, moduleAttached, panelThere, editedInPlace;
+        int panels;
+    };
+    using Kind = Dravik::DocumentKind;
+    const Case cases[] = {
+        {"a part", Kind::Part3D, 1, false, true, false, false, 1},
+        {"an assembly", Kind::Assembly3D, 1, false, true, false, false, 1},
+        {"a drawing has no model", Kind::Drawing, 1, false, true, false, false, 0},
+        {"the model in another mode", Kind::Part3D, 2, false, true, false, false, 0},
+        {"a command runs", Kind::Part3D, 1, true, true, false, false, 0},
+        {"no annotate module", Kind::Part3D, 1, false, false, false, false, 0},
+        {"the form has its panel already", Kind::Part3D, 1, false, true, true, false, 1},
+        {"edited in place from the last", Kind::Part3D, 1, false, true, false, true, 0},
+    };
+    CWnd* form = app->GetPropertiesWindow(false);
+    ASSERT_TRUE(form != nullptr && form->m_hWnd != nullptr);
+    const auto panels = [&] {
+        int count = 0;
+        for (HWND child = ::GetWindow(form->m_hWnd, GW_CHILD); child != nullptr;
+             child = ::GetWindow(child, GW_HWNDNEXT))
+            count += ::GetDlgCtrlID(child) == 32 ? 1 : 0;
+        return count;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.moduleAttached)
+            AnnotateModuleProxy::Attach();
+        CDvw32Doc model;
+        model.SetKind(c.kind);
+        if (model.Cont3D() != nullptr)
+            model.Cont3D()->SetMode(c.mode);
+        if (c.inCommand)
+            model.BeginCommand(L"EXTRUDE");
+        if (c.editedInPlace)
+            model.SetEditInPlaceDocuments(&first, &model);
+        app->SetActiveDocument(&first);
+        if (c.panelThere) {
+            ASSERT_NE(::CreateWindowExW(0, L"STATIC", L"", WS_CHILD, 0, 0, 0, 0, form->m_hWnd,
+                                        reinterpret_cast<HMENU>(INT_PTR{32}), nullptr, nullptr),
+                      nullptr);
+        }
+
+        app->SetActiveDocument(&model);
+        EXPECT_EQ(panels(), c.panels);
+
+        app->SetActiveDocument(nullptr);
+        EXPECT_EQ(panels(), 0) << "the panel closes with the last document";
+        if (c.moduleAttached)
+            AnnotateModuleProxy::Detach();
+    }
 }
 
 } // namespace

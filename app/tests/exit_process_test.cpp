@@ -1,6 +1,9 @@
 // Restart and the exit save with real processes: the restarted copy reads the state the old
 // one saved, whole; a restart that cannot start leaves the program running; a kill at any
 // point of the exit save leaves every file and value as it was or as it became, never torn.
+#include "app/Dvw32App.h"
+
+#include "DVDiagnostics/DVLog.h"
 #include "pal/path.h"
 #include "pal/test/eventually.h"
 #include "pal/test/sandbox_test.h"
@@ -108,6 +111,29 @@ TEST_F(ExitProcess, TheRestartedCopyGetsTheQuotedProgramAndTheLineAndReadsTheSta
         EXPECT_EQ(lines[2], c.crashRestart);
         EXPECT_EQ(lines[3], c.recent);
     }
+}
+
+// The copy is told which process restarted it by number and creation time: when that process
+// has gone and its number names another (here the one that runs this test, which lives on), the
+// copy does not wait for it.
+TEST_F(ExitProcess, TheCopyDoesNotWaitForAnotherProcessThatTookTheRestartingOnesNumber) {
+    const DWORD other = static_cast<DWORD>(::getppid());
+    HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, other);
+    ASSERT_NE(process, nullptr);
+    FILETIME created{}, exited{}, kernel{}, user{};
+    ASSERT_TRUE(GetProcessTimes(process, &created, &exited, &kernel, &user));
+    CloseHandle(process);
+    const unsigned long long start =
+        (static_cast<unsigned long long>(created.dwHighDateTime) << 32) | created.dwLowDateTime;
+    // The restarting process began before the one that has its number now.
+    const std::wstring tag = std::to_wstring(other) + L":" + std::to_wstring(start - 10'000'000);
+    ASSERT_TRUE(SetEnvironmentVariableW(L"DV_RESTARTED_FROM", tag.c_str()));
+
+    CDvw32App::WaitForRestartingProcess();
+    EXPECT_EQ(GetEnvironmentVariableW(L"DV_RESTARTED_FROM", nullptr, 0), 0u) << "read once";
+    const std::string log = slurp(pal::path::toNative(DVLog_GetFileName()));
+    EXPECT_EQ(log.find("did not end in time"), std::string::npos) << log;
+    EXPECT_NE(log.find("its number names another now"), std::string::npos) << log;
 }
 
 // After a reset of the settings the program ends writing nothing: not its state, its settings,

@@ -210,13 +210,17 @@ TEST_F(MainInitialisation, TheMacroManagerTakesTheApplicationsConfigurationEachT
 }
 
 // The 3D module's two steps frame the start; the managed add-ons are refreshed and started in
-// both phases beside the classic ones, and told of the server mode only when it is asked for.
+// both phases beside the classic ones, and told of the server mode only when it is asked for;
+// between them the automatic menus and the system panel are put away.
 TEST_F(MainInitialisation, TheModulesAndTheManagedAddOnsTakeTheirStepsOfTheStartInOrder) {
     const std::vector<std::string> steps = {
         "CDVCom_Is3D::OnStartup()",
         "ApplicationManager::Refresh",
         "ApplicationManager::StartApplications 1 1",
         "ApplicationManager::StartApplications 0 1",
+        // The automatic menus and the system panel's set wait for a document.
+        "automenu(0)",
+        "ShowSyspanelSet(0)",
         "ApplicationManager::EnterServerMode",
         "CDVCom_Is3D::OnStartupFinished()",
     };
@@ -235,6 +239,7 @@ TEST_F(MainInitialisation, TheModulesAndTheManagedAddOnsTakeTheirStepsOfTheStart
         EXPECT_EQ(taken, expected);
         EXPECT_EQ(ApplicationManager::Get().IsInServerMode(), server);
         EXPECT_EQ(countCalls("DravikManagedUIProxy", "UpdateResourcesCulture()"), 1u);
+        EXPECT_TRUE(app->GetSaveAtExit()) << "a started program keeps its settings at its end";
         stop();
         app.reset();
         pal::test::pump();

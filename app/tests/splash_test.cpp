@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <string>
@@ -247,6 +248,60 @@ TEST_F(Splash, TheEditionsCaptionTheCountrysNoticeAndTheProductInTheTitle) {
 }
 
 // Every edition's title has the program's icon.
+// The edition's caption stands at the left of the picture; under the German setting its longer
+// captions keep to the right instead. Only the caption's band is compared, not the notice.
+TEST_F(Splash, TheEditionsCaptionKeepsLeftAndUnderTheGermanSettingRight) {
+    pal::test::setMonitors({{RECT{0, 0, 1920, 1080}, RECT{0, 0, 1920, 1040}, 96}});
+    const Country before = COUNTRY;
+    struct Reset {
+        Country country;
+        ~Reset() {
+            SetFixedEditionCode(0);
+            COUNTRY = country;
+        }
+    } reset{before};
+    const auto picture = [&](std::uint32_t edition) {
+        SetFixedEditionCode(edition);
+        startSplash(L"", true);
+        HWND splash = nullptr;
+        pal::gdi::Surface shot;
+        if (pal::test::eventually(
+                [&] { return (splash = findSplash()) != nullptr && IsWindowVisible(splash); }))
+            shot = pal::test::snapshot(splash);
+        SignalSplashClose();
+        EXPECT_TRUE(splashEnded());
+        delete thread_;
+        thread_ = nullptr;
+        return shot;
+    };
+    for (const Country country : {English, German}) {
+        SCOPED_TRACE(static_cast<int>(country));
+        COUNTRY = country;
+        const pal::gdi::Surface plain = picture(0), captioned = picture(128);
+        ASSERT_GT(plain.width(), 0);
+        ASSERT_EQ(plain.width(), captioned.width());
+        ASSERT_EQ(plain.height(), captioned.height());
+        const int width = plain.width();
+        int left = width, right = -1;
+        for (int y = 120; y < plain.height() - 150; ++y)
+            for (int x = 0; x < width; ++x)
+                if (plain.pixel(x, y) != captioned.pixel(x, y)) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+        ASSERT_GE(right, 0) << "the caption is drawn";
+        if (country == German) {
+            EXPECT_GT(right, width - 30 - 8) << "right-aligned to 30 pixels from the edge";
+            EXPECT_LE(right, width - 30 + 2);
+            EXPECT_GT(left, width / 2) << "a short caption stays at the right";
+        } else {
+            EXPECT_GE(left, 30 - 2);
+            EXPECT_LT(left, 30 + 8) << "left-aligned 30 pixels from the edge";
+            EXPECT_LT(right, width / 2);
+        }
+    }
+}
+
 TEST_F(Splash, EveryEditionsTitleHasTheProgramsIcon) {
     for (const UINT title : {2u, 3u, 5u, 9u, 10u, 11u, 12u, 15u, 16u}) {
         EXPECT_NE(LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(title)), nullptr) << title;

@@ -23,11 +23,13 @@
 #include "DravikKernel/View.h"
 #include "DravikManagedUIProxy/NewDocumentDialog.h"
 #include "DravikUI/ImageManager.h"
+#include "DravikUI/PopupToolBar.h"
 #include "DravikUI/detail/module.h"
 #include "app/CommandHandlers.h"
 #include "app/DocumentOpening.h"
 #include "app/RecentFileList.h"
 #include "app/ServerAppProxy.h"
+#include "frame/MainFrame.h"
 #include "pal/test/snapshot.h"
 #include "pal/text.h"
 #include "ribbon/ApplicationMode.h"
@@ -746,11 +748,80 @@ TEST_F(StartupSteps, ThePopupToolbarEventRecordsTheActiveDocumentWhoseViewWantsI
         if (c.inCommand) {
             ASSERT_TRUE(document->BeginCommand(L"Line"));
         }
+        // The selection made above raised the event already; the one below alone is weighed.
+        app->SetPendingPopupToolbarDocument(nullptr);
         ApplicationEventManager::runEvent(kPopupToolbarEvent, ApplicationEventArgs(document, c.flags));
         EXPECT_EQ(app->GetPendingPopupToolbarDocument(), c.recorded ? document : nullptr);
         if (c.inCommand)
             document->EndCommand();
     }
+}
+
+// A click that selects in the drawing records the document; the next idle time shows the main
+// window's pop-up tool bar with the buttons for the selection, or hides it when the view is
+// switched off, lost the keyboard, runs a command or selects nothing, and takes the record.
+TEST_F(StartupSteps, TheIdleTimeShowsThePopupToolbarForASelectionInAViewThatIsNotSuppressed) {
+    ASSERT_TRUE(start<WithActiveDocument>({copySample("popup.grb")}));
+    auto& owner = static_cast<WithActiveDocument&>(*app);
+    const auto documents = DocumentManager::Instance().GetDocuments();
+    ASSERT_EQ(documents.size(), 1u);
+    CDvw32Doc* document = documents.front();
+    auto* view = dynamic_cast<CDVView*>(document->GetActiveView());
+    if (view == nullptr)
+        view = DVGetActiveView();
+    ASSERT_NE(view, nullptr);
+    ASSERT_FALSE(document->Cont2D()->GetElements().empty());
+    owner.SetActive(document);
+    CMainFrame* frame = GetMainFrame();
+    ASSERT_NE(frame, nullptr);
+    Dravik::UI::PopupToolBar* bar = frame->GetPopupToolbar();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(frame->GetPopupToolbar(), bar) << "one bar a main window";
+
+    view->ClearSelection();
+    app->SetPendingPopupToolbarDocument(nullptr);
+    ::SetFocus(view->m_hWnd);
+    ASSERT_TRUE(view->SelectObject(&document->Cont2D()->GetElements().front()));
+    EXPECT_EQ(app->GetPendingPopupToolbarDocument(), document) << "the selection raised the event";
+    app->OnIdle(0);
+    EXPECT_EQ(app->GetPendingPopupToolbarDocument(), nullptr);
+    ASSERT_TRUE(bar->IsVisible());
+    EXPECT_EQ(bar->GetButtonSet().buttons,
+              (std::vector<Dravik::UI::PopupToolBar::Button>{{1738, true}, {811, true}}));
+
+    struct Case {
+        const char* what;
+        bool suppressed, focused, inCommand, selected;
+        bool shown; // else the bar stays as it was: shown, or hidden for an empty selection
+    };
+    const Case cases[] = {
+        {"switched off", true, true, false, true, false},
+        {"without the keyboard", false, false, false, true, false},
+        {"inside a command", false, true, true, true, false},
+        {"nothing selected", false, true, false, false, false},
+        {"not suppressed", false, true, false, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Dravik::UI::PopupToolBar::HidePopupToolBar();
+        view->SetShowPopupToolbar(!c.suppressed);
+        if (c.selected) {
+            ASSERT_TRUE(view->SelectObject(&document->Cont2D()->GetElements().front()));
+        } else {
+            view->ClearSelection();
+        }
+        ::SetFocus(c.focused ? view->m_hWnd : nullptr);
+        if (c.inCommand) {
+            ASSERT_TRUE(document->BeginCommand(L"Line"));
+        }
+        app->SetPendingPopupToolbarDocument(document);
+        app->OnIdle(0);
+        EXPECT_EQ(app->GetPendingPopupToolbarDocument(), nullptr) << "the record is taken in every case";
+        EXPECT_EQ(bar->IsVisible() != FALSE, c.shown);
+        if (c.inCommand)
+            document->EndCommand();
+    }
+    view->SetShowPopupToolbar(true);
 }
 
 TEST_F(StartupSteps, TheExitCommandEndsOnlyWithTheAddOnsConsentAndLeavesTheListOfOpenDrawings) {

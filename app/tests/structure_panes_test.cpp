@@ -11,6 +11,10 @@
 #include "DravikUI/PaneControlSites.h"
 #include "pal/test/pump.h"
 
+#include <functional>
+#include <string>
+#include <vector>
+
 namespace dvapp::test {
 namespace {
 
@@ -126,6 +130,44 @@ TEST_F(StructurePanes, TheSitePanesFillTheirHostAndLetGoOfAClosedDocument) {
     for (const Case& c : cases)
         EXPECT_EQ(c.site->GetDocument(), nullptr) << c.paneId;
     EXPECT_EQ(ProductStructEditorProxy::Instance().GetDocument(), nullptr);
+}
+
+// The idle pass brings each structure pane whose window exists up to date with a document that
+// changed under it (a save under another name gives a new title), and makes no pane window.
+TEST_F(StructurePanes, TheIdlePassBringsTheExistingStructurePanesUpToDateAndMakesNone) {
+    CDvw32Doc document;
+    document.SetTitle(L"Gearbox");
+    const auto shown = [](CWnd* window) {
+        auto* content = dynamic_cast<DVPaneContentWindow*>(window);
+        return content != nullptr ? content->GetLines() : std::vector<std::wstring>{L"(no content)"};
+    };
+    struct Case {
+        int paneId;
+        std::function<CWnd*()> content;
+    };
+    const Case cases[] = {
+        {1020, [] { return ProductStructEditorProxy::Instance().GetWindow(); }},
+        {1022, [] { return CModelElementsList::Instance().GetWindow(); }},
+        {1023, [] { return Dravik::UI::AssemblyStructureControlSite::Instance().GetWindow(); }},
+    };
+
+    app->OnIdle(0);
+    for (const Case& c : cases)
+        EXPECT_EQ(app->GetDockingPaneWindow(c.paneId, false), nullptr) << c.paneId;
+
+    for (const Case& c : cases) {
+        CWnd* host = app->GetDockingPaneWindow(c.paneId, true);
+        ASSERT_NE(host, nullptr) << c.paneId;
+        dynamic_cast<ActiveDocumentFollower*>(host)->SetActiveDocument(nullptr, &document);
+        EXPECT_EQ(shown(c.content()), std::vector<std::wstring>{L"Gearbox"}) << c.paneId;
+    }
+    document.SetTitle(L"Gearbox-2");
+    for (const Case& c : cases)
+        EXPECT_EQ(shown(c.content()), std::vector<std::wstring>{L"Gearbox"}) << "not before the idle pass";
+    app->OnIdle(0);
+    for (const Case& c : cases)
+        EXPECT_EQ(shown(c.content()), std::vector<std::wstring>{L"Gearbox-2"}) << c.paneId;
+    app->TellPaneWindowsDocumentClosed(&document);
 }
 
 } // namespace

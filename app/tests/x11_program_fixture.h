@@ -72,7 +72,8 @@ protected:
     void start() {
         if (pid_ > 0)
             return;
-        const std::string program = (binDir() / "DravikCad").string();
+        const std::string program =
+            ((programFolder_.empty() ? binDir() : programFolder_) / "DravikCad").string();
         const std::string display = server_.name();
         std::filesystem::create_directories(documents());
         const std::string folder = documents().string();
@@ -104,6 +105,23 @@ protected:
         RegSetValueExW(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
                        static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));
         RegCloseKey(key);
+    }
+
+    // The folder the program is started from when not the build's: a test that puts files beside
+    // the program makes its own (programFolderInSandbox).
+    fs::path programFolder_;
+    // A program folder in the sandbox that holds what the build's does, the program itself a
+    // file of its own there (the program finds its folder through its own path).
+    void programFolderInSandbox() {
+        programFolder_ = root() / "Program";
+        fs::create_directories(programFolder_);
+        for (const auto& entry : fs::directory_iterator(binDir()))
+            if (entry.path().filename() != "DravikCad")
+                fs::create_symlink(entry.path(), programFolder_ / entry.path().filename());
+        std::error_code ec;
+        fs::create_hard_link(binDir() / "DravikCad", programFolder_ / "DravikCad", ec);
+        if (ec)
+            fs::copy_file(binDir() / "DravikCad", programFolder_ / "DravikCad");
     }
 
     // A folder searched for desktop programs before the person's own, so that a test stands in

@@ -1260,4 +1260,31 @@ TEST_F(ProgramWithPdmVaultOnX11,
     EXPECT_TRUE(keepPicture(main, "x11-pdm-disconnected"));
 }
 
+// The installed language's ribbon, "language-specific-ribbon.xml" beside the program: its tab
+// of a known GUID takes the file's caption and groups in the running program, and its other tab
+// is added after the program's own.
+class ProgramWithLanguageRibbonOnX11 : public ProgramOnX11 {
+protected:
+    void arrange() override {
+        programFolderInSandbox();
+        std::ofstream(programFolder_ / "language-specific-ribbon.xml") << R"(<ribbonBar version="18.0.21.0">
+  <ribbonTab guid="{84F3EAA9-60FB-4DF4-AE1D-3F08A30223AE}" caption="Anfang">
+    <ribbonGroup caption="Datei"><button id="1065"/><button id="1001"/></ribbonGroup>
+  </ribbonTab>
+  <ribbonTab guid="{0B0B0B0B-1111-2222-3333-444444444444}" caption="Norm">
+    <ribbonGroup caption="Zeichnung"><button id="1029"/></ribbonGroup>
+  </ribbonTab>
+</ribbonBar>)";
+    }
+};
+
+TEST_F(ProgramWithLanguageRibbonOnX11, TheLanguageFileBesideTheProgramRenamesAndAddsRibbonTabs) {
+    const Window main = started();
+    ASSERT_NE(main, 0u);
+    const std::string loadedFrom =
+        "Loaded 2 ribbon tabs from \"" + (programFolder_ / "language-specific-ribbon.xml").string();
+    EXPECT_TRUE(eventually([&] { return logged(loadedFrom); })) << loadedFrom;
+    EXPECT_TRUE(keepPicture(main, "program-language-ribbon"));
+}
+
 } // namespace

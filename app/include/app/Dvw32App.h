@@ -33,6 +33,7 @@ DV_EXPORTS_BEGIN
 
 class CDvw32Doc;
 class CDVDocTemplate;
+class CDVView;
 class CDVRecentFileList;
 class CXTPCommandBars;
 class CXTPControls;
@@ -544,6 +545,8 @@ protected:
     void ShowPendingCriticalErrorBar();
     void RunPaneIdleUpdates();
     void UpdatePopupToolbar();
+    // The drawing view whose pop-up tool bar follows the document's selection; null for none.
+    static CDVView* PopupToolbarViewOf(CDvw32Doc* document);
 
 public:
     // Saves the modified documents whose last automatic save lies longer back than the

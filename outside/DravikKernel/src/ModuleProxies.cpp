@@ -29,6 +29,9 @@ void detach(std::atomic<int>& count) {
     }
 }
 
+// The property form's child that the module's panel is.
+constexpr int kAnnotatePanelId = 32;
+
 // The name of the text elements that hold a sheet's placed requirements.
 constexpr const wchar_t* kTechRequirementsTextName = L"TechnicalRequirementsText";
 
@@ -154,6 +157,16 @@ void AnnotateModuleProxy::OnTechRequirementLeadersEnded(CDvw32Doc*) {
 void AnnotateModuleProxy::SetAutoParameterization(CDVView* view, bool on) {
     record(std::string("AnnotateModuleProxy::SetAutoParameterization(") +
            (view != nullptr ? "view" : "null") + "," + (on ? "1" : "0") + ")");
+}
+
+bool AnnotateModuleProxy::ShowPanel(CWnd* propertyForm, CDvw32Doc*) {
+    record("AnnotateModuleProxy::ShowPanel");
+    if (propertyForm == nullptr || !::IsWindow(propertyForm->m_hWnd))
+        return false;
+    // No object of ours behind it: the form's close by id destroys it whole.
+    return ::CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, propertyForm->m_hWnd,
+                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(kAnnotatePanelId)), nullptr,
+                             nullptr) != nullptr;
 }
 
 void AnnotateModuleProxy::OnChangeSettings(const NativeSettings::Settings&) {

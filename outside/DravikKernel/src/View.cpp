@@ -183,16 +183,19 @@ void CDVView::OnZoomToNextWindow() {
 }
 
 bool CDVView::SelectObject(const Dravik::Element* element) {
-    ClearSelection();
     const CDvw32Doc* doc = GetDvwDocument();
-    if (!doc || !element || !doc->Cont2D())
+    const std::vector<Dravik::Element>* elements =
+        doc != nullptr && doc->Cont2D() != nullptr ? &doc->Cont2D()->GetElements() : nullptr;
+    if (!elements || !element || element < elements->data() ||
+        element >= elements->data() + elements->size() || static_cast<int>(element->page) != page_) {
+        ClearSelection();
         return false;
-    const auto& elements = doc->Cont2D()->GetElements();
-    if (element < elements.data() || element >= elements.data() + elements.size() ||
-        static_cast<int>(element->page) != page_)
-        return false;
-    selection_.push_back(static_cast<std::size_t>(element - elements.data()));
-    Invalidate(FALSE);
+    }
+    const std::vector<std::size_t> chosen{static_cast<std::size_t>(element - elements->data())};
+    if (chosen == selection_)
+        return true;
+    selection_ = chosen;
+    selectionChanged();
     return true;
 }
 
@@ -205,8 +208,14 @@ void CDVView::ClearSelection() {
     if (selection_.empty())
         return;
     selection_.clear();
+    selectionChanged();
+}
+
+void CDVView::selectionChanged() {
     if (m_hWnd)
         Invalidate(FALSE);
+    ApplicationEventManager::runEvent(kSelectionChangedEvent,
+                                      ApplicationEventArgs(GetDvwDocument(), 0, this));
 }
 
 BOOL CDVView::InsertFragment(CFragmentPath& fragment) {

@@ -2,6 +2,7 @@
 
 #include "DravikKernel/UIModuleProxy.h"
 #include "DravikKernel/View.h"
+#include "DravikUI/PopupToolBar.h"
 #include "DravikUI/Windows.h"
 #include "DravikUI/XMLDefinitions.h"
 #include "xtp/PaintManager.h"
@@ -275,6 +276,20 @@ void GenericMainFrame::SetSelectionFilterToolBar(FramelessToolBar* bar) {
     m_filterBar = bar;
     m_filters.SetToolBar(bar);
     UpdateSelectionFilters(GetActiveDravikView(), 0, true);
+}
+
+PopupToolBar* GenericMainFrame::GetPopupToolbar() {
+    CXTPCommandBars* bars = GetCommandBars();
+    if (bars == nullptr)
+        return nullptr;
+    // Looked up each time: the command bars own the bar and may be made anew.
+    for (int i = 0; i < bars->GetCount(); ++i)
+        if (auto* popup = dynamic_cast<PopupToolBar*>(bars->GetAt(i)))
+            return popup;
+    auto* popup = new PopupToolBar;
+    if (!bars->Add(popup, L"Pop-up", xtpBarFloating))
+        return nullptr;
+    return popup;
 }
 
 CWnd* GenericMainFrame::GetPropertiesWindowPlaceholder(bool create) {

@@ -41,13 +41,25 @@ void PaneContentSite::DestroyWindow() {
     m_window.reset();
 }
 
-void PaneContentSite::Show() {
-    if (!m_window)
-        return;
+namespace {
+
+std::vector<std::wstring> linesOf(const CDvw32Doc* document) {
     std::vector<std::wstring> lines;
-    if (m_document != nullptr)
-        lines.push_back(m_document->GetTitle().GetString());
-    m_window->SetLines(Dravik::I18n::Translate(m_headingKey), std::move(lines));
+    if (document != nullptr)
+        lines.push_back(document->GetTitle().GetString());
+    return lines;
+}
+
+} // namespace
+
+void PaneContentSite::Show() {
+    if (m_window)
+        m_window->SetLines(Dravik::I18n::Translate(m_headingKey), linesOf(m_document));
+}
+
+void PaneContentSite::UpdateIfDirty() {
+    if (m_window && m_window->GetLines() != linesOf(m_document))
+        Show();
 }
 
 AssemblyStructureControlSite& AssemblyStructureControlSite::Instance() {

@@ -47,6 +47,18 @@ inline constexpr std::uint64_t kDocFlagGeometrySaveFailed = std::uint64_t(1) << 
 class ModelVars;
 struct DocumentPdmLink;
 
+// The model half of a 3D document, which the 3D module owns. The shell asks it only for the
+// mode the module works the model in: a new model starts in mode 1, the one in which the
+// annotate module offers its panel beside it; the module moves it to its other modes.
+class DV3DContainer {
+public:
+    int GetMode() const { return mode_; }
+    void SetMode(int mode) { mode_ = mode; }
+
+private:
+    int mode_ = 1;
+};
+
 // Gives the folder of the library of a name in the active configuration of the documents
 // browser, empty when there is none. The browser registers it; the kernel does not know the
 // libraries itself.
@@ -86,6 +98,9 @@ public:
     DVDocument* Cont2D() { return has2D_ ? &content_ : nullptr; }
     const DVDocument* Cont2D() const { return has2D_ ? &content_ : nullptr; }
     void SetHas2DContent(bool has) { has2D_ = has; }
+    // The model of a 3D document (a part, an assembly, a sheet-metal part); null for the others.
+    DV3DContainer* Cont3D() { return Is2D() ? nullptr : &model_; }
+    const DV3DContainer* Cont3D() const { return Is2D() ? nullptr : &model_; }
 
     // The element names found in the document, the latest first. Kept while the document is
     // open; a search reorders it.
@@ -178,6 +193,7 @@ private:
     DravikDocument2* assembly_ = nullptr;
     DVDocument content_;
     bool has2D_ = true;
+    DV3DContainer model_;
     std::list<std::wstring> nameHistory_;
     std::vector<std::pair<std::wstring, std::string>> pictures_;
     CDVDocumentImageManager imageManager_;

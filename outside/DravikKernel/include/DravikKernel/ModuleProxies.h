@@ -14,6 +14,7 @@ DV_EXPORTS_BEGIN
 
 class CDvw32Doc;
 class CDVView;
+class CWnd;
 
 // A file format the kernel imports or exports: its name and its file extension.
 struct ImportExportItem {
@@ -53,6 +54,9 @@ public:
     void OnTechRequirementLeadersEnded(CDvw32Doc* document);
     // Drawing commands in the view now give (or no longer give) what they draw parameters.
     void SetAutoParameterization(CDVView* view, bool on);
+    // Shows the module's panel for the document as the child 32 of the property form, which
+    // closes it by that id; false when the form is gone or the panel cannot be made.
+    bool ShowPanel(CWnd* propertyForm, CDvw32Doc* document);
 
 private:
     AnnotateModuleProxy() = default;

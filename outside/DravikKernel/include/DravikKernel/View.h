@@ -9,7 +9,8 @@
 // - View kind 1 shows a sheet page, kind 2 a model page. Its state queries answer, in order:
 //   whether it shows a sheet of a 2D document, whether something is selected, whether a command
 //   runs on its document.
-// - The pop-up tool bar is wanted while something is selected, unless switched off.
+// - The pop-up tool bar is wanted while something is selected, unless switched off. A change
+//   of the selection is raised as application event 783 with the document and the view.
 #pragma once
 
 #include "DravikKernel/Document.h"
@@ -74,6 +75,8 @@ class CDVView : public CDVBaseView {
 public:
     // Sent to the view's top-level window when the view shows something else (lParam the view).
     static constexpr UINT kViewChangedMessage = 0x523;
+    // The application event of a changed selection.
+    static constexpr int kSelectionChangedEvent = 783;
 
     CDVView() = default;
     ~CDVView() override;
@@ -134,6 +137,8 @@ public:
 
     bool IsShowPopupToolbar() const { return showPopupToolbar_ && !selection_.empty(); }
     void SetShowPopupToolbar(bool show) { showPopupToolbar_ = show; }
+    // Switched off: the view shows no pop-up tool bar whatever it selects.
+    bool IsPopupToolbarSuppressed() const { return !showPopupToolbar_; }
 
     // Inserts the fragment file of `fragment` into the shown page, its origin at the drop point
     // when that lies in the view and at the page's centre otherwise, as one undo step.
@@ -177,6 +182,7 @@ protected:
 
 private:
     const Dravik::Page* page() const;
+    void selectionChanged();
 
     int page_ = 0;
     Dravik::PageView view_;

@@ -26,6 +26,7 @@ namespace Dravik::UI {
 namespace XML {
 struct Control;
 }
+class PopupToolBar;
 
 // View-type bits of a tool bar or control: which drawing views it belongs to.
 constexpr DWORD kViewTypeSheet = 0x1000; // two-dimensional views
@@ -151,6 +152,10 @@ public:
     // While blocked, new controls get no hints (captions of commands still loading).
     void BlockControlHints(bool block) { m_hintBlocks += block ? 1 : (m_hintBlocks > 0 ? -1 : 0); }
     bool AreControlHintsBlocked() const { return m_hintBlocks > 0; }
+
+    // The frame's pop-up tool bar, made in its command bars when first asked for; null while
+    // the frame has no command bars.
+    PopupToolBar* GetPopupToolbar();
 
     // --- panes ---
     // The window the properties pane shows until a document gives it its properties.

@@ -27,6 +27,9 @@ public:
     void OnDocumentClosed(CDvw32Doc* document);
     void SetTheme(int theme);
     void DestroyWindow();
+    // The idle pass: the window catches up with a document that changed since it was shown
+    // (a new title after a save under another name); nothing is redrawn when it had not.
+    void UpdateIfDirty();
 
 protected:
     explicit PaneContentSite(const char* headingKey) : m_headingKey(headingKey) {}

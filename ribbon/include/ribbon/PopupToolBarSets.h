@@ -1,0 +1,47 @@
+// The pop-up tool bar's content: button sets kept by one editor for the whole program, one set
+// per kind of view or of selected objects, and the bar shown over a view for what it selects.
+#pragma once
+
+#include "DravikUI/PopupToolBar.h"
+
+#include <cstddef>
+#include <functional>
+#include <vector>
+
+class CDVView;
+
+namespace Dravik::UI {
+
+class PopupToolBarEditor {
+public:
+    static PopupToolBarEditor& instance();
+    virtual ~PopupToolBarEditor() = default;
+
+    // Every set, in the order they were made.
+    void EnumerateSets(const std::function<void(const PopupToolBar::ButtonSet&)>& take) const;
+
+    // The set whose key is the one given (flags compared by the multiple-selection bit only, as
+    // a person chooses a kind by that bit); null when there is none.
+    const PopupToolBar::ButtonSet* FindSet(int viewType, int objectType, int objectSubType,
+                                           unsigned flags) const;
+
+protected:
+    PopupToolBarEditor();
+
+private:
+    std::vector<PopupToolBar::ButtonSet> sets_;
+};
+
+// The multiple-selection bit of a set's key.
+inline constexpr unsigned kButtonSetMultiple = 2;
+
+// The buttons for `selected` objects of one type and sub-type: the set of the most precise kind
+// there is (the type and sub-type, the type alone, any object). Empty when none applies.
+PopupToolBar::ButtonSet ButtonsForSelection(int objectType, int objectSubType, std::size_t selected);
+
+// Shows the pop-up tool bar of the view's main frame near the selection, with the buttons for
+// what the view selects; false (the bar hidden) when the view has no main frame, selects nothing
+// or no set has buttons for it.
+bool ShowPopupToolBar(CDVView* view);
+
+} // namespace Dravik::UI
