@@ -69,7 +69,9 @@ void newFromPrototype(FolderMenuItem& item, int kind) {
     op.wFunc = FO_COPY;
     op.pFrom = from.c_str();
     op.pTo = to.c_str();
-    op.fFlags = FOF_SILENT | FOF_NOCONFIRMATION | FOF_ALLOWUNDO | kNoConfirmMkdir | FOF_NOERRORUI;
+    // The target is the new file's own path, not a folder to copy into.
+    op.fFlags = FOF_MULTIDESTFILES | FOF_SILENT | FOF_NOCONFIRMATION | FOF_ALLOWUNDO | kNoConfirmMkdir |
+                FOF_NOERRORUI;
     ::SHFileOperationW(&op);
 }
 
