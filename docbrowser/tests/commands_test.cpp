@@ -13,6 +13,8 @@
 #include "DravikUI/ClipboardManager.h"
 #include "afx/oledata.h"
 #include "pal/test/file_privileges.h"
+#include "pal/test/idle_script_owner.h"
+#include "pal/test/snapshot.h"
 #include "win/ole/clipboard.h"
 
 #include <algorithm>
@@ -339,6 +341,73 @@ TEST_F(BrowserCommands, DropsOnGroupsCopyOrMoveAndRefuseWhatCannotBeRead) {
     text.AttachClipboard();
     EXPECT_EQ(clipboard.GetDropEffectOnGroup(&text, 0, target), DROPEFFECT_NONE);
     EXPECT_FALSE(clipboard.DropOnGroup(&text, target, DROPEFFECT_COPY));
+}
+
+} // namespace
+} // namespace rows_test
+
+namespace rows_test {
+namespace {
+
+// The modal dialogs of the commands, driven as a person would from their owner, the main window.
+class BrowserDialogs : public RowsTest {
+protected:
+    void SetUp() override {
+        RowsTest::SetUp();
+        ASSERT_TRUE(owner.CreateEx(0, AfxRegisterWndClass(0), L"Owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                                   CRect(0, 0, 400, 300), nullptr, 0));
+        app.m_pMainWnd = &owner;
+    }
+    void TearDown() override {
+        app.m_pMainWnd = nullptr;
+        owner.DestroyWindow();
+        RowsTest::TearDown();
+    }
+    static void type(HWND dialog, int id, const wchar_t* text) {
+        ::SetWindowTextW(::GetDlgItem(dialog, id), text);
+    }
+    static void click(HWND dialog, int id) { ::SendMessageW(::GetDlgItem(dialog, id), BM_CLICK, 0, 0); }
+    CWinApp app;
+    pal::test::IdleScriptOwner owner;
+};
+
+TEST_F(BrowserDialogs, ReplaceChangesEveryChosenLibrarysPathOnlyOnOk) {
+    boltsLibrary->SetPath(L"/old/Bolts/");
+    nutsLibrary->SetPath(L"/old/Nuts/old/");
+    owner.script = {[&](HWND d) {
+        type(d, CReplaceDlg::kFindWhat, L"old");
+        type(d, CReplaceDlg::kReplaceWith, L"new");
+        ::UpdateWindow(d);
+        EXPECT_TRUE(pal::test::keepSnapshot(pal::test::snapshot(d), "replace_in_paths_dialog"));
+        click(d, IDCANCEL);
+    }};
+    LibraryMenuItems::Replace(std::vector<ILibrary*>{boltsLibrary, nutsLibrary}).Execute();
+    EXPECT_EQ(boltsLibrary->GetPath(), L"/old/Bolts/") << "cancelled";
+    owner.next = 0;
+    owner.script = {[&](HWND d) {
+        type(d, CReplaceDlg::kFindWhat, L"old");
+        type(d, CReplaceDlg::kReplaceWith, L"new");
+        click(d, IDOK);
+    }};
+    LibraryMenuItems::Replace(std::vector<ILibrary*>{boltsLibrary, nutsLibrary}).Execute();
+    EXPECT_EQ(boltsLibrary->GetPath(), L"/new/Bolts/");
+    EXPECT_EQ(nutsLibrary->GetPath(), L"/new/Nuts/new/");
+}
+
+TEST_F(BrowserDialogs, PropertiesEditedReachTheFile) {
+    const std::wstring path = bolts + L"a.grb";
+    owner.script = {[&](HWND d) {
+        type(d, 1301, L"Hex bolt");
+        type(d, 1303, L"Eva Lind");
+        click(d, IDOK);
+    }};
+    DocumentMenuItems::Properties(path).Execute();
+    const CDVPropertySet read = Dravik::DravikDocument2::ReadProperties(path.c_str());
+    EXPECT_EQ(read.GetTitle(), L"Hex bolt");
+    EXPECT_EQ(read.GetAuthor(), L"Eva Lind");
+    EXPECT_EQ(read.GetCompany(), L"Works Ltd") << "the rest as it was";
+    // Two drawings chosen: no dialog at all.
+    DocumentMenuItems::Properties(std::vector<std::wstring>{path, path}).Execute();
 }
 
 } // namespace
