@@ -3,6 +3,7 @@
 // trash, configurations saved and closed, PDM updates, and the libraries clipboard.
 #include "rows_fixture.h"
 
+#include "docbrowser/DataObject.h"
 #include "docbrowser/LibrariesClipboard.h"
 #include "docbrowser/LibraryImport.h"
 #include "docbrowser/ReplaceDlg.h"
@@ -408,6 +409,106 @@ TEST_F(BrowserDialogs, PropertiesEditedReachTheFile) {
     EXPECT_EQ(read.GetCompany(), L"Works Ltd") << "the rest as it was";
     // Two drawings chosen: no dialog at all.
     DocumentMenuItems::Properties(std::vector<std::wstring>{path, path}).Execute();
+}
+
+} // namespace
+} // namespace rows_test
+
+namespace rows_test {
+namespace {
+
+HGLOBAL blockOf(const std::string& bytes) {
+    HGLOBAL block = ::GlobalAlloc(GMEM_MOVEABLE, bytes.size());
+    std::memcpy(::GlobalLock(block), bytes.data(), bytes.size());
+    ::GlobalUnlock(block);
+    return block;
+}
+
+std::string bytesOf(HGLOBAL block) {
+    const auto* p = static_cast<const char*>(::GlobalLock(block));
+    std::string out(p, ::GlobalSize(block));
+    ::GlobalUnlock(block);
+    return out;
+}
+
+TEST(DataObject, AnswersAsADataObjectOfItsEntries) {
+    IDataObject* object = CDataObject::Create();
+    FORMATETC text{CF_UNICODETEXT, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
+    FORMATETC drop{CF_HDROP, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
+    STGMEDIUM medium{};
+    EXPECT_EQ(object->GetData(&text, &medium), DV_E_FORMATETC) << "no entry yet";
+    EXPECT_EQ(object->SetData(nullptr, &medium, TRUE), E_INVALIDARG);
+    EXPECT_EQ(object->SetData(&text, nullptr, TRUE), E_INVALIDARG);
+
+    // Given with the flag, the object owns the block; without, it keeps a copy of its own.
+    STGMEDIUM owned{};
+    owned.tymed = TYMED_HGLOBAL;
+    owned.hGlobal = blockOf("owned");
+    ASSERT_EQ(object->SetData(&text, &owned, TRUE), S_OK);
+    STGMEDIUM lent{};
+    lent.tymed = TYMED_HGLOBAL;
+    lent.hGlobal = blockOf("lent");
+    ASSERT_EQ(object->SetData(&drop, &lent, FALSE), S_OK);
+    ::GlobalFree(lent.hGlobal);
+
+    struct Case {
+        FORMATETC asked;
+        HRESULT query;
+        std::string served;
+    };
+    const Case cases[] = {
+        {text, S_OK, "owned"},
+        {drop, S_OK, "lent"},
+        {{CF_UNICODETEXT, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL | 4}, S_OK, "owned"},
+        {{CF_UNICODETEXT, nullptr, DVASPECT_CONTENT, -1, 4}, DV_E_FORMATETC, ""},
+        {{CF_UNICODETEXT, nullptr, 2, -1, TYMED_HGLOBAL}, DV_E_FORMATETC, ""},
+        {{CF_TEXT, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL}, DV_E_FORMATETC, ""},
+    };
+    for (const Case& c : cases) {
+        FORMATETC asked = c.asked;
+        EXPECT_EQ(object->QueryGetData(&asked), c.query);
+        STGMEDIUM out{};
+        EXPECT_EQ(object->GetData(&asked, &out), c.query);
+        if (c.query == S_OK) {
+            EXPECT_EQ(out.tymed, TYMED_HGLOBAL);
+            EXPECT_EQ(out.pUnkForRelease, nullptr);
+            EXPECT_NE(out.hGlobal, owned.hGlobal) << "a copy is handed out";
+            EXPECT_EQ(bytesOf(out.hGlobal), c.served);
+            ReleaseStgMedium(&out);
+        }
+    }
+    STGMEDIUM here{};
+    EXPECT_EQ(object->GetDataHere(&text, &here), DV_E_FORMATETC);
+    FORMATETC canonical = text;
+    canonical.ptd = reinterpret_cast<DVTARGETDEVICE*>(&here);
+    EXPECT_EQ(object->GetCanonicalFormatEtc(&text, &canonical), E_NOTIMPL);
+    EXPECT_EQ(canonical.ptd, nullptr);
+
+    IEnumFORMATETC* formats = nullptr;
+    ASSERT_EQ(object->EnumFormatEtc(DATADIR_GET, &formats), S_OK);
+    FORMATETC listed[3]{};
+    ULONG count = 0;
+    formats->Next(3, listed, &count);
+    ASSERT_EQ(count, 2u);
+    EXPECT_EQ(listed[0].cfFormat, CF_UNICODETEXT);
+    EXPECT_EQ(listed[1].cfFormat, CF_HDROP);
+    formats->Release();
+    EXPECT_EQ(object->EnumFormatEtc(2, &formats), E_NOTIMPL);
+    DWORD connection = 0;
+    EXPECT_EQ(object->DAdvise(&text, 0, nullptr, &connection), OLE_E_ADVISENOTSUPPORTED);
+    EXPECT_EQ(object->DUnadvise(0), OLE_E_ADVISENOTSUPPORTED);
+    EXPECT_EQ(object->EnumDAdvise(nullptr), OLE_E_ADVISENOTSUPPORTED);
+
+    void* same = nullptr;
+    EXPECT_EQ(object->QueryInterface(IID_IUnknown, &same), S_OK);
+    EXPECT_EQ(same, object);
+    EXPECT_EQ(object->QueryInterface(IID_IStream, &same), E_NOINTERFACE);
+    EXPECT_EQ(same, nullptr);
+    EXPECT_EQ(object->QueryInterface(IID_IDataObject, nullptr), E_INVALIDARG);
+    EXPECT_EQ(object->AddRef(), 3u);
+    EXPECT_EQ(object->Release(), 2u);
+    EXPECT_EQ(object->Release(), 1u);
+    EXPECT_EQ(object->Release(), 0u);
 }
 
 } // namespace
