@@ -4,6 +4,7 @@
 #include "main_initialisation_fixture.h"
 
 #include "app/DocumentOpening.h"
+#include "docbrowser/BrowserIcons.h"
 #include "docbrowser/ContextMenuItems.h"
 #include "docbrowser/LibraryRecords.h"
 #include "frame/MainFrame.h"
@@ -88,6 +89,7 @@ TEST_F(BrowserCommandsProgram, APictureOfALibrarysMenu) {
     ASSERT_TRUE(start());
     ILibrary* library = fasteners();
     CXTPCommandBars* bars = onlyFrame()->GetCommandBars();
+    LoadContextMenuIcons(*bars->GetImageManager());
     LibraryRecord record(library);
     record.Init();
     CXTPPopupBar* popup = CXTPPopupBar::CreatePopupBar(bars);

@@ -3,6 +3,7 @@
 // trash, configurations saved and closed, PDM updates, and the libraries clipboard.
 #include "rows_fixture.h"
 
+#include "docbrowser/BrowserIcons.h"
 #include "docbrowser/DataObject.h"
 #include "docbrowser/LibrariesClipboard.h"
 #include "docbrowser/LibraryImport.h"
@@ -17,6 +18,7 @@
 #include "pal/test/idle_script_owner.h"
 #include "pal/test/snapshot.h"
 #include "win/ole/clipboard.h"
+#include "xtp/ImageManager.h"
 
 #include <algorithm>
 #include <cstring>
@@ -509,6 +511,23 @@ TEST(DataObject, AnswersAsADataObjectOfItsEntries) {
     EXPECT_EQ(object->Release(), 2u);
     EXPECT_EQ(object->Release(), 1u);
     EXPECT_EQ(object->Release(), 0u);
+}
+
+} // namespace
+} // namespace rows_test
+
+namespace rows_test {
+namespace {
+
+TEST(MenuIcons, EveryMenuEntrysPictureIsLoadedUnderItsIconId) {
+    CXTPImageManager images;
+    ASSERT_EQ(LoadContextMenuIcons(images), 33);
+    for (const unsigned id :
+         {1026u,  1077u,  1032u,  8011u, 1113u,  8002u, 1735u, 43207u, 1059u, 1736u,  4309u,
+          1029u,  1093u,  1119u,  1109u, 1912u,  1201u, 1127u, 1231u,  1232u, 4302u,  446u,
+          40817u, 40819u, 40818u, 1001u, 40820u, 1065u, 1064u, 2044u,  2043u, 40753u, 40754u})
+        EXPECT_NE(images.GetImage(id, 16), nullptr) << id;
+    EXPECT_EQ(images.GetImage(1459, 16), nullptr) << "the Update picture goes under 43207 only";
 }
 
 } // namespace
