@@ -238,6 +238,7 @@ TEST_F(ImageDocuments, ASmallerPictureIsCentredWithTheWindowColourAroundIt) {
     EXPECT_EQ(seen.pixel(area.Width() - 3, area.Height() - 3), ::GetSysColor(COLOR_WINDOW));
     EXPECT_EQ(seen.pixel(left + 1, top + 1), RGB(200, 30, 30)) << "the picture's red frame, centred";
     EXPECT_EQ(seen.pixel(left - 1, top + 1), ::GetSysColor(COLOR_WINDOW));
+    EXPECT_TRUE(pal::test::keepSnapshot(main->m_hWnd, "picture-tab"));
 }
 
 TEST_F(ImageDocuments, ZoomingStaysWithinItsBoundsKeepsTheCentreAndComesBackToOneToOneExactly) {

@@ -15,7 +15,7 @@
 #include "DravikKernel/Document.h"
 #include "DravikKernel/DocumentManager.h"
 #include "DravikKernel/View.h"
-#include "DravikUI/LibraryGallery.h"
+#include "docbrowser/LibraryGallery.h"
 #include "XTToolkitPro.h"
 #include "afx/oledata.h"
 #include "pal/text.h"

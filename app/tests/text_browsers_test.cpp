@@ -7,10 +7,19 @@
 #include "app/TextBrowsers.h"
 
 #include "DVDiagnostics/Module.h"
+#include "DravikKernel/Fonts.h"
 #include "DravikKernel/KernelServices.h"
+#include "pal/test/pump.h"
+#include "pal/test/snapshot.h"
 #include "pal/test/user_hooks.h"
+#include "pal/text.h"
+#include "win/com/guid.h"
 #include "win/controls/edit.h"
+#include "win/gdi.h"
 
+#include <algorithm>
+#include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -244,6 +253,40 @@ TEST_F(TextBrowsers, EachPluginIsUnloadedOnceWhicheverShutDownComesFirst) {
     EXPECT_EQ(countCalls(kSample, "shutdown"), 2u);
 }
 
+// Key commands name a browser by its key, its Control and the Shift state at the time; Alt is
+// not compared.
+TEST_F(TextBrowsers, AKeyCommandFindsTheBrowserOfItsKeyControlAndTheShiftStateNow) {
+    load("[CtrlB]\nDLL=CtrlB.dll\nChar=66\nControl=1\n[ShiftB]\nDLL=ShiftB.dll\nChar=66\nShift=1\n"
+         "[B]\nDLL=B.dll\nChar=66\nAlt=1\n[F2]\nDLL=F2.dll\nChar=113\n");
+    struct Case {
+        UINT command;
+        bool shift;
+        int index;
+    };
+    const Case cases[] = {
+        {3001, false, 2}, {3001, true, 1},  {4001, false, 0},  {4001, true, -1},
+        {1002, false, 3}, {1002, true, -1}, {3002, false, -1}, {66, false, 2},
+    };
+    // The Shift state is the one of the key messages taken so far: a window takes them.
+    HWND window = CreateWindowExW(0, L"EDIT", L"", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 40, nullptr,
+                                  nullptr, nullptr, nullptr);
+    ASSERT_NE(window, nullptr);
+    SetForegroundWindow(window);
+    SetFocus(window);
+    for (const Case& c : cases) {
+        if (c.shift) {
+            pal::test::keyDown(VK_SHIFT);
+            pal::test::pump();
+        }
+        EXPECT_EQ(browsers.FindByCommand(c.command), c.index) << c.command << (c.shift ? " with Shift" : "");
+        if (c.shift) {
+            pal::test::keyUp(VK_SHIFT);
+            pal::test::pump();
+        }
+    }
+    DestroyWindow(window);
+}
+
 TEST_F(TextBrowsers, OnlyLoadedBrowsersHearOfProfilesAndEdits) {
     load(std::string("[Faulty]\nDLL=") + kFaulty + "\nChar=65\n[Sample]\nDLL=" + kSample + "\nChar=66\n");
     ASSERT_TRUE(browsers.Browse(1, nullptr, L""));
@@ -277,6 +320,7 @@ TEST_F(TextBrowsers, TheBundledSampleLoadsOnTheFirstKeyCommandAndFillsTheKernels
         << "the dictionary has a name before any browser runs";
 
     proxy.SetTextBrowserEdit(edit.m_hWnd);
+    answer(IDOK); // the browser has the program's editor now: the phrase is confirmed there
     ASSERT_TRUE(proxy.BrowseText(-1, nullptr, L""));
     CString text;
     edit.GetWindowText(text);
@@ -305,6 +349,178 @@ TEST_F(TextBrowsers, TheKernelsMenuGetsAtMostTenCaptionsWhenItAsksSoAndPdmBrowse
         EXPECT_EQ(limited[0], L"Browser 0\tF1");
         EXPECT_EQ(limited[1], L"Browser 1\tShift+Alt+F2");
     }
+}
+
+// The picture's frame in hundredths of a millimetre.
+SIZE frameOf(HENHMETAFILE picture) {
+    ENHMETAHEADER header{};
+    if (GetEnhMetaFileHeader(picture, sizeof header, &header) != sizeof header)
+        return SIZE{};
+    return SIZE{header.rclFrame.right - header.rclFrame.left, header.rclFrame.bottom - header.rclFrame.top};
+}
+
+// The picture played at `pixelsPerMm` on white: the pixels, and how many are not white.
+struct Played {
+    pal::gdi::Surface pixels;
+    int inked = 0;
+};
+Played play(HENHMETAFILE picture, double pixelsPerMm) {
+    const SIZE frame = frameOf(picture);
+    const int width = static_cast<int>(frame.cx * pixelsPerMm / 100) + 1;
+    const int height = static_cast<int>(frame.cy * pixelsPerMm / 100) + 1;
+    HDC dc = CreateCompatibleDC(nullptr);
+    HBITMAP bitmap = CreateCompatibleBitmap(dc, width, height);
+    HGDIOBJ previous = SelectObject(dc, bitmap);
+    const RECT all{0, 0, width, height};
+    FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    PlayEnhMetaFile(dc, picture, &all);
+    Played played;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            played.inked += GetPixel(dc, x, y) != RGB(255, 255, 255) ? 1 : 0;
+    SelectObject(dc, previous);
+    played.pixels = pal::gdi::surfaceOf(bitmap);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+    return played;
+}
+
+// What a plug-in hands the program's editor and what comes back: the text confirmed or not, a
+// rich-text buffer or none, and the picture of the text framed by its extent.
+TEST_F(TextBrowsers, TheCallbackEditsTheTextAndAnswersItsPictureFramedByItsExtent) {
+    const std::wstring kernelsFont = g_csDefaultFontName;
+    struct Case {
+        const char* what;
+        std::optional<std::string> buffer; // a buffer handed in, or none
+        const wchar_t* text;
+        int answer;             // 0: the editor must not open
+        bool picture;           // a picture comes back
+        const wchar_t* textOut; // the text afterwards
+        bool newBuffer;         // a new buffer comes back
+        SIZE frame;             // the frame when known exactly, or 0 by 0
+    };
+    const Case cases[] = {
+        {"a text, confirmed", std::nullopt, L"Ready phrase", IDOK, true, L"Ready phrase", false, {}},
+        {"a buffer, confirmed",
+         std::string("\xD0\xA0\xD0\xB0\xD0\xB7\xD0\xBC\xD0\xB5\xD1\x80 40"),
+         L"",
+         IDOK,
+         true,
+         L"Размер 40",
+         true,
+         {}},
+        {"a buffer, cancelled", std::string("Kept"), L"as it was", IDCANCEL, true, L"as it was", false, {}},
+        {"no buffer yet, confirmed", std::string(), L"Two\nlines", IDOK, true, L"Two\nlines", true, {}},
+        {"nothing at all", std::string(), L"", IDOK, true, L"", true, {200, 200}},
+        {"a buffer that is no rich text",
+         std::string("\xFF\xFE\x00\x01", 4),
+         L"kept",
+         0,
+         false,
+         L"kept",
+         false,
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        BYTE* handedIn = nullptr;
+        if (c.buffer && !c.buffer->empty()) {
+            handedIn = static_cast<BYTE*>(CoTaskMemAlloc(c.buffer->size()));
+            std::memcpy(handedIn, c.buffer->data(), c.buffer->size());
+        }
+        BYTE* buffer = handedIn;
+        DWORD size = c.buffer ? static_cast<DWORD>(c.buffer->size()) : 0;
+        CString text = c.text;
+        if (c.answer != 0)
+            answer(c.answer);
+        const HENHMETAFILE picture =
+            dvapp::textbrowser::CreateEnhMetafileFromRichText(&buffer, c.buffer ? &size : nullptr, &text);
+        EXPECT_EQ(picture != nullptr, c.picture);
+        EXPECT_EQ(std::wstring(text), c.textOut);
+        EXPECT_EQ(g_csDefaultFontName, kernelsFont) << "the kernel's font comes back";
+        if (c.newBuffer) {
+            ASSERT_NE(buffer, handedIn);
+            EXPECT_EQ(std::string(reinterpret_cast<const char*>(buffer), size), pal::text::toUtf8(c.textOut));
+            CoTaskMemFree(buffer);
+        } else {
+            EXPECT_EQ(buffer, handedIn) << "the plug-in's buffer stays where it was";
+            EXPECT_EQ(size, c.buffer ? c.buffer->size() : 0u);
+        }
+        CoTaskMemFree(handedIn);
+        if (picture == nullptr)
+            continue;
+        const SIZE frame = frameOf(picture);
+        if (c.frame.cx != 0) {
+            EXPECT_EQ(frame.cx, c.frame.cx);
+            EXPECT_EQ(frame.cy, c.frame.cy);
+        } else {
+            // A line of the 5 mm text is between 5 and 10 mm high; a phrase is wider than high.
+            const int lines = std::wstring(c.textOut).find(L'\n') == std::wstring::npos ? 1 : 2;
+            EXPECT_GT(frame.cy, lines * 500);
+            EXPECT_LT(frame.cy, lines * 1000);
+            EXPECT_GT(frame.cx, frame.cy / lines);
+            EXPECT_GT(play(picture, 4.0).inked, 50) << "the text shows when the picture is played";
+        }
+        DeleteEnhMetaFile(picture);
+    }
+    EXPECT_EQ(dvapp::textbrowser::CreateEnhMetafileFromRichText(nullptr, nullptr, nullptr), nullptr);
+}
+
+// Played at any size the picture shows the text itself: four times as large, its ink covers
+// about sixteen times the pixels. Kept as a snapshot to look at.
+TEST_F(TextBrowsers, ThePictureOfATextScalesAsTextAndIsKeptToLookAt) {
+    CString text = L"Ready phrase\nRoughness Ra 3.2";
+    BYTE* buffer = nullptr;
+    DWORD size = 0;
+    answer(IDOK);
+    const HENHMETAFILE picture = dvapp::textbrowser::CreateEnhMetafileFromRichText(&buffer, &size, &text);
+    ASSERT_NE(picture, nullptr);
+    CoTaskMemFree(buffer);
+    const Played small = play(picture, 4.0);
+    const Played large = play(picture, 16.0);
+    ASSERT_GT(small.inked, 50);
+    EXPECT_GT(large.inked, 8 * small.inked);
+    EXPECT_LT(large.inked, 32 * small.inked);
+    EXPECT_TRUE(pal::test::keepSnapshot(large.pixels, "text-browser-picture"));
+    wchar_t description[32] = {};
+    const UINT length = GetEnhMetaFileDescriptionW(picture, 32, description);
+    EXPECT_EQ(std::wstring(description, length), std::wstring(L"DRAVIK CAD\0Text\0\0", 17));
+    DeleteEnhMetaFile(picture);
+}
+
+// A text whose picture has more pixels across than 32000 is drawn in logical units the metafile
+// scales up: its ink still spans the whole frame, not the part the logical units would cover.
+TEST_F(TextBrowsers, AVeryLongTextIsDrawnScaledAcrossItsWholeFrame) {
+    CString text = std::wstring(12000, L'W').c_str();
+    BYTE* buffer = nullptr;
+    DWORD size = 0;
+    answer(IDOK);
+    const HENHMETAFILE picture = dvapp::textbrowser::CreateEnhMetafileFromRichText(&buffer, &size, &text);
+    ASSERT_NE(picture, nullptr);
+    CoTaskMemFree(buffer);
+    ENHMETAHEADER header{};
+    ASSERT_EQ(GetEnhMetaFileHeader(picture, sizeof header, &header), sizeof header);
+    const double framePixels = (header.rclFrame.right - header.rclFrame.left) * 96.0 / 2540.0;
+    ASSERT_GT(framePixels, 2 * 32000.0) << "long enough to need scaling";
+    EXPECT_LT(header.rclBounds.left, framePixels * 0.01);
+    EXPECT_GT(header.rclBounds.right, framePixels * 0.98);
+    DeleteEnhMetaFile(picture);
+}
+
+// A plug-in that asks the running program for a picture through the callback its first browse
+// registered gets the edited phrase's picture and rich text.
+TEST_F(TextBrowsers, APluginGetsThePictureOfItsPhraseThroughTheCallbackItWasGiven) {
+    load(std::string("[Faulty]\nDLL=") + kFaulty + "\nChar=65\n");
+    int request = 3;
+    ASSERT_TRUE(browsers.Browse(0, &request, L""));
+    EXPECT_EQ(countCalls(kFaulty, "no callback"), 1u) << "the callback comes after the first browse";
+    answer(IDOK);
+    ASSERT_TRUE(browsers.Browse(0, &request, L""));
+    const auto calls = tracedOf(kFaulty);
+    const auto picture = std::find_if(calls.begin(), calls.end(),
+                                      [](const std::string& call) { return call.rfind("picture ", 0) == 0; });
+    ASSERT_NE(picture, calls.end());
+    EXPECT_NE(picture->find(" rich \"Ready phrase\""), std::string::npos) << *picture;
 }
 
 } // namespace

@@ -1,9 +1,10 @@
 // The stand-in kernel's text and 3D body commands in DravikCad on a real X11 display, in the
 // classic layout, clicked and typed as a person does: while the text command runs, the system
 // panel shows the font list; a ready phrase comes into the command's text edit by the text
-// browser's key (the bundled browser loaded by that first key), and the text is placed in the
-// font picked from the list. While the extrusion runs, the panel shows the material, whose
-// selector drops under it, and the material picked there goes to the command.
+// browser's key (the bundled browser loaded by that first key; the second time through the
+// program's text editor), and the text is placed in the font picked from the list. While the extrusion runs,
+// the panel shows the material, whose selector drops under it, and the material picked there goes to the
+// command.
 #include "x11_program_fixture.h"
 
 #include "pal/test/unusable_roots.h"
@@ -93,6 +94,24 @@ TEST_F(PanelCommandsOnX11,
     chord({XK_Control_L}, XK_b);
     ASSERT_TRUE(keepPicture(main, "x11-text-phrase"));
 
+    // The browser has the program's metafile callback since its first browse: Ctrl+B now opens the
+    // program's text editor over the phrase, what is confirmed there goes into the edit, and the
+    // browser is given the picture of the text.
+    type(" and ");
+    chord({XK_Control_L}, XK_b);
+    Window editor = 0;
+    ASSERT_TRUE(eventually([&] { return (editor = titled("Text")) != 0; }))
+        << "the program's text editor opens";
+    keys({XK_End});
+    type(" edited");
+    ASSERT_TRUE(keepPicture(editor, "x11-text-browser-editor"));
+    // OK, at its place in the editor's 280 by 145 dialog units.
+    const RECT place = onScreen(editor);
+    pal::test::clickAt(dpy_, place.left + (place.right - place.left) * 189 / 280,
+                       place.top + (place.bottom - place.top) * 131 / 145);
+    ASSERT_TRUE(eventually([&] { return titled("Text") == 0; })) << "OK closes the editor";
+    EXPECT_TRUE(eventually([] { return logged("The sample text browser got a picture of"); }));
+
     const Window list = popupOf(main, kFontList);
     ASSERT_NE(list, 0u) << "a click drops the font list";
     ASSERT_TRUE(keepPicture(list, "x11-font-list"));
@@ -105,7 +124,8 @@ TEST_F(PanelCommandsOnX11,
     std::vector<std::string> placed;
     ASSERT_TRUE(eventually(
         [&] { return loggedMatch(std::regex("Placed the text \"(.*)\" in the font \"(.*)\""), placed); }));
-    EXPECT_EQ(placed[1], "note Ready phrase") << "the bundled browser, loaded by Ctrl+B, filled the edit";
+    EXPECT_EQ(placed[1], "note Ready phrase and Ready phrase edited")
+        << "the bundled browser, loaded by Ctrl+B, filled the edit, the second time as edited";
     EXPECT_FALSE(placed[2].empty()) << "an installed font was picked";
     // The command ends with the text placed: its edit leaves the view, whose desk shows there again.
     EXPECT_TRUE(eventually([&] { return !editShown(); }));

@@ -4,11 +4,15 @@
 #include "frame/FrameState.h"
 
 #include "DVTextCore/I18n.h"
+#include "docbrowser/LibraryGallery.h"
 #include "ribbon/CommandDescriptions.h"
 #include "ribbon/RibbonBar.h"
 #include "win/system/shell.h"
 #include "xtp/CommandBar.h"
 #include "xtp/Controls.h"
+
+#include <climits>
+#include <stdexcept>
 
 namespace {
 
@@ -43,10 +47,27 @@ void setExtra(Dravik::UI::XML::Control& definition, std::wstring name, std::wstr
 
 } // namespace
 
+int ParseGalleryWidth(const std::wstring& text) {
+    std::size_t used = 0;
+    try {
+        const long value = std::stol(text, &used, 10);
+        if (used == text.size() && value >= INT_MIN && value <= INT_MAX)
+            return static_cast<int>(value);
+    } catch (const std::exception&) {
+    }
+    return -1;
+}
+
 void HandleControlAttribute(CXTPControl* control, const std::wstring& name, const std::wstring& value,
                             AttributeScope scope) {
     if (control == nullptr)
         return;
+    if (auto* gallery = dynamic_cast<Dravik::UI::LibraryGallery*>(control)) {
+        if (name == L"library")
+            gallery->SetLibrariesGroupId(value.c_str());
+        else if (name == L"width")
+            gallery->SetWidth(ParseGalleryWidth(value), false);
+    }
     if (isFileCommand(control->GetID())) {
         if (name == L"fileName" && isButtonOrPopup(control))
             control->SetParameter(value.c_str());
@@ -67,6 +88,13 @@ void WriteControlAttributes(CXTPControl* control, Dravik::UI::XML::Control& defi
     if (control == nullptr)
         return;
     const CString parameter = control->GetParameter();
+    // A saved ribbon keeps what each gallery shows and how wide it is.
+    if (const auto* gallery = dynamic_cast<const Dravik::UI::LibraryGallery*>(control)) {
+        if (!parameter.IsEmpty())
+            setExtra(definition, L"library", parameter.GetString());
+        if (gallery->GetWidth() > 0)
+            setExtra(definition, L"width", std::to_wstring(gallery->GetWidth()));
+    }
     if (isButtonOrPopup(control)) {
         if (isFileCommand(control->GetID())) {
             if (!parameter.IsEmpty())

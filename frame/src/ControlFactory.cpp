@@ -2,6 +2,8 @@
 #include "frame/FindCommandButton.h"
 #include "frame/MoveToMainWindowPopup.h"
 
+#include "docbrowser/LibraryGallery.h"
+
 #include "panels/RenderPopups.h"
 #include "panels/SysPanelControls.h"
 #include "ribbon/FileButton.h"
@@ -95,6 +97,9 @@ CXTPControl* CreateFixedControl(const CustomControlEntry& entry, std::wstring_vi
         break;
     case C::MoveToMainWindowPopup:
         control = new MoveToMainWindowPopup(frame.bars);
+        break;
+    case C::LibraryGallery:
+        control = new Dravik::UI::LibraryGallery;
         break;
     default:
         // None, and the controls of the ribbon, the documents browser and the customisation that

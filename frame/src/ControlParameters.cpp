@@ -11,7 +11,7 @@
 #include "DravikKernel/KernelHelpers.h"
 #include "DravikKernel/Settings.h"
 #include "DravikKernel/View.h"
-#include "DravikUI/LibraryGallery.h"
+#include "docbrowser/LibraryGallery.h"
 #include "DravikUI/Ribbon.h"
 #include "XTToolkitPro.h"
 #include "win/system/shell.h"

@@ -1,6 +1,9 @@
 #include "frame/CommandPopups.h"
 #include "frame/ControlAttributes.h"
+#include "frame/ControlFactory.h"
 #include "frame/ControlTable.h"
+
+#include "docbrowser/LibraryGallery.h"
 
 #include "DVDiagnostics/test/hooks.h"
 #include "DravikUI/XML.h"
@@ -320,6 +323,49 @@ TEST(ControlInit, BlockedHintsLeaveOnlyTheManualUpdateFlag) {
     EXPECT_EQ(std::wstring(button.GetDescription().GetString()), L"");
     EXPECT_EQ(std::wstring(button.GetPrompt().GetString()), L"");
     EXPECT_NE(button.GetFlags() & 8u, 0u);
+}
+
+} // namespace
+
+namespace {
+
+// A ribbon definition's gallery of a file command becomes a library gallery showing the library
+// its "library" names, as wide as its "width" says; a saved ribbon keeps both.
+TEST(ControlTable, AGalleryOfAFileCommandIsALibraryGalleryWithItsLibraryAndWidth) {
+    struct Width {
+        const wchar_t* text;
+        int kept;
+    };
+    const Width widths[] = {{L"3", 3}, {L"0", -1},  {L"-2", -1},         {L"wide", -1},
+                            {L"", -1}, {L"4x", -1}, {L"99999999999", -1}};
+    for (int id : {1026, 1072, 1314}) {
+        for (const Width& w : widths) {
+            SCOPED_TRACE(testing::Message() << id << " width " << w.text);
+            CXTPControl* control = CreateCustomControl(id, Tags::Gallery, nullptr, ControlFactoryFrame{});
+            auto* gallery = dynamic_cast<Dravik::UI::LibraryGallery*>(control);
+            ASSERT_NE(gallery, nullptr);
+            gallery->SetID(id);
+            HandleControlAttribute(gallery, L"library", L"Fasteners", AttributeScope::Ribbon);
+            HandleControlAttribute(gallery, L"width", w.text, AttributeScope::Ribbon);
+            EXPECT_EQ(gallery->GetParameter(), L"Fasteners");
+            EXPECT_EQ(gallery->GetWidth(), w.kept);
+
+            Dravik::UI::XML::Control saved;
+            WriteControlAttributes(gallery, saved, false);
+            std::vector<std::pair<std::wstring, std::wstring>> extra;
+            for (const auto& e : saved.extra)
+                extra.emplace_back(e.name, e.value);
+            std::vector<std::pair<std::wstring, std::wstring>> expected{{L"library", L"Fasteners"}};
+            if (w.kept > 0)
+                expected.emplace_back(L"width", std::to_wstring(w.kept));
+            EXPECT_EQ(extra, expected);
+            control->InternalRelease();
+        }
+    }
+    CXTPControl* button = CreateCustomControl(1072, Tags::Button, nullptr, ControlFactoryFrame{});
+    EXPECT_EQ(dynamic_cast<Dravik::UI::LibraryGallery*>(button), nullptr) << "a button stays a file button";
+    if (button != nullptr)
+        button->InternalRelease();
 }
 
 } // namespace

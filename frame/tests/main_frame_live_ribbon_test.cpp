@@ -25,7 +25,7 @@
 #include "DravikKernel/View.h"
 #include "DravikUI/ChildFrame.h"
 #include "DravikUI/CommandBarHelpers.h"
-#include "DravikUI/LibraryGallery.h"
+#include "docbrowser/LibraryGallery.h"
 #include "DravikUI/PopupControls.h"
 #include "DravikUI/TabView.h"
 #include "XTToolkitPro.h"

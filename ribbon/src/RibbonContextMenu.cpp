@@ -7,7 +7,7 @@
 #include "ribbon/RibbonControls.h"
 
 #include "DVTextCore/I18n.h"
-#include "DravikUI/LibraryGallery.h"
+#include "docbrowser/LibraryGallery.h"
 #include "DravikUI/Ribbon.h"
 
 #include <algorithm>

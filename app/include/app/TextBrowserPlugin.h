@@ -17,11 +17,13 @@
 #include "win/types.h"
 
 // Turns rich text into a picture the kernel can place: the program opens its modal text editor
-// over `*buffer` (`*size` bytes of rich text) or, without a buffer, over `*text`, and answers
-// the edited text as an enhanced metafile (null when nothing was given or the editor failed).
-// On confirmation `*text` receives the plain text and, when a buffer was given, `*buffer` and
-// `*size` a new rich-text buffer. That buffer is allocated with CoTaskMemAlloc and belongs to
-// the plug-in, which frees it with CoTaskMemFree; the buffer handed in stays the plug-in's too.
+// over `*buffer` (`*size` bytes of rich text: UTF-8) or, without a buffer, over `*text`, and
+// answers the text as an enhanced metafile (also when the person cancels: the text as it came),
+// which the plug-in deletes with DeleteEnhMetaFile. Null when neither `buffer` nor `size` is
+// given, when the buffer is no rich text, or when the editor cannot open. On confirmation `*text`
+// receives the plain text and, when `buffer` and `size` are given, `*buffer` and `*size` a new
+// rich-text buffer. That buffer is allocated with CoTaskMemAlloc and belongs to the plug-in,
+// which frees it with CoTaskMemFree; the buffer handed in stays the plug-in's too.
 using DVCreateEnhMetafileCallback = HENHMETAFILE (*)(BYTE** buffer, DWORD* size, CString* text);
 
 namespace dvapp::textbrowser {

@@ -22,6 +22,9 @@ enum class AttributeScope { MenuBar, Ribbon };
 void HandleControlAttribute(CXTPControl* control, const std::wstring& name, const std::wstring& value,
                             AttributeScope scope);
 
+// A gallery's "width" attribute in item columns: -1 (automatic) unless the whole text is a number.
+int ParseGalleryWidth(const std::wstring& text);
+
 // The extra attributes a live control keeps in its definition; `frameless` adds the view types of
 // the frameless view tool bar's controls.
 void WriteControlAttributes(CXTPControl* control, Dravik::UI::XML::Control& definition, bool frameless);

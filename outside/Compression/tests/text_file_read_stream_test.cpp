@@ -8,6 +8,7 @@
 
 #include <fstream>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -60,6 +61,27 @@ TEST_F(TextFileReadStreamTest, AMissingFileAnUnknownEncodingOrAnOverlongRestFail
     ASSERT_TRUE(stream.ReadString(text));
     ASSERT_TRUE(stream.ReadAll(text));
     EXPECT_EQ(text, L"rest\nof it");
+}
+
+TEST_F(TextFileReadStreamTest, WhatIsNoRegularFileFailsAtOnce) {
+    struct Case {
+        const char* name;
+        const char* file;
+        int (*make)(const char* path);
+    };
+    const Case cases[] = {
+        {"a folder", "folder.txt", [](const char* path) { return ::mkdir(path, 0755); }},
+        {"a pipe nobody writes to", "pipe.txt", [](const char* path) { return ::mkfifo(path, 0644); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto path = root() / c.file;
+        ASSERT_EQ(c.make(path.c_str()), 0);
+        dvio::TextFileReadStream stream;
+        EXPECT_FALSE(stream.Open(path.wstring(), 32, 0, true));
+        std::wstring text;
+        EXPECT_FALSE(stream.ReadAll(text));
+    }
 }
 
 } // namespace

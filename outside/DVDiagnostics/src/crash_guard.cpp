@@ -24,6 +24,8 @@ constexpr int kMostFrames = 64;
 struct Frame {
     sigjmp_buf jump;
     Frame* outer = nullptr;
+    // The thread's signal mask to put back after a jump.
+    sigset_t mask;
     int signal = 0;
     void* address = nullptr;
     bool sent = false; // by kill or raise, not by the processor
@@ -124,8 +126,17 @@ int RunCrashGuarded(GenerateDumpFileContextBase* context, const std::function<in
     // of this function would be indeterminate then, so it lives outside the stack frame.
     const auto frame = std::make_unique<Frame>();
     frame->outer = innermost;
-    if (sigsetjmp(frame->jump, 1) != 0) {
+    // Guards nest for every message a window handles, thousands of times at start-up alone: the
+    // mask is asked of the kernel by the outermost guard of a thread only, and an inner guard
+    // keeps its outer one's (nothing between them changes it), so entering a guard costs no
+    // system call. The jump back puts the mask back itself.
+    if (frame->outer != nullptr)
+        frame->mask = frame->outer->mask;
+    else
+        pthread_sigmask(SIG_SETMASK, nullptr, &frame->mask);
+    if (sigsetjmp(frame->jump, 0) != 0) {
         innermost = frame->outer;
+        pthread_sigmask(SIG_SETMASK, &frame->mask, nullptr);
         unblock(frame->signal);
         _EXCEPTION_POINTERS pointers;
         pointers.signal = frame->signal;

@@ -1,3 +1,4 @@
+#include "DVDiagnostics/CrashGuard.h"
 #include "DVDiagnostics/DVLog.h"
 #include "DVDiagnostics/GenerateDumpFile.h"
 #include "DVDiagnostics/test/hooks.h"
@@ -7,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 
 namespace fs = std::filesystem;
@@ -80,6 +82,65 @@ TEST_F(CrashReport, TheReportCarriesTheContextAndTheLog) {
     ASSERT_FALSE(logCopy.empty());
     EXPECT_NE(pal::test::readFile(pal::path::toNative(logCopy)).find("a line before the fault"),
               std::string::npos);
+}
+
+// The signals blocked on this thread, among the ones the cases below block or raise.
+std::string blockedSignals() {
+    sigset_t now;
+    pthread_sigmask(SIG_SETMASK, nullptr, &now);
+    std::string blocked;
+    for (int signal : {SIGUSR1, SIGUSR2, SIGSEGV, SIGFPE})
+        if (sigismember(&now, signal))
+            blocked += std::to_string(signal) + ";";
+    return blocked;
+}
+
+TEST_F(CrashReport, AFaultInsideNestedGuardsEndsTheInnerOneAndLeavesTheSignalMaskAsItWas) {
+    sigset_t before, usr1;
+    sigemptyset(&usr1);
+    sigaddset(&usr1, SIGUSR1);
+    pthread_sigmask(SIG_BLOCK, &usr1, &before);
+    const std::string expected = blockedSignals();
+    Context context(GenerateDumpFileContextBase::kClose);
+    struct Case {
+        const char* name;
+        int signal;
+        bool blocksMore; // the body blocks another signal before its fault
+    };
+    const Case cases[] = {
+        {"a segmentation fault", SIGSEGV, false},
+        {"a fault after the body blocked a signal", SIGFPE, true},
+        {"the same kind of fault again", SIGSEGV, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int reachedAfterInner = 0;
+        const int outer = dvdiag::RunCrashGuarded(
+            &context,
+            [&] {
+                const int inner = dvdiag::RunCrashGuarded(
+                    &context,
+                    [&] {
+                        if (c.blocksMore) {
+                            sigset_t usr2;
+                            sigemptyset(&usr2);
+                            sigaddset(&usr2, SIGUSR2);
+                            pthread_sigmask(SIG_BLOCK, &usr2, nullptr);
+                        }
+                        raise(c.signal);
+                        return 1;
+                    },
+                    -7);
+                ++reachedAfterInner;
+                EXPECT_EQ(blockedSignals(), expected) << "back in the outer guard";
+                return inner;
+            },
+            -1);
+        EXPECT_EQ(outer, -7) << "the inner guard answers the fault, the outer one goes on";
+        EXPECT_EQ(reachedAfterInner, 1);
+        EXPECT_EQ(blockedSignals(), expected);
+    }
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
 }
 
 } // namespace

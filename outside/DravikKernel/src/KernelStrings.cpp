@@ -78,6 +78,7 @@ constexpr KernelString kStrings[] = {
     {10123, L"Name"},
     {10161, L"System panel"},
     {10163, L"Bird's eye view"},
+    {10171, L"DejaVu Sans"},
     {10234, L"The program %s could not be started."},
     {10237, L"Name of the new layer:"},
     {10238, L"The program %s cannot be found or read."},

@@ -245,18 +245,23 @@ std::array<double, 4> extentOf(const Element& e) {
 }
 
 // Dots of tiny elements; a pixel that already has a dot of the same colour is not set again,
-// which on a crowded page at a small scale saves most of the calls.
+// which on a crowded page at a small scale saves most of the calls. The colours seen are kept
+// per pixel of the area, made at the first dot: a page that has none (most drawings at the
+// scale they are opened at) writes no such map, and the first paint of a window that size
+// would otherwise pay for touching every page of it.
 class Dots {
 public:
     explicit Dots(const RECT& area) : area_(area) {
         const LONGLONG w = area.right - area.left, h = area.bottom - area.top;
         if (w > 0 && h > 0 && w * h <= (LONGLONG(1) << 24))
-            last_.assign(static_cast<std::size_t>(w * h), CLR_INVALID);
+            pixels_ = static_cast<std::size_t>(w * h);
     }
     void put(HDC dc, int x, int y, COLORREF color) {
-        if (!last_.empty()) {
+        if (pixels_ != 0) {
             if (x < area_.left || x >= area_.right || y < area_.top || y >= area_.bottom)
                 return;
+            if (last_.empty())
+                last_.assign(pixels_, CLR_INVALID);
             COLORREF& last = last_[static_cast<std::size_t>(y - area_.top) * (area_.right - area_.left) +
                                    (x - area_.left)];
             if (last == color)
@@ -268,6 +273,7 @@ public:
 
 private:
     RECT area_;
+    std::size_t pixels_ = 0;
     std::vector<COLORREF> last_;
 };
 

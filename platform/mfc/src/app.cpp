@@ -33,6 +33,8 @@ CWinApp::CWinApp(LPCWSTR lpszAppName) {
     ASSERT(theApp == nullptr && "one application object per program");
     theApp = this;
     m_bAutoDelete = FALSE;
+    // The thread that makes the application object is the one its windows live on.
+    m_nThreadID = ::GetCurrentThreadId();
     if (lpszAppName != nullptr)
         replace(m_pszAppName, lpszAppName);
 }

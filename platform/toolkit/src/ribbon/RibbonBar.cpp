@@ -846,14 +846,19 @@ void CXTPRibbonBar::OnRibbonLButtonDown(CPoint point) {
 }
 
 void CXTPRibbonBar::OnRibbonLButtonUp(CPoint point) {
-    if (::GetCapture() == m_hWnd)
+    const bool captured = ::GetCapture() == m_hWnd;
+    if (captured)
         ::ReleaseCapture();
     const Hit hit = HitTestRibbon(point);
     CXTPControl* pressed = m_pPressedControl;
     CXTPRibbonGroup* launcher = m_pPressedLauncher;
     m_pPressedControl = nullptr;
     m_pPressedLauncher = nullptr;
-    Invalidate(FALSE);
+    // Only a press the ribbon showed (a button, a launcher, a caption button it held the mouse
+    // for) changes its look on the release. A tab was switched and painted on the press: its
+    // release, often read after that paint, would put the whole ribbon on screen a second time.
+    if (pressed || launcher || captured)
+        Invalidate(FALSE);
     if (pressed && hit.control == pressed && pressed->GetEnabled()) {
         pressed->OnExecute();
         return;

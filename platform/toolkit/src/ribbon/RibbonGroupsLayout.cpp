@@ -141,6 +141,9 @@ int CXTPRibbonGroupsLayout::SizeAt(const CXTPControl* c, int nLevel) {
         largest = 0;
     else if (c->GetStyle() == xtpButtonIcon)
         largest = 2;
+    // A gallery takes the group's whole height at every level.
+    if (c->GetType() == xtpControlGallery)
+        return 0;
     if (!IsButton(c))
         return 1;
     return std::min(2, std::max(largest, nLevel));

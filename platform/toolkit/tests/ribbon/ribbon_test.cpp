@@ -8,6 +8,7 @@
 #include "xtp/PopupBar.h"
 
 #include <climits>
+#include <functional>
 #include <map>
 
 namespace {
@@ -221,6 +222,45 @@ TEST_F(RibbonTest, NarrowingNeverWidensTheGroupsAndACollapsedGroupShowsItsFirstP
                   toolkit_test::LoggingRibbon::IconColor(first))
             << first;
     }
+}
+
+// Whether the ribbon has something left to paint after the release of a press on `target`: the
+// press is painted first, and only the mouse messages are handled after the release.
+bool releaseLeavesAPaint(CXTPRibbonBar* ribbon, pal::test::AppRun& run, CPoint target) {
+    pal::test::mouseDown(target);
+    run.pump();
+    ribbon->UpdateWindow();
+    pal::test::mouseUp(target);
+    MSG msg;
+    while (::PeekMessageW(&msg, nullptr, WM_MOUSEFIRST, WM_MOUSELAST, PM_REMOVE))
+        ::DispatchMessageW(&msg);
+    const bool left = ::GetUpdateRect(ribbon->m_hWnd, nullptr, FALSE) != FALSE;
+    run.pump();
+    return left;
+}
+
+TEST_F(RibbonTest, TheReleaseOfAPressOnATabPaintsNothingMoreAndAButtonsReleaseRepaintsIt) {
+    CXTPRibbonGroup* font = ribbon->GetTab(0)->GetGroups()->GetAt(1);
+    struct Case {
+        const char* name;
+        std::function<CPoint()> where;
+        bool repaints;
+    };
+    const Case cases[] = {
+        {"another tab", [&] { return ribbon->GetTab(1)->GetRect().CenterPoint(); }, false},
+        {"the tab shown", [&] { return ribbon->GetTab(1)->GetRect().CenterPoint(); }, false},
+        {"back to the first tab", [&] { return ribbon->GetTab(0)->GetRect().CenterPoint(); }, false},
+        {"a button",
+         [&] { return ribbon->GetTab(0)->GetGroups()->GetAt(0)->GetAt(0)->GetRect().CenterPoint(); }, true},
+        {"a group's launcher",
+         [&] { return CXTPRibbonPaintManager::Current()->GetLauncherRect(font->GetRect()).CenterPoint(); },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(releaseLeavesAPaint(ribbon, run, onScreen(c.where())), c.repaints);
+    }
+    EXPECT_EQ(ribbon->GetCurSel(), 0);
 }
 
 TEST_F(RibbonTest, AClickRunsAButtonsCommandAndTheLauncherSendsTheGroupsId) {

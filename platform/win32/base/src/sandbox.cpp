@@ -50,6 +50,11 @@ void ensureFolder(const fs::path& folder, const char* what, mode_t mode = 0755) 
     const auto fail = [&](const std::string& why) {
         throw Error(std::string("cannot create the ") + what + " folder '" + folder.string() + "': " + why);
     };
+    // Asked for at every use of a drive or profile folder: one that is there already costs two
+    // looks, not a mkdir of every folder on its way.
+    if (struct stat there{}; ::stat(folder.c_str(), &there) == 0 && S_ISDIR(there.st_mode) &&
+                             ::access(folder.c_str(), W_OK | X_OK) == 0)
+        return;
     fs::path made;
     for (const auto& part : folder) {
         made /= part;
@@ -162,9 +167,15 @@ const fs::path kProfileFolders[] = {fs::path("AppData") / "Roaming", fs::path("A
 } // namespace
 
 fs::path programFile() {
-    std::error_code ec;
-    fs::path p = fs::read_symlink("/proc/self/exe", ec);
-    return ec ? fs::path() : p;
+    // Read once: the program asks for its folder for every icon and resource it loads, and the
+    // file a process runs is the same for its whole life (read later, a replaced or deleted
+    // file would only name itself with " (deleted)" appended).
+    static const fs::path file = [] {
+        std::error_code ec;
+        fs::path p = fs::read_symlink("/proc/self/exe", ec);
+        return ec ? fs::path() : p;
+    }();
+    return file;
 }
 
 fs::path programDir() {

@@ -84,9 +84,17 @@ SourceBlock patternBlock(DeviceContext& dc, const RECT& area) {
     return block;
 }
 
+// Blocks are placed in whole device pixels: a recording takes them only while it does not scale.
+bool blitsOnto(const DeviceContext& dc) {
+    if (!dc.recording() || !dc.state().scaled())
+        return true;
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return false;
+}
+
 // Combines pattern, source and destination over `dest` (surface coordinates of the DC).
 void ropPixels(DeviceContext& dc, const RECT& dest, BYTE rop, const SourceBlock* source) {
-    if (!dc.surface() || IsRectEmpty(&dest))
+    if (!hasPixels(dc.surface()) || IsRectEmpty(&dest))
         return;
     const SourceBlock pattern = usesPattern(rop) ? patternBlock(dc, dest) : SourceBlock{};
     Pixels px(dc.surface());
@@ -146,13 +154,13 @@ Surface stretchedPart(const Surface& source, POINT from, int sw, int sh, const R
 
 BOOL blit(HDC destHandle, int x, int y, int w, int h, HDC sourceHandle, int sx, int sy, DWORD rop) {
     auto dest = dcOf(destHandle);
-    if (!dest)
+    if (!dest || !blitsOnto(*dest))
         return FALSE;
     const BYTE index = ropIndex(rop);
     std::shared_ptr<DeviceContext> source;
     if (usesSource(index)) {
         source = dcOf(sourceHandle);
-        if (!source || !source->surface())
+        if (!source || !hasPixels(source->surface()))
             return FALSE;
     }
     // Only the part that can be drawn on is worked on, so a huge rectangle costs nothing.
@@ -202,7 +210,7 @@ BOOL StretchBlt(HDC destHandle, int x, int y, int width, int height, HDC sourceH
         return blit(destHandle, x, y, width, height, sourceHandle, sx, sy, rop);
     auto dest = dcOf(destHandle);
     auto source = dcOf(sourceHandle);
-    if (!dest || !source || !source->surface() || sw == 0 || sh == 0)
+    if (!dest || !blitsOnto(*dest) || !source || !hasPixels(source->surface()) || sw == 0 || sh == 0)
         return FALSE;
     if (width == 0 || height == 0)
         return TRUE;
@@ -237,7 +245,7 @@ BOOL AlphaBlend(HDC destHandle, int x, int y, int width, int height, HDC sourceH
                 int sh, BLENDFUNCTION blend) {
     auto dest = dcOf(destHandle);
     auto source = dcOf(sourceHandle);
-    if (!dest || !source || !source->surface())
+    if (!dest || !blitsOnto(*dest) || !source || !hasPixels(source->surface()))
         return FALSE;
     const Surface& src = source->surface();
     const POINT from = source->toSurface(sx, sy);

@@ -5,6 +5,9 @@
 #include "win/error.h"
 #include "win/gdi/print.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace pal::gdi {
 
 DeviceContext::~DeviceContext() {
@@ -12,7 +15,32 @@ DeviceContext::~DeviceContext() {
         cairo_destroy(cr_);
 }
 
+double DcState::scaleX() const {
+    if (!scaled())
+        return 1.0;
+    const double x = double(viewportExt.cx) / windowExt.cx;
+    if (mapMode == MM_ANISOTROPIC)
+        return x;
+    const double y = double(viewportExt.cy) / windowExt.cy;
+    return std::copysign(std::min(std::fabs(x), std::fabs(y)), x);
+}
+
+double DcState::scaleY() const {
+    if (!scaled())
+        return 1.0;
+    const double y = double(viewportExt.cy) / windowExt.cy;
+    if (mapMode == MM_ANISOTROPIC)
+        return y;
+    const double x = double(viewportExt.cx) / windowExt.cx;
+    return std::copysign(std::min(std::fabs(x), std::fabs(y)), y);
+}
+
+bool hasPixels(const Surface& surface) {
+    return surface && cairo_surface_get_type(surface.get()) == CAIRO_SURFACE_TYPE_IMAGE;
+}
+
 void DeviceContext::setTarget(Surface surface, POINT origin, Region visible) {
+    recording_ = surface && cairo_surface_get_type(surface.get()) == CAIRO_SURFACE_TYPE_RECORDING;
     target_ = std::move(surface);
     origin_ = origin;
     visible_ = std::move(visible);
@@ -111,19 +139,38 @@ const Region& DeviceContext::drawable() {
     return drawable_;
 }
 
+namespace {
+LONG roundedCoordinate(double v) {
+    return static_cast<LONG>(std::llround(std::clamp(v, -1e9, 1e9)));
+}
+} // namespace
+
 POINT DeviceContext::toSurface(POINT p) const {
-    return POINT{p.x + dx(), p.y + dy()};
+    if (!state_.scaled())
+        return POINT{p.x + dx(), p.y + dy()};
+    const POINT o = origin();
+    return POINT{o.x + state_.viewportOrg.x + roundedCoordinate((p.x - state_.windowOrg.x) * state_.scaleX()),
+                 o.y + state_.viewportOrg.y +
+                     roundedCoordinate((p.y - state_.windowOrg.y) * state_.scaleY())};
 }
 
 RECT DeviceContext::toSurface(const RECT& r) const {
-    RECT out = r;
-    OffsetRect(&out, dx(), dy());
-    return out;
+    if (!state_.scaled()) {
+        RECT out = r;
+        OffsetRect(&out, dx(), dy());
+        return out;
+    }
+    const POINT a = toSurface(POINT{r.left, r.top});
+    const POINT b = toSurface(POINT{r.right, r.bottom});
+    return RECT{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
 }
 
 POINT DeviceContext::deviceToLogical(POINT p) const {
-    return POINT{p.x - state_.viewportOrg.x + state_.windowOrg.x,
-                 p.y - state_.viewportOrg.y + state_.windowOrg.y};
+    if (!state_.scaled())
+        return POINT{p.x - state_.viewportOrg.x + state_.windowOrg.x,
+                     p.y - state_.viewportOrg.y + state_.windowOrg.y};
+    return POINT{state_.windowOrg.x + roundedCoordinate((p.x - state_.viewportOrg.x) / state_.scaleX()),
+                 state_.windowOrg.y + roundedCoordinate((p.y - state_.viewportOrg.y) / state_.scaleY())};
 }
 
 cairo_t* DeviceContext::cairo() {
@@ -149,7 +196,13 @@ cairo_t* DeviceContext::cairo() {
         if (area.empty())
             cairo_rectangle(cr_, 0, 0, 0, 0);
         cairo_clip(cr_);
-        cairo_translate(cr_, dx(), dy());
+        if (state_.scaled()) {
+            cairo_translate(cr_, origin().x + state_.viewportOrg.x, origin().y + state_.viewportOrg.y);
+            cairo_scale(cr_, state_.scaleX(), state_.scaleY());
+            cairo_translate(cr_, -state_.windowOrg.x, -state_.windowOrg.y);
+        } else {
+            cairo_translate(cr_, dx(), dy());
+        }
         cairo_set_antialias(cr_, CAIRO_ANTIALIAS_NONE);
         cairo_set_operator(cr_, CAIRO_OPERATOR_OVER);
         dirty_ = false;
@@ -157,8 +210,8 @@ cairo_t* DeviceContext::cairo() {
     return cr_;
 }
 
-std::shared_ptr<DeviceContext> makeDC(bool memory, HWND window) {
-    auto dc = std::make_shared<DeviceContext>(memory, window);
+std::shared_ptr<DeviceContext> makeDC(bool memory, HWND window, std::shared_ptr<DeviceContext> made) {
+    auto dc = made ? std::move(made) : std::make_shared<DeviceContext>(memory, window);
     DcState& s = dc->state_;
     s.pen = std::static_pointer_cast<Pen>(stockObject(BLACK_PEN));
     s.brush = std::static_pointer_cast<Brush>(stockObject(WHITE_BRUSH));
@@ -265,6 +318,8 @@ int GetDeviceCaps(HDC handle, int index) {
         return 1;
     case LOGPIXELSX:
     case LOGPIXELSY:
+        if (const int dots = dc->referenceDpi(); dots > 0)
+            return dots;
         if (const int dots = PrinterDotsPerInch(handle); dots > 0)
             return dots;
         return 96;
@@ -323,14 +378,20 @@ BOOL getPoint(HDC handle, POINT DcState::*member, LPPOINT out) {
 
 } // namespace
 
-int SetMapMode(HDC dc, int mode) {
-    // Only MM_TEXT is kept: one logical unit is one pixel, y grows downwards.
-    if (mode != MM_TEXT) {
+int SetMapMode(HDC handle, int mode) {
+    // On pixels one logical unit is one pixel, y growing downwards; only a recording scales,
+    // since the drawing on pixels works in whole pixels.
+    auto dc = dcOf(handle);
+    if (!dc)
+        return 0;
+    if (mode != MM_TEXT && !((mode == MM_ISOTROPIC || mode == MM_ANISOTROPIC) && dc->recording())) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return 0;
     }
-    return exchange<int>(
-        dc, 0, [](DcState& s) -> int& { return s.mapMode; }, &mode);
+    const int previous = dc->state().mapMode;
+    dc->state().mapMode = mode;
+    dc->changed();
+    return previous;
 }
 int GetMapMode(HDC dc) {
     return exchange<int>(
@@ -358,14 +419,52 @@ BOOL SetBrushOrgEx(HDC dc, int x, int y, LPPOINT previous) {
     return setOrigin(dc, &DcState::brushOrg, x, y, false, previous);
 }
 
+namespace {
+BOOL setExtent(HDC handle, SIZE DcState::*member, int x, int y, LPSIZE previous) {
+    auto dc = dcOf(handle);
+    if (!dc)
+        return FALSE;
+    if (x == 0 || y == 0) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    SIZE& extent = dc->state().*member;
+    if (previous)
+        *previous = extent;
+    extent = SIZE{x, y};
+    dc->changed();
+    return TRUE;
+}
+BOOL getExtent(HDC handle, SIZE DcState::*member, LPSIZE out) {
+    auto dc = dcOf(handle);
+    if (!dc || !out)
+        return FALSE;
+    *out = dc->state().*member;
+    return TRUE;
+}
+} // namespace
+
+BOOL SetWindowExtEx(HDC dc, int x, int y, LPSIZE previous) {
+    return setExtent(dc, &DcState::windowExt, x, y, previous);
+}
+BOOL GetWindowExtEx(HDC dc, LPSIZE extent) {
+    return getExtent(dc, &DcState::windowExt, extent);
+}
+BOOL SetViewportExtEx(HDC dc, int x, int y, LPSIZE previous) {
+    return setExtent(dc, &DcState::viewportExt, x, y, previous);
+}
+BOOL GetViewportExtEx(HDC dc, LPSIZE extent) {
+    return getExtent(dc, &DcState::viewportExt, extent);
+}
+
 BOOL LPtoDP(HDC handle, LPPOINT points, int count) {
     auto dc = dcOf(handle);
     if (!dc || (!points && count > 0))
         return FALSE;
-    const DcState& s = dc->state();
+    const POINT o = dc->origin();
     for (int i = 0; i < count; ++i) {
-        points[i].x += s.viewportOrg.x - s.windowOrg.x;
-        points[i].y += s.viewportOrg.y - s.windowOrg.y;
+        const POINT p = dc->toSurface(points[i]);
+        points[i] = POINT{p.x - o.x, p.y - o.y};
     }
     return TRUE;
 }

@@ -4,6 +4,8 @@
 
 #include "object.h"
 
+#include "win/gdi/metafile.h"
+
 #include <optional>
 #include <vector>
 
@@ -27,9 +29,16 @@ struct DcState {
     int textCharacterExtra = 0;
     POINT windowOrg{};
     POINT viewportOrg{};
+    SIZE windowExt{1, 1};
+    SIZE viewportExt{1, 1};
     POINT brushOrg{};
     POINT position{};
     std::optional<Region> clip; // device coordinates
+
+    bool scaled() const { return mapMode == MM_ISOTROPIC || mapMode == MM_ANISOTROPIC; }
+    // Device units per logical unit along each axis (1 outside the scaling modes).
+    double scaleX() const;
+    double scaleY() const;
 };
 
 class DeviceContext : public Object {
@@ -41,6 +50,12 @@ public:
     bool memory() const { return memory_; }
     HWND window() const { return window_; }
     void setTarget(Surface surface, POINT origin, Region visible);
+    // Whether the DC records drawing (a metafile DC) rather than drawing on pixels: it takes the
+    // scaling modes, and what works on pixels (raster operations, pixels read or set, blits from
+    // it) does nothing there.
+    bool recording() const { return recording_; }
+    // The dots per inch of the device a recording DC measures by; 0 for the others.
+    virtual int referenceDpi() const { return 0; }
 
     DcState& state() { return state_; }
     const DcState& state() const { return state_; }
@@ -84,6 +99,7 @@ private:
 
     bool memory_;
     HWND window_;
+    bool recording_ = false;
     Surface target_;
     POINT origin_{};
     Region visible_;
@@ -95,11 +111,15 @@ private:
     Region drawable_;
     bool drawableValid_ = false;
     cairo_surface_t* drawableSurface_ = nullptr; // what drawable_ was worked out for
-    friend std::shared_ptr<DeviceContext> makeDC(bool memory, HWND window);
+    friend std::shared_ptr<DeviceContext> makeDC(bool, HWND, std::shared_ptr<DeviceContext>);
 };
 
-// A new DC with the default objects selected (a memory DC gets the 1x1 stock bitmap).
-std::shared_ptr<DeviceContext> makeDC(bool memory, HWND window);
+// A new DC with the default objects selected (a memory DC gets the 1x1 stock bitmap); `made`,
+// when given, is the DC of a derived kind to prepare.
+std::shared_ptr<DeviceContext> makeDC(bool memory, HWND window,
+                                      std::shared_ptr<DeviceContext> made = nullptr);
+// Whether a surface has pixels to read and write (an image), not a recording.
+bool hasPixels(const Surface& surface);
 std::shared_ptr<DeviceContext> dcOf(HDC dc);
 
 } // namespace pal::gdi

@@ -99,7 +99,7 @@ void fillSurfaceRect(DeviceContext& dc, const Brush& brush, const RECT& logical)
 
 void invertSurfaceArea(DeviceContext& dc, const RECT& surfaceRect,
                        const std::function<bool(int, int)>& pick = {}) {
-    if (!dc.surface())
+    if (!hasPixels(dc.surface()))
         return;
     Pixels px(dc.surface());
     forEachDrawable(dc, surfaceRect, [&](int x, int y) {
@@ -340,7 +340,7 @@ BOOL DrawEdge(HDC handle, LPRECT rect, UINT edge, UINT flags) {
 
 COLORREF SetPixel(HDC handle, int x, int y, COLORREF color) {
     auto dc = dcOf(handle);
-    if (!dc || !dc->surface())
+    if (!dc || !hasPixels(dc->surface()))
         return CLR_INVALID;
     const POINT p = dc->toSurface(x, y);
     if (!dc->drawable().contains(p.x, p.y))
@@ -356,7 +356,7 @@ BOOL SetPixelV(HDC dc, int x, int y, COLORREF color) {
 
 COLORREF GetPixel(HDC handle, int x, int y) {
     auto dc = dcOf(handle);
-    if (!dc || !dc->surface())
+    if (!dc || !hasPixels(dc->surface()))
         return CLR_INVALID;
     const POINT p = dc->toSurface(x, y);
     if (!dc->drawable().contains(p.x, p.y))

@@ -125,9 +125,11 @@ std::vector<DecodedImage> decodeImages(const std::filesystem::path& native, int 
     const auto size = std::filesystem::file_size(native, ec);
     if (ec || size == 0 || size > kMaxFile)
         return frames;
+    // Read in one piece into storage of the file's size, not grown a byte at a time.
     std::ifstream in(native, std::ios::binary);
-    std::vector<BYTE> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (data.size() != size)
+    std::vector<BYTE> data(static_cast<std::size_t>(size));
+    if (!in.read(reinterpret_cast<char*>(data.data()), static_cast<std::streamsize>(size)) ||
+        in.peek() != std::ifstream::traits_type::eof())
         return frames;
     FIMEMORY* memory = FreeImage_OpenMemory(data.data(), static_cast<DWORD>(data.size()));
     if (!memory)

@@ -7,9 +7,104 @@
 #include "win/error.h"
 
 #include <array>
+#include <cstdint>
 #include <cstring>
+#include <mutex>
+#include <sys/mman.h>
+#include <utility>
 
 namespace pal::gdi {
+
+namespace {
+
+// The pixels of a large surface (a main window's, a view's picture) come from a mapping of
+// their own, aligned to and advised for the processor's large pages. Such a surface is touched
+// whole by its first paint, and page by page that is one fault for every 4 KB: hundreds of
+// milliseconds for a full-screen window on a virtual machine, against a few faults this way.
+// The kernel hands a new mapping over zeroed, as new surfaces must be.
+constexpr std::size_t kLargePage = std::size_t{2} << 20;
+constexpr std::size_t kLargeSurfaceBytes = 2 * kLargePage;
+
+struct LargePixels {
+    void* data = nullptr;
+    std::size_t length = 0;
+};
+
+// The last large mapping let go, kept for the next large surface: a window being resized makes
+// a surface of a new size at every step, and a mapping reused is cleared, not faulted in again.
+// One of a printed page's size is not kept.
+constexpr std::size_t kLargestSpare = std::size_t{64} << 20;
+std::mutex& spareMutex() {
+    static std::mutex m;
+    return m;
+}
+LargePixels spare;
+
+const cairo_user_data_key_t kLargePixelsKey{};
+
+void releaseLargePixels(void* owned) {
+    auto* pixels = static_cast<LargePixels*>(owned);
+    {
+        std::lock_guard lock(spareMutex());
+        if (pixels->length <= kLargestSpare)
+            std::swap(*pixels, spare);
+    }
+    if (pixels->data != nullptr)
+        munmap(pixels->data, pixels->length);
+    delete pixels;
+}
+
+// A mapping of at least `length` bytes whose first `used` bytes are zero; empty when none can
+// be had.
+LargePixels takeMapping(std::size_t length, std::size_t used) {
+    {
+        std::lock_guard lock(spareMutex());
+        if (spare.data != nullptr && spare.length >= length && spare.length <= 2 * length) {
+            const LargePixels reused = std::exchange(spare, LargePixels{});
+            std::memset(reused.data, 0, used);
+            return reused;
+        }
+    }
+    void* mapped =
+        mmap(nullptr, length + kLargePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED)
+        return {};
+    // Only the aligned part is kept, so every large page of it can be one.
+    const auto start = reinterpret_cast<std::uintptr_t>(mapped);
+    const std::uintptr_t aligned = (start + kLargePage - 1) & ~(kLargePage - 1);
+    if (aligned > start)
+        munmap(mapped, aligned - start);
+    if (const std::size_t tail = start + kLargePage - aligned; tail > 0)
+        munmap(reinterpret_cast<void*>(aligned + length), tail);
+    void* data = reinterpret_cast<void*>(aligned);
+    madvise(data, length, MADV_HUGEPAGE); // advice: without large pages the mapping still serves
+    return {data, length};
+}
+
+// Null when the surface is small or no mapping can be had; the caller then lets Cairo allocate.
+cairo_surface_t* createLarge(cairo_format_t format, int width, int height) {
+    const int stride = cairo_format_stride_for_width(format, width);
+    if (stride <= 0)
+        return nullptr;
+    const std::size_t bytes = static_cast<std::size_t>(stride) * static_cast<std::size_t>(height);
+    if (bytes < kLargeSurfaceBytes)
+        return nullptr;
+    const LargePixels mapping = takeMapping((bytes + kLargePage - 1) & ~(kLargePage - 1), bytes);
+    if (mapping.data == nullptr)
+        return nullptr;
+    auto* owned = new LargePixels(mapping);
+    cairo_surface_t* s = cairo_image_surface_create_for_data(static_cast<unsigned char*>(mapping.data),
+                                                             format, width, height, stride);
+    if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS ||
+        cairo_surface_set_user_data(s, &kLargePixelsKey, owned, releaseLargePixels) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(s);
+        releaseLargePixels(owned);
+        return nullptr;
+    }
+    return s;
+}
+
+} // namespace
 
 Surface::Surface(const Surface& other)
     : surface_(other.surface_ ? cairo_surface_reference(other.surface_) : nullptr) {}
@@ -40,8 +135,10 @@ bool Surface::fitsSurface(LONGLONG width, LONGLONG height) {
 Surface Surface::create(int width, int height, bool alpha) {
     if (!fitsSurface(width, height))
         return Surface();
-    cairo_surface_t* s =
-        cairo_image_surface_create(alpha ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24, width, height);
+    const cairo_format_t format = alpha ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24;
+    cairo_surface_t* s = createLarge(format, width, height);
+    if (s == nullptr)
+        s = cairo_image_surface_create(format, width, height);
     if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
         cairo_surface_destroy(s);
         return Surface();
@@ -50,18 +147,34 @@ Surface Surface::create(int width, int height, bool alpha) {
     return Surface(s);
 }
 
+namespace {
+// A recording's size is the extents it was made with.
+bool recordingExtents(cairo_surface_t* surface, cairo_rectangle_t& extents) {
+    return cairo_surface_get_type(surface) == CAIRO_SURFACE_TYPE_RECORDING &&
+           cairo_recording_surface_get_extents(surface, &extents);
+}
+} // namespace
+
 int Surface::width() const {
-    return surface_ ? cairo_image_surface_get_width(surface_) : 0;
+    if (!surface_)
+        return 0;
+    if (cairo_rectangle_t extents; recordingExtents(surface_, extents))
+        return static_cast<int>(extents.width);
+    return cairo_image_surface_get_width(surface_);
 }
 int Surface::height() const {
-    return surface_ ? cairo_image_surface_get_height(surface_) : 0;
+    if (!surface_)
+        return 0;
+    if (cairo_rectangle_t extents; recordingExtents(surface_, extents))
+        return static_cast<int>(extents.height);
+    return cairo_image_surface_get_height(surface_);
 }
 bool Surface::hasAlpha() const {
     return surface_ && cairo_image_surface_get_format(surface_) == CAIRO_FORMAT_ARGB32;
 }
 
 COLORREF Surface::pixel(int x, int y) const {
-    if (!surface_ || x < 0 || y < 0 || x >= width() || y >= height())
+    if (!hasPixels(*this) || x < 0 || y < 0 || x >= width() || y >= height())
         return CLR_INVALID;
     cairo_surface_flush(surface_);
     const unsigned char* row =

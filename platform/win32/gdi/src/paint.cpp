@@ -217,6 +217,17 @@ void thinPolyline(DeviceContext& dc, const POINT* points, int count, bool close)
     const Pen* pen = dc.state().pen.get();
     if (!pen || penWidth(*pen) == 0 || dc.state().rop2 == R2_NOP || !dc.surface() || count < 2)
         return;
+    if (dc.recording()) {
+        // A recording has no pixels to step through: the line is kept as a line a pixel wide.
+        strokeWithPen(dc, [&](cairo_t* cr) {
+            cairo_move_to(cr, points[0].x + 0.5, points[0].y + 0.5);
+            for (int i = 1; i < count; ++i)
+                cairo_line_to(cr, points[i].x + 0.5, points[i].y + 0.5);
+            if (close)
+                cairo_close_path(cr);
+        });
+        return;
+    }
     const std::uint32_t ink = toPixel(penColor(dc, *pen));
     const std::uint32_t back = toPixel(dc.state().bkColor);
     const bool opaqueGaps = dc.state().bkMode == OPAQUE;
@@ -330,7 +341,8 @@ void strokeWithPen(DeviceContext& dc, const PathBuilder& path) {
             cairo_stroke(cr);
         }
     };
-    if (dc.state().rop2 == R2_COPYPEN) {
+    // A recording keeps no raster operations: shapes are recorded as drawn with the pen.
+    if (dc.state().rop2 == R2_COPYPEN || dc.recording()) {
         if (cairo_t* cr = dc.cairo()) {
             cairo_save(cr);
             paint(cr);
@@ -361,7 +373,7 @@ void fillWithBrush(DeviceContext& dc, const Brush& brush, const PathBuilder& pat
         path(cr);
         cairo_fill(cr);
     };
-    if (!rop2 || dc.state().rop2 == R2_COPYPEN) {
+    if (!rop2 || dc.state().rop2 == R2_COPYPEN || dc.recording()) {
         // Filling sets its own source and fill rule every time, so nothing needs restoring.
         if (cairo_t* cr = dc.cairo())
             paint(cr);

@@ -179,6 +179,37 @@ TEST(DisplayDc, OnlyTheDisplayDriverGivesADcWhoseBitmapsDraw) {
     }
 }
 
+TEST(Surfaces, NewSurfacesOfEverySizeStartClearedAndOutliveTheirFirstOwner) {
+    struct Case {
+        int w, h;
+        bool alpha;
+    };
+    // A button's, and a full-screen main window's, whose pixels are kept apart from the heap;
+    // the second of those takes over the first one's pixels, drawn on, once it is let go.
+    for (Case c : {Case{16, 16, false}, Case{16, 16, true}, Case{1890, 1010, false}, Case{1890, 1010, true},
+                   Case{4096, 1, false}}) {
+        SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << (c.alpha ? " alpha" : " opaque"));
+        pal::gdi::Surface copy;
+        {
+            pal::gdi::Surface s = pal::gdi::Surface::create(c.w, c.h, c.alpha);
+            ASSERT_TRUE(s);
+            EXPECT_EQ(s.width(), c.w);
+            EXPECT_EQ(s.height(), c.h);
+            EXPECT_EQ(s.hasAlpha(), c.alpha);
+            EXPECT_EQ(s.pixel(0, 0), RGB(0, 0, 0));
+            EXPECT_EQ(s.pixel(c.w - 1, c.h - 1), RGB(0, 0, 0));
+            cairo_t* cr = cairo_create(s.get());
+            cairo_set_source_rgb(cr, 1, 0, 0);
+            cairo_rectangle(cr, c.w - 1, c.h - 1, 1, 1);
+            cairo_fill(cr);
+            cairo_destroy(cr);
+            copy = s;
+        }
+        EXPECT_EQ(copy.pixel(c.w - 1, c.h - 1), RGB(255, 0, 0)) << "the copy holds the same pixels";
+        EXPECT_EQ(copy.pixel(0, 0), RGB(0, 0, 0));
+    }
+}
+
 TEST(Stock, StockObjectsSurviveDeletion) {
     HGDIOBJ white = GetStockObject(WHITE_BRUSH);
     EXPECT_EQ(GetObjectType(white), OBJ_BRUSH);

@@ -1,0 +1,113 @@
+// Library galleries on the ribbon of DravikCad on a real X11 display: the person's ribbon holds,
+// in its first tab, a gallery of the bundled sample library that opens a drawing and one of a
+// library of the person's that inserts a fragment into the active drawing. Each is clicked as a
+// person does.
+#include "x11_program_fixture.h"
+
+#include "pal/test/unusable_roots.h"
+
+#include <regex>
+
+namespace {
+
+using namespace dvapp::test::x11;
+
+// From the main window's top-left corner: the first item of the opening gallery and of the
+// inserting one, the first group of the first tab.
+constexpr POINT kOpenItem{60, 95};
+constexpr POINT kInsertItem{350, 95};
+
+class LibraryGalleryOnX11 : public ProgramOnX11 {
+protected:
+    void arrange() override {
+        const pal::test::ProgramEnding first = pal::test::runProgram(
+            binDir() / "DravikCad", {}, root() / "first-start.txt",
+            {{"DV_PAL_DISPLAY", "null"}, {"DV_PAL_SNAPSHOTS", std::nullopt}, {"DV_PAL_TEST", std::nullopt}});
+        ASSERT_EQ(first.exitCode, 0) << first.err;
+        std::filesystem::path state;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(root()))
+            if (entry.path().filename() == "state.xml")
+                state = entry.path();
+        ASSERT_FALSE(state.empty());
+        std::string text = pal::test::readFile(state);
+        const size_t group = text.find("<ribbonGroup ");
+        ASSERT_NE(group, std::string::npos);
+        text.insert(group, R"(<ribbonGroup guid="{6B1D3C52-0E7A-4F19-9C3E-2A5B7D8E9F10}" caption="Samples">)"
+                           R"(<gallery id="1072" library="Sample drawings" width="3"/>)"
+                           R"(<gallery id="1026" library="Parts" width="2"/></ribbonGroup>)");
+        std::ofstream(state, std::ios::binary | std::ios::trunc) << text;
+
+        // A library of the person's with a fragment of two lines.
+        fs::create_directories(documents() / "Parts");
+        {
+            CDvw32Doc fragment;
+            fragment.SetKind(Dravik::DocumentKind::Fragment);
+            fragment.Cont2D()->AddElement({Dravik::ElementKind::Line, 0, 0, L"a", {-10, 0, 10, 0}, {}});
+            fragment.Cont2D()->AddElement({Dravik::ElementKind::Line, 0, 0, L"b", {0, -10, 0, 10}, {}});
+            std::wstring error;
+            ASSERT_TRUE(
+                fragment.DoFileSave(pal::path::fromNative(documents() / "Parts" / "bolt.grb"), &error));
+        }
+        std::ofstream(documents() / "Parts.tws")
+            << R"(<?xml version="1.0" encoding="utf-8"?>)"
+               "\n"
+            << R"(<LibraryConfiguration version="1" id="{0C2E4A61-83B5-4D7F-9E10-A2B4C6D8E0F1}" name="Mine">)"
+            << R"(<Library id="{0C2E4A61-83B5-4D7F-9E10-A2B4C6D8E0F2}" name="Parts" path="Parts" />)"
+            << "</LibraryConfiguration>\n";
+
+        // Both configurations, the bundled one and the person's, were open when the last session
+        // ended.
+        HKEY key = nullptr;
+        ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, L"Software\\Dravik\\DRAVIK CAD 18.0\\OpenConfigurations",
+                                  0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr),
+                  ERROR_SUCCESS);
+        const DWORD two = 2, active = 0;
+        RegSetValueExW(key, L"Count", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&two), sizeof(two));
+        RegSetValueExW(key, L"Active", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&active), sizeof(active));
+        const std::wstring configurations[] = {
+            pal::path::fromNative(binDir() / "Configurations" / "Samples.tws"),
+            pal::path::fromNative(documents() / "Parts.tws")};
+        for (int i = 0; i < 2; ++i) {
+            const std::wstring name = L"Configuration" + std::to_wstring(i);
+            RegSetValueExW(key, name.c_str(), 0, REG_SZ,
+                           reinterpret_cast<const BYTE*>(configurations[i].c_str()),
+                           static_cast<DWORD>((configurations[i].size() + 1) * sizeof(wchar_t)));
+        }
+        RegCloseKey(key);
+    }
+    void clickAtWindow(Window main, POINT at) {
+        const RECT window = onScreen(main);
+        pal::test::clickAt(dpy_, window.left + at.x, window.top + at.y);
+    }
+};
+
+TEST_F(LibraryGalleryOnX11, AGalleryItemClickedInsertsTheSampleIntoTheDrawingOrOpensIt) {
+    const auto elementsIn = [](const fs::path& file) -> long {
+        std::wstring error;
+        auto document = Dravik::grb::LoadFile(pal::path::fromNative(file), &error);
+        return document ? static_cast<long>(document->Cont2D()->GetElements().size()) : -1;
+    };
+    const Window main = startedWithPlan();
+    ASSERT_NE(main, 0u);
+    EXPECT_TRUE(keepPicture(DefaultRootWindow(dpy_), "x11-library-galleries"));
+    const fs::path plan = documents() / "plan.grb";
+    const long before = elementsIn(plan);
+    ASSERT_GT(before, 0);
+
+    // The click's insertion and the save's keys reach the program by different roads: the save
+    // is asked again until the file holds the fragment.
+    clickAtWindow(main, kInsertItem);
+    ASSERT_TRUE(eventually([&] { return focused() == main; }));
+    EXPECT_TRUE(eventually([&] {
+        chord({XK_Control_L}, XK_s);
+        return elementsIn(plan) == before + 2;
+    })) << elementsIn(plan);
+    EXPECT_EQ(titleOf(main).find("bolt"), std::string::npos) << "inserted, not opened";
+
+    clickAtWindow(main, kOpenItem);
+    EXPECT_TRUE(eventually([&] { return titleOf(main).find("sample-a3") != std::string::npos; }))
+        << titleOf(main);
+    EXPECT_TRUE(keepPicture(DefaultRootWindow(dpy_), "x11-library-gallery-opened"));
+}
+
+} // namespace

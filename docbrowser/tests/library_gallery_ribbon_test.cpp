@@ -1,0 +1,142 @@
+// A library gallery in a ribbon group: as wide as its item columns or one column when automatic,
+// as high as the group lets it be, with its drawings' captions under their icons.
+#include "docbrowser/LibraryGallery.h"
+
+#include "DravikKernel/DocumentsMenu.h"
+#include "DravikUI/ImageManager.h"
+#include "DravikUI/Ribbon.h"
+
+#include "XTToolkitPro.h"
+#include "afxwin.h"
+#include "pal/path.h"
+#include "pal/test/mfc_app.h"
+#include "pal/test/sandbox_test.h"
+#include "pal/test/snapshot.h"
+#include "pal/test/user_hooks.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+using namespace DocumentsMenu;
+
+class Frame : public CXTPMDIFrameWnd {
+public:
+    Dravik::UI::RibbonBar* ribbon = nullptr;
+    int OnCreate(LPCREATESTRUCTW lpcs) {
+        if (CXTPMDIFrameWnd::OnCreate(lpcs) == -1 || !InitCommandBars())
+            return -1;
+        ribbon = static_cast<Dravik::UI::RibbonBar*>(
+            GetCommandBars()->Add(L"Ribbon", xtpBarTop, RUNTIME_CLASS(Dravik::UI::RibbonBar)));
+        return ribbon != nullptr ? 0 : -1;
+    }
+    void OnAnyCommand(UINT) {}
+    void OnUpdateAny(CCmdUI* ui) { ui->Enable(TRUE); }
+
+protected:
+    void PostNcDestroy() override {}
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(Frame, CXTPMDIFrameWnd)
+ON_WM_CREATE()
+ON_COMMAND_RANGE(1, 60000, &Frame::OnAnyCommand)
+ON_UPDATE_COMMAND_UI_RANGE(1, 60000, &Frame::OnUpdateAny)
+END_MESSAGE_MAP()
+
+using App = pal::test::OneFrameApp<Frame>;
+
+class GalleryRibbonTest : public pal::test::SandboxTest {
+protected:
+    void SetUp() override {
+        SandboxTest::SetUp();
+        run = std::make_unique<pal::test::AppRun>(app);
+        ASSERT_TRUE(run->init());
+        ribbon = app.frame.ribbon;
+        // Drawings show a sheet with a corner folded, as the browser's rows do.
+        const std::filesystem::path sheet = writeFile(
+            "sheet.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="32" height="32">)"
+                         R"(<path d="M6 2h14l6 6v22H6z" fill="#ffffff" stroke="#2060c0" stroke-width="2"/>)"
+                         R"(<path d="M20 2v6h6" fill="none" stroke="#2060c0" stroke-width="2"/></svg>)");
+        auto* images = Dravik::UI::ImageManager::GetInstance(true);
+        images->SetExtensionIcon(L".grb",
+                                 images->AddCustomIconFromFile(pal::path::fromNative(sheet).c_str()));
+    }
+    void TearDown() override {
+        GlobalCfgGroup().Clear();
+        Dravik::UI::ImageManager::GetInstance(true)->SetExtensionIcon(L".grb", 0);
+        Dravik::UI::ImageManager::GetInstance(true)->ForgetPaths();
+        run.reset();
+        pal::test::resetUserState();
+        SandboxTest::TearDown();
+    }
+    // A library of drawings in the sandbox, in an open configuration.
+    ILibrary* library(const std::string& name, std::initializer_list<const char*> drawings) {
+        std::filesystem::create_directories(root() / "lib" / name);
+        for (const char* drawing : drawings)
+            writeFile("lib/" + name + "/" + drawing, "drawing");
+        if (configuration == nullptr)
+            configuration = GlobalCfgGroup().Add(std::make_unique<IConfiguration>(L"Works"));
+        return configuration->AddLibrary(
+            CreateLibrary((pal::path::fromNative(root() / "lib" / name) + L"/").c_str()));
+    }
+    Dravik::UI::LibraryGallery* placed(const wchar_t* subject) {
+        auto* gallery = new Dravik::UI::LibraryGallery;
+        ribbon->AddTab(L"Library")->AddGroup(L"Fasteners")->Add(gallery, 1072);
+        gallery->SetLibrariesGroupId(subject);
+        ribbon->RecalcLayout();
+        run->pump();
+        return gallery;
+    }
+
+    App app{L"Library gallery", CRect(20, 20, 1220, 420)};
+    std::unique_ptr<pal::test::AppRun> run;
+    Dravik::UI::RibbonBar* ribbon = nullptr;
+    IConfiguration* configuration = nullptr;
+};
+
+// 0 or less means automatic; the ribbon lays the gallery out again at once when asked.
+TEST_F(GalleryRibbonTest, ALibraryGallerysWidthIsSetInItemColumns) {
+    library("Bolts", {"a.grb", "b.grb", "c.grb", "d.grb", "e.grb", "f.grb", "g.grb", "h.grb", "i.grb"});
+    Dravik::UI::LibraryGallery* gallery = placed(L"Bolts");
+    ASSERT_EQ(gallery->GetItemCount(), 9);
+    const int automatic = gallery->GetColumnCount();
+    EXPECT_EQ(automatic, 1) << "room for one column";
+    struct Case {
+        int given, stored, shown;
+    };
+    for (const Case& c : {Case{3, 3, 3}, Case{7, 7, 7}, Case{0, -1, automatic}, Case{-5, -1, automatic}}) {
+        gallery->SetWidth(c.given, true);
+        EXPECT_EQ(gallery->GetWidth(), c.stored) << c.given;
+        EXPECT_EQ(gallery->GetColumnCount(), c.shown) << c.given;
+    }
+    gallery->SetWidth(2, false);
+    EXPECT_EQ(gallery->GetColumnCount(), automatic) << "delayed until the next layout";
+    ribbon->RecalcLayout();
+    EXPECT_EQ(gallery->GetColumnCount(), 2);
+}
+
+TEST_F(GalleryRibbonTest, AnItemHoldsTwoCaptionLinesUnderTheIconAndTheGroupBoundsTheHeight) {
+    library("Bolts", {"hex head bolt.grb", "stud.grb", "washer.grb", "nut.grb"});
+    Dravik::UI::LibraryGallery* gallery = placed(L"Bolts");
+    gallery->SetWidth(4, true);
+    CClientDC dc(ribbon);
+    CFont* old = dc.SelectObject(CXTPPaintManager::Current()->GetRegularFont());
+    TEXTMETRICW metrics{};
+    dc.GetTextMetrics(&metrics);
+    dc.SelectObject(old);
+    const CSize item = gallery->GetItems()->GetItemSize();
+    EXPECT_EQ(item.cy, 2 * metrics.tmHeight + 2 * CXTPDpi::ScaleY(2) + ::GetSystemMetrics(SM_CYICON));
+    EXPECT_EQ(item.cx, item.cy * 3 / 2);
+    const CRect rect = gallery->GetRect();
+    EXPECT_EQ(rect.Width(), 2 + 4 * item.cx + 2);
+    CXTPRibbonPaintManager* paint = CXTPRibbonPaintManager::Current();
+    EXPECT_LE(rect.Height(), paint->GetGroupsHeight() - paint->GetGroupCaptionHeight());
+    EXPECT_EQ(gallery->GetColumnCount(), 4);
+
+    pal::test::keepSnapshot(app.frame.GetSafeHwnd(), "library_gallery_in_ribbon");
+}
+
+} // namespace
