@@ -25,13 +25,50 @@ bool clipboardOffersDrawing() {
     return false;
 }
 
-bool activeViewIsDrawing() {
+} // namespace
+
+CDVView* ActiveDrawingView() {
     auto* frame = dynamic_cast<CMDIFrameWnd*>(AfxGetMainWnd());
     CMDIChildWnd* child = frame ? frame->MDIGetActive() : nullptr;
-    return child != nullptr && dynamic_cast<CDVView*>(child->GetActiveView()) != nullptr;
+    return child != nullptr ? dynamic_cast<CDVView*>(child->GetActiveView()) : nullptr;
 }
 
-} // namespace
+TargetKey KeyOf(const ILibraryItem* item) {
+    TargetKey key;
+    if (item != nullptr) {
+        key.held = true;
+        key.id = item->GetGuid();
+    }
+    return key;
+}
+
+TargetKey KeyOf(const IConfiguration* configuration) {
+    TargetKey key = KeyOf(static_cast<const ILibraryItem*>(configuration));
+    if (configuration != nullptr)
+        key.path = configuration->GetPath();
+    return key;
+}
+
+ILibrary* FindTarget(const TargetKey& key, ILibrary*) {
+    return key.held ? FindLibrary(GlobalCfgGroup(), key.id) : nullptr;
+}
+
+ILibrariesGroup* FindTarget(const TargetKey& key, ILibrariesGroup*) {
+    return key.held ? FindLibrariesGroup(GlobalCfgGroup(), key.id) : nullptr;
+}
+
+// A configuration with a file is found by the file (a reload gives its objects new identities);
+// one without, by its own identifier.
+IConfiguration* FindTarget(const TargetKey& key, IConfiguration*) {
+    if (!key.held)
+        return nullptr;
+    if (!key.path.empty())
+        return FindConfigurationByPath(GlobalCfgGroup(), key.path.c_str());
+    for (std::size_t i = 0; i < GlobalCfgGroup().GetCount(); ++i)
+        if (IConfiguration* c = GlobalCfgGroup().GetAt(i); c->GetGuid() == key.id)
+            return c;
+    return nullptr;
+}
 
 ContextMenuItem::ContextMenuItem(const char* captionKey, int iconId, bool beginGroup) : key_(captionKey) {
     SetCaption(Dravik::I18n::Translate(captionKey).c_str());
@@ -46,10 +83,10 @@ void ContextMenuItem::OnExecute() {
 
 namespace ConfigurationMenuItems {
 void AlterNames::Execute() {
-    if (targets_.size() != 1 || targets_.front() == nullptr)
-        return;
-    DocumentNamesEditor editor(targets_.front());
-    editor.DoModal();
+    if (IConfiguration* configuration = GetOne()) {
+        DocumentNamesEditor editor(configuration);
+        editor.DoModal();
+    }
 }
 } // namespace ConfigurationMenuItems
 
@@ -77,25 +114,40 @@ ShowExcluded::ShowExcluded(DocumentsMenuDlg* panel, bool beginGroup)
     : DocumentsMenuDlgMenuItem(panel != nullptr && panel->IsShowExcluded() ? Entries::kHideExclusions
                                                                            : Entries::kShowExclusions,
                                panel, beginGroup) {}
+void ShowHidden::Execute() {
+    if (panel_ != nullptr)
+        panel_->SetShowHidden(!panel_->IsShowHidden());
+}
+void ShowExcluded::Execute() {
+    if (panel_ != nullptr)
+        panel_->SetShowExcluded(!panel_->IsShowExcluded());
+}
+void ShowTree(DocumentsMenuDlg& panel) {
+    panel.ShowLibrariesList(false);
+}
+void ShowList(DocumentsMenuDlg& panel) {
+    panel.ShowLibrariesList(true);
+}
+void NoPreview(DocumentsMenuDlg& panel) {
+    panel.SetSplitMode(DocumentsMenuDlg::SplitMode::None);
+}
+void PreviewBeside(DocumentsMenuDlg& panel) {
+    panel.SetSplitMode(DocumentsMenuDlg::SplitMode::Horizontal);
+}
+void PreviewBelow(DocumentsMenuDlg& panel) {
+    panel.SetSplitMode(DocumentsMenuDlg::SplitMode::Vertical);
+}
 } // namespace DocumentsMenuDlgMenuItems
 
 namespace LibrariesGroupMenuItems {
 Paste::Paste(ILibrariesGroup* group, bool beginGroup) : MenuCommand(group, beginGroup) {
-    SetEnabled(
-        LibrariesClipboard::Instance().HasPending() &&
-        (Dravik::ClipboardManager::isFormatAvailable(Dravik::ClipboardManager::registerFormat(L"Library")) ||
-         Dravik::ClipboardManager::isFormatAvailable(
-             Dravik::ClipboardManager::registerFormat(L"Libraries group"))));
+    SetEnabled(LibrariesClipboard::Instance().CanPaste());
 }
 } // namespace LibrariesGroupMenuItems
 
 namespace LibraryMenuItems {
 Paste::Paste(ILibrary* library, bool beginGroup) : MenuCommand(library, beginGroup) {
     SetEnabled(clipboardOffersDrawing());
-}
-void Paste::Execute() {
-    if (targets_.size() == 1)
-        FileClipboard::Instance().Paste(GetLibraryAbsolutePath(targets_.front()));
 }
 } // namespace LibraryMenuItems
 
@@ -104,26 +156,16 @@ Paste::Paste(std::vector<std::wstring> folders, bool beginGroup)
     : MenuCommand(std::move(folders), beginGroup) {
     SetEnabled(clipboardOffersDrawing());
 }
-void Paste::Execute() {
-    for (const std::wstring& folder : targets_)
-        FileClipboard::Instance().Paste(folder);
-}
 } // namespace FolderMenuItems
 
 namespace DocumentMenuItems {
 Insert::Insert(std::wstring path, bool beginGroup, ILibrary* library)
     : MenuCommand(std::move(path), beginGroup, library) {
-    SetEnabled(activeViewIsDrawing());
+    SetEnabled(ActiveDrawingView() != nullptr);
 }
 InsertAsImage::InsertAsImage(std::wstring path, bool beginGroup, ILibrary* library)
     : MenuCommand(std::move(path), beginGroup, library) {
-    SetEnabled(activeViewIsDrawing());
-}
-void Cut::Execute() {
-    FileClipboard::Instance().Cut(targets_);
-}
-void Copy::Execute() {
-    FileClipboard::Instance().Copy(targets_);
+    SetEnabled(ActiveDrawingView() != nullptr);
 }
 } // namespace DocumentMenuItems
 

@@ -244,10 +244,11 @@ void DocumentRecord::BuildContextMenu(CXTPPopupBar* popup) {
     add(popup, new Cut(path, true));
     add(popup, new Copy(path));
     if (library_ != nullptr && !library_->IsExcluded()) {
+        // The marks are kept by the name within the library.
         if (library_->IsDocumentExcluded(name_))
-            add(popup, new Include(path, true, library_));
+            add(popup, new Include(name_, true, library_));
         else
-            add(popup, new Exclude(path, true, library_));
+            add(popup, new Exclude(name_, true, library_));
     }
 }
 
@@ -261,12 +262,15 @@ void DocumentRecord::BuildSelectionContextMenu(CXTPPopupBar* popup, const std::v
     add(popup, new Copy(paths));
     if (library_ != nullptr && !library_->IsExcluded()) {
         bool someIncluded = false, someExcluded = false;
-        for (const std::wstring& p : paths)
-            (library_->IsDocumentExcluded(fileNameOf(p)) ? someExcluded : someIncluded) = true;
+        std::vector<std::wstring> names;
+        for (const std::wstring& p : paths) {
+            names.push_back(fileNameOf(p));
+            (library_->IsDocumentExcluded(names.back()) ? someExcluded : someIncluded) = true;
+        }
         if (someIncluded)
-            add(popup, new Exclude(paths, true, library_));
+            add(popup, new Exclude(names, true, library_));
         if (someExcluded)
-            add(popup, new Include(paths, true, library_));
+            add(popup, new Include(names, true, library_));
     }
 }
 

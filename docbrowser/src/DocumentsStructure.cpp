@@ -71,6 +71,8 @@ void StructureView::OnContextMenu(CPoint screen) {
     CXTPCommandBars* bars = frame != nullptr ? frame->GetCommandBars() : nullptr;
     if (bars == nullptr)
         return;
+    // The toolkit's popups show the pictures of the bars they open from.
+    LoadContextMenuIcons(*bars->GetImageManager(), CXTPPaintManager::Current()->IsDarkTheme() != FALSE);
     CXTPPopupBar* popup = CXTPPopupBar::CreatePopupBar(bars);
     BuildContextMenu(popup, screen, bars);
     bars->TrackPopupMenu(popup, 0, screen.x, screen.y);

@@ -1,5 +1,7 @@
 #include "docbrowser/FileClipboard.h"
 
+#include "docbrowser/DataObject.h"
+
 #include "DravikUI/ClipboardManager.h"
 
 #include "afx/oledata.h"
@@ -10,6 +12,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <utility>
 
 namespace DocumentsMenu {
 
@@ -109,12 +112,21 @@ bool FileClipboard::SetFiles(const std::vector<std::wstring>& files, DROPEFFECT 
             ::GlobalFree(preferred);
         return false;
     }
-    auto* source = new COleDataSource;
-    source->CacheGlobalData(CF_HDROP, list);
-    source->CacheGlobalData(static_cast<CLIPFORMAT>(PreferredEffectFormat()), preferred);
-    source->SetClipboard();
-    COleDataSource::FlushClipboard();
-    return true;
+    // The clipboard takes the blocks from the object, which owns them until it goes.
+    IDataObject* object = CDataObject::Create();
+    for (const auto& [format, block] :
+         {std::pair{static_cast<CLIPFORMAT>(CF_HDROP), list},
+          std::pair{static_cast<CLIPFORMAT>(PreferredEffectFormat()), preferred}}) {
+        FORMATETC f{format, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
+        STGMEDIUM m{};
+        m.tymed = TYMED_HGLOBAL;
+        m.hGlobal = block;
+        object->SetData(&f, &m, TRUE);
+    }
+    const bool set = SUCCEEDED(::OleSetClipboard(object));
+    ::OleFlushClipboard();
+    object->Release();
+    return set;
 }
 
 bool FileClipboard::DragFiles(const std::vector<std::wstring>& files, DROPEFFECT effect) {

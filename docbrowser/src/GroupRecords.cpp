@@ -147,11 +147,11 @@ void GroupRecordBase::SetExpanded(BOOL expanded) {
 }
 
 DROPEFFECT GroupRecordBase::GetDropEffect(COleDataObject* data, DWORD keyState) {
-    return LibrariesClipboard::Instance().GetDropEffect(data, keyState, group_);
+    return LibrariesClipboard::Instance().GetDropEffectOnGroup(data, keyState, group_);
 }
 
 bool GroupRecordBase::Drop(COleDataObject* data, DROPEFFECT effect) {
-    return LibrariesClipboard::Instance().Drop(data, effect, group_);
+    return LibrariesClipboard::Instance().DropOnGroup(data, group_, effect);
 }
 
 void GroupRecordBase::ChildAdded(Record* child, bool excluded, bool expanded, bool hidden) {
@@ -258,7 +258,7 @@ void ConfigurationRecord::DragSelection(const std::vector<Record*>&) {}
 
 void ConfigurationRecord::Drag() {
     if (configuration_ != nullptr)
-        LibrariesClipboard::Instance().DragGroups({configuration_});
+        LibrariesClipboard::Instance().StartDrag(std::vector<ILibrariesGroup*>{configuration_});
 }
 
 LibraryRecord* ConfigurationRecord::CreateLibraryRecord(ILibrary* library) {
@@ -437,12 +437,12 @@ void LibrariesGroupRecord::DragSelection(const std::vector<Record*>& selected) {
         if (r->GetLibrariesGroup())
             groups.push_back(r->GetLibrariesGroup());
     if (!groups.empty() && groups.size() == selected.size())
-        LibrariesClipboard::Instance().DragGroups(groups);
+        LibrariesClipboard::Instance().StartDrag(groups);
 }
 
 void LibrariesGroupRecord::Drag() {
     if (group_ != nullptr)
-        LibrariesClipboard::Instance().DragGroups({group_});
+        LibrariesClipboard::Instance().StartDrag(std::vector<ILibrariesGroup*>{group_});
 }
 
 LibraryRecord* LibrariesGroupRecord::CreateLibraryRecord(ILibrary* library) {

@@ -170,12 +170,12 @@ void LibraryRecord::DragSelection(const std::vector<Record*>& selected) {
     for (LibraryRecord* r : libraryRecords(selected))
         libraries.push_back(r->GetLibrary());
     if (!libraries.empty())
-        LibrariesClipboard::Instance().DragLibraries(libraries);
+        LibrariesClipboard::Instance().StartDrag(libraries);
 }
 
 void LibraryRecord::Drag() {
     if (library_ != nullptr)
-        LibrariesClipboard::Instance().DragLibraries({library_});
+        LibrariesClipboard::Instance().StartDrag(std::vector<ILibrary*>{library_});
 }
 
 DROPEFFECT LibraryRecord::GetDropEffect(COleDataObject* data, DWORD keyState) {

@@ -1,8 +1,8 @@
 // The entries of the browser's context menus: each a command-bar button that knows its
 // caption key, icon, whether a separator precedes it, its targets and whether it is enabled or
 // ticked. Menus are made again each time they open, so all of that is decided when an entry is
-// made. What most entries do when chosen comes with the browser's commands; the record
-// commands (Rename) and the file clipboard's Cut, Copy and Paste act already.
+// made. What an entry does is one action of its family (the configuration, library and
+// document commands in their own sources).
 #pragma once
 
 #include "DravikKernel/DocumentsMenu.h"
@@ -11,10 +11,12 @@
 #include "xtp/Controls.h"
 
 #include <string>
+#include <type_traits>
 #include <vector>
 
 DV_EXPORTS_BEGIN
 
+class CDVView;
 class CXTPCommandBars;
 class CXTPPopupBar;
 
@@ -34,6 +36,13 @@ public:
 private:
     const char* key_;
 };
+
+// The main frame's active view when it is a drawing view; null otherwise (a text or picture
+// window, or none).
+CDVView* ActiveDrawingView();
+// The translation of a message key, used as a format for one name: only "%s" takes the name, any
+// other "%" sequence stays as it is (a translation is no format a program should trust).
+std::wstring FormatWithName(const char* key, const std::wstring& name);
 
 // A caption key and an icon: what tells one command of a family from another.
 struct MenuEntry {
@@ -91,14 +100,70 @@ inline constexpr MenuEntry kShowExclusions{"docs_menu.ctx_menu.show_exclusions",
 inline constexpr MenuEntry kHideExclusions{"docs_menu.ctx_menu.hide_exclusions", -1};
 } // namespace Entries
 
+// How a command keeps a model object: by identity (a configuration with a file also by that
+// file), so that it is looked up again before each act and one gone meanwhile is skipped. A
+// group chosen with its own sub-group no longer reaches the sub-group after deleting the group.
+struct TargetKey {
+    bool held = false;
+    Guid id;
+    std::wstring path;
+};
+TargetKey KeyOf(const ILibraryItem* item);
+TargetKey KeyOf(const IConfiguration* configuration);
+// The object of a key among the open configurations; null when it is gone. The second argument
+// only chooses the kind.
+ILibrary* FindTarget(const TargetKey& key, ILibrary*);
+ILibrariesGroup* FindTarget(const TargetKey& key, ILibrariesGroup*);
+IConfiguration* FindTarget(const TargetKey& key, IConfiguration*);
+
 template <class Target> class TargetsMenuItem : public ContextMenuItem {
 public:
-    TargetsMenuItem(const MenuEntry& entry, std::vector<Target> targets, bool beginGroup)
-        : ContextMenuItem(entry.key, entry.icon, beginGroup), targets_(std::move(targets)) {}
-    const std::vector<Target>& GetTargets() const { return targets_; }
+    using Key = std::conditional_t<std::is_pointer_v<Target>, TargetKey, Target>;
+    TargetsMenuItem(const MenuEntry& entry, const std::vector<Target>& targets, bool beginGroup)
+        : ContextMenuItem(entry.key, entry.icon, beginGroup) {
+        for (const Target& t : targets)
+            keys_.push_back(MakeKey(t));
+    }
+    std::size_t GetTargetCount() const { return keys_.size(); }
+    // The target at an index as it is now: null (empty) when it is gone.
+    Target GetTarget(std::size_t index) const { return Resolve(keys_.at(index)); }
+    // The targets still there, in order.
+    std::vector<Target> GetTargets() const {
+        std::vector<Target> out;
+        for (const Key& k : keys_)
+            if (Target t = Resolve(k); IsHeld(t))
+                out.push_back(t);
+        return out;
+    }
+    // The one target of a command that acts on exactly one; null (empty) otherwise.
+    Target GetOne() const { return keys_.size() == 1 ? Resolve(keys_.front()) : Target{}; }
+    // Calls the action for each target still there when its turn comes.
+    template <class F> void ForEachTarget(F&& f) const {
+        for (const Key& k : keys_)
+            if (Target t = Resolve(k); IsHeld(t))
+                f(t);
+    }
 
-protected:
-    std::vector<Target> targets_;
+private:
+    static Key MakeKey(const Target& t) {
+        if constexpr (std::is_pointer_v<Target>)
+            return KeyOf(t);
+        else
+            return t;
+    }
+    static Target Resolve(const Key& k) {
+        if constexpr (std::is_pointer_v<Target>)
+            return FindTarget(k, Target{});
+        else
+            return k;
+    }
+    static bool IsHeld(const Target& t) {
+        if constexpr (std::is_pointer_v<Target>)
+            return t != nullptr;
+        else
+            return !t.empty();
+    }
+    std::vector<Key> keys_;
 };
 
 using ConfigurationMenuItem = TargetsMenuItem<IConfiguration*>;
@@ -106,26 +171,31 @@ using LibrariesGroupMenuItem = TargetsMenuItem<ILibrariesGroup*>;
 using LibraryMenuItem = TargetsMenuItem<ILibrary*>;
 using FolderMenuItem = TargetsMenuItem<std::wstring>;
 
-// Document commands hold full paths; Insert, InsertAsImage, Include and Exclude also the
-// library.
+// Document commands hold full paths (Include and Exclude: names within the library); Insert,
+// InsertAsImage, Include and Exclude also the library.
 class DocumentMenuItem : public TargetsMenuItem<std::wstring> {
 public:
-    DocumentMenuItem(const MenuEntry& entry, std::vector<std::wstring> paths, bool beginGroup,
+    DocumentMenuItem(const MenuEntry& entry, const std::vector<std::wstring>& paths, bool beginGroup,
                      ILibrary* library = nullptr)
-        : TargetsMenuItem(entry, std::move(paths), beginGroup), library_(library) {}
-    ILibrary* GetLibrary() const { return library_; }
+        : TargetsMenuItem(entry, paths, beginGroup), library_(KeyOf(library)) {}
+    // The library as it is now; null without one or when it is gone.
+    ILibrary* GetLibrary() const { return FindTarget(library_, static_cast<ILibrary*>(nullptr)); }
+    bool HasLibrary() const { return library_.held; }
 
 protected:
-    ILibrary* library_;
+    TargetKey library_;
 };
 
-// A command of a family, told apart by its entry; its action comes with the browser's commands.
-template <class Base, const MenuEntry& Entry> class MenuCommand : public Base {
+// A command of a family, told apart by its entry and its action (none: the entry only shows).
+template <class Base, const MenuEntry& Entry, void (*Act)(Base&) = nullptr> class MenuCommand : public Base {
 public:
     template <class T, class... More>
     MenuCommand(T targets, bool beginGroup = false, More... more)
         : Base(Entry, ToList(std::move(targets)), beginGroup, more...) {}
-    void Execute() override {}
+    void Execute() override {
+        if constexpr (Act != nullptr)
+            Act(*this);
+    }
 
 private:
     template <class T> static auto ToList(std::vector<T> list) { return list; }
@@ -133,31 +203,90 @@ private:
     static std::vector<std::wstring> ToList(std::wstring one) { return {std::move(one)}; }
 };
 
-// Check entries: ticked when every target has the flag; choosing one makes them all the
-// opposite of the tick.
-template <class Base, const MenuEntry& Entry, auto Flag> class FlagCommand : public MenuCommand<Base, Entry> {
+// Check entries: ticked when every target has the flag; choosing one gives every target the
+// opposite of the tick, so a mixed selection becomes uniform.
+template <class Base, const MenuEntry& Entry, auto Get, auto Set>
+class FlagCommand : public MenuCommand<Base, Entry> {
 public:
     template <class T>
     FlagCommand(T targets, bool beginGroup = false)
         : MenuCommand<Base, Entry>(std::move(targets), beginGroup) {
-        bool all = !this->targets_.empty();
-        for (auto* t : this->targets_)
-            all = all && (t->*Flag)();
+        const auto now = this->GetTargets();
+        bool all = !now.empty();
+        for (auto* t : now)
+            all = all && (t->*Get)();
         this->SetChecked(all);
+    }
+    void Execute() override {
+        const bool to = !this->GetChecked();
+        this->ForEachTarget([to](auto* t) { (t->*Set)(to); });
     }
 };
 
+// The actions, each acting on the targets that are still there.
+namespace Actions {
+void SetActive(ConfigurationMenuItem&);
+void ShowConfigurationFile(ConfigurationMenuItem&);
+void Save(ConfigurationMenuItem&);
+void SaveAs(ConfigurationMenuItem&);
+void Close(ConfigurationMenuItem&);
+void Update(ConfigurationMenuItem&);
+void Exclude(ConfigurationMenuItem&);
+void Include(ConfigurationMenuItem&);
+void OpenClipart(LibrariesGroupMenuItem&);
+void AddFolder(LibrariesGroupMenuItem&);
+void AddGroup(LibrariesGroupMenuItem&);
+void Cut(LibrariesGroupMenuItem&);
+void Copy(LibrariesGroupMenuItem&);
+void Paste(LibrariesGroupMenuItem&);
+void Remove(LibrariesGroupMenuItem&);
+void Exclude(LibrariesGroupMenuItem&);
+void Include(LibrariesGroupMenuItem&);
+void OpenClipart(LibraryMenuItem&);
+void CreateToolBar(LibraryMenuItem&);
+void Remove(LibraryMenuItem&);
+void Cut(LibraryMenuItem&);
+void Copy(LibraryMenuItem&);
+void Paste(LibraryMenuItem&);
+void Update(LibraryMenuItem&);
+void Replace(LibraryMenuItem&);
+void ToRelative(LibraryMenuItem&);
+void ToAbsolute(LibraryMenuItem&);
+void Exclude(LibraryMenuItem&);
+void Include(LibraryMenuItem&);
+void NewPart2D(FolderMenuItem&);
+void NewPart3D(FolderMenuItem&);
+void NewAssembly2D(FolderMenuItem&);
+void NewAssembly3D(FolderMenuItem&);
+void DeleteFolders(FolderMenuItem&);
+void ShowFolder(FolderMenuItem&);
+void Paste(FolderMenuItem&);
+void ShowDocument(DocumentMenuItem&);
+void CopyFullPath(DocumentMenuItem&);
+void Open(DocumentMenuItem&);
+void Insert(DocumentMenuItem&);
+void InsertAsImage(DocumentMenuItem&);
+void DeleteDocuments(DocumentMenuItem&);
+void Properties(DocumentMenuItem&);
+void Cut(DocumentMenuItem&);
+void Copy(DocumentMenuItem&);
+void Update(DocumentMenuItem&);
+void Exclude(DocumentMenuItem&);
+void Include(DocumentMenuItem&);
+} // namespace Actions
+
 namespace ConfigurationMenuItems {
-using Active = MenuCommand<ConfigurationMenuItem, Entries::kActive>;
-using OpenInExplorer = MenuCommand<ConfigurationMenuItem, Entries::kOpenInExplorer>;
-using Save = MenuCommand<ConfigurationMenuItem, Entries::kSave>;
-using SaveAs = MenuCommand<ConfigurationMenuItem, Entries::kSaveAs>;
-using Close = MenuCommand<ConfigurationMenuItem, Entries::kClose>;
-using Update = MenuCommand<ConfigurationMenuItem, Entries::kUpdate>;
-using Exclude = MenuCommand<ConfigurationMenuItem, Entries::kExclude>;
-using Include = MenuCommand<ConfigurationMenuItem, Entries::kInclude>;
-using StandardElements =
-    FlagCommand<ConfigurationMenuItem, Entries::kStandardElements, &ILibraryItem::IsStandardElements>;
+using Active = MenuCommand<ConfigurationMenuItem, Entries::kActive, &Actions::SetActive>;
+using OpenInExplorer =
+    MenuCommand<ConfigurationMenuItem, Entries::kOpenInExplorer, &Actions::ShowConfigurationFile>;
+using Save = MenuCommand<ConfigurationMenuItem, Entries::kSave, &Actions::Save>;
+using SaveAs = MenuCommand<ConfigurationMenuItem, Entries::kSaveAs, &Actions::SaveAs>;
+using Close = MenuCommand<ConfigurationMenuItem, Entries::kClose, &Actions::Close>;
+using Update = MenuCommand<ConfigurationMenuItem, Entries::kUpdate, &Actions::Update>;
+using Exclude = MenuCommand<ConfigurationMenuItem, Entries::kExclude, &Actions::Exclude>;
+using Include = MenuCommand<ConfigurationMenuItem, Entries::kInclude, &Actions::Include>;
+using StandardElements = FlagCommand<ConfigurationMenuItem, Entries::kStandardElements,
+                                     &ILibraryItem::IsStandardElements, &ILibraryItem::SetStandardElements>;
 // Opens the names editor of the one configuration it holds.
 class AlterNames : public MenuCommand<ConfigurationMenuItem, Entries::kAlterNames> {
 public:
@@ -167,88 +296,81 @@ public:
 } // namespace ConfigurationMenuItems
 
 namespace LibrariesGroupMenuItems {
-using OpenClipart = MenuCommand<LibrariesGroupMenuItem, Entries::kOpenWindow>;
-using AddFolder = MenuCommand<LibrariesGroupMenuItem, Entries::kAddFolder>;
-using AddGroup = MenuCommand<LibrariesGroupMenuItem, Entries::kAddGroup>;
-using Cut = MenuCommand<LibrariesGroupMenuItem, Entries::kCut>;
-using Copy = MenuCommand<LibrariesGroupMenuItem, Entries::kCopy>;
-using Remove = MenuCommand<LibrariesGroupMenuItem, Entries::kRemove>;
-using Exclude = MenuCommand<LibrariesGroupMenuItem, Entries::kExclude>;
-using Include = MenuCommand<LibrariesGroupMenuItem, Entries::kInclude>;
-using StandardElements =
-    FlagCommand<LibrariesGroupMenuItem, Entries::kStandardElements, &ILibraryItem::IsStandardElements>;
+using OpenClipart = MenuCommand<LibrariesGroupMenuItem, Entries::kOpenWindow, &Actions::OpenClipart>;
+using AddFolder = MenuCommand<LibrariesGroupMenuItem, Entries::kAddFolder, &Actions::AddFolder>;
+using AddGroup = MenuCommand<LibrariesGroupMenuItem, Entries::kAddGroup, &Actions::AddGroup>;
+using Cut = MenuCommand<LibrariesGroupMenuItem, Entries::kCut, &Actions::Cut>;
+using Copy = MenuCommand<LibrariesGroupMenuItem, Entries::kCopy, &Actions::Copy>;
+using Remove = MenuCommand<LibrariesGroupMenuItem, Entries::kRemove, &Actions::Remove>;
+using Exclude = MenuCommand<LibrariesGroupMenuItem, Entries::kExclude, &Actions::Exclude>;
+using Include = MenuCommand<LibrariesGroupMenuItem, Entries::kInclude, &Actions::Include>;
+using StandardElements = FlagCommand<LibrariesGroupMenuItem, Entries::kStandardElements,
+                                     &ILibraryItem::IsStandardElements, &ILibraryItem::SetStandardElements>;
 // Enabled only while the libraries clipboard holds a copy or cut of libraries or groups.
-class Paste : public MenuCommand<LibrariesGroupMenuItem, Entries::kPaste> {
+class Paste : public MenuCommand<LibrariesGroupMenuItem, Entries::kPaste, &Actions::Paste> {
 public:
     Paste(ILibrariesGroup* group, bool beginGroup = false);
 };
 } // namespace LibrariesGroupMenuItems
 
 namespace LibraryMenuItems {
-using OpenClipart = MenuCommand<LibraryMenuItem, Entries::kOpenWindow>;
-using CreateToolBar = MenuCommand<LibraryMenuItem, Entries::kCreateToolBar>;
-using Remove = MenuCommand<LibraryMenuItem, Entries::kRemove>;
-using Cut = MenuCommand<LibraryMenuItem, Entries::kCut>;
-using Copy = MenuCommand<LibraryMenuItem, Entries::kCopy>;
-using Update = MenuCommand<LibraryMenuItem, Entries::kUpdate>;
-using Replace = MenuCommand<LibraryMenuItem, Entries::kReplace>;
-using ConvertPathToRelative = MenuCommand<LibraryMenuItem, Entries::kToRelative>;
-using ConvertPathToAbsolute = MenuCommand<LibraryMenuItem, Entries::kToAbsolute>;
-using Exclude = MenuCommand<LibraryMenuItem, Entries::kExclude>;
-using Include = MenuCommand<LibraryMenuItem, Entries::kInclude>;
-using StandardElements =
-    FlagCommand<LibraryMenuItem, Entries::kStandardElements, &ILibraryItem::IsStandardElements>;
-using SymbolElements = FlagCommand<LibraryMenuItem, Entries::kSymbolElements, &ILibrary::IsSymbolElements>;
+using OpenClipart = MenuCommand<LibraryMenuItem, Entries::kOpenWindow, &Actions::OpenClipart>;
+using CreateToolBar = MenuCommand<LibraryMenuItem, Entries::kCreateToolBar, &Actions::CreateToolBar>;
+using Remove = MenuCommand<LibraryMenuItem, Entries::kRemove, &Actions::Remove>;
+using Cut = MenuCommand<LibraryMenuItem, Entries::kCut, &Actions::Cut>;
+using Copy = MenuCommand<LibraryMenuItem, Entries::kCopy, &Actions::Copy>;
+using Update = MenuCommand<LibraryMenuItem, Entries::kUpdate, &Actions::Update>;
+using Replace = MenuCommand<LibraryMenuItem, Entries::kReplace, &Actions::Replace>;
+using ConvertPathToRelative = MenuCommand<LibraryMenuItem, Entries::kToRelative, &Actions::ToRelative>;
+using ConvertPathToAbsolute = MenuCommand<LibraryMenuItem, Entries::kToAbsolute, &Actions::ToAbsolute>;
+using Exclude = MenuCommand<LibraryMenuItem, Entries::kExclude, &Actions::Exclude>;
+using Include = MenuCommand<LibraryMenuItem, Entries::kInclude, &Actions::Include>;
+using StandardElements = FlagCommand<LibraryMenuItem, Entries::kStandardElements,
+                                     &ILibraryItem::IsStandardElements, &ILibraryItem::SetStandardElements>;
+using SymbolElements = FlagCommand<LibraryMenuItem, Entries::kSymbolElements, &ILibrary::IsSymbolElements,
+                                   &ILibrary::SetSymbolElements>;
 // Enabled only while the clipboard offers a drawing; pastes the drawings into the folder.
-class Paste : public MenuCommand<LibraryMenuItem, Entries::kPaste> {
+class Paste : public MenuCommand<LibraryMenuItem, Entries::kPaste, &Actions::Paste> {
 public:
     Paste(ILibrary* library, bool beginGroup = false);
-    void Execute() override;
 };
 } // namespace LibraryMenuItems
 
 namespace FolderMenuItems {
+// A folder's own pane comes with the folder cliparts; until then the entry does nothing.
 using OpenClipart = MenuCommand<FolderMenuItem, Entries::kOpenWindow>;
-using Part2D = MenuCommand<FolderMenuItem, Entries::kPart2D>;
-using Part3D = MenuCommand<FolderMenuItem, Entries::kPart3D>;
-using Assembly2D = MenuCommand<FolderMenuItem, Entries::kAssembly2D>;
-using Assembly3D = MenuCommand<FolderMenuItem, Entries::kAssembly3D>;
-using Delete = MenuCommand<FolderMenuItem, Entries::kDeleteFromDisc>;
-using OpenInExplorer = MenuCommand<FolderMenuItem, Entries::kOpenInExplorer>;
-class Paste : public MenuCommand<FolderMenuItem, Entries::kPaste> {
+using Part2D = MenuCommand<FolderMenuItem, Entries::kPart2D, &Actions::NewPart2D>;
+using Part3D = MenuCommand<FolderMenuItem, Entries::kPart3D, &Actions::NewPart3D>;
+using Assembly2D = MenuCommand<FolderMenuItem, Entries::kAssembly2D, &Actions::NewAssembly2D>;
+using Assembly3D = MenuCommand<FolderMenuItem, Entries::kAssembly3D, &Actions::NewAssembly3D>;
+using Delete = MenuCommand<FolderMenuItem, Entries::kDeleteFromDisc, &Actions::DeleteFolders>;
+using OpenInExplorer = MenuCommand<FolderMenuItem, Entries::kOpenInExplorer, &Actions::ShowFolder>;
+class Paste : public MenuCommand<FolderMenuItem, Entries::kPaste, &Actions::Paste> {
 public:
     Paste(std::vector<std::wstring> folders, bool beginGroup = false);
-    void Execute() override;
 };
 } // namespace FolderMenuItems
 
 namespace DocumentMenuItems {
-using OpenInExplorer = MenuCommand<DocumentMenuItem, Entries::kOpenInExplorer>;
-using CopyFullPath = MenuCommand<DocumentMenuItem, Entries::kCopyFullPath>;
-using Open = MenuCommand<DocumentMenuItem, Entries::kOpen>;
-using Delete = MenuCommand<DocumentMenuItem, Entries::kRemove>;
-using Properties = MenuCommand<DocumentMenuItem, Entries::kProperties>;
-using Update = MenuCommand<DocumentMenuItem, Entries::kUpdate>;
-using Exclude = MenuCommand<DocumentMenuItem, Entries::kExclude>;
-using Include = MenuCommand<DocumentMenuItem, Entries::kInclude>;
+using OpenInExplorer = MenuCommand<DocumentMenuItem, Entries::kOpenInExplorer, &Actions::ShowDocument>;
+using CopyFullPath = MenuCommand<DocumentMenuItem, Entries::kCopyFullPath, &Actions::CopyFullPath>;
+using Open = MenuCommand<DocumentMenuItem, Entries::kOpen, &Actions::Open>;
+using Delete = MenuCommand<DocumentMenuItem, Entries::kRemove, &Actions::DeleteDocuments>;
+using Properties = MenuCommand<DocumentMenuItem, Entries::kProperties, &Actions::Properties>;
+using Update = MenuCommand<DocumentMenuItem, Entries::kUpdate, &Actions::Update>;
+using Cut = MenuCommand<DocumentMenuItem, Entries::kCut, &Actions::Cut>;
+using Copy = MenuCommand<DocumentMenuItem, Entries::kCopy, &Actions::Copy>;
+// Names within the library (not paths) and the library.
+using Exclude = MenuCommand<DocumentMenuItem, Entries::kExclude, &Actions::Exclude>;
+using Include = MenuCommand<DocumentMenuItem, Entries::kInclude, &Actions::Include>;
 // Enabled only while the main frame's active view is a drawing view.
-class Insert : public MenuCommand<DocumentMenuItem, Entries::kInsert> {
+class Insert : public MenuCommand<DocumentMenuItem, Entries::kInsert, &Actions::Insert> {
 public:
     Insert(std::wstring path, bool beginGroup, ILibrary* library);
 };
-class InsertAsImage : public MenuCommand<DocumentMenuItem, Entries::kInsertAsImage> {
+class InsertAsImage : public MenuCommand<DocumentMenuItem, Entries::kInsertAsImage, &Actions::InsertAsImage> {
 public:
     InsertAsImage(std::wstring path, bool beginGroup, ILibrary* library);
-};
-class Cut : public MenuCommand<DocumentMenuItem, Entries::kCut> {
-public:
-    using MenuCommand::MenuCommand;
-    void Execute() override;
-};
-class Copy : public MenuCommand<DocumentMenuItem, Entries::kCopy> {
-public:
-    using MenuCommand::MenuCommand;
-    void Execute() override;
 };
 } // namespace DocumentMenuItems
 
@@ -272,16 +394,22 @@ public:
 
 // Commands on all the open configurations.
 namespace ConfigurationsGroupMenuItems {
-template <const MenuEntry& Entry> class Command : public ContextMenuItem {
+template <const MenuEntry& Entry, void (*Act)(ContextMenuItem&)> class Command : public ContextMenuItem {
 public:
     explicit Command(bool beginGroup = false) : ContextMenuItem(Entry.key, Entry.icon, beginGroup) {}
-    void Execute() override {}
+    void Execute() override { Act(*this); }
 };
-using NewCfg = Command<Entries::kNewCfg>;
-using OpenCfg = Command<Entries::kOpenCfg>;
-using OpenCfgFromORSA = Command<Entries::kOpenCfgFromOrsa>;
-using SaveAllCfgs = Command<Entries::kSaveAllCfgs>;
-using CloseAllCfgs = Command<Entries::kCloseAllCfgs>;
+void New(ContextMenuItem&);
+void Open(ContextMenuItem&);
+// Its parent is the site window of the bar that holds the entry.
+void OpenFromOrsa(ContextMenuItem&);
+void SaveAll(ContextMenuItem&);
+void CloseAll(ContextMenuItem&);
+using NewCfg = Command<Entries::kNewCfg, &New>;
+using OpenCfg = Command<Entries::kOpenCfg, &Open>;
+using OpenCfgFromORSA = Command<Entries::kOpenCfgFromOrsa, &OpenFromOrsa>;
+using SaveAllCfgs = Command<Entries::kSaveAllCfgs, &SaveAll>;
+using CloseAllCfgs = Command<Entries::kCloseAllCfgs, &CloseAll>;
 } // namespace ConfigurationsGroupMenuItems
 
 // Entries that act on the browser's panel: its view, its preview and its two switches, each
@@ -304,30 +432,40 @@ bool HasNoPreview(const DocumentsMenuDlg& panel);
 bool HasPreviewBeside(const DocumentsMenuDlg& panel);
 bool HasPreviewBelow(const DocumentsMenuDlg& panel);
 
-template <const MenuEntry& Entry, bool (*Ticked)(const DocumentsMenuDlg&)>
+// What the entries make of the panel.
+void ShowTree(DocumentsMenuDlg& panel);
+void ShowList(DocumentsMenuDlg& panel);
+void NoPreview(DocumentsMenuDlg& panel);
+void PreviewBeside(DocumentsMenuDlg& panel);
+void PreviewBelow(DocumentsMenuDlg& panel);
+
+template <const MenuEntry& Entry, bool (*Ticked)(const DocumentsMenuDlg&), void (*Act)(DocumentsMenuDlg&)>
 class Command : public DocumentsMenuDlgMenuItem {
 public:
     explicit Command(DocumentsMenuDlg* panel, bool beginGroup = false)
         : DocumentsMenuDlgMenuItem(Entry, panel, beginGroup) {
         SetChecked(panel != nullptr && Ticked(*panel));
     }
-    void Execute() override {}
+    void Execute() override {
+        if (panel_ != nullptr)
+            Act(*panel_);
+    }
 };
-using TreeView = Command<Entries::kTreeView, &ShowsTree>;
-using LibrariesList = Command<Entries::kLibrariesList, &ShowsLibrariesList>;
-using SplitModeNone = Command<Entries::kSplitModeNone, &HasNoPreview>;
-using SplitModeHorizontal = Command<Entries::kSplitModeHorizontal, &HasPreviewBeside>;
-using SplitModeVertical = Command<Entries::kSplitModeVertical, &HasPreviewBelow>;
+using TreeView = Command<Entries::kTreeView, &ShowsTree, &ShowTree>;
+using LibrariesList = Command<Entries::kLibrariesList, &ShowsLibrariesList, &ShowList>;
+using SplitModeNone = Command<Entries::kSplitModeNone, &HasNoPreview, &NoPreview>;
+using SplitModeHorizontal = Command<Entries::kSplitModeHorizontal, &HasPreviewBeside, &PreviewBeside>;
+using SplitModeVertical = Command<Entries::kSplitModeVertical, &HasPreviewBelow, &PreviewBelow>;
 // "Show hidden" or, while hidden objects show, "Hide hidden".
 class ShowHidden : public DocumentsMenuDlgMenuItem {
 public:
     ShowHidden(DocumentsMenuDlg* panel, bool beginGroup = false);
-    void Execute() override {}
+    void Execute() override;
 };
 class ShowExcluded : public DocumentsMenuDlgMenuItem {
 public:
     ShowExcluded(DocumentsMenuDlg* panel, bool beginGroup = false);
-    void Execute() override {}
+    void Execute() override;
 };
 } // namespace DocumentsMenuDlgMenuItems
 

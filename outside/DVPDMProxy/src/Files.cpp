@@ -119,6 +119,13 @@ void DVPDMFolderObject::Refresh(bool flagA, bool flagB) {
         throw DVPDMException("the repository folder could not be refreshed");
 }
 
+void DVPDMFolderObject::Update(bool on) {
+    record(L"update folder " + path_ + L" " + flag(on));
+    ScriptedFile folder;
+    if (scripted(path_, &folder) && folder.failUpdate)
+        throw DVPDMException("the repository folder could not be updated");
+}
+
 std::shared_ptr<DVPDMFolderObject> DVPDMWorkMix::FindFolder(const std::wstring& path) const {
     ScriptedFile folder;
     if (!IsEnabled() || !scripted(path, &folder))

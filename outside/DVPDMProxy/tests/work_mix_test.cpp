@@ -78,8 +78,15 @@ TEST(WorkMix, RepositoryFoldersAnswerOnlyWhileEnabledAndRefreshAsScripted) {
     ASSERT_NE(bolts, nullptr) << "paths compare without case";
     EXPECT_NO_THROW(bolts->Refresh(false, true));
     EXPECT_THROW(workMix.FindFolder(L"/pdm/Broken/")->Refresh(false, false), DVPDMException);
-    EXPECT_EQ(dvpdm::test::calls(), (std::vector<std::wstring>{L"refresh folder /pdm/Bolts/ 0 1",
-                                                               L"refresh folder /pdm/Broken/ 0 0"}));
+    // The update a person asks for answers as the folder's script says.
+    dvpdm::test::FileScript stale = dvpdm::test::knownPath(L"/pdm/Stale/");
+    stale.failUpdate = true;
+    dvpdm::test::addFile(stale);
+    EXPECT_NO_THROW(bolts->Update(true));
+    EXPECT_THROW(workMix.FindFolder(L"/pdm/Stale/")->Update(false), DVPDMException);
+    EXPECT_EQ(dvpdm::test::calls(), (std::vector<std::wstring>{
+                                        L"refresh folder /pdm/Bolts/ 0 1", L"refresh folder /pdm/Broken/ 0 0",
+                                        L"update folder /pdm/Bolts/ 1", L"update folder /pdm/Stale/ 0"}));
     dvpdm::test::setWorkMixEnabled(false);
     dvpdm::test::clearScript();
 }

@@ -48,6 +48,9 @@ constexpr KernelString kStrings[] = {
     {1798, L"Equal radii"},
     {1912, L"Open a configuration of the PDM system"},
     {2238, L"Library configurations (*.tws)|*.tws|All files (*.*)|*.*||"},
+    // The documents browser: the title of the folder picker of Add folder, a new group's name.
+    {2267, L"Choose the folders to add as libraries"},
+    {2268, L"New group"},
     {9014, L"Clipboard"},
     {9015, L"Zoom"},
     {9018, L"Transform"},

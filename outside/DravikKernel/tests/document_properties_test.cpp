@@ -3,6 +3,7 @@
 #include "DravikKernel/Document.h"
 #include "DravikKernel/DocumentFile.h"
 
+#include "pal/test/idle_script_owner.h"
 #include "pal/test/sandbox_test.h"
 #include "pal/text.h"
 
@@ -92,6 +93,57 @@ TEST_F(Properties, UnsoundFilesGiveEmptyTexts) {
         EXPECT_TRUE(DravikDocument2::ReadProperties(w(c.path).c_str()).IsEmpty());
     }
     EXPECT_TRUE(DravikDocument2::ReadProperties(nullptr).IsEmpty());
+}
+
+} // namespace
+
+namespace {
+
+void setField(HWND dialog, int id, const wchar_t* text) {
+    ::SetWindowTextW(::GetDlgItem(dialog, id), text);
+}
+void press(HWND dialog, int id) {
+    ::SendMessageW(::GetDlgItem(dialog, id), BM_CLICK, 0, 0);
+}
+
+// The properties dialog of a file: it shows what the file says, a confirmed change is written
+// into the file and nothing else of it changes, a cancel leaves the file alone, and a file that
+// cannot be read is told and no dialog opens.
+TEST_F(Properties, TheDialogEditsTheFilesOwnProperties) {
+    const fs::path file = put("plate.grb", sampleBytes());
+    pal::test::IdleScriptOwner owner;
+    ASSERT_TRUE(owner.CreateEx(0, AfxRegisterWndClass(0), L"Owner", WS_OVERLAPPEDWINDOW,
+                               CRect(0, 0, 400, 300), nullptr, 0));
+    std::wstring shownTitle;
+    owner.script = {[&](HWND d) {
+        wchar_t text[64]{};
+        ::GetWindowTextW(::GetDlgItem(d, 1301), text, 64);
+        shownTitle = text;
+        setField(d, 1302, L"Brackets");
+        press(d, IDCANCEL);
+    }};
+    CDvw32Doc document;
+    EXPECT_FALSE(document.UpdateProperties(&owner, w(file)));
+    EXPECT_EQ(shownTitle, L"Plate");
+    EXPECT_EQ(DravikDocument2::ReadProperties(w(file).c_str()), sample());
+
+    owner.next = 0;
+    owner.script = {[&](HWND d) {
+        setField(d, 1302, L"Brackets");
+        press(d, IDOK);
+    }};
+    EXPECT_TRUE(document.UpdateProperties(&owner, w(file)));
+    CDVPropertySet expected = sample();
+    expected.SetSubject(L"Brackets");
+    EXPECT_EQ(DravikDocument2::ReadProperties(w(file).c_str()), expected);
+    std::wstring error;
+    EXPECT_NE(Dravik::grb::LoadFile(w(file), &error), nullptr) << "the drawing still opens";
+
+    answer(IDOK);
+    EXPECT_FALSE(document.UpdateProperties(&owner, w(root() / "missing.grb")));
+    EXPECT_EQ(journal("prompt").size(), 1u);
+    document.OnClosePartialDocument();
+    owner.DestroyWindow();
 }
 
 } // namespace

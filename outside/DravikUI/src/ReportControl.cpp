@@ -8,7 +8,9 @@
 #include "win/ole/clipboard.h"
 #include "xtp/PropExchange.h"
 
+#include <cstring>
 #include <filesystem>
+#include <string>
 
 namespace Dravik::UI {
 
@@ -96,6 +98,36 @@ UINT ClipboardManager::registerFormat(const wchar_t* name) {
 
 bool ClipboardManager::isFormatAvailable(UINT format) {
     return format != 0 && ::IsClipboardFormatAvailable(format) != FALSE;
+}
+
+bool ClipboardManager::setText(HWND owner, const std::wstring& text) {
+    // The clipboard keeps text in UTF-16 units.
+    std::u16string units;
+    for (const wchar_t c : text) {
+        const auto code = static_cast<char32_t>(c);
+        if (code < 0x10000) {
+            units.push_back(static_cast<char16_t>(code));
+        } else {
+            units.push_back(static_cast<char16_t>(0xD800 + ((code - 0x10000) >> 10)));
+            units.push_back(static_cast<char16_t>(0xDC00 + ((code - 0x10000) & 0x3FF)));
+        }
+    }
+    if (!::OpenClipboard(owner))
+        return false;
+    ::EmptyClipboard();
+    bool set = false;
+    const SIZE_T bytes = (units.size() + 1) * sizeof(char16_t);
+    if (HGLOBAL memory = ::GlobalAlloc(GMEM_MOVEABLE, bytes)) {
+        if (void* target = ::GlobalLock(memory)) {
+            std::memcpy(target, units.c_str(), bytes);
+            ::GlobalUnlock(memory);
+            set = ::SetClipboardData(CF_UNICODETEXT, memory) != nullptr;
+        }
+        if (!set)
+            ::GlobalFree(memory);
+    }
+    ::CloseClipboard();
+    return set;
 }
 
 } // namespace Dravik

@@ -78,6 +78,35 @@ TEST_F(ReportParts, FormatsAreRegisteredOncePerName) {
     EXPECT_FALSE(Dravik::ClipboardManager::isFormatAvailable(0));
 }
 
+// Text goes in as UTF-16 units, replacing what the clipboard held; a character beyond the basic
+// plane takes two units.
+TEST_F(ReportParts, TextGoesToTheClipboardInPlaceOfWhatItHeld) {
+    const UINT library = Dravik::ClipboardManager::registerFormat(L"Library");
+    ASSERT_TRUE(::OpenClipboard(nullptr));
+    ::EmptyClipboard();
+    ::SetClipboardData(library, ::GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, 8));
+    ::CloseClipboard();
+    for (const std::wstring& text :
+         {std::wstring(L"/lib/Bolts/a.grb"), std::wstring(L"\U0001F529 bolt"), std::wstring()}) {
+        ASSERT_TRUE(Dravik::ClipboardManager::setText(nullptr, text));
+        EXPECT_FALSE(Dravik::ClipboardManager::isFormatAvailable(library));
+        ASSERT_TRUE(::OpenClipboard(nullptr));
+        HANDLE block = ::GetClipboardData(CF_UNICODETEXT);
+        ASSERT_NE(block, nullptr);
+        const auto* units = static_cast<const char16_t*>(::GlobalLock(block));
+        std::u16string read(units);
+        ::GlobalUnlock(block);
+        ::CloseClipboard();
+        std::u16string expected;
+        for (wchar_t c : text)
+            if (static_cast<char32_t>(c) >= 0x10000)
+                expected += {char16_t(0xD83D), char16_t(0xDD29)};
+            else
+                expected += static_cast<char16_t>(c);
+        EXPECT_EQ(read, expected);
+    }
+}
+
 // Each theme code makes its own look; the themed looks take the bars' colours, so that a dark
 // theme gives a dark report, while the classic look keeps the system's.
 TEST_F(ReportParts, ReportLooksByThemeCodeFollowTheBarsTheme) {

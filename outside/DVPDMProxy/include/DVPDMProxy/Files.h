@@ -83,6 +83,9 @@ public:
     // Brings the folder's files up to date with the system before they are listed; throws
     // DVPDMException when the system refuses.
     void Refresh(bool flagA, bool flagB);
+    // Brings the folder's files up to date with the system (the update a person asks for);
+    // throws DVPDMException when the system refuses.
+    void Update(bool flag);
 
 private:
     std::wstring path_;

@@ -327,6 +327,12 @@ public:
     void OnCloseDocument() override;
     // A fragment document closes the same way.
     void OnCloseFragment() { OnCloseDocument(); }
+    // The properties of the document file at `path` shown in a dialog owned by `owner`; what
+    // the person confirms is written into the file, the rest of the file as it was. FALSE when
+    // the file cannot be read or written (the person is told) or the dialog is cancelled.
+    BOOL UpdateProperties(CWnd* owner, const std::wstring& path);
+    // Closes a document made only to reach a file (no views, nothing saved): its content goes.
+    void OnClosePartialDocument();
 
     // The first frame showing the document and the view active in it (the first view when the
     // frame has none of the document's active); null when the document has no view.

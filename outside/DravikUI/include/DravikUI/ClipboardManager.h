@@ -4,6 +4,8 @@
 #include "pal/visibility.h"
 #include "win/types.h"
 
+#include <string>
+
 DV_EXPORTS_BEGIN
 
 namespace Dravik {
@@ -15,6 +17,9 @@ public:
     static UINT registerFormat(const wchar_t* name);
     // Whether the clipboard holds the format now.
     static bool isFormatAvailable(UINT format);
+    // The clipboard, opened for `owner` and cleared, holds the text as Unicode text; false when
+    // it could not be opened or the text not set (the clipboard is then left cleared).
+    static bool setText(HWND owner, const std::wstring& text);
 };
 
 } // namespace Dravik

@@ -52,7 +52,7 @@ void setIntegrationProfile(long code, std::wstring profile, std::wstring remembe
 // The operations asked of the system, in order ("reset <path>", "refresh <path> 1 0",
 // "load <path>", "update <path> 1", "edit <path> 1 0 1 1", "store <path> <version> 1 <id>",
 // "read <id>", "profile <remembered>", "revert <path>", "process <path>",
-// "refresh folder <path> 0 1", "material <path> <nomenclature id or -> <owner given 1/0>").
+// "refresh folder <path> 0 1", "update folder <path> 1", "material <path> <nomenclature id or -> <owner given 1/0>").
 std::vector<std::wstring> calls();
 // Forgets every scripted file, failure and call.
 void clearScript();
