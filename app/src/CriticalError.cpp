@@ -62,8 +62,8 @@ void hideWithChildren(HWND window) {
 // A number alone is not enough: once the process has gone, another may take its number before
 // the copy looks, and the copy would wait for that one instead.
 std::wstring processTag(HANDLE process, DWORD pid) {
-    FILETIME created{}, exited{}, kernel{}, user{};
-    if (!GetProcessTimes(process, &created, &exited, &kernel, &user))
+    FILETIME created{};
+    if (!GetProcessTimes(process, &created, nullptr, nullptr, nullptr))
         return std::to_wstring(pid);
     const unsigned long long start =
         (static_cast<unsigned long long>(created.dwHighDateTime) << 32) | created.dwLowDateTime;

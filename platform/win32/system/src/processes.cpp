@@ -459,6 +459,9 @@ BOOL GetProcessTimes(HANDLE process, LPFILETIME creation, LPFILETIME exit, LPFIL
         return FALSE;
     if (creation)
         *creation = ticksSinceBoot(state->startTicks);
+    // The creation time alone takes no lock: the crash path asks for it with any lock held.
+    if (!exit && !kernel && !user)
+        return TRUE;
     std::lock_guard lock(pal::wait::hubMutex());
     const bool exited = state->exited;
     if (exit)
@@ -623,15 +626,16 @@ intptr_t _wspawnl(int mode, const wchar_t* program, const wchar_t* argument0, ..
     std::wstring line = argument0 != nullptr ? argument0 : L"";
     va_list arguments;
     va_start(arguments, argument0);
-    for (const wchar_t* next = argument0 != nullptr ? va_arg(arguments, const wchar_t*) : nullptr; next != nullptr;
-         next = va_arg(arguments, const wchar_t*))
+    for (const wchar_t* next = argument0 != nullptr ? va_arg(arguments, const wchar_t*) : nullptr;
+         next != nullptr; next = va_arg(arguments, const wchar_t*))
         line.append(L" ").append(next);
     va_end(arguments);
 
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION started{};
-    if (!CreateProcessW(program, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &started)) {
+    if (!CreateProcessW(program, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                        &started)) {
         errno = ENOENT;
         return -1;
     }
