@@ -43,6 +43,19 @@ std::optional<std::vector<Guid>> readOffered(COleDataObject* data, UINT format) 
     return ids;
 }
 
+// Both payloads the data offers: false when either offered block cannot be read or neither is
+// offered, so a drop acts on all it was given or on nothing.
+bool readPayloads(COleDataObject* data, std::optional<std::vector<Guid>>& libraries,
+                  std::optional<std::vector<Guid>>& groups) {
+    if (offers(data, LibrariesClipboard::LibraryFormat()) &&
+        !(libraries = readOffered(data, LibrariesClipboard::LibraryFormat())))
+        return false;
+    if (offers(data, LibrariesClipboard::GroupFormat()) &&
+        !(groups = readOffered(data, LibrariesClipboard::GroupFormat())))
+        return false;
+    return libraries || groups;
+}
+
 } // namespace
 
 LibrariesClipboard& LibrariesClipboard::Instance() {
@@ -202,11 +215,7 @@ bool LibrariesClipboard::DropOnGroup(COleDataObject* data, ILibrariesGroup* targ
     if (data == nullptr || target == nullptr)
         return false;
     std::optional<std::vector<Guid>> libraries, groups;
-    if (offers(data, LibraryFormat()) && !(libraries = readOffered(data, LibraryFormat())))
-        return false;
-    if (offers(data, GroupFormat()) && !(groups = readOffered(data, GroupFormat())))
-        return false;
-    if (!libraries && !groups)
+    if (!readPayloads(data, libraries, groups))
         return false;
     // Each object is looked up when its turn comes: one an earlier step took away is skipped.
     if (libraries)
@@ -238,11 +247,7 @@ bool LibrariesClipboard::Drop(CWnd* window, COleDataObject* data, DROPEFFECT, PO
     if (window != nullptr)
         window->ClientToScreen(&point);
     std::optional<std::vector<Guid>> libraries, groups;
-    if (offers(data, LibraryFormat()) && !(libraries = readOffered(data, LibraryFormat())))
-        return false;
-    if (offers(data, GroupFormat()) && !(groups = readOffered(data, GroupFormat())))
-        return false;
-    if (!libraries && !groups)
+    if (!readPayloads(data, libraries, groups))
         return false;
     if (libraries)
         for (const Guid& id : *libraries)

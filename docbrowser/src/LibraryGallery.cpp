@@ -66,16 +66,7 @@ public:
     void Draw(CDC* pDC, CXTPControlGallery* pGallery, CRect rcItem, BOOL bEnabled, BOOL bSelected,
               BOOL bPressed, BOOL bChecked) override {
         const XTP_THEME_COLORS& c = CXTPPaintManager::Current()->GetColors();
-        CRect face = rcItem;
-        face.DeflateRect(1, 1);
-        COLORREF ground = c.clrEditFace;
-        if (bPressed)
-            ground = c.clrPressedFace;
-        else if (bSelected)
-            ground = c.clrHotFace;
-        else if (bChecked)
-            ground = c.clrCheckedFace;
-        pDC->FillSolidRect(&face, ground);
+        DrawFace(pDC, rcItem, bSelected, bPressed, bChecked);
         CRect inner = rcItem;
         inner.DeflateRect(CXTPDpi::ScaleX(kItemPadding), CXTPDpi::ScaleY(kItemPadding));
         int textTop = inner.top;

@@ -32,6 +32,10 @@ public:
                       BOOL bPressed, BOOL bChecked);
 
 protected:
+    // The item's ground in the state it is drawn in, one pixel inside its rectangle: the face
+    // that is filled, which a derived item draws its own content on.
+    CRect DrawFace(CDC* pDC, CRect rcItem, BOOL bSelected, BOOL bPressed, BOOL bChecked) const;
+
     friend class CXTPControlGalleryItems;
     int m_nId = 0;
     int m_nIndex = -1;

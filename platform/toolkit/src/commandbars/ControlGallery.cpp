@@ -13,8 +13,8 @@ CSize CXTPControlGalleryItem::GetSize() {
     return m_pItems != nullptr ? m_pItems->GetItemSize() : CSize(CXTPDpi::ScaleX(80), CXTPDpi::ScaleY(24));
 }
 
-void CXTPControlGalleryItem::Draw(CDC* pDC, CXTPControlGallery*, CRect rcItem, BOOL bEnabled, BOOL bSelected,
-                                  BOOL bPressed, BOOL bChecked) {
+CRect CXTPControlGalleryItem::DrawFace(CDC* pDC, CRect rcItem, BOOL bSelected, BOOL bPressed,
+                                       BOOL bChecked) const {
     const XTP_THEME_COLORS& c = CXTPPaintManager::Current()->GetColors();
     CRect face = rcItem;
     face.DeflateRect(1, 1);
@@ -28,6 +28,13 @@ void CXTPControlGalleryItem::Draw(CDC* pDC, CXTPControlGallery*, CRect rcItem, B
     else if (bChecked)
         ground = c.clrCheckedFace;
     pDC->FillSolidRect(&face, ground);
+    return face;
+}
+
+void CXTPControlGalleryItem::Draw(CDC* pDC, CXTPControlGallery*, CRect rcItem, BOOL bEnabled, BOOL bSelected,
+                                  BOOL bPressed, BOOL bChecked) {
+    const XTP_THEME_COLORS& c = CXTPPaintManager::Current()->GetColors();
+    const CRect face = DrawFace(pDC, rcItem, bSelected, bPressed, bChecked);
     if (bChecked && !m_bLabel)
         pDC->Draw3dRect(&face, c.clrCheckedBorder, c.clrCheckedBorder);
     pDC->SetBkMode(TRANSPARENT);
