@@ -186,16 +186,17 @@ protected:
     TargetKey library_;
 };
 
-// A command of a family, told apart by its entry and its action (none: the entry only shows).
-template <class Base, const MenuEntry& Entry, void (*Act)(Base&) = nullptr> class MenuCommand : public Base {
+// The action of an entry that only shows.
+template <class Base> void NoAction(Base&) {}
+
+// A command of a family, told apart by its entry and its action.
+template <class Base, const MenuEntry& Entry, void (*Act)(Base&) = &NoAction<Base>>
+class MenuCommand : public Base {
 public:
     template <class T, class... More>
     MenuCommand(T targets, bool beginGroup = false, More... more)
         : Base(Entry, ToList(std::move(targets)), beginGroup, more...) {}
-    void Execute() override {
-        if constexpr (Act != nullptr)
-            Act(*this);
-    }
+    void Execute() override { Act(*this); }
 
 private:
     template <class T> static auto ToList(std::vector<T> list) { return list; }
