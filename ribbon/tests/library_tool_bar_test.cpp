@@ -55,6 +55,7 @@ protected:
         pal::test::pump();
         app_.reset();
         Docs::GlobalCfgGroup().Clear();
+        configuration_ = nullptr;
         pal::test::resetMonitors();
         dvkernel::test::reset();
         SandboxTest::TearDown();
@@ -66,11 +67,17 @@ protected:
         fs::create_directories(folder);
         for (const std::string& file : files)
             std::ofstream(folder / file) << "drawing";
-        auto configuration = std::make_unique<Docs::IConfiguration>(L"Parts");
-        configuration->SetPath(pal::path::fromNative(root() / "Parts.tws"));
-        Docs::IConfiguration* added = Docs::GlobalCfgGroup().Add(std::move(configuration));
-        return added->AddLibrary(Docs::CreateLibrary(pal::path::fromNative(folder).c_str()));
+        // One configuration holds every library of a test: the group takes a file once.
+        if (configuration_ == nullptr) {
+            auto configuration = std::make_unique<Docs::IConfiguration>(L"Parts");
+            configuration->SetPath(pal::path::fromNative(root() / "Parts.tws"));
+            configuration_ = Docs::GlobalCfgGroup().Add(std::move(configuration));
+        }
+        if (configuration_ == nullptr)
+            return nullptr;
+        return configuration_->AddLibrary(Docs::CreateLibrary(pal::path::fromNative(folder).c_str()));
     }
+    Docs::IConfiguration* configuration_ = nullptr;
     std::vector<std::string> boxes() const {
         std::vector<std::string> texts;
         for (const auto& entry : journal("prompt"))
