@@ -175,6 +175,27 @@ SteadyClock::time_point nextTimerCheck(Queue& q) {
     return SteadyClock::now() + std::chrono::milliseconds(due > now ? due - now : 0);
 }
 
+// Keys typed ahead go where the focus is when the thread comes to them, not where it was when
+// they were typed: a Tab that moves the focus sends the Enter typed right after it to the new
+// focus, as a person expects. The next key of the queue is sent on to the focus of now, and the
+// text its press typed follows it.
+void keysFollowFocus(Queue& q) {
+    const auto key = std::find_if(q.input.begin(), q.input.end(),
+                                  [](const MSG& m) { return inputKind(m.message) == QS_KEY; });
+    if (key == q.input.end() || key->hwnd == q.focus)
+        return;
+    const Window* focus = find(q.focus);
+    if (focus == nullptr || focus->thread != q.thread)
+        return;
+    for (Queue::TypedText& typed : q.typed) {
+        const MSG& k = typed.key;
+        if (k.hwnd == key->hwnd && k.message == key->message && k.wParam == key->wParam &&
+            k.lParam == key->lParam && k.time == key->time)
+            typed.key.hwnd = q.focus;
+    }
+    key->hwnd = q.focus;
+}
+
 // Takes the next message for the calling thread in the platform's order, handling sent
 // messages on the way. Waits when `wait` and nothing is there.
 bool takeMessage(MSG* out, HWND filter, UINT lo, UINT hi, UINT flags, bool wait) {
@@ -212,6 +233,7 @@ bool takeMessage(MSG* out, HWND filter, UINT lo, UINT hi, UINT flags, bool wait)
                 return true;
             }
         }
+        keysFollowFocus(q);
         if (auto it = std::find_if(q.input.begin(), q.input.end(), matches); it != q.input.end()) {
             const MSG m = *it;
             deliver(m);

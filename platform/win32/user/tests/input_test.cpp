@@ -193,5 +193,29 @@ TEST_F(InputTest, AltTurnsKeysIntoSystemKeys) {
               (Seq{"front:WM_SYSKEYDOWN", "front:WM_SYSKEYDOWN", "front:WM_SYSKEYUP", "front:WM_SYSKEYUP"}));
 }
 
+// Keys typed ahead go where the focus is when each is taken: the Enter typed right after a Tab
+// that moves the focus reaches the window the Tab gave it to.
+TEST_F(InputTest, KeysTypedAheadFollowTheFocusTheEarlierKeysGave) {
+    HWND other = create("other", WS_CHILD | WS_VISIBLE, back, {220, 10, 320, 110}, 2);
+    SetActiveWindow(back);
+    SetFocus(view);
+    pal::test::pump();
+    take();
+    recorder.hook = [&](HWND h, UINT m, WPARAM w, LPARAM, LRESULT&) {
+        if (h == view && m == WM_KEYDOWN && w == VK_TAB)
+            SetFocus(other);
+        return false;
+    };
+    pal::test::pressKey(VK_TAB);
+    pal::test::pressKey(VK_RETURN);
+    pal::test::pump();
+    Seq downs;
+    for (const auto& e : take()) {
+        if (e.find("WM_KEYDOWN") != std::string::npos && (downs.empty() || downs.back() != e))
+            downs.push_back(e);
+    }
+    EXPECT_EQ(downs, (Seq{"view:WM_KEYDOWN", "other:WM_KEYDOWN"}));
+}
+
 } // namespace
 } // namespace usertest
