@@ -303,12 +303,13 @@ CRect CXTPCommandBars::LayoutDockedBars(CRect rcAvail) {
                 sizes.push_back(s);
                 thickness = std::max<int>(thickness, horizontal ? s.cy : s.cx);
             }
-            // What the bars after each one need at the least: their grippers and expand buttons.
+            // What the bars after each one need at the least: their grippers and expand buttons (a
+            // stretched bar takes what is left, as long as the row is, and asks for nothing).
             std::vector<int> after(bars.size() + 1, 0);
             for (size_t i = bars.size(); i-- > 0;) {
                 const int natural = horizontal ? sizes[i].cx : sizes[i].cy;
                 const int least = (bars[i]->GetFlags() & xtpFlagStretched)
-                                      ? natural
+                                      ? 0
                                       : std::min(natural, bars[i]->GetMinimumLength());
                 after[i] = after[i + 1] + least;
             }
