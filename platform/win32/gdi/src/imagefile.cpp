@@ -1,7 +1,7 @@
-// Decoding .ico, .bmp and .png files through FreeImage. The files' directories and sizes are
-// checked against the file's length first, so a truncated file is refused rather than read
-// as an image with missing rows, and the sizes the headers declare are checked before any
-// pixels are allocated.
+// Decoding .ico, .bmp and .png files: ordinary PNG and BMP files (the program's own) without the
+// codec library, so a start never opens it, and the rest through FreeImage. The files' directories and sizes
+// are checked against the file's length first, so a truncated file is refused rather than read as an image
+// with missing rows, and the sizes the headers declare are checked before any pixels are allocated.
 #include "imagefile.h"
 
 #include "pal/ordinary_picture.h"
