@@ -190,6 +190,7 @@ public:
     std::wstring selectedText() const override;
 
 private:
+    // Reading the selection's text first brings its runs up to date with the page, so it is not const.
     mutable PageState state_;
 };
 
