@@ -367,7 +367,12 @@ int LibraryConfigurationOpen(std::int64_t) {
 }
 
 int WindowOpenLibraryOrsa(std::int64_t) {
-    return isWorkMixEnabled() ? 1 : 0;
+    if (!isWorkMixEnabled())
+        return 0;
+    const CWnd* main = UIModuleProxy::Instance().GetMainWindow();
+    DocumentsMenu::OpenConfigurationFromORSA(DocumentsMenu::GlobalCfgGroup(),
+                                             main != nullptr ? main->GetSafeHwnd() : nullptr);
+    return 1;
 }
 
 int ManageApplications(std::int64_t) {

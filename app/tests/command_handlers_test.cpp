@@ -146,6 +146,8 @@ TEST_F(CommandHandlers, EveryPdmCommandFollowsTheWorkMix) {
             EXPECT_EQ(item.enabled, enabled ? 1 : 0);
         }
         EXPECT_EQ(handlers::WindowOpenOrsa(0), enabled ? 1 : 0);
+        if (enabled)
+            answer(IDCANCEL); // the PDM system's choice of a configuration
         EXPECT_EQ(handlers::WindowOpenLibraryOrsa(0), enabled ? 1 : 0);
         EXPECT_EQ(handlers::SelectOrsaMaterial(nullptr), 0);
     }
