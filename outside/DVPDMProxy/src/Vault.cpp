@@ -154,6 +154,10 @@ DVPDMWorkingCopyProxy* CheckOut(const std::wstring& relative) {
 
 namespace dvpdm::detail {
 
+std::vector<std::wstring> ControlLines(const char* name) {
+    return controlLines(name);
+}
+
 bool Fails(const char* operation) {
     std::error_code error;
     if (!workMixEnabled().load() && std::string_view(operation) != "connect")
