@@ -183,7 +183,10 @@ void DVPDMNomenclatureObjectProxy::UndoCreation() {
 namespace dvpdm {
 
 std::wstring WorkingFolder() {
-    return pal::path::fromNative(VaultFolder() / ".pdm" / "work");
+    const fs::path folder = VaultFolder() / ".pdm" / "work";
+    std::error_code error;
+    fs::create_directories(folder, error);
+    return pal::path::fromNative(folder);
 }
 
 DVPDMNomenclatureObjectProxy* FindNomenclatureObject(const std::wstring& path) {

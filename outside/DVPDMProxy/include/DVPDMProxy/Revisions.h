@@ -69,7 +69,7 @@ namespace dvpdm {
 // The nomenclature object (a new reference) of a file of the vault or of its working folder,
 // given by its full path; null while not connected or when the vault does not list the file.
 DVPDMNomenclatureObjectProxy* FindNomenclatureObject(const std::wstring& path);
-// The folder of the vault's working copies, as a program path.
+// The folder of the vault's working copies (made when missing), as a program path.
 std::wstring WorkingFolder();
 
 } // namespace dvpdm
