@@ -211,6 +211,9 @@ TEST_F(SaveAsRevision, TheCommandIsOfferedOnlyForAVaultDrawingReadyForARevision)
         UpdateDocumentSaveAsRevision(document.get(), &item);
         EXPECT_EQ(item.enabled, c.enabled ? 1 : 0);
     }
+    pal::test::RecordingCmdUI none;
+    UpdateDocumentSaveAsRevision(nullptr, &none);
+    EXPECT_EQ(none.enabled, 0) << "no document";
     // The variable is found by name only: "$Ревизия" counts, an earlier one wins, others do not.
     const struct {
         std::vector<std::pair<std::wstring, std::wstring>> variables;
