@@ -1,4 +1,5 @@
 #include "app/CommandHandlers.h"
+#include "docbrowser/SaveAsRevision.h"
 
 #include "app/AppDlg.h"
 
@@ -557,6 +558,12 @@ int DocumentSaveOrsa(CDvw32Doc* document) {
 
 int DocumentSaveOrsaAssembly(CDvw32Doc* document) {
     return SaveDocumentVersionsToOrsa(document);
+}
+
+int DocumentSaveAsRevision(CDvw32Doc* document) {
+    return ::DocumentSaveAsRevision(document, [](CDvw32Doc* saved, const std::wstring& path, int madeHere) {
+        return SaveDocumentVersionsToOrsa(saved, path, madeHere);
+    });
 }
 
 void UpdatePdmSave(CDvw32Doc* document, CCmdUI* cmdUI) {

@@ -183,6 +183,10 @@ DVPDMWorkingCopyProxy* ChooseFile(HWND owner, const wchar_t* title, const wchar_
 
 namespace dvpdm::detail {
 
+std::vector<std::wstring> ControlLines(const char* name) {
+    return controlLines(name);
+}
+
 bool Fails(const char* operation) {
     std::error_code error;
     if (!workMixEnabled().load() && std::string_view(operation) != "connect")
