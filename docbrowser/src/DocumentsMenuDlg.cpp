@@ -159,7 +159,7 @@ void DocumentsMenuDlg::SetTheme(int theme, CXTPDockingPane* pane) {
     if (preview_) {
         // The lists take the list-box look of the tool kit's theme that the program's stands on.
         const XTPControlTheme controls = look != nullptr ? look->ControlTheme : xtpControlThemeDefault;
-        preview_->ApplyTheme(controls == xtpControlThemeOffice2013           ? 12
+        preview_->ApplyTheme(controls == xtpControlThemeOffice2013         ? 12
                              : controls == xtpControlThemeVisualStudio2015 ? 16
                                                                            : 0);
     }

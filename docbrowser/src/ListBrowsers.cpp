@@ -176,7 +176,8 @@ Browser::~Browser() {
 }
 
 BOOL Browser::Create(CWnd* parent, UINT id) {
-    if (!CListCtrl::Create(WS_CHILD | WS_CLIPCHILDREN | LVS_EDITLABELS | LVS_REPORT | LVS_SHAREIMAGELISTS, CRect(0, 0, 0, 0), parent, id))
+    if (!CListCtrl::Create(WS_CHILD | WS_CLIPCHILDREN | LVS_EDITLABELS | LVS_REPORT | LVS_SHAREIMAGELISTS,
+                           CRect(0, 0, 0, 0), parent, id))
         return FALSE;
     ModifyStyle(LVS_REPORT, LVS_AUTOARRANGE);
     SendMessage(LVM_SETVIEW, LV_VIEW_ICON);
@@ -552,7 +553,8 @@ void LibraryBrowser::FillEmptyAreaMenu(CXTPPopupBar* popup) {
 
 DocumentItem* LibraryBrowser::FindDocument(const std::wstring& path) const {
     for (ListItem* item : items_)
-        if (auto* document = dynamic_cast<DocumentItem*>(item); document != nullptr && samePath(document->GetPath(), path))
+        if (auto* document = dynamic_cast<DocumentItem*>(item);
+            document != nullptr && samePath(document->GetPath(), path))
             return document;
     return nullptr;
 }
@@ -586,8 +588,8 @@ void LibraryBrowser::OnLibraryPathChanged(ILibrary*) {
 
 void LibraryBrowser::OnDocumentHiddenChanged(ILibrary* library, const std::wstring& name) {
     const DocumentsMenuDlg* panel = GetPanel();
-    if (library != library_ || library_ == nullptr || panel == nullptr || !panel->IsDocumentHidden(library, name) ||
-        panel->IsShowHidden())
+    if (library != library_ || library_ == nullptr || panel == nullptr ||
+        !panel->IsDocumentHidden(library, name) || panel->IsShowHidden())
         return;
     if (DocumentItem* row = FindDocument(GetLibraryAbsolutePath(library_) + name))
         row->Remove();
@@ -707,14 +709,16 @@ void FolderBrowser::FillEmptyAreaMenu(CXTPPopupBar* popup) {
 
 DocumentItem* FolderBrowser::FindDocument(const std::wstring& path) const {
     for (ListItem* item : items_)
-        if (auto* document = dynamic_cast<DocumentItem*>(item); document != nullptr && samePath(document->GetPath(), path))
+        if (auto* document = dynamic_cast<DocumentItem*>(item);
+            document != nullptr && samePath(document->GetPath(), path))
             return document;
     return nullptr;
 }
 
 FolderItem* FolderBrowser::FindFolder(const std::wstring& path) const {
     for (ListItem* item : items_)
-        if (auto* folder = dynamic_cast<FolderItem*>(item); folder != nullptr && samePath(folder->GetPath(), path))
+        if (auto* folder = dynamic_cast<FolderItem*>(item);
+            folder != nullptr && samePath(folder->GetPath(), path))
             return folder;
     return nullptr;
 }

@@ -213,7 +213,8 @@ void DocumentItem::BeginDrag() {
 
 // --- FolderItem ---
 
-FolderItem::FolderItem(Browser* browser, const std::wstring& path) : ListItem(browser, lastName(path)), path_(path) {}
+FolderItem::FolderItem(Browser* browser, const std::wstring& path)
+    : ListItem(browser, lastName(path)), path_(path) {}
 
 int FolderItem::GetImageIndex() {
     if (!folderExists(path_))
@@ -266,7 +267,8 @@ int LibrariesGroupItem::GetImageIndex() {
     CachingImageList& images = GetBrowser()->GetImages();
     if (group_ != nullptr && images.GetSafeHandle() != nullptr)
         for (std::size_t i = 0; i < group_->GetLibrariesCount(); ++i)
-            if (const int index = images.AddForPath(GetLibraryAbsolutePath(group_->GetLibrary(i))); index >= 0)
+            if (const int index = images.AddForPath(GetLibraryAbsolutePath(group_->GetLibrary(i)));
+                index >= 0)
                 return index;
     return StandardImages::kGroup;
 }

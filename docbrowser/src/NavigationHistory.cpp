@@ -27,12 +27,14 @@ IConfiguration* HistoryEntry::FindConfiguration() const {
 }
 
 ILibrariesGroup* HistoryEntry::FindLibrariesGroup() const {
-    return kind == Kind::LibrariesGroup ? FindTarget(object, static_cast<ILibrariesGroup*>(nullptr)) : nullptr;
+    return kind == Kind::LibrariesGroup ? FindTarget(object, static_cast<ILibrariesGroup*>(nullptr))
+                                        : nullptr;
 }
 
 ILibrary* HistoryEntry::FindLibrary() const {
-    return kind == Kind::Library || kind == Kind::Document ? FindTarget(object, static_cast<ILibrary*>(nullptr))
-                                                           : nullptr;
+    return kind == Kind::Library || kind == Kind::Document
+               ? FindTarget(object, static_cast<ILibrary*>(nullptr))
+               : nullptr;
 }
 
 bool HistoryEntry::IsReachable() const {

@@ -61,11 +61,14 @@ void PreviewNavigationButton::OnExecute() {
         (pane_->*move_)();
 }
 
-LevelUpButton::LevelUpButton(PreviewWnd* pane) : PreviewNavigationButton(pane, kLevelUpIcon, &PreviewWnd::LevelUp) {}
+LevelUpButton::LevelUpButton(PreviewWnd* pane)
+    : PreviewNavigationButton(pane, kLevelUpIcon, &PreviewWnd::LevelUp) {}
 BackButton::BackButton(PreviewWnd* pane) : PreviewNavigationButton(pane, kBackIcon, &PreviewWnd::GoBack) {}
-ForwardButton::ForwardButton(PreviewWnd* pane) : PreviewNavigationButton(pane, kForwardIcon, &PreviewWnd::GoForward) {}
+ForwardButton::ForwardButton(PreviewWnd* pane)
+    : PreviewNavigationButton(pane, kForwardIcon, &PreviewWnd::GoForward) {}
 
-BrowserContextMenuItem::BrowserContextMenuItem(const MenuEntry& entry, PreviewWnd* pane, int size, bool beginGroup)
+BrowserContextMenuItem::BrowserContextMenuItem(const MenuEntry& entry, PreviewWnd* pane, int size,
+                                               bool beginGroup)
     : ContextMenuItem(entry.key, entry.icon, beginGroup), pane_(pane), size_(size) {
     SetChecked(pane_->GetIconSize() == size_);
 }
@@ -86,7 +89,8 @@ END_MESSAGE_MAP()
 
 PreviewWnd::PreviewWnd(bool withHistory)
     : libraries_(this), groups_(this), configurations_(this), folders_(this),
-      history_(withHistory ? std::make_unique<NavigationHistory>() : nullptr), background_(::GetSysColor(COLOR_WINDOW)) {}
+      history_(withHistory ? std::make_unique<NavigationHistory>() : nullptr),
+      background_(::GetSysColor(COLOR_WINDOW)) {}
 
 PreviewWnd::~PreviewWnd() {
     // The lists go first, while the pane still hears their notices.
@@ -95,8 +99,9 @@ PreviewWnd::~PreviewWnd() {
 }
 
 BOOL PreviewWnd::Create(CWnd* parent, UINT id) {
-    return CWnd::CreateEx(WS_EX_STATICEDGE, nullptr, L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN,
-                          CRect(0, 0, 0, 0), parent, id);
+    return CWnd::CreateEx(WS_EX_STATICEDGE, nullptr, L"",
+                          WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, CRect(0, 0, 0, 0),
+                          parent, id);
 }
 
 int PreviewWnd::OnCreate(LPCREATESTRUCTW cs) {
@@ -143,9 +148,9 @@ int PreviewWnd::OnCreate(LPCREATESTRUCTW cs) {
 }
 
 void PreviewWnd::OnRepositionControls(CRect content) {
-    for (CWnd* child : {static_cast<CWnd*>(&libraries_), static_cast<CWnd*>(&groups_),
-                        static_cast<CWnd*>(&configurations_), static_cast<CWnd*>(&filePreview_),
-                        static_cast<CWnd*>(&folders_)})
+    for (CWnd* child :
+         {static_cast<CWnd*>(&libraries_), static_cast<CWnd*>(&groups_), static_cast<CWnd*>(&configurations_),
+          static_cast<CWnd*>(&filePreview_), static_cast<CWnd*>(&folders_)})
         if (child->GetSafeHwnd() != nullptr)
             child->MoveWindow(&content);
 }
@@ -399,12 +404,14 @@ void PreviewWnd::UpdateHistoryButtons() {
     const auto forward = history_->FindForward(&HistoryEntry::IsReachable);
     back_->SetEnabled(back.has_value() ? TRUE : FALSE);
     forward_->SetEnabled(forward.has_value() ? TRUE : FALSE);
-    const auto tooltip = [this](const std::optional<std::size_t>& index, const char* folderKey, const char* otherKey) {
+    const auto tooltip = [this](const std::optional<std::size_t>& index, const char* folderKey,
+                                const char* otherKey) {
         if (index && history_->GetAt(*index).kind == HistoryEntry::Kind::Folder)
             return FormatWithName(folderKey, history_->GetAt(*index).path);
         return Dravik::I18n::Translate(otherKey);
     };
-    back_->SetTooltip(tooltip(back, "docs_menu.tooltip.move_back_to", "model_tree_wnd.command.move_back").c_str());
+    back_->SetTooltip(
+        tooltip(back, "docs_menu.tooltip.move_back_to", "model_tree_wnd.command.move_back").c_str());
     forward_->SetTooltip(
         tooltip(forward, "docs_menu.tooltip.move_forward_to", "model_tree_wnd.command.move_forward").c_str());
 }

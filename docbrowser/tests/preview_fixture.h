@@ -16,10 +16,10 @@ protected:
     void SetUp() override {
         RowsTest::SetUp();
         const fs::path texts = writeFile("Preview.lng", "docs_menu.tooltip.go_to = Go to %s\n"
-                                                         "docs_menu.tooltip.move_back_to = Back to %s\n"
-                                                         "docs_menu.tooltip.move_forward_to = Forward to %s\n"
-                                                         "model_tree_wnd.command.move_back = Back\n"
-                                                         "model_tree_wnd.command.move_forward = Forward\n");
+                                                        "docs_menu.tooltip.move_back_to = Back to %s\n"
+                                                        "docs_menu.tooltip.move_forward_to = Forward to %s\n"
+                                                        "model_tree_wnd.command.move_back = Back\n"
+                                                        "model_tree_wnd.command.move_forward = Forward\n");
         ASSERT_TRUE(Dravik::I18n::LoadCatalogue(pal::path::fromNative(texts).c_str()));
     }
     void TearDown() override {
@@ -36,12 +36,14 @@ protected:
         pane->MoveWindow(&client);
         return *pane;
     }
-    // A drawing saved as the program saves it: with the picture of its page.
+    // The sample drawing saved as the program saves it: with the picture of its page.
     void savedDrawing(const std::string& relative) {
-        CDvw32Doc doc;
-        doc.Cont2D()->LoadContent({Dravik::Page{Dravik::PageKind::Sheet, 297, 210, L"Sheet 1"}}, {}, {});
         std::wstring error;
-        ASSERT_TRUE(doc.DoFileSave(pal::path::fromNative(root() / relative), &error)) << pal::text::toUtf8(error);
+        auto doc =
+            Dravik::grb::LoadFile(pal::text::fromUtf8((binDir() / "Samples/sample-a3.grb").string()), &error);
+        ASSERT_NE(doc, nullptr) << pal::text::toUtf8(error);
+        ASSERT_TRUE(doc->DoFileSave(pal::path::fromNative(root() / relative), &error))
+            << pal::text::toUtf8(error);
     }
     static std::vector<std::wstring> labels(Browser& browser) {
         std::vector<std::wstring> out;

@@ -86,7 +86,8 @@ TEST_F(Preview, BackAndForwardShowThePlacesAndTheirButtonsFollow) {
 
     p.GoBack();
     EXPECT_EQ(p.GetLevel(), PreviewLevel::Folder);
-    EXPECT_EQ(std::wstring(p.GetBackButton()->GetTooltip()), L"Back") << "a configuration before is not named";
+    EXPECT_EQ(std::wstring(p.GetBackButton()->GetTooltip()), L"Back")
+        << "a configuration before is not named";
     p.GoBack();
     EXPECT_EQ(p.GetShownConfiguration(), worksConfiguration);
     EXPECT_FALSE(p.GetBackButton()->GetEnabled());
@@ -142,14 +143,15 @@ TEST_F(Preview, TheLevelUpButtonNamesTheParentAndGoesThere) {
          PreviewLevel::Configuration, [&] { return p.GetShownConfiguration() == worksConfiguration; }},
         {"group", [&] { p.ShowLibrariesGroup(fastenersGroup, true); }, true, L"Go to Works",
          PreviewLevel::Configuration, [&] { return p.GetShownConfiguration() == worksConfiguration; }},
-        {"library", [&] { p.ShowLibrary(boltsLibrary, true); }, true, L"Go to Fasteners", PreviewLevel::LibrariesGroup,
-         [&] { return p.GetShownLibrariesGroup() == fastenersGroup; }},
+        {"library", [&] { p.ShowLibrary(boltsLibrary, true); }, true, L"Go to Fasteners",
+         PreviewLevel::LibrariesGroup, [&] { return p.GetShownLibrariesGroup() == fastenersGroup; }},
         {"library of a configuration", [&] { p.ShowLibrary(oldLibrary, true); }, true, L"Go to Works",
          PreviewLevel::Configuration, [&] { return p.GetShownConfiguration() == worksConfiguration; }},
-        {"drawing", [&] { p.ShowDocument(boltsLibrary, L"a.grb", true); }, true, L"Go to Bolts", PreviewLevel::Library,
-         [&] { return p.GetShownLibrary() == boltsLibrary; }},
-        {"folder", [&] { p.ShowFolder(bolts + L"Sub/", true); }, true, L"Go to " + bolts.substr(0, bolts.size() - 1),
-         PreviewLevel::Folder, [&] { return p.GetShownFolder() == bolts; }},
+        {"drawing", [&] { p.ShowDocument(boltsLibrary, L"a.grb", true); }, true, L"Go to Bolts",
+         PreviewLevel::Library, [&] { return p.GetShownLibrary() == boltsLibrary; }},
+        {"folder", [&] { p.ShowFolder(bolts + L"Sub/", true); }, true,
+         L"Go to " + bolts.substr(0, bolts.size() - 1), PreviewLevel::Folder,
+         [&] { return p.GetShownFolder() == bolts; }},
     };
     for (const Case& c : cases) {
         c.show();
@@ -233,9 +235,10 @@ TEST_F(Preview, TheThemeColoursTheListsAndTheGround) {
     for (const Case& c : cases) {
         p.ApplyTheme(c.theme);
         EXPECT_EQ(p.GetBackgroundColor(), c.ground) << c.theme;
-        for (Browser* b : {static_cast<Browser*>(&p.GetLibraryBrowser()), static_cast<Browser*>(&p.GetFolderBrowser()),
-                           static_cast<Browser*>(&p.GetConfigurationBrowser()),
-                           static_cast<Browser*>(&p.GetLibrariesGroupBrowser())}) {
+        for (Browser* b :
+             {static_cast<Browser*>(&p.GetLibraryBrowser()), static_cast<Browser*>(&p.GetFolderBrowser()),
+              static_cast<Browser*>(&p.GetConfigurationBrowser()),
+              static_cast<Browser*>(&p.GetLibrariesGroupBrowser())}) {
             EXPECT_EQ(b->GetBkColor(), c.ground) << c.theme;
             EXPECT_EQ(b->GetTextColor(), c.text) << c.theme;
             EXPECT_EQ(b->GetTextBkColor(), c.ground) << c.theme;

@@ -228,9 +228,7 @@ protected:
 };
 
 // Configurations and libraries groups list their libraries, then their sub-groups.
-class GroupBrowserBase : public Browser,
-                         public IConfiguration::IClient,
-                         public DocumentsMenuDlg::IClient {
+class GroupBrowserBase : public Browser, public IConfiguration::IClient, public DocumentsMenuDlg::IClient {
 public:
     using Browser::Browser;
     ~GroupBrowserBase() override;

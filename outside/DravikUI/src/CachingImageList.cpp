@@ -8,6 +8,7 @@
 
 #include <cwctype>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -46,11 +47,15 @@ HICON iconOfDrawing(const std::wstring& path, int size) {
     HBITMAP bitmap = image->CreateBitmap(nullptr, size, size);
     if (bitmap == nullptr)
         return nullptr;
+    // The page is opaque: an all-black mask keeps every pixel.
+    const std::vector<BYTE> black(static_cast<std::size_t>((size + 15) / 16 * 2 * size), 0);
+    HBITMAP mask = CreateBitmap(size, size, 1, 1, black.data());
     ICONINFO info{};
     info.fIcon = TRUE;
     info.hbmColor = bitmap;
-    info.hbmMask = bitmap;
+    info.hbmMask = mask;
     HICON icon = CreateIconIndirect(&info);
+    DeleteObject(mask);
     DeleteObject(bitmap);
     return icon;
 }
@@ -61,9 +66,9 @@ struct StandardIcon {
 };
 
 constexpr StandardIcon kStandardIcons[] = {
-    {0, L"view-list-tree"}, {1, L"object-group"},    {2, L"favorite"},       {3, L"folder-open"},
-    {4, L"folder-open"},    {5, L"document-new"},    {6, L"document-new"},   {7, L"insert-image"},
-    {8, L"data-error"},     {9, L"network-connect"}, {10, L"cloud-upload"},  {11, L"tab-duplicate"},
+    {0, L"view-list-tree"}, {1, L"object-group"},    {2, L"favorite"},      {3, L"folder-open"},
+    {4, L"folder-open"},    {5, L"document-new"},    {6, L"document-new"},  {7, L"insert-image"},
+    {8, L"data-error"},     {9, L"network-connect"}, {10, L"cloud-upload"}, {11, L"tab-duplicate"},
 };
 
 } // namespace
