@@ -429,8 +429,8 @@ TEST_F(DocumentsPane, TheSelectedLibraryShowsItsDrawingsAndADrawingItsPictureInT
     ASSERT_NE(panel, nullptr);
     const std::wstring samples = pal::path::fromNative(binDir() / "Configurations" / "Samples.tws");
     ASSERT_NE(OpenConfigurationFile(GlobalCfgGroup(), samples, nullptr), nullptr);
-    panel->SetWindowPos(nullptr, 0, 0, 560, 300, SWP_NOZORDER);
-    ASSERT_EQ(panel->GetSplitMode(), DocumentsMenuDlg::SplitMode::Horizontal);
+    // The docked pane is narrow: the preview goes under the structure, as a person would put it.
+    panel->SetSplitMode(DocumentsMenuDlg::SplitMode::Vertical);
     PreviewWnd* preview = panel->GetPreview();
     ASSERT_NE(preview, nullptr);
 

@@ -10,6 +10,7 @@
 #include "xtp/CommandBars.h"
 #include "xtp/CommandBarsOptions.h"
 #include "xtp/ControlTheme.h"
+#include "xtp/DockingPane.h"
 #include "xtp/FrameWnd.h"
 #include "xtp/ImageManager.h"
 #include "xtp/PaintManager.h"
@@ -495,7 +496,12 @@ void PreviewWnd::OnShownObjectRemoved() {
 
 LRESULT PreviewWnd::OnClearRemoved(WPARAM, LPARAM) {
     clearPosted_ = false;
-    Clear();
+    // A clipart that shows only this pane has nothing left to show: its pane closes.
+    if (auto* clipart = dynamic_cast<CClipartView*>(GetParent());
+        clipart != nullptr && clipart->GetPane() != nullptr)
+        clipart->GetPane()->Close();
+    else
+        Clear();
     return 0;
 }
 

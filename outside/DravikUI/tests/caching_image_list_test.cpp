@@ -20,7 +20,8 @@ TEST_F(CachingImageListTest, DrawingsAndMarkedFoldersHaveIconsAndOtherPathsNone)
     CDvw32Doc doc;
     doc.Cont2D()->LoadContent({Dravik::Page{Dravik::PageKind::Sheet, 297, 210, L"Sheet 1"}}, {}, {});
     std::wstring error;
-    ASSERT_TRUE(doc.DoFileSave(pal::path::fromNative(root() / "saved.grb"), &error)) << pal::text::toUtf8(error);
+    ASSERT_TRUE(doc.DoFileSave(pal::path::fromNative(root() / "saved.grb"), &error))
+        << pal::text::toUtf8(error);
     fs::create_directories(root() / "marked");
     writeFile("marked/library.svg", "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 8 8'>"
                                     "<rect width='8' height='8' fill='#36c'/></svg>");
