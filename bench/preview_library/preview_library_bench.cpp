@@ -46,7 +46,7 @@ int main() {
 
     CFrameWnd* frame = new CFrameWnd;
     frame->Create(nullptr, L"Bench", WS_OVERLAPPEDWINDOW, CRect(0, 0, 800, 600));
-    double bestList = 1e9, bestPlain = 1e9;
+    double bestList = 1e9, bestPlain = 1e9, bestFind = 1e9;
     bool ok = true;
     for (int round = 0; round < kRounds; ++round) {
         PreviewWnd pane(false);
@@ -71,6 +71,20 @@ int main() {
         });
         bestPlain = std::min(bestPlain, seconds(std::chrono::steady_clock::now() - t0));
         ok = ok && names.size() == static_cast<std::size_t>(kDrawings);
+
+        // Where the list's time goes: the platform's enumeration of the same files alone.
+        t0 = std::chrono::steady_clock::now();
+        WIN32_FIND_DATAW data{};
+        std::size_t found = 0;
+        if (HANDLE find = ::FindFirstFileW((folder + L"*.grb").c_str(), &data);
+            find != INVALID_HANDLE_VALUE) {
+            do
+                ++found;
+            while (::FindNextFileW(find, &data));
+            ::FindClose(find);
+        }
+        bestFind = std::min(bestFind, seconds(std::chrono::steady_clock::now() - t0));
+        ok = ok && found == static_cast<std::size_t>(kDrawings);
         pane.DestroyWindow();
     }
     frame->DestroyWindow();
@@ -80,6 +94,7 @@ int main() {
     std::printf("showing a library of %d drawings in the preview: %.3f s\n", kDrawings, bestList);
     std::printf("listing the folder and sorting the names: %.3f s\n", bestPlain);
     std::printf("ratio: %.2f (target: at most 3)\n", bestList / bestPlain);
+    std::printf("of which the platform's FindFirstFileW over the same files alone: %.3f s\n", bestFind);
     if (!ok) {
         std::fprintf(stderr, "the list was not all there or not in order\n");
         return 1;

@@ -8,6 +8,7 @@
 #include "xtp/PaintManager.h"
 #include "xtp/PopupBar.h"
 
+#include <algorithm>
 #include <cwctype>
 
 namespace DocumentsMenu {
@@ -75,10 +76,25 @@ template <class F> void forEachEntry(const std::wstring& pattern, F&& f) {
     ::FindClose(find);
 }
 
-int compareRows(LPARAM first, LPARAM second, LPARAM browser) {
-    const auto* self = reinterpret_cast<const Browser*>(browser);
-    const ListItem* a = self->FindItemById(static_cast<unsigned>(first));
-    const ListItem* b = self->FindItemById(static_cast<unsigned>(second));
+// The items of a sort by id: a table over the span of the ids when they lie close together (as
+// the rows of one fill do), else the browser's own look-up.
+struct SortTable {
+    const Browser* browser = nullptr;
+    unsigned first = 0;
+    std::vector<const ListItem*> byOffset;
+
+    const ListItem* find(LPARAM id) const {
+        const auto offset = static_cast<unsigned>(id) - first;
+        if (!byOffset.empty())
+            return offset < byOffset.size() ? byOffset[offset] : nullptr;
+        return browser->FindItemById(static_cast<unsigned>(id));
+    }
+};
+
+int compareRows(LPARAM first, LPARAM second, LPARAM table) {
+    const auto* self = reinterpret_cast<const SortTable*>(table);
+    const ListItem* a = self->find(first);
+    const ListItem* b = self->find(second);
     if (a == nullptr || b == nullptr)
         return a == b ? 0 : (a == nullptr ? 1 : -1);
     if (a->GetSortGroup() != b->GetSortGroup())
@@ -170,9 +186,7 @@ END_MESSAGE_MAP()
 
 Browser::~Browser() {
     FollowPanel(false);
-    const std::vector<ListItem*> left = items_;
-    for (ListItem* item : left)
-        delete item;
+    DeleteAllItemsNow();
 }
 
 BOOL Browser::Create(CWnd* parent, UINT id) {
@@ -227,8 +241,22 @@ bool Browser::ShowsItem(const ILibraryItem* item, bool hidden) const {
 }
 
 void Browser::Sort() {
-    if (GetSafeHwnd() != nullptr)
-        SortItems(&compareRows, reinterpret_cast<DWORD_PTR>(this));
+    if (GetSafeHwnd() == nullptr)
+        return;
+    SortTable table;
+    table.browser = this;
+    if (!items_.empty()) {
+        auto [low, high] = std::minmax_element(
+            items_.begin(), items_.end(), [](ListItem* a, ListItem* b) { return a->GetId() < b->GetId(); });
+        const std::size_t span = (*high)->GetId() - (*low)->GetId() + 1;
+        if (span <= 4 * items_.size()) {
+            table.first = (*low)->GetId();
+            table.byOffset.assign(span, nullptr);
+            for (ListItem* item : items_)
+                table.byOffset[item->GetId() - table.first] = item;
+        }
+    }
+    SortItems(&compareRows, reinterpret_cast<DWORD_PTR>(&table));
 }
 
 ListItem* Browser::FindItemById(unsigned id) const {
@@ -252,12 +280,19 @@ std::vector<ListItem*> Browser::SelectedItems() const {
     return out;
 }
 
+void Browser::DeleteAllItemsNow() {
+    // Taken out first, so that no item looks for itself among thousands as it goes.
+    std::vector<ListItem*> left;
+    left.swap(items_);
+    byId_.clear();
+    for (ListItem* item : left)
+        delete item;
+}
+
 void Browser::DeleteAllRows() {
     if (GetSafeHwnd() != nullptr)
         DeleteAllItems();
-    const std::vector<ListItem*> left = items_;
-    for (ListItem* item : left)
-        delete item;
+    DeleteAllItemsNow();
 }
 
 void Browser::ShowContextMenu(CXTPPopupBar* popup, CPoint point) {
@@ -301,9 +336,7 @@ bool Browser::HandleNotify(NMHDR* header, LRESULT* result) {
         return true;
     }
     case LVN_DELETEALLITEMS: {
-        const std::vector<ListItem*> left = items_;
-        for (ListItem* item : left)
-            delete item;
+        DeleteAllItemsNow();
         *result = TRUE;
         return true;
     }
@@ -518,14 +551,12 @@ void LibraryBrowser::Fill() {
         const DocumentsMenuDlg* panel = GetPanel();
         const bool hiddenShown = panel != nullptr && panel->IsShowHidden();
         const bool excludedShown = panel != nullptr && panel->IsShowExcluded();
-        forEachEntry(folder + L"*.grb", [&](const std::wstring& name, DWORD attributes) {
-            if ((attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_DIRECTORY)) != 0)
-                return;
-            if (!hiddenShown && panel != nullptr && panel->IsDocumentHidden(library_, name))
-                return;
-            if (!excludedShown && library_->IsDocumentExcluded(name))
-                return;
-            new DocumentItem(this, folder + name, library_);
+        // The library's drawings as the kernel names them: hidden files are none of them.
+        ForEachLibraryDocument(library_, [&](const std::wstring& name, ILibrary* library, bool excluded) {
+            if ((hiddenShown || panel == nullptr || !panel->IsDocumentHidden(library, name)) &&
+                (excludedShown || !excluded))
+                new DocumentItem(this, folder + name, library);
+            return true;
         });
     }
     Sort();

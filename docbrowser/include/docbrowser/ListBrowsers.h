@@ -208,6 +208,8 @@ protected:
     // Empties the list and lists what the browser shows again, sorted.
     virtual void Fill() = 0;
     void DeleteAllRows();
+    // Deletes every item, the rows left as they are.
+    void DeleteAllItemsNow();
     // What the panel lets the lists show.
     bool ShowsItem(const ILibraryItem* item, bool hidden) const;
 
