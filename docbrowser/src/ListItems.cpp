@@ -247,8 +247,10 @@ void FolderItem::Rename(const std::wstring& newName) {
 }
 
 void FolderItem::Open() {
+    // Showing the folder empties this list, this item with it: the path goes as a copy.
+    const std::wstring path = path_;
     if (PreviewWnd* pane = GetBrowser()->GetPane())
-        pane->ShowFolder(path_, true);
+        pane->ShowFolder(path, true);
 }
 
 // --- LibrariesGroupItem ---

@@ -80,6 +80,14 @@ TEST_F(ListBrowsers, AFolderListsSubFoldersFirstThenUnderscoreDrawingsThenTheOth
     EXPECT_EQ(labels(list),
               (std::vector<std::wstring>{L"Sub", L"_frame.grb", L".secret.grb", L"0plate.grb", L"b.grb"}));
     EXPECT_FALSE(list.SetFolder(path("shelf/"))) << "the same folder only sorts again";
+
+    // A double click on a sub-folder's row shows that folder, one level further down.
+    const CPoint sub = pointOf(list, L"Sub");
+    list.SendMessage(WM_LBUTTONDBLCLK, 0, MAKELPARAM(sub.x, sub.y));
+    EXPECT_EQ(pane->GetShownFolder(), path("shelf/Sub") + L"/");
+    EXPECT_TRUE(labels(list).empty());
+    pane->LevelUp();
+    EXPECT_EQ(pane->GetShownFolder(), path("shelf") + L"/");
 }
 
 TEST_F(ListBrowsers, ALibrariesImageTellsAMissingFolderAndANameBorneTwice) {
