@@ -211,6 +211,24 @@ TEST_F(ListBrowsers, TheMenuFollowsTheSelection) {
     EXPECT_EQ(old.back(), "|include");
 }
 
+TEST_F(ListBrowsers, HidingInThePanelTakesRowsAwayAndShowingAgainWaitsForTheNextFill) {
+    pane->ShowLibrariesGroup(fastenersGroup, true);
+    LibrariesGroupBrowser& list = pane->GetLibrariesGroupBrowser();
+    ASSERT_EQ(labels(list), (std::vector<std::wstring>{L"Bolts", L"Nuts"}));
+    panel->SetLibraryHidden(nutsLibrary, true);
+    EXPECT_EQ(labels(list), (std::vector<std::wstring>{L"Bolts"}));
+    panel->SetLibraryHidden(nutsLibrary, false);
+    EXPECT_EQ(labels(list), (std::vector<std::wstring>{L"Bolts"}))
+        << "no longer hidden: nothing until a fill";
+    panel->SetShowHidden(true);
+    EXPECT_EQ(labels(list), (std::vector<std::wstring>{L"Bolts", L"Nuts"}));
+
+    pane->ShowLibrary(boltsLibrary, true);
+    panel->SetShowHidden(false);
+    panel->SetDocumentHidden(boltsLibrary, L"a.grb", true);
+    EXPECT_EQ(labels(pane->GetLibraryBrowser()), (std::vector<std::wstring>{L"_frame.grb", L"b.grb"}));
+}
+
 TEST_F(ListBrowsers, AHiddenListLetsGoOfWhatItShowed) {
     pane->ShowLibrary(boltsLibrary, true);
     LibraryBrowser& library = pane->GetLibraryBrowser();
