@@ -12,6 +12,7 @@
 #include "windows.h"
 
 #include <algorithm>
+#include <cwctype>
 #include <fstream>
 #include <system_error>
 
@@ -292,4 +293,45 @@ DVPDMExplorerSource* DVPDMWorkMix::GetExplorerSource(DVPDMExplorerKind kind) con
         name = names.empty() ? std::wstring() : names.front();
     }
     return new DVPDMExplorerSource(kind, std::move(name));
+}
+
+namespace {
+
+// A reference as the vault's references file may write it: braces optional, any case.
+std::wstring plainReference(std::wstring text) {
+    if (text.size() >= 2 && text.front() == L'{' && text.back() == L'}')
+        text = text.substr(1, text.size() - 2);
+    for (wchar_t& c : text)
+        c = static_cast<wchar_t>(std::towupper(c));
+    return text;
+}
+
+} // namespace
+
+DVPDMReferenceControl* DVPDMWorkMix::GetReferenceControl(const std::wstring& reference) const {
+    if (!IsEnabled())
+        return nullptr;
+    if (dvpdm::detail::Fails("reference"))
+        throw DVPDMExceptionProxy("The vault cannot make a control for the reference " +
+                                  fs::path(reference).string());
+    const std::wstring wanted = plainReference(reference);
+    for (const std::wstring& line : dvpdm::controlLines("references")) {
+        const size_t tab = line.find(L'\t');
+        if (tab != std::wstring::npos && plainReference(line.substr(0, tab)) == wanted)
+            return new DVPDMReferenceControl(reference, line.substr(tab + 1));
+    }
+    return new DVPDMReferenceControl(reference, L"");
+}
+
+std::wstring DVPDMReferenceControl::GetCaption() const {
+    // Vault paths have "/" between folders.
+    const size_t slash = path_.find_last_of(L'/');
+    return slash == std::wstring::npos ? path_ : path_.substr(slash + 1);
+}
+
+HICON DVPDMReferenceControl::GetIcon() const {
+    if (path_.empty())
+        return nullptr;
+    HICON icon = ::LoadIconW(nullptr, IDI_INFORMATION);
+    return icon != nullptr ? ::CopyIcon(icon) : nullptr;
 }

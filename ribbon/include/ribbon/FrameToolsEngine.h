@@ -221,6 +221,8 @@ protected:
     virtual void RegisterSystemPanelControls(CXTPToolBar& bar);
 
 private:
+    // The panes, pages and cliparts of ShowOrsaWindows, with pane selection blocked.
+    void followOrsaConnection(bool show);
     bool CreateDefaultToolBars();
     void ApplyOptionsToDocumentViews(const CXTPCommandBarsOptions& options);
     bool CreateSystemPanelToolBar();
