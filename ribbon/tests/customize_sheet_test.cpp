@@ -187,8 +187,9 @@ TEST_F(CustomizeSheetTest, ThePagesComeInTheirOrderAndTheCommandsPageHoldsThePro
     std::unique_ptr<CDVUserCommand> one = std::make_unique<NamedCommand>(L"Bracket");
     ASSERT_EQ(app_->commands.AddUserCommand(one), 37000u);
     run(frame_, 0, {[&](CDVCustomizeSheet& sheet) {
-            EXPECT_EQ(pageCaptions(sheet), (std::vector<std::wstring>{L"Options", L"Ribbon", L"Commands",
-                                                                      L"Keyboard", L"Profiles"}));
+            EXPECT_EQ(pageCaptions(sheet),
+                      (std::vector<std::wstring>{L"Options", L"Ribbon", L"Commands", L"Keyboard", L"Profiles",
+                                                 L"Main bar modes"}));
             EXPECT_EQ(sheet.GetActiveIndex(), 0);
             CXTPCustomizeCommandsPage* commands = sheet.GetCommandsPage();
             std::vector<std::wstring> names;
@@ -448,8 +449,9 @@ TEST_F(OptionsPageTest, AnIconSizeReachesEveryFrameAndAFrameWithoutATabbedBarIsP
 TEST_F(CustomizeSheetTest, SnapshotsOfEveryPage) {
     std::unique_ptr<CDVUserCommand> one = std::make_unique<NamedCommand>(L"Bracket");
     ASSERT_NE(app_->commands.AddUserCommand(one), 0u);
-    const char* names[] = {"customize-options", "customize-ribbon", "customize-commands",
-                           "customize-keyboard", "customize-profiles"};
+    const char* names[] = {"customize-options",  "customize-ribbon",
+                           "customize-commands", "customize-keyboard",
+                           "customize-profiles", "customize-modes-without-a-tabbed-bar"};
     run(frame_, 0, {[&](CDVCustomizeSheet& sheet) {
             ASSERT_EQ(sheet.GetPageCount(), static_cast<int>(std::size(names)));
             for (int i = 0; i < sheet.GetPageCount(); ++i) {
