@@ -30,14 +30,22 @@ TEST_F(ClassicProgramOnX11, AShortcutTypedIntoTheKeyboardPageIsAssignedAndRunsIt
     chord({XK_Alt_L}, XK_n); // the box of the new shortcut
     keys({XK_F7});
     ASSERT_TRUE(keepPicture(sheet, "x11-customize-keyboard-typed"));
-    const pal::gdi::Surface typed = pictureOf(sheet);
     // The box takes every key as the shortcut, Alt+S and Escape too: Assign is clicked.
     const RECT at = onScreen(sheet);
     pal::test::clickAt(dpy_, at.left + kAssignButton.x, at.top + kAssignButton.y);
-    ASSERT_TRUE(eventually([&] {
+    // Assigned, the key leaves the box and Assign greys: the pointer stays on it until then, or
+    // its release would be taken where the pointer went next.
+    const auto assignShowsBlack = [&] {
         const pal::gdi::Surface now = pictureOf(sheet);
-        return now && pal::test::differingPixels(typed, now) > 0;
-    })) << "the key is listed as the command's";
+        if (!now)
+            return true;
+        int black = 0;
+        for (int y = kAssignButton.y - 6; y <= kAssignButton.y + 6; ++y)
+            for (int x = kAssignButton.x - 30; x <= kAssignButton.x + 30; ++x)
+                black += (now.pixel(x, y) & 0xFFFFFF) == 0;
+        return black > 0;
+    };
+    ASSERT_TRUE(eventually([&] { return !assignShowsBlack(); })) << "the key is listed as the command's";
     ASSERT_TRUE(keepPicture(sheet, "x11-customize-keyboard-assigned"));
     pal::test::clickAt(dpy_, at.left + kOkButton.x, at.top + kOkButton.y);
     ASSERT_TRUE(eventually([&] { return titled("Customize") == 0 && focused() == main; }))

@@ -409,10 +409,12 @@ TEST_F(MainbarModesPageTest, WithoutATabbedBarThePageListsNothingAndDoesNothing)
     ASSERT_EQ(frame->GetTabbedMainToolBar(), nullptr);
     run(frame, [&](Page& page) {
         EXPECT_EQ(page.GetModeList().GetCount(), 0);
-        for (UINT id :
-             {Page::kUp, Page::kDown, Page::kRename, Page::kDelete, Page::kRemoveKey, Page::kShowPrompts})
-            click(page, id);
-        EXPECT_FALSE(enabled(page, Page::kRename));
+        // Each action, reached even past its disabled button, finds no bar and does nothing.
+        for (UINT id : {Page::kNew, Page::kUp, Page::kDown, Page::kRename, Page::kDelete, Page::kAssignKey,
+                        Page::kRemoveKey, Page::kShowPrompts, Page::kStandardFont, Page::kToToolBar})
+            page.SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED));
+        for (UINT id : {Page::kNew, Page::kRename, Page::kAssignKey, Page::kShowPrompts})
+            EXPECT_FALSE(enabled(page, id)) << id;
     });
 }
 

@@ -152,6 +152,10 @@ BOOL MainbarModesDialog::OnInitDialog() {
             insertEntry(i, manager->GetItem(i), FormatModeText(manager->GetItem(i)));
     }
     UpdateButtons();
+    // A frame in the ribbon layout has no tabbed bar: nothing here can act.
+    if (tabs == nullptr)
+        for (UINT id : {kNew, kAssignKey, kRemoveKey, kShowPrompts, kStandardFont, kModes})
+            enable(this, id, false);
     SetResize(kModes, XTP_ANCHOR_TOPLEFT, XTP_ANCHOR_BOTTOMRIGHT);
     for (UINT id : {kNew, kRename, kDelete, kUp, kDown, kToToolBar, kAnchoredOnly, kAssignKey, kRemoveKey})
         SetResize(id, XTP_ANCHOR_TOPRIGHT, XTP_ANCHOR_TOPRIGHT);
