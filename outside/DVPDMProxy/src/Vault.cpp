@@ -7,6 +7,7 @@
 #include "DVDiagnostics/DVLog.h"
 #include "pal/path.h"
 #include "pal/text.h"
+#include "win/controls/commdlg.h"
 #include "win/module_resources.h"
 #include "windows.h"
 
@@ -150,9 +151,41 @@ DVPDMWorkingCopyProxy* CheckOut(const std::wstring& relative) {
     return new DVPDMWorkingCopyProxy(textOf(vault / piece), textOf(local));
 }
 
+DVPDMWorkingCopyProxy* ChooseFile(HWND owner, const wchar_t* title, const wchar_t* filter) {
+    if (!detail::workMixEnabled().load())
+        return nullptr;
+    const fs::path vault = VaultFolder();
+    const std::wstring start = textOf(vault);
+    std::wstring chosen(32768, L'\0');
+    OPENFILENAMEW ofn{};
+    ofn.lStructSize = sizeof ofn;
+    ofn.hwndOwner = owner;
+    ofn.lpstrFilter = filter;
+    ofn.nFilterIndex = 1;
+    ofn.lpstrFile = chosen.data();
+    ofn.nMaxFile = static_cast<DWORD>(chosen.size());
+    ofn.lpstrInitialDir = start.c_str();
+    ofn.lpstrTitle = title;
+    ofn.Flags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_EXPLORER;
+    if (!::GetOpenFileNameW(&ofn))
+        return nullptr;
+    chosen.resize(chosen.find(L'\0'));
+    // The dialog lets a person walk anywhere: only what lies in the vault is the system's.
+    std::error_code error;
+    const fs::path file = fs::weakly_canonical(pal::path::toNative(chosen), error);
+    const fs::path relative = file.lexically_relative(fs::weakly_canonical(vault, error));
+    if (error || !staysInside(relative))
+        throw DVPDMExceptionProxy("\"" + file.string() + "\" is not a file of the vault");
+    return CheckOut(pal::path::textOf(relative));
+}
+
 } // namespace dvpdm
 
 namespace dvpdm::detail {
+
+std::vector<std::wstring> ControlLines(const char* name) {
+    return controlLines(name);
+}
 
 bool Fails(const char* operation) {
     std::error_code error;

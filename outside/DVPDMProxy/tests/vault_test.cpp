@@ -253,6 +253,36 @@ TEST_F(Vault, AWorkingCopyIsMadeOnlyOfAFileInsideTheVault) {
     DVPDMProxy::Release(copy);
 }
 
+// The system's own choice of a file: asked only while connected, it starts in the vault, and
+// what is chosen is checked out; a file of elsewhere is refused.
+TEST_F(Vault, AFileChosenInTheSystemsDialogIsCheckedOutAndOneOutsideTheVaultIsRefused) {
+    smallVault();
+    put("Configurations/Std.tws", "the standard");
+    std::ofstream(root() / "elsewhere.tws") << "not the vault's";
+    const wchar_t* filter = L"Configurations (*.tws)\0*.tws\0\0";
+    EXPECT_EQ(dvpdm::ChooseFile(nullptr, L"Open", filter), nullptr) << "not connected";
+    EXPECT_TRUE(journal("prompt").empty()) << "nothing is asked while not connected";
+
+    ASSERT_TRUE(DVPDMWorkMix::Instance().Connect(1, L""));
+    answer(std::wstring(L"Configurations/Std.tws")); // taken from the folder the dialog shows
+    DVPDMWorkingCopyProxy* copy = dvpdm::ChooseFile(nullptr, L"Open", filter);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(pal::path::toNative(copy->GetLocalPath()),
+              vault() / ".pdm" / "work" / "Configurations" / "Std.tws");
+    EXPECT_EQ(pal::test::readFile(pal::path::toNative(copy->GetLocalPath())), "the standard");
+    DVPDMProxy::Release(copy);
+    const auto prompts = journal("prompt");
+    ASSERT_FALSE(prompts.empty());
+    EXPECT_EQ(prompts.back().get("caption"), "Open");
+
+    answer(IDCANCEL);
+    EXPECT_EQ(dvpdm::ChooseFile(nullptr, L"Open", filter), nullptr);
+    answer(pal::path::fromNative(root() / "elsewhere.tws"));
+    EXPECT_THROW(dvpdm::ChooseFile(nullptr, L"Open", filter), DVPDMExceptionProxy);
+    answer(pal::path::fromNative(vault() / ".pdm" / "name"));
+    EXPECT_THROW(dvpdm::ChooseFile(nullptr, L"Open", filter), DVPDMExceptionProxy) << "the control folder";
+}
+
 // The program starts in the person's Documents, beside the vault: a row's path is the vault's,
 // never one under the current folder.
 TEST_F(Vault, AWorkingCopyIsMadeOfTheVaultsFileWhateverTheCurrentFolder) {

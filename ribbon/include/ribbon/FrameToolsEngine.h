@@ -8,6 +8,7 @@
 
 #include "DravikKernel/ProfileManager.h"
 #include "afxwin.h"
+#include "docbrowser/LibraryToolBarHost.h"
 
 #include <cstdint>
 #include <memory>
@@ -32,9 +33,6 @@ class CXTPRibbonTab;
 class CXTPToolBar;
 class CXTPTabManagerItem;
 struct CRuntimeClass;
-namespace DocumentsMenu {
-class ILibrary;
-}
 struct GUID;
 
 // The frame's tabbed main tool bar as the engine fills it with the default tabs.
@@ -61,7 +59,7 @@ class AutoMenuToolBar;
 class GenericMainFrame;
 } // namespace Dravik::UI
 
-class CFrameToolsEngine : public DravikProfileItem {
+class CFrameToolsEngine : public DravikProfileItem, public DocumentsMenu::LibraryToolBarHost {
 public:
     // Pane ids of the panes the engine makes.
     static constexpr int kDrawMenuPane = 1004;
@@ -167,7 +165,7 @@ public:
 
     // A dockable tool bar of the library's drawings ("*.grb"), one fragment user command each,
     // titled with the library's name. False without a library.
-    bool CreateLibraryToolBar(const DocumentsMenu::ILibrary* library);
+    bool CreateLibraryToolBar(const DocumentsMenu::ILibrary* library) override;
     // A tool bar titled `name` of one fragment user command per path (made when the collection
     // has none for the path). Refused with a message when every library bar id is in use or a bar
     // has the title; the commands made for a refused bar go again. True when the bar was made.

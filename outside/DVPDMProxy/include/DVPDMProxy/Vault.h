@@ -164,6 +164,12 @@ std::vector<std::wstring> ListVault(const std::filesystem::path& vault);
 // A working copy of a vault file (its path relative to the vault); throws DVPDMExceptionProxy
 // when the file is not the vault's or cannot be copied.
 DVPDMWorkingCopyProxy* CheckOut(const std::wstring& relative);
+// The system's own choice of a vault file, shown over `owner`: a file dialog that starts in the
+// vault and offers the files `filter` names ("description\0pattern\0\0"). The chosen file is
+// checked out and its working copy answered (the caller releases it). Null when the person
+// cancels or the work mix is not enabled; throws DVPDMExceptionProxy for a file outside the vault
+// or one that cannot be checked out.
+DVPDMWorkingCopyProxy* ChooseFile(HWND owner, const wchar_t* title, const wchar_t* filter);
 
 } // namespace dvpdm
 
