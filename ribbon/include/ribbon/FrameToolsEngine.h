@@ -31,6 +31,7 @@ class CXTPDockingPane;
 class CXTPRibbonGroup;
 class CXTPRibbonTab;
 class CXTPToolBar;
+class CXTPTabManagerItem;
 struct CRuntimeClass;
 struct GUID;
 
@@ -45,6 +46,12 @@ public:
     // Gives the tab of `guid` a key (virtual-key code with ACCEL modifier flags); false while the
     // bar has no such tab.
     virtual bool SetTabAccelerator(const GUID& guid, WORD key, BYTE modifiers) = 0;
+    // A person's own tab appended with its commands (0 a separator); null when it cannot be made.
+    virtual CXTPTabManagerItem* AddUserTab(const std::wstring& name, const UINT* ids, int count) = 0;
+    // The tab of the old caption and its controls take the new one.
+    virtual void RenameTab(const std::wstring& oldCaption, const std::wstring& newCaption) = 0;
+    // The tab's commands as a separate tool bar of the frame.
+    virtual bool CreateToolBarFromTab(CXTPTabManagerItem* tab) = 0;
 };
 
 namespace Dravik::UI {
