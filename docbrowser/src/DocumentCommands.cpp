@@ -81,14 +81,17 @@ void insert(DocumentMenuItem& item, bool asImage) {
     if (path.empty() || view == nullptr)
         return;
     CFragmentPath& fragment = CFragmentPath::InitInstance();
+    // A menu's insertion was dropped nowhere: a drop point left from an earlier drag would
+    // place it there.
+    fragment.Reset();
     fragment.path = path;
     // The insertion reads the library's name of the file; a file of no library has none.
     ILibrary* library = item.GetLibrary();
     fragment.libraryPath =
         library != nullptr ? L"<" + library->GetName() + L">" + fileNameOf(path) : std::wstring();
-    // The kernel here has no picture elements: a drawing goes in as a picture only once it
-    // has; until then the entry leaves the drawing as it is.
-    if (!asImage)
+    if (asImage)
+        view->InsertFragmentAsImage(fragment);
+    else
         view->InsertFragment(fragment);
 }
 

@@ -255,7 +255,9 @@ std::size_t DVDocument::InsertFragment(const DVDocument& fragment, std::uint32_t
         e.page = page;
         // Points move; radii, angles and text heights do not.
         const std::size_t points =
-            e.kind == ElementKind::Polyline || e.kind == ElementKind::Line ? e.coords.size() : 2;
+            e.kind == ElementKind::Polyline || e.kind == ElementKind::Line || e.kind == ElementKind::Picture
+                ? e.coords.size()
+                : 2;
         for (std::size_t i = 0; i + 1 < points; i += 2) {
             e.coords[i] += x;
             e.coords[i + 1] += y;
@@ -744,6 +746,10 @@ std::wstring missingExtent(const Element& element) {
     case ElementKind::Text:
         if (c.size() >= 3 && !(c[2] > 0))
             return L"has no height";
+        break;
+    case ElementKind::Picture:
+        if (c.size() >= 4 && !(c[0] < c[2] && c[1] < c[3]))
+            return L"has no area";
         break;
     default:
         break;

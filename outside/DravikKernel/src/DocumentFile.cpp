@@ -203,8 +203,19 @@ bool coordsFit(ElementKind kind, std::size_t n) {
         return n >= 4 && n % 2 == 0;
     case ElementKind::TitleBlock:
         return n == 2;
+    case ElementKind::Picture:
+        return n == 4;
     }
     return false;
+}
+
+// Pictures came with version 5. A drawing without one is written as version 4, so that a
+// program that reads no pictures still opens it.
+constexpr std::uint32_t kFirstPictureVersion = 5;
+
+bool hasPictures(const DVDocument& c) {
+    return std::ranges::any_of(c.GetElements(),
+                               [](const Element& e) { return e.kind == ElementKind::Picture; });
 }
 
 // The properties section: its byte count and CRC-32, then the seven texts. Its own checksum
@@ -533,6 +544,10 @@ std::string Encode(const DravikDocument2& document) {
         for (double d : e.coords)
             w.f64(d);
         w.str(e.text);
+        if (e.kind == ElementKind::Picture) {
+            w.u32(static_cast<std::uint32_t>(e.picture.size()));
+            w.out += e.picture;
+        }
     }
     w.u32(static_cast<std::uint32_t>(document.GetPictures().size()));
     for (const auto& [name, png] : document.GetPictures()) {
@@ -545,7 +560,7 @@ std::string Encode(const DravikDocument2& document) {
 
     Writer header;
     header.out.append(kMagic, sizeof kMagic);
-    header.u32(kFormatVersion);
+    header.u32(hasPictures(c) ? kFirstPictureVersion : kFirstPictureVersion - 1);
     header.u32(checksum(w.out));
     header.u64(w.out.size());
     return header.out + w.out;
@@ -625,8 +640,15 @@ bool Decode(std::string_view bytes, DravikDocument2& document, std::wstring* err
         for (double& d : e.coords)
             d = r.f64();
         e.text = r.str();
-        if (k < 1 || k > 7 || !coordsFit(e.kind, e.coords.size()) || e.page >= pages.size())
+        const std::uint8_t lastKind = version >= kFirstPictureVersion ? 8 : 7;
+        if (k < 1 || k > lastKind || !coordsFit(e.kind, e.coords.size()) || e.page >= pages.size())
             r.fail();
+        if (r.ok() && e.kind == ElementKind::Picture) {
+            // A picture covers a rectangle and has something to show in it.
+            e.picture = r.bytes();
+            if (e.picture.empty() || !(e.coords[0] < e.coords[2] && e.coords[1] < e.coords[3]))
+                r.fail();
+        }
         if (!r.ok())
             break;
     }

@@ -138,14 +138,8 @@ HICON MakeIconFromPng(const std::string& png, int size) {
 
 } // namespace Dravik
 
-CDravikImage* DvwLoadDVDocImage(const wchar_t* path, const wchar_t* name) {
-    if (!path || !name)
-        return nullptr;
-    auto document = Dravik::grb::LoadFile(path, nullptr);
-    const std::string* png = document ? document->GetPicture(name) : nullptr;
-    if (!png)
-        return nullptr;
-    Dravik::PngSource source{*png};
+HBITMAP Dravik::MakeBitmapFromPng(const std::string& png) {
+    Dravik::PngSource source{png};
     cairo_surface_t* image = cairo_image_surface_create_from_png_stream(Dravik::readPng, &source);
     HBITMAP bitmap = nullptr;
     if (cairo_surface_status(image) == CAIRO_STATUS_SUCCESS) {
@@ -166,6 +160,15 @@ CDravikImage* DvwLoadDVDocImage(const wchar_t* path, const wchar_t* name) {
         }
     }
     cairo_surface_destroy(image);
+    return bitmap;
+}
+
+CDravikImage* DvwLoadDVDocImage(const wchar_t* path, const wchar_t* name) {
+    if (!path || !name)
+        return nullptr;
+    auto document = Dravik::grb::LoadFile(path, nullptr);
+    const std::string* png = document ? document->GetPicture(name) : nullptr;
+    HBITMAP bitmap = png ? Dravik::MakeBitmapFromPng(*png) : nullptr;
     return bitmap ? new CDravikImage(bitmap) : nullptr;
 }
 

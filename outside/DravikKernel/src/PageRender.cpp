@@ -1,5 +1,6 @@
 #include "DravikKernel/PageRender.h"
 
+#include "DravikKernel/DocumentImage.h"
 #include "DravikKernel/MarkContainer.h"
 #include "DravikKernel/TechRequirements.h"
 #include "DravikKernel/TitleBlock.h"
@@ -217,6 +218,24 @@ void drawElement(HDC dc, Tools& tools, const DVDocument& doc, const Page& page, 
             cellText(dc, tools, view, cell, page);
         break;
     }
+    case ElementKind::Picture: {
+        const POINT lt = at(c[0], c[3]), rb = at(c[2], c[1]);
+        if (HBITMAP bitmap = MakeBitmapFromPng(e.picture)) {
+            const CDravikImage image(bitmap);
+            image.Draw(dc, RECT{lt.x, lt.y, rb.x, rb.y}, CDravikImage::DrawStretch, 0, 0, CLR_INVALID);
+        } else {
+            // Bytes that do not show still hold their place: the rectangle, crossed.
+            tools.pen(color, penWidth(view, kThin));
+            rectangle(dc, lt, rb);
+            polyline(dc, {lt, rb});
+            polyline(dc, {{lt.x, rb.y}, {rb.x, lt.y}});
+        }
+        if (selected) {
+            tools.pen(kHighlight, penWidth(view, kThick));
+            rectangle(dc, lt, rb);
+        }
+        break;
+    }
     }
 }
 
@@ -354,7 +373,8 @@ int HitTest(const DVDocument& document, int pageIndex, const PageView& view, POI
             hit = span >= 360.0 || std::fmod(std::fmod(angle - from, 360.0) + 360.0, 360.0) <= span;
             break;
         }
-        case ElementKind::Text: {
+        case ElementKind::Text:
+        case ElementKind::Picture: {
             const auto box = extentOf(e);
             hit =
                 px >= box[0] - reach && px <= box[2] + reach && py >= box[1] - reach && py <= box[3] + reach;

@@ -2,6 +2,7 @@
 
 #include "DravikKernel/ApplicationEvents.h"
 #include "DravikKernel/DocumentFile.h"
+#include "DravikKernel/DocumentImage.h"
 #include "DravikKernel/DocumentManager.h"
 #include "DravikKernel/DravikServerAppProxy.h"
 #include "DravikKernel/EditionModuleProxies.h"
@@ -238,6 +239,45 @@ BOOL CDVView::InsertFragment(CFragmentPath& fragment) {
         *source->Cont2D(), static_cast<std::uint32_t>(page_), x, y, L"Insert fragment");
     if (added == 0)
         return FALSE;
+    doc->UpdateAllViews(nullptr);
+    return TRUE;
+}
+
+BOOL CDVView::InsertFragmentAsImage(CFragmentPath& fragment) {
+    CDvw32Doc* doc = GetDvwDocument();
+    const Dravik::Page* p = page();
+    if (!doc || !p || !doc->IsEditable())
+        return FALSE;
+    auto source = Dravik::grb::LoadFile(fragment.path, nullptr);
+    if (!source)
+        return FALSE;
+    const std::string* stored = source->GetPicture(g_szDocPV);
+    std::string png = stored != nullptr ? *stored : Dravik::MakePreviewPng(*source);
+    HBITMAP bitmap = Dravik::MakeBitmapFromPng(png);
+    if (!bitmap)
+        return FALSE;
+    const CDravikImage image(bitmap);
+    CRect client;
+    GetClientRect(&client);
+    POINT at = fragment.dropPoint;
+    ScreenToClient(&at);
+    if (!client.PtInRect(at))
+        at = client.CenterPoint();
+    double x = 0, y = 0;
+    Dravik::DeviceToPage(view_, *p, at, &x, &y);
+    constexpr double kMillimetresPerPixel = 25.4 / 96.0;
+    const double halfWidth = image.GetWidth() * kMillimetresPerPixel / 2;
+    const double halfHeight = image.GetHeight() * kMillimetresPerPixel / 2;
+    Dravik::Element picture;
+    picture.kind = Dravik::ElementKind::Picture;
+    picture.page = static_cast<std::uint32_t>(page_);
+    picture.name = fragment.libraryPath.empty() ? fragment.path : fragment.libraryPath;
+    picture.coords = {x - halfWidth, y - halfHeight, x + halfWidth, y + halfHeight};
+    picture.picture = std::move(png);
+    Dravik::DVDocument& content = *doc->Cont2D();
+    content.start_undo_block(L"Insert as picture");
+    content.AddElement(std::move(picture));
+    content.end_undo_block();
     doc->UpdateAllViews(nullptr);
     return TRUE;
 }

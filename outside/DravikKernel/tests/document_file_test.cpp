@@ -412,6 +412,42 @@ TEST_F(Files, ALockedFileIsTakenUntilItsDocumentLetsGo) {
     EXPECT_FALSE(second.IsDocumentFileLocked());
 }
 
+// A picture element: a small drawing with one 4 by 3 pixel PNG over the rectangle 10 10 30 25.
+TEST_F(Files, APictureKeepsItsRectangleAndBytesThroughASave) {
+    std::wstring error;
+    auto read = grb::LoadFile(w(fixture("picture.grb")), &error);
+    ASSERT_NE(read, nullptr) << pal::text::toUtf8(error);
+    const auto& elements = read->Cont2D()->GetElements();
+    ASSERT_EQ(elements.size(), 1u);
+    const Element& picture = elements[0];
+    EXPECT_EQ(picture.kind, ElementKind::Picture);
+    EXPECT_EQ(picture.name, L"logo");
+    EXPECT_EQ(picture.coords, (std::vector<double>{10, 10, 30, 25}));
+    EXPECT_EQ(picture.picture.substr(0, 8), "\x89PNG\r\n\x1a\n");
+
+    const fs::path copy = dir_ / "copy.grb";
+    ASSERT_TRUE(grb::SaveFile(*read, w(copy), &error)) << pal::text::toUtf8(error);
+    auto again = grb::LoadFile(w(copy), &error);
+    ASSERT_NE(again, nullptr) << pal::text::toUtf8(error);
+    EXPECT_EQ(again->Cont2D()->GetElements(), elements);
+    EXPECT_EQ(bytesOf(copy).substr(8, 1), "\x05") << "pictures need version 5";
+
+    // Without a picture the drawing is written as before, for a program that reads none.
+    read->Cont2D()->DeleteElement(0);
+    ASSERT_TRUE(grb::SaveFile(*read, w(copy), &error));
+    EXPECT_EQ(bytesOf(copy).substr(8, 1), "\x04");
+}
+
+// Each fixture is picture.grb with one thing wrong, its checksum made good again.
+TEST_F(Files, ADamagedPictureFailsTheFile) {
+    for (const char* name : {"picture-in-v4.grb", "picture-without-bytes.grb",
+                             "picture-turned-inside-out.grb", "picture-longer-than-file.grb"}) {
+        std::wstring error;
+        EXPECT_EQ(grb::LoadFile(w(fixture(name)), &error), nullptr) << name;
+        EXPECT_NE(error.find(L"damaged"), std::wstring::npos) << name << ": " << pal::text::toUtf8(error);
+    }
+}
+
 class BundledDocuments : public pal::test::SandboxTest {};
 
 // The committed documents are what the tool makes now: a change of the layout or of the

@@ -281,15 +281,18 @@ TEST(Fragment, ItsGeometryMovesToThePointAsOneStepWithoutItsFrame) {
     fragment.AddElement(line(0, 0, 10, 0));
     fragment.AddElement({ElementKind::Circle, 0, 0, L"", {5, 5, 2}, {}});
     fragment.AddElement({ElementKind::Text, 0, 0, L"", {1, 2, 3.5}, L"Поз. 1"});
+    fragment.AddElement({ElementKind::Picture, 0, 0, L"", {1, 2, 11, 12}, {}, "png bytes"});
 
     DVDocument drawing;
     drawing.AddElement(line(0, 0, 1, 1));
-    EXPECT_EQ(drawing.InsertFragment(fragment, 0, 100, 50, L"Вставка фрагмента"), 3u);
+    EXPECT_EQ(drawing.InsertFragment(fragment, 0, 100, 50, L"Вставка фрагмента"), 4u);
     const auto& e = drawing.GetElements();
-    ASSERT_EQ(e.size(), 4u);
+    ASSERT_EQ(e.size(), 5u);
     EXPECT_EQ(e[1].coords, (std::vector<double>{100, 50, 110, 50}));
     EXPECT_EQ(e[2].coords, (std::vector<double>{105, 55, 2}));
     EXPECT_EQ(e[3].coords, (std::vector<double>{101, 52, 3.5}));
+    EXPECT_EQ(e[4].coords, (std::vector<double>{101, 52, 111, 62})) << "both corners move";
+    EXPECT_EQ(e[4].picture, "png bytes");
     EXPECT_EQ(drawing.GetUndoName(), L"Вставка фрагмента");
     drawing.Undo();
     EXPECT_EQ(drawing.GetElements().size(), 1u);

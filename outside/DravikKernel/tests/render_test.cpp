@@ -257,6 +257,30 @@ TEST_F(Render, ASavedDocumentCarriesAPreviewOfItsPage) {
 
 namespace {
 
+// A picture fills its rectangle with its pixels; bytes that do not decode leave the rectangle
+// crossed, so the place the picture holds still shows.
+TEST_F(Render, APictureFillsItsRectangleAndBadBytesShowACross) {
+    std::wstring error;
+    auto pictured = grb::LoadFile(
+        pal::text::fromUtf8(sourcePath("outside/DravikKernel/tests/fixtures/picture.grb").string()), &error);
+    ASSERT_NE(pictured, nullptr) << pal::text::toUtf8(error);
+    Element good = pictured->Cont2D()->GetElements().at(0); // 4 by 3 pixels over 10 10 30 25
+    Element bad = good;
+    bad.coords = {50, 10, 90, 50};
+    bad.picture = "not a picture";
+    DVDocument doc;
+    doc.LoadContent({Page{PageKind::Sheet, 100, 100, L""}}, {}, {good, bad});
+    DrawPage(dc_, doc, 0, PageView{1.0, 0.0, 0.0});
+    // The first pixel of the picture is RGB(0, 0, 200); it covers 5 by 5 device pixels.
+    const COLORREF first = GetPixel(dc_, 12, 77);
+    EXPECT_LT(GetRValue(first), 40);
+    EXPECT_GT(GetBValue(first), 160);
+    EXPECT_EQ(GetPixel(dc_, 8, 80), RGB(255, 255, 255)) << "paper beside it";
+    EXPECT_EQ(GetPixel(dc_, 70, 70), RGB(0, 0, 0)) << "the cross's middle";
+    EXPECT_EQ(GetPixel(dc_, 60, 70), RGB(255, 255, 255));
+    EXPECT_EQ(HitTest(doc, 0, PageView{1.0, 0.0, 0.0}, POINT{20, 82}, 2), 0) << "picked inside";
+}
+
 // Zoomed far out, what is smaller than a few pixels still shows: a dot, a stroke for text.
 TEST(RenderSmall, TinyElementsBecomeDotsAndSmallTextAStroke) {
     DVDocument doc;

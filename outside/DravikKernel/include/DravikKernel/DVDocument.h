@@ -49,6 +49,7 @@ enum class ElementKind : std::uint8_t {
     Text = 5,       // x y height; the text
     SheetFrame = 6, // left right top bottom margins; drawn inside the page
     TitleBlock = 7, // right-bottom corner x y; cells filled from the variables
+    Picture = 8,    // left bottom right top; the picture's PNG bytes
 };
 
 struct Element {
@@ -58,6 +59,7 @@ struct Element {
     std::wstring name;
     std::vector<double> coords;
     std::wstring text;
+    std::string picture = {}; // a picture's PNG bytes; empty for every other kind
     bool operator==(const Element&) const = default;
 };
 

@@ -69,6 +69,9 @@ std::string MakeIconPng(const DravikDocument2& document);
 // An icon `size` pixels square showing the PNG scaled to fit, the caller destroys it; null for
 // bytes that are not a PNG or a size outside 1..256.
 HICON MakeIconFromPng(const std::string& png, int size);
+// A bitmap of the PNG at its own size, the caller deletes it; null for bytes that are not a PNG
+// or a picture too large to hold.
+HBITMAP MakeBitmapFromPng(const std::string& png);
 
 } // namespace Dravik
 

@@ -145,6 +145,12 @@ public:
     // FALSE when the file does not open as a fragment, the document is not editable or nothing
     // was inserted.
     BOOL InsertFragment(CFragmentPath& fragment);
+    // Inserts the picture the document file of `fragment` keeps of its page (one is drawn when
+    // it keeps none) into the shown page as a picture element at its own size (a pixel 1/96
+    // inch), centred on the drop point when that lies in the view and on the view's centre
+    // otherwise, as one undo step. FALSE when the file does not open as a document, the
+    // document is not editable or the picture does not decode.
+    BOOL InsertFragmentAsImage(CFragmentPath& fragment);
     // The path message a frame sends a view (0x56B): with code 1609 its argument is a
     // CFragmentPath to insert; the answer is InsertFragment's. Other codes are not the view's.
     static constexpr UINT kPathMessage = 0x56B;
