@@ -3,6 +3,7 @@
 #include "DravikUI/ReportPaintManager.h"
 
 #include "pal/text.h"
+#include "xtp/CommandBars.h"
 #include "xtp/PropExchange.h"
 
 #include <algorithm>
@@ -212,6 +213,24 @@ void FormFactorControlSiteBase::SetTheme(int theme) {
                                                                    : kReportThemeOfficeXP));
     if (report->GetSafeHwnd() != nullptr)
         report->Invalidate();
+}
+
+void FormFactorControlSiteBase::Layout() {
+    if (GetSafeHwnd() == nullptr)
+        return;
+    CRect client;
+    GetClientRect(&client);
+    const CRect rest = GetCommandBars() != nullptr ? GetCommandBars()->LayoutDockedBars(client) : client;
+    if (FormFactorReportControl* report = GetReportControl();
+        report != nullptr && report->GetSafeHwnd() != nullptr)
+        report->MoveWindow(&rest);
+}
+
+LRESULT FormFactorControlSiteBase::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    const LRESULT result = CommandBarsSiteBase::WindowProc(message, wParam, lParam);
+    if (message == WM_SIZE)
+        Layout();
+    return result;
 }
 
 BOOL FormFactorControlSiteBase::OnCommand(WPARAM wParam, LPARAM lParam) {

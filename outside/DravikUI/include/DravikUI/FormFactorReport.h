@@ -80,13 +80,12 @@ private:
 
 class ReportControlFindButton;
 
-// The tool bar's edit box that filters its report control by the text typed.
+// The tool bar's edit box that filters its report control by the text typed (in the report's
+// search column and the others).
 class ReportControlSearchBox : public CXTPControlEdit {
 public:
     explicit ReportControlSearchBox(FormFactorReportControl* report);
     void AddControl(ReportControlFindButton* button) { button_ = button; }
-    void AddColumn(CXTPReportColumn* column) { column_ = column; }
-    CXTPReportColumn* GetColumn() const { return column_; }
     // The report shows the rows that hold the box's text.
     void Search();
     void OnEditChanged() override;
@@ -94,7 +93,6 @@ public:
 private:
     FormFactorReportControl* report_;
     ReportControlFindButton* button_ = nullptr;
-    CXTPReportColumn* column_ = nullptr;
 };
 
 class ReportControlFindButton : public CXTPControlButton {
@@ -115,9 +113,12 @@ public:
     void SetTheme(int theme);
     int GetTheme() const { return theme_; }
     virtual FormFactorReportControl* GetReportControl() const = 0;
+    // The bars dock at their edges and the table takes the rest.
+    void Layout();
 
 protected:
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
     int theme_ = 0;
