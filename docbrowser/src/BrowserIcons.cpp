@@ -29,6 +29,7 @@ constexpr Icon kToolBarIcons[] = {
 
 // The preview's bar: level up, back, forward.
 constexpr Icon kPreviewToolBarIcons[] = {{40819, L"go-up"}, {40812, L"go-previous"}, {40813, L"go-next"}};
+constexpr Icon kFormFactorToolBarIcons[] = {{693, L"edit-find"}, {8295, L"view-list-details"}};
 
 // The pictures of the browser's menu entries, in the order the UI module loads them: the
 // resource's picture under the id the entries name (the Update entries show 1459 as 43207).
@@ -95,6 +96,10 @@ void LoadToolBarIcons(CXTPImageManager& images, bool dark) {
 
 void LoadPreviewToolBarIcons(CXTPImageManager& images, bool dark) {
     load(images, kPreviewToolBarIcons, dark);
+}
+
+void LoadFormFactorToolBarIcons(CXTPImageManager& images, bool dark) {
+    load(images, kFormFactorToolBarIcons, dark);
 }
 
 int LoadContextMenuIcons(CXTPImageManager& images, bool dark) {

@@ -156,13 +156,8 @@ void DocumentsMenuDlg::SetTheme(int theme, CXTPDockingPane* pane) {
     const Dravik::UI::ThemeInfo* look = Dravik::UI::GetTheme(theme);
     splitter_.SetTheme(look != nullptr ? look->ControlTheme : xtpControlThemeDefault);
     structure_.SetTheme(look != nullptr ? look->ReportTheme : Dravik::UI::kReportThemeOfficeXP);
-    if (preview_) {
-        // The lists take the list-box look of the tool kit's theme that the program's stands on.
-        const XTPControlTheme controls = look != nullptr ? look->ControlTheme : xtpControlThemeDefault;
-        preview_->ApplyTheme(controls == xtpControlThemeOffice2013         ? 12
-                             : controls == xtpControlThemeVisualStudio2015 ? 16
-                                                                           : 0);
-    }
+    if (preview_)
+        preview_->ApplyTheme(ListThemeOfProgramTheme(theme));
     if (CXTPCommandBars* bars = GetCommandBars())
         if (CXTPImageManager* images = bars->GetImageManager())
             LoadToolBarIcons(*images, CXTPPaintManager::Current()->IsDarkTheme() != FALSE);

@@ -5,47 +5,51 @@
 
 namespace DocumentsMenu {
 
+using namespace Dravik::XmlDB::FormFactor;
+
 PreviewFormFactorApplyManager& PreviewFormFactorApplyManager::Instance() {
     static PreviewFormFactorApplyManager manager;
     return manager;
 }
 
-void PreviewFormFactorApplyManager::SetPending(std::wstring provider, Values values) {
-    provider_ = std::move(provider);
-    values_ = std::move(values);
-    active_ = true;
+void PreviewFormFactorApplyManager::Take(const IFormFactorProvider& provider) {
+    const std::wstring& name = provider.GetSelectedFormFactor();
+    SetPending({provider.GetDocumentPath(), name, provider.EnumerateVariables(name)});
 }
 
-void PreviewFormFactorApplyManager::Apply(CFragmentPath& fragment) const {
-    if (!active_)
-        return;
-    for (const auto& [name, value] : values_)
-        fragment.variables.AddVariable(name, value);
+void PreviewFormFactorApplyManager::SetPending(Choice choice) {
+    choice_ = std::move(choice);
+    pending_ = true;
 }
 
-void PreviewFormFactorApplyManager::OnDocumentOpened(CDvw32Doc* document) {
-    if (!active_)
+void PreviewFormFactorApplyManager::Apply(CFragmentPath& fragment) {
+    if (!pending_)
         return;
-    if (document != nullptr && document->Cont2D() != nullptr &&
-        std::wstring(document->GetPathName().GetString()) == provider_) {
-        Dravik::DVDocument& content = *document->Cont2D();
-        for (const auto& [name, value] : values_) {
-            const int index = content.FindVariable(name);
-            if (index < 0)
-                continue;
-            if (content.GetVariables()[static_cast<size_t>(index)].type == Dravik::VarType::Text)
-                content.create_text_var(name, index, value, static_cast<int>(value.size()), 0);
+    if (fragment.path == choice_.documentPath) {
+        for (const auto& [name, value] : choice_.values) {
+            CFragmentVariable variable(name);
+            if (value.isNumber)
+                variable.SetValue(value.number);
             else
-                content.create_real_var(name, index, value, 0);
+                variable.SetValue(value.text);
+            fragment.variables.AddVariable(std::move(variable));
         }
     }
     ClearPending();
 }
 
+void PreviewFormFactorApplyManager::OnDocumentOpened(CDvw32Doc* document) {
+    if (!pending_)
+        return;
+    if (document != nullptr && std::wstring(document->GetPathName().GetString()) == choice_.documentPath)
+        if (const auto provider = FormFactorInstance(document))
+            provider->SelectFormFactor(choice_.formFactor);
+    ClearPending();
+}
+
 void PreviewFormFactorApplyManager::ClearPending() {
-    active_ = false;
-    provider_.clear();
-    values_.clear();
+    pending_ = false;
+    choice_ = {};
 }
 
 } // namespace DocumentsMenu

@@ -3,10 +3,13 @@
 #include "docbrowser/BrowserIcons.h"
 #include "docbrowser/Clipart.h"
 #include "docbrowser/DocumentsMenuDlg.h"
+#include "docbrowser/FormFactorPreviewWnd.h"
 
 #include "DVTextCore/I18n.h"
+#include "DravikKernel/FormFactors.h"
 #include "DravikKernel/UIModuleProxy.h"
 #include "DravikUI/CommandBarsSite.h"
+#include "DravikUI/Themes.h"
 #include "xtp/CommandBars.h"
 #include "xtp/CommandBarsOptions.h"
 #include "xtp/ControlTheme.h"
@@ -48,6 +51,15 @@ std::wstring parentFolder(const std::wstring& path) {
 }
 
 } // namespace
+
+int ListThemeOfProgramTheme(int theme) {
+    // The lists take the list-box look of the tool kit's theme that the program's stands on.
+    const Dravik::UI::ThemeInfo* look = Dravik::UI::GetTheme(theme);
+    const XTPControlTheme controls = look != nullptr ? look->ControlTheme : xtpControlThemeDefault;
+    return controls == xtpControlThemeOffice2013         ? kListThemeOffice2013
+           : controls == xtpControlThemeVisualStudio2015 ? kListThemeVisualStudio2015
+                                                         : 0;
+}
 
 // --- buttons and view entries ---
 
@@ -115,6 +127,8 @@ int PreviewWnd::OnCreate(LPCREATESTRUCTW cs) {
             return -1;
     if (!filePreview_.Create(this))
         return -1;
+    // Without it a drawing with form factors shows its picture; the log tells why.
+    formFactors_ = CreateFormFactorPreviewWnd(this);
     if (!folders_.Create(this, id++))
         return -1;
     if (!InitCommandBars())
@@ -149,10 +163,10 @@ int PreviewWnd::OnCreate(LPCREATESTRUCTW cs) {
 }
 
 void PreviewWnd::OnRepositionControls(CRect content) {
-    for (CWnd* child :
-         {static_cast<CWnd*>(&libraries_), static_cast<CWnd*>(&groups_), static_cast<CWnd*>(&configurations_),
-          static_cast<CWnd*>(&filePreview_), static_cast<CWnd*>(&folders_)})
-        if (child->GetSafeHwnd() != nullptr)
+    for (CWnd* child : {static_cast<CWnd*>(&libraries_), static_cast<CWnd*>(&groups_),
+                        static_cast<CWnd*>(&configurations_), static_cast<CWnd*>(&filePreview_),
+                        static_cast<CWnd*>(&folders_), static_cast<CWnd*>(formFactors_.get())})
+        if (child != nullptr && child->GetSafeHwnd() != nullptr)
             child->MoveWindow(&content);
 }
 
@@ -191,6 +205,8 @@ CWnd* PreviewWnd::ChildOf(PreviewLevel level) {
         return &configurations_;
     case PreviewLevel::Folder:
         return &folders_;
+    case PreviewLevel::FormFactor:
+        return formFactors_.get();
     default:
         return nullptr;
     }
@@ -293,8 +309,14 @@ void PreviewWnd::ShowDocument(ILibrary* library, const std::wstring& relativePat
     if (library == nullptr)
         return;
     SetBarVisible(false);
-    ShowLevel(PreviewLevel::Document);
-    filePreview_.LoadPicture(library, relativePath);
+    const std::wstring full = GetLibraryAbsolutePath(library) + relativePath;
+    if (formFactors_ && GetFormFactorPathByDocPath(full, true)) {
+        ShowLevel(PreviewLevel::FormFactor);
+        formFactors_->SetDocument(library, relativePath);
+    } else {
+        ShowLevel(PreviewLevel::Document);
+        filePreview_.LoadPicture(library, relativePath);
+    }
     if (addToHistory)
         AddToHistory(HistoryEntry::OfDocument(library, relativePath));
 }
@@ -337,9 +359,12 @@ void PreviewWnd::LevelUp() {
         ShowParentOf(groups_.GetLibrariesGroup());
         break;
     case PreviewLevel::Document:
+        if (ILibrary* library = filePreview_.GetLibrary())
+            ShowLibrary(library, true);
+        break;
     case PreviewLevel::FormFactor:
         // A drawing's form factors go up to its library, as its picture does.
-        if (ILibrary* library = filePreview_.GetLibrary())
+        if (ILibrary* library = formFactors_->GetSite().GetLibrary())
             ShowLibrary(library, true);
         break;
     case PreviewLevel::Folder:
@@ -445,6 +470,8 @@ void PreviewWnd::ApplyTheme(int theme) {
         browser->Invalidate();
     }
     background_ = ground;
+    if (formFactors_)
+        formFactors_->SetTheme(theme);
     if (GetSafeHwnd() != nullptr)
         Invalidate();
 }

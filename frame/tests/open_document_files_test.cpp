@@ -5,6 +5,7 @@
 
 #include "DVDiagnostics/test/hooks.h"
 #include "DVPDMProxy/test/hooks.h"
+#include "DravikKernel/DocumentFile.h"
 #include "DravikKernel/DocumentPdm.h"
 #include "DravikKernel/EditionModuleProxies.h"
 #include "DravikKernel/ModuleProxies.h"
@@ -175,20 +176,27 @@ TEST_F(OpenDocumentFilesTest, TheAnnotateModuleOpensEachFileWhenItIsThere) {
 }
 
 // A form factor chosen for a document in the documents browser waits for it: opened alone, the
-// document takes the chosen values into its variables of those names, and nothing waits any more;
-// opened among others it takes nothing and the choice still waits.
+// document selects it and takes its values, and nothing waits any more; opened among others it
+// takes nothing and the choice still waits.
 TEST_F(OpenDocumentFilesTest, AChosenFormFactorGoesToItsDocumentOpenedAlone) {
+    {
+        std::wstring error;
+        auto written = Dravik::grb::LoadFile(a, &error);
+        ASSERT_NE(written, nullptr) << pal::text::toUtf8(error);
+        written->SetPicture(Dravik::XmlDB::FormFactor::kFormFactorsStream, "[F]\n$razrab=\"Chosen\"\n");
+        ASSERT_TRUE(Dravik::grb::SaveFile(*written, a, &error)) << pal::text::toUtf8(error);
+    }
     auto& formFactor = DocumentsMenu::PreviewFormFactorApplyManager::Instance();
     DocInitParams options = DocumentManager::GetDefaultInitParams();
     options.flags |= DocInitParams::kHidden;
     const auto designerOf = [](CDvw32Doc* document) { return document->Cont2D()->GetTextValue(L"$razrab"); };
 
-    formFactor.SetPending(a, {{L"$razrab", L"\"Chosen\""}, {L"no such variable", L"1"}});
+    formFactor.SetPending({a, L"F", {}});
     std::vector<CDvw32Doc*> together;
     ASSERT_TRUE(OpenDocumentFiles({SharedPathName(a), SharedPathName(b)}, options, &together));
     ASSERT_EQ(together.size(), 2u);
     EXPECT_NE(designerOf(together[0]), L"Chosen");
-    EXPECT_TRUE(formFactor.IsActive());
+    EXPECT_TRUE(formFactor.IsPending());
     for (CDvw32Doc* document : together)
         document->OnCloseDocument();
 
@@ -196,7 +204,7 @@ TEST_F(OpenDocumentFilesTest, AChosenFormFactorGoesToItsDocumentOpenedAlone) {
     ASSERT_TRUE(OpenDocumentFiles({SharedPathName(a)}, options, &alone));
     ASSERT_EQ(alone.size(), 1u);
     EXPECT_EQ(designerOf(alone[0]), L"Chosen");
-    EXPECT_FALSE(formFactor.IsActive());
+    EXPECT_FALSE(formFactor.IsPending());
     alone[0]->OnCloseDocument();
 }
 

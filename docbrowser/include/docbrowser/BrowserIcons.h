@@ -18,6 +18,8 @@ void LoadBrowserIcons(CXTPImageManager& images, bool dark = false);
 void LoadToolBarIcons(CXTPImageManager& images, bool dark = false);
 // The preview's bar: level up (40819), back (40812) and forward (40813).
 void LoadPreviewToolBarIcons(CXTPImageManager& images, bool dark = false);
+// The form-factor table's bar: find (693) and the view mode (8295).
+void LoadFormFactorToolBarIcons(CXTPImageManager& images, bool dark = false);
 // The 33 pictures of the menu entries (their icon ids, the Update entries' 43207 among them) into
 // the image manager of the bars the menus open from; answers how many entries the table has.
 int LoadContextMenuIcons(CXTPImageManager& images, bool dark = false);

@@ -1,13 +1,13 @@
-// The form factor a person chose in the documents browser's preview for a document of a library,
-// waiting for that document: inserted as a fragment, each value of the chosen row becomes a
-// variable of the fragment; opened, the values go to the document's variables of those names.
+// The form factor a person chose in the documents browser's preview for a library document,
+// waiting for that document: inserted as a fragment, each value of the form factor becomes a
+// variable of the fragment; opened, the document selects that form factor. The choice is kept
+// whole (path, name, values), so nothing it was read from need outlive it.
 #pragma once
 
+#include "DravikKernel/FormFactors.h"
 #include "pal/visibility.h"
 
 #include <string>
-#include <utility>
-#include <vector>
 
 DV_EXPORTS_BEGIN
 
@@ -18,28 +18,32 @@ namespace DocumentsMenu {
 
 class PreviewFormFactorApplyManager {
 public:
-    using Values = std::vector<std::pair<std::wstring, std::wstring>>;
+    struct Choice {
+        std::wstring documentPath;
+        std::wstring formFactor;
+        Dravik::XmlDB::FormFactor::VariableValues values;
+    };
 
     static PreviewFormFactorApplyManager& Instance();
 
-    // The row chosen for the document at `provider` waits for it.
-    void SetPending(std::wstring provider, Values values);
-    bool IsActive() const { return active_; }
-    const std::wstring& GetProvider() const { return provider_; }
+    // The provider's selected form factor waits for its document; it replaces one waiting.
+    void Take(const Dravik::XmlDB::FormFactor::IFormFactorProvider& provider);
+    void SetPending(Choice choice);
+    bool IsPending() const { return pending_; }
+    const Choice& GetChoice() const { return choice_; }
 
-    // While a row waits: each (name, value) of it becomes a variable of the fragment.
-    void Apply(CFragmentPath& fragment) const;
-    // When a row waits for this document, its values go to the document's variables of those
-    // names; then nothing waits any more.
+    // A fragment of the chosen document (the same path, letter case included) gets the values as
+    // its variables; any fragment uses the choice up.
+    void Apply(CFragmentPath& fragment);
+    // The chosen document, opened, selects the chosen form factor; any call uses the choice up,
+    // also one without a document (the open failed).
     void OnDocumentOpened(CDvw32Doc* document);
-    // Nothing waits any more.
     void ClearPending();
 
 private:
     PreviewFormFactorApplyManager() = default;
-    bool active_ = false;
-    std::wstring provider_;
-    Values values_;
+    bool pending_ = false;
+    Choice choice_;
 };
 
 } // namespace DocumentsMenu

@@ -26,6 +26,7 @@ class CXTPToolBar;
 namespace DocumentsMenu {
 
 class DocumentsMenuDlg;
+class FormFactorPreviewWnd;
 class PreviewWnd;
 
 enum class PreviewLevel : int {
@@ -37,6 +38,9 @@ enum class PreviewLevel : int {
     Folder = 5,
     FormFactor = 6,
 };
+
+// The tool kit's list-box theme code that goes with a theme of the program (12, 16, else 0).
+int ListThemeOfProgramTheme(int theme);
 
 // The bar's buttons: each runs its pane's move.
 class PreviewNavigationButton : public CXTPControlButton {
@@ -154,6 +158,8 @@ public:
     LibraryBrowser& GetLibraryBrowser() { return libraries_; }
     FolderBrowser& GetFolderBrowser() { return folders_; }
     FilePreview& GetFilePreview() { return filePreview_; }
+    // Null when it could not be made.
+    FormFactorPreviewWnd* GetFormFactorPreview() const { return formFactors_.get(); }
 
     void OnRepositionControls(CRect content) override;
     BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
@@ -188,6 +194,7 @@ private:
     LibrariesGroupBrowser groups_;
     ConfigurationBrowser configurations_;
     FilePreview filePreview_;
+    std::shared_ptr<FormFactorPreviewWnd> formFactors_;
     FolderBrowser folders_;
     std::unique_ptr<NavigationHistory> history_;
     DocumentsMenuDlg* panel_ = nullptr;

@@ -1,12 +1,12 @@
 #include "DravikKernel/FragmentPath.h"
 
-void CFragmentVariables::AddVariable(const std::wstring& name, const std::wstring& value) {
-    for (auto& [n, v] : values_)
-        if (n == name) {
-            v = value;
+void CFragmentVariables::AddVariable(CFragmentVariable variable) {
+    for (CFragmentVariable& held : values_)
+        if (held.GetName() == variable.GetName()) {
+            held = std::move(variable);
             return;
         }
-    values_.emplace_back(name, value);
+    values_.push_back(std::move(variable));
 }
 
 CFragmentPath& CFragmentPath::InitInstance() {

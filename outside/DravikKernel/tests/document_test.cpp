@@ -306,10 +306,14 @@ TEST(Fragment, ThePathRecordIsOneAndResetsWhole) {
     record.libraryPath = record.path;
     record.counter = 3;
     record.dropPoint = {10, 20};
-    record.variables.AddVariable(L"d", L"8");
-    record.variables.AddVariable(L"d", L"10");
+    CFragmentVariable eight(L"d"), ten(L"d");
+    eight.SetValue(8.0);
+    ten.SetValue(std::wstring(L"10"));
+    record.variables.AddVariable(eight);
+    record.variables.AddVariable(ten);
     ASSERT_EQ(record.variables.GetVariables().size(), 1u);
-    EXPECT_EQ(record.variables.GetVariables()[0].second, L"10");
+    EXPECT_FALSE(record.variables.GetVariables()[0].IsNumber());
+    EXPECT_EQ(record.variables.GetVariables()[0].GetText(), L"10");
     record.Reset();
     EXPECT_TRUE(record.path.empty() && record.libraryPath.empty());
     EXPECT_EQ(record.counter, 0);

@@ -11,14 +11,41 @@
 
 DV_EXPORTS_BEGIN
 
-class CFragmentVariables {
+// The value one variable of the fragment takes: a number or a text.
+class CFragmentVariable {
 public:
-    void AddVariable(const std::wstring& name, const std::wstring& value);
-    void RemoveAll() { values_.clear(); }
-    const std::vector<std::pair<std::wstring, std::wstring>>& GetVariables() const { return values_; }
+    explicit CFragmentVariable(std::wstring name) : name_(std::move(name)) {}
+    void SetValue(double number) {
+        number_ = number;
+        text_.clear();
+        isNumber_ = true;
+    }
+    void SetValue(std::wstring text) {
+        text_ = std::move(text);
+        number_ = 0;
+        isNumber_ = false;
+    }
+    const std::wstring& GetName() const { return name_; }
+    bool IsNumber() const { return isNumber_; }
+    double GetNumber() const { return number_; }
+    const std::wstring& GetText() const { return text_; }
 
 private:
-    std::vector<std::pair<std::wstring, std::wstring>> values_;
+    std::wstring name_;
+    std::wstring text_;
+    double number_ = 0;
+    bool isNumber_ = false;
+};
+
+class CFragmentVariables {
+public:
+    // A variable of a name already held replaces it.
+    void AddVariable(CFragmentVariable variable);
+    void RemoveAll() { values_.clear(); }
+    const std::vector<CFragmentVariable>& GetVariables() const { return values_; }
+
+private:
+    std::vector<CFragmentVariable> values_;
 };
 
 class CFragmentPath {

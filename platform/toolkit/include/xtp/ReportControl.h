@@ -290,6 +290,8 @@ public:
 
     // Columns, owned by the control, in the order they were added (the order shown).
     CXTPReportColumn* AddColumn(CXTPReportColumn* column);
+    // Every column goes, with the rows made over them (Populate makes them again).
+    void RemoveAllColumns();
     int GetColumnCount() const { return static_cast<int>(columns_.size()); }
     CXTPReportColumn* GetColumn(int index) const;
     CXTPReportColumn* FindColumn(LPCWSTR internalName) const;

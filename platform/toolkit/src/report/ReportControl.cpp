@@ -117,6 +117,13 @@ CXTPReportColumn* CXTPReportControl::AddColumn(CXTPReportColumn* column) {
     return column;
 }
 
+void CXTPReportControl::RemoveAllColumns() {
+    rows_.clear();
+    sortColumn_ = nullptr;
+    columns_.clear();
+    OnColumnsChanged();
+}
+
 CXTPReportColumn* CXTPReportControl::GetColumn(int index) const {
     return index >= 0 && index < GetColumnCount() ? columns_[static_cast<size_t>(index)].get() : nullptr;
 }
