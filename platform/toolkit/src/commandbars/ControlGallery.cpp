@@ -361,6 +361,8 @@ BOOL CXTPControlGallery::OnSetSelected(int bSelected) {
     return CXTPControl::OnSetSelected(bSelected);
 }
 
+// The drop-down is not taken: its gallery is usually a copy of this one, and a copy holding the
+// bar that holds it would never be freed.
 void CXTPControlGallery::Copy(CXTPControl* pControl, BOOL bRecursive) {
     CXTPControl::Copy(pControl, bRecursive);
     if (auto* other = dynamic_cast<CXTPControlGallery*>(pControl)) {
