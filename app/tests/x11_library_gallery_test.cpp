@@ -16,6 +16,8 @@ using namespace dvapp::test::x11;
 // inserting one, the first group of the first tab.
 constexpr POINT kOpenItem{60, 95};
 constexpr POINT kInsertItem{350, 95};
+// The drop-down button at the right edge of the inserting gallery.
+constexpr POINT kInsertDropDown{521, 100};
 
 class LibraryGalleryOnX11 : public ProgramOnX11 {
 protected:
@@ -37,16 +39,16 @@ protected:
                            R"(<gallery id="1026" library="Parts" width="2"/></ribbonGroup>)");
         std::ofstream(state, std::ios::binary | std::ios::trunc) << text;
 
-        // A library of the person's with a fragment of two lines.
+        // A library of the person's with fragments told apart by their number of lines.
         fs::create_directories(documents() / "Parts");
-        {
+        for (const auto& [name, lines] : {std::pair{"bolt.grb", 2}, {"nut.grb", 3}, {"washer.grb", 4}}) {
             CDvw32Doc fragment;
             fragment.SetKind(Dravik::DocumentKind::Fragment);
-            fragment.Cont2D()->AddElement({Dravik::ElementKind::Line, 0, 0, L"a", {-10, 0, 10, 0}, {}});
-            fragment.Cont2D()->AddElement({Dravik::ElementKind::Line, 0, 0, L"b", {0, -10, 0, 10}, {}});
+            for (int i = 0; i < lines; ++i)
+                fragment.Cont2D()->AddElement(
+                    {Dravik::ElementKind::Line, 0, 0, L"a", {-10.0 + i, 0, 10, 10.0 - i}, {}});
             std::wstring error;
-            ASSERT_TRUE(
-                fragment.DoFileSave(pal::path::fromNative(documents() / "Parts" / "bolt.grb"), &error));
+            ASSERT_TRUE(fragment.DoFileSave(pal::path::fromNative(documents() / "Parts" / name), &error));
         }
         std::ofstream(documents() / "Parts.tws")
             << R"(<?xml version="1.0" encoding="utf-8"?>)"
@@ -79,14 +81,14 @@ protected:
         const RECT window = onScreen(main);
         pal::test::clickAt(dpy_, window.left + at.x, window.top + at.y);
     }
-};
-
-TEST_F(LibraryGalleryOnX11, AGalleryItemClickedInsertsTheSampleIntoTheDrawingOrOpensIt) {
-    const auto elementsIn = [](const fs::path& file) -> long {
+    static long elementsIn(const fs::path& file) {
         std::wstring error;
         auto document = Dravik::grb::LoadFile(pal::path::fromNative(file), &error);
         return document ? static_cast<long>(document->Cont2D()->GetElements().size()) : -1;
-    };
+    }
+};
+
+TEST_F(LibraryGalleryOnX11, AGalleryItemClickedInsertsTheSampleIntoTheDrawingOrOpensIt) {
     const Window main = startedWithPlan();
     ASSERT_NE(main, 0u);
     EXPECT_TRUE(keepPicture(DefaultRootWindow(dpy_), "x11-library-galleries"));
@@ -108,6 +110,36 @@ TEST_F(LibraryGalleryOnX11, AGalleryItemClickedInsertsTheSampleIntoTheDrawingOrO
     EXPECT_TRUE(eventually([&] { return titleOf(main).find("sample-a3") != std::string::npos; }))
         << titleOf(main);
     EXPECT_TRUE(keepPicture(DefaultRootWindow(dpy_), "x11-library-gallery-opened"));
+}
+
+// The inserting gallery shows two columns; its drop-down lists all three fragments in two columns
+// and two rows, and the one chosen there, in the second row, is inserted.
+TEST_F(LibraryGalleryOnX11, AFragmentChosenFromTheGallerysDropDownIsInserted) {
+    const Window main = startedWithPlan();
+    ASSERT_NE(main, 0u);
+    const fs::path plan = documents() / "plan.grb";
+    const long before = elementsIn(plan);
+    ASSERT_GT(before, 0);
+
+    const std::vector<Window> shown = topLevel();
+    clickAtWindow(main, kInsertDropDown);
+    Window dropDown = 0;
+    ASSERT_TRUE(eventually([&] { return (dropDown = newPopup(shown)) != 0; })) << "the button opens it";
+    EXPECT_TRUE(keepPicture(DefaultRootWindow(dpy_), "x11-library-gallery-drop-down"));
+    // The popup's margins and the gallery's borders take 8 pixels across and down.
+    const RECT open = onScreen(dropDown);
+    const int itemWidth = (open.right - open.left - 8) / 2;
+    const int itemHeight = (open.bottom - open.top - 8) / 2;
+    ASSERT_GT(itemWidth, 0);
+    ASSERT_GT(itemHeight, 0);
+    pal::test::clickAt(dpy_, open.left + 4 + itemWidth / 2, open.top + 4 + itemHeight + itemHeight / 2);
+    EXPECT_TRUE(eventually([&] { return newPopup(shown) == 0; })) << "the choice closes it";
+    ASSERT_TRUE(eventually([&] { return focused() == main; }));
+    EXPECT_TRUE(eventually([&] {
+        chord({XK_Control_L}, XK_s);
+        return elementsIn(plan) == before + 4;
+    })) << "the washer's four lines: "
+        << elementsIn(plan);
 }
 
 } // namespace

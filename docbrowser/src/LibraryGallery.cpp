@@ -7,7 +7,9 @@
 #include "DravikUI/ImageManager.h"
 #include "win/system/shell.h"
 #include "xtp/CommandBar.h"
+#include "xtp/MultiMonitor.h"
 #include "xtp/PaintManager.h"
+#include "xtp/PopupBar.h"
 #include "xtp/RibbonPaintManager.h"
 
 #include <algorithm>
@@ -22,7 +24,6 @@ using DocumentsMenu::ILibrary;
 
 // Around an item's icon and caption, and between the items and the control's edge.
 constexpr int kItemPadding = 2;
-constexpr int kBorder = 2;
 constexpr int kStretch = xtpFlagControlStretched;
 constexpr int kInsertFile = 1026;
 constexpr int kInsertFragment = 1314;
@@ -282,6 +283,8 @@ void LibraryGallery::EnsureItems() {
         SetItems(made);
         made->InternalRelease(); // the gallery holds the one reference
     }
+    if (GetCommandBar() == nullptr && !IsDropDownGallery())
+        MakeDropDown();
     auto* items = dynamic_cast<LibraryGalleryItems*>(m_pItems);
     if (items == nullptr || items->filled)
         return;
@@ -317,20 +320,21 @@ CSize LibraryGallery::GetSize(CDC* pDC) {
                                           CXTPDpi::ScaleY(kItemPadding));
             own->SetItemSize(item);
         }
+        const CRect borders = GetBorders();
         int width = 0;
         if (m_columns >= 0) {
             SetFlags(GetFlags() & ~static_cast<DWORD>(kStretch));
             SetResizable(FALSE, TRUE);
-            width = kBorder + item.cx * m_columns + kBorder;
+            width = borders.left + item.cx * m_columns + borders.right;
         } else {
             SetFlags(GetFlags() | kStretch);
             SetResizable(TRUE, TRUE);
-            width = kBorder + item.cx + kBorder;
+            width = borders.left + item.cx + borders.right;
         }
         CXTPRibbonPaintManager* ribbon = CXTPRibbonPaintManager::Current();
         const int available = ribbon->GetGroupsHeight() - ribbon->GetGroupCaptionHeight() -
                               CXTPDpi::ScaleY(2) - CXTPDpi::ScaleY(3) - CXTPDpi::ScaleY(2);
-        const CSize size(width, std::min(kBorder + item.cy + kBorder, available));
+        const CSize size(width, std::min(borders.top + item.cy + borders.bottom, available));
         if (size != m_szControl) {
             SetControlSize(size);
             DelayLayoutParent();
@@ -351,6 +355,48 @@ void LibraryGallery::OnIdleUpdate(CCmdTarget* pTarget) {
     // command: it is ready whenever a drawing is there to take it.
     if (pTarget != nullptr && (GetID() == kInsertFile || GetID() == kInsertFragment))
         SetEnabled(DVGetActiveDoc() != nullptr ? TRUE : FALSE);
+}
+
+// The drop-down lists the same items through a copy of this gallery, chosen from as this one is:
+// same command, same subject.
+void LibraryGallery::MakeDropDown() {
+    CXTPPopupBar* bar = CXTPPopupBar::CreatePopupBar(GetCommandBars());
+    auto* copy = new LibraryGallery;
+    copy->Copy(this);
+    copy->SetDropDownGallery(TRUE);
+    bar->GetControls()->Add(copy, GetID(), GetParameter());
+    SetCommandBar(bar);
+    bar->InternalRelease(); // the gallery holds the one reference
+}
+
+// Sized in pixels throughout: this gallery's width and the item width are both screen pixels,
+// so the columns are right at every screen density.
+void LibraryGallery::SizeDropDown() {
+    CXTPCommandBar* bar = GetCommandBar();
+    auto* dropDown =
+        bar != nullptr ? dynamic_cast<CXTPControlGallery*>(bar->GetControls()->GetAt(0)) : nullptr;
+    if (dropDown == nullptr || m_pItems == nullptr)
+        return;
+    const CSize item = m_pItems->GetItemSize();
+    const CRect borders = dropDown->GetBorders();
+    const CSize grid =
+        LibraryGalleryDropDownGrid(GetRect().Width() - borders.left - borders.right, item.cx, GetItemCount());
+    dropDown->SetControlSize(grid.cx, grid.cy, item);
+    const CSize wanted = dropDown->GetSize(nullptr);
+    const HWND shown = GetParent() != nullptr ? GetParent()->GetSafeHwnd() : nullptr;
+    const int tallest = CXTPMultiMonitor::GetWorkArea(shown).Height() / 3;
+    if (wanted.cy > tallest) {
+        dropDown->SetControlSize(CSize(wanted.cx, tallest));
+        dropDown->DelayLayoutParent();
+    }
+}
+
+BOOL LibraryGallery::OnSetPopup(BOOL bPopup) {
+    if (bPopup && !m_dropDownSized && GetCommandBar() != nullptr) {
+        SizeDropDown();
+        m_dropDownSized = true;
+    }
+    return CXTPControlGallery::OnSetPopup(bPopup);
 }
 
 void LibraryGallery::Copy(CXTPControl* pControl, BOOL bRecursive) {

@@ -14,10 +14,14 @@
 #include "pal/test/sandbox_test.h"
 #include "pal/test/snapshot.h"
 #include "pal/test/user_hooks.h"
+#include "xtp/MultiMonitor.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -132,7 +136,9 @@ TEST_F(GalleryRibbonTest, AnItemHoldsTwoCaptionLinesUnderTheIconAndTheGroupBound
     EXPECT_EQ(item.cy, 2 * metrics.tmHeight + 2 * CXTPDpi::ScaleY(2) + ::GetSystemMetrics(SM_CYICON));
     EXPECT_EQ(item.cx, item.cy * 3 / 2);
     const CRect rect = gallery->GetRect();
-    EXPECT_EQ(rect.Width(), 2 + 4 * item.cx + 2);
+    const CRect borders = gallery->GetBorders();
+    EXPECT_GT(borders.right, borders.left) << "the drop-down button stands at the right";
+    EXPECT_EQ(rect.Width(), borders.left + 4 * item.cx + borders.right);
     CXTPRibbonPaintManager* paint = CXTPRibbonPaintManager::Current();
     EXPECT_LE(rect.Height(), paint->GetGroupsHeight() - paint->GetGroupCaptionHeight());
     EXPECT_EQ(gallery->GetColumnCount(), 4);
@@ -161,6 +167,58 @@ TEST_F(GalleryRibbonTest, ADrawingShowsTheIconItsFileCarries) {
     ribbon->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
     run->pump();
     EXPECT_GT(pal::test::differingPixels(own, pal::test::snapshot(ribbon->GetSafeHwnd())), 0u);
+}
+
+// The drop-down takes as many columns as the gallery shows and a row for each of them, up to a
+// third of the screen; it lists the gallery's own items under the gallery's command and subject.
+TEST_F(GalleryRibbonTest, TheDropDownOpensAsWideAsTheGalleryWithRowsForEveryItemUpToAThirdOfTheScreen) {
+    struct Case {
+        const char* library;
+        int drawings, rows;
+    };
+    const int third = CXTPMultiMonitor::GetWorkArea(ribbon->GetSafeHwnd()).Height() / 3;
+    for (const Case& c : {Case{"Bolts", 10, 3}, Case{"Nuts", 4, 1}, Case{"Screws", 60, 15}}) {
+        SCOPED_TRACE(c.library);
+        std::vector<std::string> names;
+        for (int i = 0; i < c.drawings; ++i)
+            names.push_back("part " + std::to_string(100 + i) + ".grb");
+        std::filesystem::create_directories(root() / "lib" / c.library);
+        for (const std::string& name : names)
+            writeFile(std::string("lib/") + c.library + "/" + name, "drawing");
+        library(c.library, {});
+        const std::wstring subject(c.library, c.library + std::strlen(c.library));
+        Dravik::UI::LibraryGallery* gallery = placed(subject.c_str());
+        ribbon->SetCurSel(ribbon->GetTabCount() - 1);
+        gallery->SetWidth(4, true);
+        run->pump();
+        ASSERT_EQ(gallery->GetColumnCount(), 4);
+        ASSERT_NE(gallery->GetCommandBar(), nullptr);
+        auto* dropDown =
+            dynamic_cast<Dravik::UI::LibraryGallery*>(gallery->GetCommandBar()->GetControls()->GetAt(0));
+        ASSERT_NE(dropDown, nullptr);
+        EXPECT_TRUE(dropDown->IsDropDownGallery());
+        EXPECT_EQ(dropDown->GetCommandBar(), nullptr) << "no drop-down of its own";
+        EXPECT_EQ(dropDown->GetItems(), gallery->GetItems());
+        EXPECT_EQ(dropDown->GetID(), 1072);
+        EXPECT_EQ(dropDown->GetParameter(), gallery->GetParameter());
+
+        ASSERT_TRUE(gallery->OnSetPopup(TRUE));
+        run->pump();
+        const CSize item = gallery->GetItems()->GetItemSize();
+        const CSize size = dropDown->GetSize(nullptr);
+        EXPECT_EQ(size.cx, 2 + 4 * item.cx + 2);
+        EXPECT_EQ(size.cy, std::min(2 + c.rows * item.cy + 2, third));
+        EXPECT_EQ(dropDown->GetColumnCount(), 4);
+        if (c.drawings == 10)
+            pal::test::keepSnapshot(gallery->GetCommandBar()->GetSafeHwnd(), "library_gallery_drop_down");
+        EXPECT_TRUE(gallery->OnSetPopup(FALSE));
+
+        // Sized once: a later width leaves the drop-down as it first opened.
+        gallery->SetWidth(2, true);
+        ASSERT_TRUE(gallery->OnSetPopup(TRUE));
+        EXPECT_EQ(dropDown->GetSize(nullptr), size);
+        gallery->OnSetPopup(FALSE);
+    }
 }
 
 } // namespace

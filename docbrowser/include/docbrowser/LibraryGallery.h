@@ -67,14 +67,20 @@ public:
     CSize GetSize(CDC* pDC) override;
     void OnCalcDynamicSize(DWORD dwMode) override;
     void OnIdleUpdate(CCmdTarget* pTarget) override;
+    // The drop-down is sized to this gallery's width on its first opening: as many columns as
+    // fit, rows for every item, at most a third of the screen high.
+    BOOL OnSetPopup(BOOL bPopup) override;
     void Copy(CXTPControl* pControl, BOOL bRecursive = FALSE) override;
     void OnApplicationEvent(int event, ApplicationEventArgs& args) override;
 
 private:
     void EnsureItems();
     void TakeLibraryIcon(DocumentsMenu::ILibrary* library);
+    void MakeDropDown();
+    void SizeDropDown();
 
     int m_columns = kAutomatic;
+    bool m_dropDownSized = false;
 };
 
 } // namespace Dravik::UI

@@ -1,5 +1,7 @@
 // A gallery: a grid of items (each with an id and a caption) shown in a bar or a popup, one of
-// them selected. Choosing an item makes it the selected one and executes the control.
+// them selected. Choosing an item makes it the selected one and executes the control. A gallery
+// may drop down a popup bar (usually holding a copy of itself that lists every item); it then
+// shows a drop-down button at its right edge.
 #pragma once
 
 #include "afxwin.h"
@@ -96,6 +98,23 @@ public:
     int HitTestItem(CPoint point) const;
     void SetResizable(BOOL bResizeWidth = TRUE, BOOL bResizeHeight = TRUE);
     void SetControlSize(CSize size) { m_szControl = size; }
+    // A grid of nColumns x nRows items of szItem (which becomes the items' size), with the
+    // borders around it.
+    void SetControlSize(int nColumns, int nRows, CSize szItem);
+    // Room between the control's edges and its items; the right one holds the drop-down button.
+    CRect GetBorders() const;
+    // The drop-down button; empty for a gallery without a drop-down or shown in one.
+    CRect GetDropDownRect() const;
+
+    // The bar dropped down (null: none); the gallery holds a reference on it.
+    CXTPCommandBar* GetCommandBar() const { return m_pCommandBar; }
+    void SetCommandBar(CXTPCommandBar* pBar);
+    // Opens the drop-down over the gallery (TRUE) or closes it; true when it changed.
+    virtual BOOL OnSetPopup(BOOL bPopup);
+    BOOL GetPopuped() const;
+    // Marks the gallery a drop-down shows: it has no drop-down of its own.
+    void SetDropDownGallery(BOOL bDropDown) { m_bDropDownGallery = bDropDown; }
+    BOOL IsDropDownGallery() const { return m_bDropDownGallery; }
 
     CSize GetSize(CDC* pDC) override;
     void Draw(CDC* pDC) override;
@@ -107,6 +126,8 @@ public:
 
 protected:
     CXTPControlGalleryItems* m_pItems = nullptr;
+    CXTPCommandBar* m_pCommandBar = nullptr;
+    BOOL m_bDropDownGallery = FALSE;
     int m_nSelected = -1;
     int m_nHot = -1;
     int m_nChecked = 0;

@@ -2,6 +2,7 @@
 
 #include "xtp/CommandBar.h"
 #include "xtp/PaintManager.h"
+#include "xtp/PopupBar.h"
 
 #include <algorithm>
 
@@ -121,7 +122,71 @@ CXTPControlGallery::CXTPControlGallery() {
 }
 
 CXTPControlGallery::~CXTPControlGallery() {
+    SetCommandBar(nullptr);
     SetItems(nullptr);
+}
+
+void CXTPControlGallery::SetCommandBar(CXTPCommandBar* pBar) {
+    if (pBar == m_pCommandBar)
+        return;
+    OnSetPopup(FALSE);
+    if (pBar != nullptr)
+        pBar->InternalAddRef();
+    if (m_pCommandBar != nullptr)
+        m_pCommandBar->InternalRelease();
+    m_pCommandBar = pBar;
+    if (pBar != nullptr && pBar->GetCommandBars() == nullptr)
+        pBar->SetCommandBars(GetCommandBars());
+    DelayLayoutParent(); // the drop-down button comes or goes
+}
+
+BOOL CXTPControlGallery::GetPopuped() const {
+    const auto* bar = dynamic_cast<const CXTPPopupBar*>(m_pCommandBar);
+    return bar != nullptr && bar->IsOpen();
+}
+
+// The drop-down opens over the gallery, the way a person reads it as the gallery grown larger.
+BOOL CXTPControlGallery::OnSetPopup(BOOL bPopup) {
+    auto* bar = dynamic_cast<CXTPPopupBar*>(m_pCommandBar);
+    if (bar == nullptr || (bPopup != FALSE) == (GetPopuped() != FALSE))
+        return FALSE;
+    if (!bPopup) {
+        bar->Close();
+        RedrawParent();
+        return TRUE;
+    }
+    if (m_pParent == nullptr || m_pParent->GetSafeHwnd() == nullptr)
+        return FALSE;
+    if (bar->GetCommandBars() == nullptr)
+        bar->SetCommandBars(GetCommandBars());
+    CRect rc = m_rcControl;
+    m_pParent->ClientToScreen(&rc);
+    const BOOL opened = bar->Popup(rc.left, rc.top, nullptr);
+    RedrawParent();
+    return opened;
+}
+
+CRect CXTPControlGallery::GetBorders() const {
+    const int button = m_pCommandBar != nullptr && !m_bDropDownGallery
+                           ? CXTPPaintManager::Current()->GetSplitDropDownWidth()
+                           : 0;
+    return CRect(2, 2, 2 + button, 2);
+}
+
+CRect CXTPControlGallery::GetDropDownRect() const {
+    if (m_pCommandBar == nullptr || m_bDropDownGallery)
+        return CRect(0, 0, 0, 0);
+    const CRect borders = GetBorders();
+    return CRect(m_rcControl.right - borders.right + 1, m_rcControl.top + 1, m_rcControl.right - 1,
+                 m_rcControl.bottom - 1);
+}
+
+void CXTPControlGallery::SetControlSize(int nColumns, int nRows, CSize szItem) {
+    if (m_pItems != nullptr)
+        m_pItems->SetItemSize(szItem);
+    const CRect borders = GetBorders();
+    m_szControl = CSize(std::max(0, nColumns) * szItem.cx + borders.left + borders.right,
+                        std::max(0, nRows) * szItem.cy + borders.top + borders.bottom);
 }
 
 void CXTPControlGallery::SetItems(CXTPControlGalleryItems* pItems) {
@@ -166,7 +231,8 @@ void CXTPControlGallery::OnItemsChanged() {
 
 CRect CXTPControlGallery::GetItemsRect() const {
     CRect rc = m_rcControl;
-    rc.DeflateRect(2, 2);
+    const CRect borders = GetBorders();
+    rc.DeflateRect(&borders);
     return rc;
 }
 
@@ -220,24 +286,41 @@ CSize CXTPControlGallery::GetSize(CDC*) {
     const int count = std::max(1, GetItemCount());
     const int columns = std::min(count, 4);
     const int rows = (count + columns - 1) / columns;
-    int width = m_nWidth > 0 ? m_nWidth : columns * item.cx + 4;
+    const CRect borders = GetBorders();
+    int width = m_nWidth > 0 ? m_nWidth : columns * item.cx + borders.left + borders.right;
     if (m_pParent != nullptr && m_pParent->IsPopupBar() && m_pParent->GetWidth() > 0)
         width = std::min(width, m_pParent->GetWidth());
-    return CSize(width, rows * item.cy + 4);
+    return CSize(width, rows * item.cy + borders.top + borders.bottom);
 }
 
 void CXTPControlGallery::Draw(CDC* pDC) {
     const XTP_THEME_COLORS& c = CXTPPaintManager::Current()->GetColors();
     pDC->FillSolidRect(&m_rcControl, c.clrEditFace);
     pDC->Draw3dRect(&m_rcControl, c.clrEditBorder, c.clrEditBorder);
+    // Items past the control's height are cut at its border, not drawn over its neighbours.
+    const int saved = pDC->SaveDC();
+    const CRect items = GetItemsRect();
+    pDC->IntersectClipRect(&items);
     for (int i = 0; i < GetItemCount(); ++i) {
         CXTPControlGalleryItem* item = GetItem(i);
         item->Draw(pDC, this, GetItemRect(i), m_bEnabled, i == m_nHot, FALSE,
                    item->GetID() == m_nChecked && m_nChecked != 0);
     }
+    pDC->RestoreDC(saved);
+    const CRect button = GetDropDownRect();
+    if (button.IsRectEmpty())
+        return;
+    const BOOL open = GetPopuped();
+    pDC->FillSolidRect(&button, open ? c.clrPressedFace : c.clrBarFace);
+    pDC->FillSolidRect(button.left, button.top, 1, button.Height(), c.clrEditBorder);
+    CXTPPaintManager::Current()->DrawArrow(pDC, button, TRUE, m_bEnabled ? c.clrText : c.clrTextDisabled);
 }
 
 void CXTPControlGallery::OnClick(BOOL bKeyboard, CPoint pt) {
+    if (!bKeyboard && GetDropDownRect().PtInRect(pt)) {
+        OnSetPopup(!GetPopuped());
+        return;
+    }
     const int hit = bKeyboard ? m_nHot : HitTestItem(pt);
     if (hit < 0 || !m_bEnabled)
         return;
@@ -278,6 +361,8 @@ BOOL CXTPControlGallery::OnSetSelected(int bSelected) {
     return CXTPControl::OnSetSelected(bSelected);
 }
 
+// The drop-down is not taken: its gallery is usually a copy of this one, and a copy holding the
+// bar that holds it would never be freed.
 void CXTPControlGallery::Copy(CXTPControl* pControl, BOOL bRecursive) {
     CXTPControl::Copy(pControl, bRecursive);
     if (auto* other = dynamic_cast<CXTPControlGallery*>(pControl)) {
