@@ -1,6 +1,8 @@
 // The pictures and controls of user commands in the main frames.
 #include "ribbon/UserCommands.h"
 
+#include "DVGC/DocumentImageCallback.h"
+#include "DravikKernel/DocumentImage.h"
 #include "DravikKernel/KernelServices.h"
 #include "DravikKernel/StorageRef.h"
 #include "DravikUI/GenericMainFrame.h"
@@ -10,6 +12,8 @@
 #include "XTToolkitPro.h"
 #include "win/system/file.h"
 #include "win/system/shell.h"
+
+#include <memory>
 
 std::wstring GetUserIconFile(const std::wstring& icon) {
     if (icon.empty())
@@ -23,16 +27,21 @@ std::wstring GetUserIconFile(const std::wstring& icon) {
 
 void UpdateUserCommandIcon(const CDVUserCommand& command) {
     const std::wstring file = GetUserIconFile(command.Icon);
+    // A drawing's own icon picture, made into icons of the bars' sizes; empty for an icon file.
+    CDVDocumentImageManager document;
     if (!file.empty()) {
         StorageRef storage;
         const HRESULT opened = storage.open(file.c_str(), StorageRef::kRead);
+        storage.close();
         if (opened == STG_E_FILENOTFOUND || opened == STG_E_PATHNOTFOUND)
             return; // a missing file leaves every frame's icon as it is
-        // A document gives the pictures it carries; this kernel's documents carry none, which
-        // leaves the frames' icons as they are, as a document without icons would. Any other
-        // file is taken as an icon file.
-        if (SUCCEEDED(opened))
-            return;
+        // A document gives the icons it carries, and one without leaves the frames' icons as
+        // they are; any other file is taken as an icon file.
+        if (SUCCEEDED(opened)) {
+            const std::unique_ptr<CDravikImage> picture(DvwLoadDVDocImage(file.c_str(), g_szDocIcon));
+            if (picture == nullptr || !document.LoadIcon(picture->GetHBITMAP()))
+                return;
+        }
     }
     for (CFrameWnd* frame = Dravik::UI::GetFirstMainFrame(); frame != nullptr;
          frame = Dravik::UI::GetNextMainFrame(frame)) {
@@ -45,8 +54,12 @@ void UpdateUserCommandIcon(const CDVUserCommand& command) {
         if (images == nullptr)
             continue;
         images->RemoveIcon(command.id);
-        if (!file.empty())
+        if (!document.GetIcons().empty()) {
+            for (HICON icon : document.GetIcons())
+                images->SetIcon(icon, command.id);
+        } else if (!file.empty()) {
             images->SetIconFromIcoFile(file.c_str(), command.id);
+        }
     }
 }
 

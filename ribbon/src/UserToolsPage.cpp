@@ -365,7 +365,12 @@ void CDVUserToolsPage::OnBrowseIcon() {
     description.defaultExtension = L"ico";
     description.filter = DVLoadString(40728) + L"|";
     description.flags = OFN_HIDEREADONLY | OFN_FILEMUSTEXIST | OFN_EXPLORER;
-    const std::wstring path = UIModuleProxy::Instance().SelectFile(description, this);
+    // The chooser opens below the browse button, its left edge on the button's.
+    CRect button;
+    if (CWnd* browse = GetDlgItem(kBrowseIconButton))
+        browse->GetWindowRect(&button);
+    const std::wstring path =
+        UIModuleProxy::Instance().SelectFile(description, this, POINT{button.left, button.bottom});
     if (path.empty())
         return;
     m_filling = true;

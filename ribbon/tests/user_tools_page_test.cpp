@@ -8,6 +8,7 @@
 #include "ribbon/UserToolsPage.h"
 
 #include "DVTextCore/I18n.h"
+#include "DravikKernel/DocumentImage.h"
 #include "DravikKernel/test/hooks.h"
 #include "XTToolkitPro.h"
 #include "afx/app.h"
@@ -26,9 +27,11 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -227,6 +230,30 @@ TEST_F(UserToolsPageTest, TheFramesPictureOfACommandFollowsItsIcon) {
         UpdateUserCommandIcon(*command);
         EXPECT_EQ(images->Lookup(command->id) != nullptr, c.pictured);
     }
+
+    // A drawing shows its own icon, at the bars' small and large sizes: its sheet over the band
+    // of its kind, as the drawing's picture is, not the icon it had before.
+    const std::unique_ptr<CDravikImage> own(DvwLoadDVDocImage(file("plan.grb").c_str(), g_szDocIcon));
+    ASSERT_NE(own, nullptr);
+    const pal::gdi::Surface ownPicture = pal::gdi::surfaceOf(own->GetHBITMAP());
+    const COLORREF band = ownPicture.pixel(ownPicture.width() / 2, ownPicture.height() - 2);
+    command->Icon = L"run.ico";
+    UpdateUserCommandIcon(*command);
+    command->Icon = file("plan.grb");
+    UpdateUserCommandIcon(*command);
+    for (const int side : {16, 32}) {
+        SCOPED_TRACE(side);
+        const CXTPImageManagerIcon* shown = images->Lookup(command->id, side);
+        ASSERT_NE(shown, nullptr);
+        ICONINFO info{};
+        ASSERT_TRUE(::GetIconInfo(shown->GetIcon(), &info));
+        const pal::gdi::Surface picture = pal::gdi::surfaceOf(info.hbmColor);
+        EXPECT_EQ(picture.width(), side);
+        EXPECT_EQ(picture.pixel(side / 2, side - 2), band) << "the drawing's band";
+        pal::test::keepSnapshot(picture, "user-command-drawing-icon-" + std::to_string(side));
+        ::DeleteObject(info.hbmColor);
+        ::DeleteObject(info.hbmMask);
+    }
 }
 
 TEST_F(UserToolsPageTest, EditsOfTheFieldsChangeTheSelectedCommandAtOnce) {
@@ -291,6 +318,70 @@ TEST_F(UserToolsPageTest, EditsOfTheFieldsChangeTheSelectedCommandAtOnce) {
     select(0);
     EXPECT_EQ(command->Prompt, L"Flange DN50");
     EXPECT_EQ(textOf(Page::kPromptEdit), page_->GetSelectedCommand()->Prompt);
+}
+
+// The icon chooser opens just below the browse button, its left edge on the button's, over the
+// dialog it belongs to; a dialog near the screen's bottom still shows the chooser whole.
+TEST_F(UserToolsPageTest, TheIconChooserOpensAtItsButton) {
+    addThree();
+    open();
+    select(1);
+    const std::wstring icon = page_->GetSelectedCommand()->Icon;
+    static std::function<void(HWND)> whileChoosing;
+    static WNDPROC pageProc = nullptr;
+    pageProc = reinterpret_cast<WNDPROC>(
+        ::SetWindowLongPtrW(page_->m_hWnd, GWLP_WNDPROC,
+                            reinterpret_cast<LONG_PTR>(+[](HWND hwnd, UINT message, WPARAM w, LPARAM l) {
+                                if (message == WM_ENTERIDLE)
+                                    if (auto step = std::exchange(whileChoosing, {}))
+                                        step(reinterpret_cast<HWND>(l));
+                                return ::CallWindowProcW(pageProc, hwnd, message, w, l);
+                            })));
+    // Where the chooser showed; the picture of it over the dialog is kept under `snapshot`.
+    const auto chooserAt = [&](const std::string& snapshot) {
+        RECT chooser{};
+        whileChoosing = [&](HWND dialog) {
+            ::GetWindowRect(dialog, &chooser);
+            RECT page{};
+            ::GetWindowRect(page_->m_hWnd, &page);
+            RECT both{};
+            ::UnionRect(&both, &page, &chooser);
+            const pal::gdi::Surface picture =
+                pal::gdi::Surface::create(both.right - both.left, both.bottom - both.top);
+            cairo_t* cr = cairo_create(picture.get());
+            for (const auto& [window, rect] : {std::pair{page_->m_hWnd, page}, std::pair{dialog, chooser}}) {
+                const pal::gdi::Surface shot = pal::test::snapshot(window);
+                cairo_set_source_surface(cr, shot.get(), rect.left - both.left, rect.top - both.top);
+                cairo_paint(cr);
+            }
+            cairo_destroy(cr);
+            cairo_surface_mark_dirty(picture.get());
+            EXPECT_TRUE(pal::test::keepSnapshot(picture, snapshot));
+            ::PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+        };
+        click(Page::kBrowseIconButton);
+        return chooser;
+    };
+    const auto button = [&] {
+        RECT r{};
+        ::GetWindowRect(item(Page::kBrowseIconButton), &r);
+        return r;
+    };
+
+    const RECT beside = chooserAt("user-tools-icon-chooser");
+    EXPECT_EQ(beside.left, button().left);
+    EXPECT_EQ(beside.top, button().bottom);
+
+    // The dialog moved near the screen's bottom right: the chooser stays on the work area.
+    page_->SetWindowPos(nullptr, 1500, 900, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    pal::test::pump();
+    const RECT moved = chooserAt("user-tools-icon-chooser-at-the-edge");
+    EXPECT_EQ(moved.right, 1920);
+    EXPECT_EQ(moved.bottom, 1040);
+    EXPECT_LE(moved.left, button().left);
+
+    ::SetWindowLongPtrW(page_->m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(pageProc));
+    EXPECT_EQ(page_->GetSelectedCommand()->Icon, icon) << "a cancelled chooser changes nothing";
 }
 
 TEST_F(UserToolsPageTest, WithNothingSelectedEditRunAndFieldEditsDoNothing) {

@@ -403,7 +403,10 @@ FakeActiveMainFrameManager::~FakeActiveMainFrameManager() {
 
 } // namespace UIModule
 
-std::wstring UIModuleProxy::SelectFile(const FileDialogInfo& description, CWnd* parent) const {
+std::wstring UIModuleProxy::SelectFile(const FileDialogInfo& description, CWnd* parent,
+                                       std::optional<POINT> at) const {
     CDVFileDialog dialog(description, parent);
+    if (at)
+        dialog.PlaceAt(*at);
     return dialog.DoModal() == IDOK ? std::wstring(dialog.GetPathName().GetString()) : std::wstring();
 }

@@ -56,6 +56,7 @@ INT_PTR CFileDialog::DoModal() {
     extras.buttons = buttons_;
     extras.clicked = [this](DWORD id) { OnButtonClicked(id); };
     extras.saveDialog = [this](IFileSaveDialog* dialog) { saveDialog_ = dialog; };
+    extras.at = placeAt_;
     const BOOL ok = pal::filedialog::show(&m_ofn, !m_bOpenFileDialog, extras);
     return ok ? IDOK : IDCANCEL;
 }

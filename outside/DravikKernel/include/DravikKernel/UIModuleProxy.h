@@ -121,9 +121,11 @@ public:
     // Replaces the texts of a command for the rest of the session.
     void SetCommandStrings(unsigned id, const CommandStrings& strings);
 
-    // The file a person chooses in the file dialog the description makes, over `parent`; empty
-    // when the dialog is cancelled.
-    std::wstring SelectFile(const FileDialogInfo& description, CWnd* parent) const;
+    // The file a person chooses in the file dialog the description makes, over `parent`, with
+    // its top-left corner at `at` (screen coordinates) when given; empty when the dialog is
+    // cancelled.
+    std::wstring SelectFile(const FileDialogInfo& description, CWnd* parent,
+                            std::optional<POINT> at = std::nullopt) const;
 
     // The UI module installs itself; null uninstalls. The proxy does not own it.
     void SetModule(Module* module);

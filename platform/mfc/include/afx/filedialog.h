@@ -6,6 +6,7 @@
 #include "pal/visibility.h"
 #include "win/controls/shobjidl.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,9 @@ public:
     // The shown save dialog's interface; null for an open dialog and when none is shown. Valid
     // until the dialog ends: neither kept nor released by the caller.
     IFileSaveDialog* GetIFileSaveDialog() const { return saveDialog_; }
+    // Where the dialog's top-left corner goes on the screen when it is shown (beside the control
+    // that opens it); unset, it is centred over its owner. The platform keeps it on the screen.
+    void PlaceAt(POINT topLeft) { placeAt_ = topLeft; }
 
     OPENFILENAMEW m_ofn{};
     BOOL m_bOpenFileDialog;
@@ -54,6 +58,7 @@ private:
     std::vector<wchar_t> file_;
     std::vector<pal::filedialog::PushButton> buttons_;
     IFileSaveDialog* saveDialog_ = nullptr;
+    std::optional<POINT> placeAt_;
 };
 
 DV_EXPORTS_END
