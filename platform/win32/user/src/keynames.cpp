@@ -2,6 +2,7 @@
 // codes give here), and the virtual keys those keys stand for. The names are the English ones of
 // a plain keyboard.
 #include "win/user/input.h"
+#include "win/user/keynames.h"
 
 #include <algorithm>
 #include <cwchar>

@@ -1,5 +1,6 @@
 // Key names by scan code and extended flag, and the virtual keys behind the scan codes.
 #include "win/user.h"
+#include "win/user/keynames.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,6 @@
 
 #include "pal/visibility.h"
 #include "win/user/display.h"
-#include "win/user/input.h"
 #include "win/user/messages.h"
 #include "win/user/sync.h"
 #include "win/user/window.h"
@@ -45,12 +44,6 @@ inline LRESULT DefWindowProc(HWND h, UINT m, WPARAM w, LPARAM l) {
 }
 inline LRESULT CallWindowProc(WNDPROC p, HWND h, UINT m, WPARAM w, LPARAM l) {
     return CallWindowProcW(p, h, m, w, l);
-}
-inline int GetKeyNameText(LONG lParam, LPWSTR buffer, int size) {
-    return GetKeyNameTextW(lParam, buffer, size);
-}
-inline UINT MapVirtualKey(UINT code, UINT mapType) {
-    return MapVirtualKeyW(code, mapType);
 }
 inline UINT RegisterWindowMessage(LPCWSTR name) {
     return RegisterWindowMessageW(name);
