@@ -7,6 +7,7 @@
 #include "ribbon/FrameToolsApplication.h"
 #include "ribbon/MainbarModes.h"
 #include "ribbon/RibbonBar.h"
+#include "ribbon/SpaceballConfigPage.h"
 
 #include "DVDiagnostics/Trace.h"
 #include "DravikKernel/ApplicationEvents.h"
@@ -83,6 +84,10 @@ void CFrameToolsEngine::ShowCustomizeDialog(int page, const CustomizeTarget& tar
     FillKeyboardCategories(keyboard, menuBar);
     sheet.AddPage(&keyboard);
     const std::vector<unsigned> commandIds = DVCommandContainer::Instance().GetCommandIds();
+    // Without a device serving the frame there is no 3D-mouse page.
+    std::unique_ptr<CDVSpaceballConfigDlg> spaceball(CreateSpaceballConfigPage(commandIds, m_mainFrame));
+    if (spaceball)
+        sheet.AddPage(spaceball.get());
 
     FrameToolsApplication* application = FrameToolsApplication::Instance();
     CustomizeCategorySources sources;
@@ -106,6 +111,9 @@ void CFrameToolsEngine::ShowCustomizeDialog(int page, const CustomizeTarget& tar
     sheet.SetStartPage(static_cast<UINT>(start));
     resources.Undo();
     sheet.DoModal();
+    // Every page acts at once, so the 3D-mouse edits are kept whichever button closed the sheet.
+    if (spaceball)
+        spaceball->StorePresets();
 
     ApplyCommandBarOptions(true);
     CopyShortcutsToFramelessToolBars();

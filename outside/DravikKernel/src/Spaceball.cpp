@@ -3,6 +3,7 @@
 #include "DravikKernel/detail/spaceball.h"
 
 #include "Compression/IniFile.h"
+#include "DravikKernel/View.h"
 #include "windows.h"
 
 #include <cmath>
@@ -229,6 +230,19 @@ void CDVSpaceballDeviceManager::UpdateButtons(HWND window) {
     DeviceState& s = device();
     std::lock_guard lock(s.mutex);
     s.buttonsWindow = window;
+}
+
+int CDVSpaceballDeviceManager::GetViewMode(CDVView* view) {
+    if (view == nullptr)
+        return SpaceballView3D;
+    switch (view->GetViewKind()) {
+    case 1:
+        return SpaceballView2D;
+    case 2:
+        return SpaceballView3D;
+    default:
+        return SpaceballViewNone;
+    }
 }
 
 unsigned CDVSpaceballDeviceManager::GetMessageID() {

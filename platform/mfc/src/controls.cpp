@@ -1,6 +1,7 @@
 // The control wrappers: creation under the control's class name, and the members that read
 // text or several values back.
 #include "afx/controls.h"
+#include "afx/sliderctrl.h"
 
 IMPLEMENT_DYNAMIC(CButton, CWnd)
 IMPLEMENT_DYNAMIC(CStatic, CWnd)
@@ -9,6 +10,7 @@ IMPLEMENT_DYNAMIC(CListBox, CWnd)
 IMPLEMENT_DYNAMIC(CComboBox, CWnd)
 IMPLEMENT_DYNAMIC(CScrollBar, CWnd)
 IMPLEMENT_DYNAMIC(CProgressCtrl, CWnd)
+IMPLEMENT_DYNAMIC(CSliderCtrl, CWnd)
 IMPLEMENT_DYNAMIC(CMonthCalCtrl, CWnd)
 IMPLEMENT_DYNAMIC(CLinkCtrl, CWnd)
 
@@ -105,6 +107,11 @@ void CProgressCtrl::GetRange(int& nLower, int& nUpper) const {
     SendMessage(PBM_GETRANGE, TRUE, reinterpret_cast<LPARAM>(&range));
     nLower = range.iLow;
     nUpper = range.iHigh;
+}
+
+BOOL CSliderCtrl::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID) {
+    needCommon(ICC_BAR_CLASSES);
+    return CWnd::Create(TRACKBAR_CLASSW, L"", dwStyle, rect, pParentWnd, nID);
 }
 
 BOOL CMonthCalCtrl::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID) {

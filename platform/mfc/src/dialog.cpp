@@ -1,5 +1,6 @@
 #include "afx/dialog.h"
 #include "afx/app.h"
+#include "afx/sliderctrl.h"
 #include "afx/wndmsg.h"
 #include "pal/unattended_dialog.h"
 
@@ -142,6 +143,14 @@ void DDX_LBIndex(CDataExchange* pDX, int nIDC, int& index) {
         index = static_cast<int>(::SendMessageW(list, LB_GETCURSEL, 0, 0));
     else
         ::SendMessageW(list, LB_SETCURSEL, static_cast<WPARAM>(index), 0);
+}
+
+void DDX_Slider(CDataExchange* pDX, int nIDC, int& value) {
+    const HWND slider = pDX->PrepareCtrl(nIDC);
+    if (pDX->m_bSaveAndValidate)
+        value = static_cast<int>(::SendMessageW(slider, TBM_GETPOS, 0, 0));
+    else
+        ::SendMessageW(slider, TBM_SETPOS, TRUE, value);
 }
 
 BOOL CWnd::UpdateData(BOOL bSaveAndValidate) {

@@ -1,5 +1,6 @@
 // Property sheets: the order in which pages hear of a page change, Apply, OK and Cancel; and
 // dialog data exchange with the standard controls.
+#include "afx/sliderctrl.h"
 #include "afxcmn.h"
 #include "afxwin.h"
 #include "pal/test/sandbox_test.h"
@@ -14,7 +15,7 @@ constexpr UINT IDD_EXCHANGE = 312;
 constexpr UINT IDC_TITLE = 1001;
 constexpr UINT IDC_SCALE = 1002;
 constexpr UINT IDC_A = 1003, IDC_B = 1004, IDC_C = 1005;
-constexpr UINT IDC_FORMAT = 1006, IDC_FONTS = 1007, IDC_PAPER = 1008, IDC_PROGRESS = 1009;
+constexpr UINT IDC_FORMAT = 1006, IDC_FONTS = 1007, IDC_PAPER = 1008, IDC_PROGRESS = 1009, IDC_SLIDER = 1010;
 
 const AFX_DLGITEM kPageOne[] = {
     {L"Edit", L"", IDC_TITLE, WS_TABSTOP | WS_BORDER, 7, 7, 100, 12},
@@ -30,11 +31,12 @@ const AFX_DLGITEM kExchange[] = {
     {L"ListBox", L"", IDC_FONTS, WS_TABSTOP | WS_BORDER, 60, 24, 80, 40},
     {L"ComboBox", L"", IDC_PAPER, WS_TABSTOP | CBS_DROPDOWN, 60, 70, 80, 60},
     {L"msctls_progress32", L"", IDC_PROGRESS, 0, 7, 90, 130, 8},
+    {L"msctls_trackbar32", L"", IDC_SLIDER, WS_TABSTOP, 7, 99, 130, 10},
 };
 const AFX_DLGTEMPLATE kTemplates[] = {
     {IDD_PAGE_ONE, L"General", WS_POPUP | WS_CAPTION, 0, 0, 160, 80, kPageOne, std::size(kPageOne)},
     {IDD_PAGE_TWO, L"Scale", WS_POPUP | WS_CAPTION, 0, 0, 120, 100, kPageTwo, std::size(kPageTwo)},
-    {IDD_EXCHANGE, L"Exchange", WS_POPUP | WS_CAPTION, 0, 0, 150, 110, kExchange, std::size(kExchange)},
+    {IDD_EXCHANGE, L"Exchange", WS_POPUP | WS_CAPTION, 0, 0, 150, 120, kExchange, std::size(kExchange)},
 };
 AFX_DIALOG_TEMPLATES(kTemplates);
 
@@ -281,6 +283,8 @@ public:
     CString paper = L"A3";
     CListBox fonts;
     CProgressCtrl progress;
+    CSliderCtrl slider;
+    int level = 37;
     BOOL OnInitDialog() override {
         for (const wchar_t* f : {L"A4 portrait", L"A3", L"A2"}) {
             ::SendDlgItemMessageW(m_hWnd, IDC_FORMAT, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(f));
@@ -296,6 +300,8 @@ public:
         DDX_CBIndex(pDX, IDC_FORMAT, format);
         DDX_LBIndex(pDX, IDC_FONTS, font);
         DDX_CBString(pDX, IDC_PAPER, paper);
+        DDX_Control(pDX, IDC_SLIDER, slider);
+        DDX_Slider(pDX, IDC_SLIDER, level);
     }
 };
 
@@ -312,6 +318,24 @@ TEST_F(ExchangeTest, MembersReachTheControlsAndComeBack) {
     EXPECT_TRUE(text.IsEmpty()) << "an index that is not there leaves the string alone";
     dialog.progress.SetRange32(0, 10);
     EXPECT_EQ(dialog.progress.SetPos(4), 0);
+    EXPECT_EQ(dialog.slider.GetPos(), 37) << "DDX_Slider moved the slider";
+    const struct {
+        int low, high, pos;
+        int shown;
+    } slides[] = {{0, 100, 80, 80}, {0, 50, 80, 50}, {10, 20, 0, 10}};
+    for (const auto& s : slides) {
+        dialog.slider.SetRange(s.low, s.high, TRUE);
+        dialog.slider.SetPos(s.pos);
+        int low = -1, high = -1;
+        dialog.slider.GetRange(low, high);
+        EXPECT_EQ(low, s.low);
+        EXPECT_EQ(high, s.high);
+        EXPECT_EQ(dialog.slider.GetPos(), s.shown);
+    }
+    EXPECT_EQ(dialog.slider.SetPageSize(5), 20);
+    EXPECT_EQ(dialog.slider.GetPageSize(), 5);
+    EXPECT_EQ(dialog.slider.SetLineSize(2), 1);
+    EXPECT_EQ(dialog.slider.GetLineSize(), 2);
     CString paper;
     dialog.GetDlgItemText(IDC_PAPER, paper);
     EXPECT_EQ(paper, L"A3");
@@ -325,6 +349,7 @@ TEST_F(ExchangeTest, MembersReachTheControlsAndComeBack) {
     EXPECT_EQ(dialog.format, 0);
     EXPECT_EQ(dialog.font, 2);
     EXPECT_EQ(dialog.paper, L"Custom 300x200");
+    EXPECT_EQ(dialog.level, 10);
     dialog.CheckDlgButton(IDC_C, BST_UNCHECKED);
     ASSERT_TRUE(dialog.UpdateData(TRUE));
     EXPECT_EQ(dialog.radio, -1) << "no button of the group is checked";

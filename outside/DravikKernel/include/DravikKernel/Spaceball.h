@@ -25,6 +25,7 @@
 
 DV_EXPORTS_BEGIN
 
+class CDVView;
 namespace dvio {
 class IniFile;
 }
@@ -111,6 +112,10 @@ public:
     static void UpdatePresets();
     // The device's buttons answer for the window's view from now on.
     static void UpdateButtons(HWND window);
+
+    // The mode a view is worked in: 3D for a model page, 2D for a sheet, none for a view that
+    // shows no document; 3D without a view.
+    static int GetViewMode(CDVView* view);
 
     // The registered window message through which the device talks to a locked window.
     static unsigned GetMessageID();

@@ -3,6 +3,7 @@
 #include "control.h"
 
 #include "pal/detail/system_classes.h"
+#include "win/controls/trackbar.h"
 
 namespace pal::ctl {
 namespace {

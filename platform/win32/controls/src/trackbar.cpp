@@ -1,6 +1,7 @@
 // "msctls_trackbar32", horizontal only: a thumb on a channel over a range. The control moves its
 // own thumb (keys, a press on the channel, a drag) and then tells its parent with WM_HSCROLL, the
 // move's code first and TB_ENDTRACK once the key or the button is let go.
+#include "win/controls/trackbar.h"
 #include "control.h"
 #include "paint.h"
 

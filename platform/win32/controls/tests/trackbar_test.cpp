@@ -4,6 +4,7 @@
 #include "notifications.h"
 
 #include "pal/test/snapshot.h"
+#include "win/controls/trackbar.h"
 
 #include <gtest/gtest.h>
 
