@@ -178,6 +178,9 @@ public:
     // A profile's saved frame state applied to the open frames (more are made for extra saved
     // windows). TRUE only when a state file of this product was read and applied.
     BOOL LoadState(const wchar_t* profileName, bool force);
+    bool LoadProfileState(const std::wstring& profile, bool force) override {
+        return LoadState(profile.c_str(), force) != FALSE;
+    }
     const std::shared_ptr<MainFrameState>& GetDefaultMainFrameState() const { return m_defaultFrameState; }
     // The help file start-up found; empty when none.
     const std::wstring& GetHelpFilePath() const { return m_helpFilePath; }

@@ -119,6 +119,8 @@ public:
     // Starts a fresh copy of the program and ends this one; without `keepState` nothing of
     // this session is written on the way out.
     virtual void Restart(bool keepState) {}
+    // A settings profile's frame state applied to the open main frames; false when none was.
+    virtual bool LoadProfileState(const std::wstring& profile, bool force) { return false; }
 
     // The code a person has typed so far; empty when nothing is typed.
     std::wstring& GetTypedCommandCode() { return m_typedCommandCode; }

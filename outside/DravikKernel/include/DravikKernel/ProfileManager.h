@@ -31,6 +31,7 @@
 
 #include "win/system.h"
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -71,13 +72,13 @@ private:
 
 class DravikProfileManager {
 public:
-    // Status codes of Import, those of structured storage.
+    // Status codes of Import, those of structured storage: negative for a failure.
     static constexpr long kImported = 0;
-    static constexpr long kFileNotFound = static_cast<long>(0x80030002);
-    static constexpr long kAccessDenied = static_cast<long>(0x80030005);
-    static constexpr long kAlreadyExists = static_cast<long>(0x80030050);
-    static constexpr long kInvalidHeader = static_cast<long>(0x800300FB);
-    static constexpr long kInvalidName = static_cast<long>(0x800300FC);
+    static constexpr long kFileNotFound = static_cast<long>(static_cast<std::int32_t>(0x80030002));
+    static constexpr long kAccessDenied = static_cast<long>(static_cast<std::int32_t>(0x80030005));
+    static constexpr long kAlreadyExists = static_cast<long>(static_cast<std::int32_t>(0x80030050));
+    static constexpr long kInvalidHeader = static_cast<long>(static_cast<std::int32_t>(0x800300FB));
+    static constexpr long kInvalidName = static_cast<long>(static_cast<std::int32_t>(0x800300FC));
     // A profile file larger than this is not a profile file.
     static constexpr unsigned long kLargestProfileFile = 16UL << 20;
 
