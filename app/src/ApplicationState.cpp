@@ -120,6 +120,9 @@ BOOL CDvw32App::LoadState(const wchar_t* profileName, bool force) {
     QueryPerformanceFrequency(&frequency);
     if (auto* documents = dynamic_cast<DravikProfileItem*>(m_pDocManager))
         documents->LoadState();
+    // The person's user commands, saved with the profile at every exit, come back before any
+    // frame puts them on its bars.
+    m_userCommands.LoadState();
     if (!force && readUseStateFile(profileName) == 0)
         return FALSE;
     const std::wstring path = GetStateFilePath(profileName, false);

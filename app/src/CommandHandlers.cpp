@@ -1,4 +1,5 @@
 #include "app/CommandHandlers.h"
+#include "docbrowser/SaveAsRevision.h"
 
 #include "app/AppDlg.h"
 
@@ -367,7 +368,12 @@ int LibraryConfigurationOpen(std::int64_t) {
 }
 
 int WindowOpenLibraryOrsa(std::int64_t) {
-    return isWorkMixEnabled() ? 1 : 0;
+    if (!isWorkMixEnabled())
+        return 0;
+    const CWnd* main = UIModuleProxy::Instance().GetMainWindow();
+    DocumentsMenu::OpenConfigurationFromORSA(DocumentsMenu::GlobalCfgGroup(),
+                                             main != nullptr ? main->GetSafeHwnd() : nullptr);
+    return 1;
 }
 
 int ManageApplications(std::int64_t) {
@@ -552,6 +558,12 @@ int DocumentSaveOrsa(CDvw32Doc* document) {
 
 int DocumentSaveOrsaAssembly(CDvw32Doc* document) {
     return SaveDocumentVersionsToOrsa(document);
+}
+
+int DocumentSaveAsRevision(CDvw32Doc* document) {
+    return ::DocumentSaveAsRevision(document, [](CDvw32Doc* saved, const std::wstring& path, int madeHere) {
+        return SaveDocumentVersionsToOrsa(saved, path, madeHere);
+    });
 }
 
 void UpdatePdmSave(CDvw32Doc* document, CCmdUI* cmdUI) {

@@ -117,7 +117,9 @@ void refreshNomenclature(CDvw32Doc* saved) {
 
 // A save into the PDM system of the document alone: a writable working copy is saved to its own
 // file, marked to bring the PDM system in step; anything else goes through the PDM save.
-int saveSingleToPdm(CDvw32Doc* document) {
+int saveSingleToPdm(CDvw32Doc* document, const std::wstring& path = {}) {
+    if (!path.empty())
+        return document->DoSave(path.c_str(), TRUE) ? 1 : 0;
     Dravik::DocumentPdmLink& link = document->GetPdmLink();
     if (!document->IsReadOnly() && link.workMix != Dravik::WorkMixReference::None) {
         link.syncMarked = true;
@@ -247,8 +249,20 @@ int SaveDocumentToOrsa(CDvw32Doc* document) {
 }
 
 int SaveDocumentVersionsToOrsa(CDvw32Doc* document) {
+    return SaveDocumentVersionsToOrsa(document, std::wstring(), 0);
+}
+
+int SaveDocumentVersionsToOrsa(CDvw32Doc* document, const std::wstring& path, int madeHere) {
     if (document == nullptr)
         return 0;
+    // A name made here may be that of another drawing: it is not written over.
+    if (madeHere != 0 && !path.empty() && ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES) {
+        DVLog_WriteW(DVLogWarning, L"The revision is not saved: \"%ls\" exists already", path.c_str());
+        DVMessageBox::Show(
+            Dravik::I18n::FormatTranslation(L"prompts.save_as_revision.file_exists", path.c_str()).c_str(),
+            MB_OK | MB_ICONWARNING);
+        return 0;
+    }
     DocumentHold hold(document);
     FlagScope saving(document, kSavingToPdm);
     Dravik::DocumentPdmLink& link = document->GetPdmLink();
@@ -264,11 +278,11 @@ int SaveDocumentVersionsToOrsa(CDvw32Doc* document) {
         return stored;
     };
     if (link.productStructures.size() < 2)
-        return told(saveSingleToPdm(document));
+        return told(saveSingleToPdm(document, path));
 
     const size_t before = link.activeProductStructure;
     Dravik::SetActiveProductStructure(link, 0);
-    int stored = told(saveSingleToPdm(document));
+    int stored = told(saveSingleToPdm(document, path));
     const std::shared_ptr<DVPDMNomenclatureObject> shared = link.nomenclature;
     for (size_t i = 1; stored != 0 && i < link.productStructures.size(); ++i) {
         Dravik::SetActiveProductStructure(link, i);

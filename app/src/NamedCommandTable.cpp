@@ -71,7 +71,7 @@ constexpr NamedCommandRecord kNamedCommands[] = {
     document(L"DocumentSaveCopy", 2054, h::DocumentSaveCopy, none, 0),
     document(L"DocumentSaveOrsa", 1765, h::DocumentSaveOrsa, h::UpdatePdmSave, kPdm),
     document(L"DocumentSaveOrsaAssembly", 1657, h::DocumentSaveOrsaAssembly, h::UpdatePdmSave, kPdm),
-    document(L"DocumentSaveAsRevision", 1133, DocumentSaveAsRevision, UpdateDocumentSaveAsRevision, kPdm),
+    document(L"DocumentSaveAsRevision", 1133, h::DocumentSaveAsRevision, UpdateDocumentSaveAsRevision, kPdm),
     system(L"DocumentOpen", 1001, h::DocumentOpen, none, 0),
     system(nullptr, 57601, h::DocumentOpen, none, 0),
     document(L"DocumentSave", 1029, h::DocumentSave, none, 0),

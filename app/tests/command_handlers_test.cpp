@@ -135,8 +135,7 @@ TEST_F(CommandHandlers, HandlersWithoutAMainFrameAnswerHandled) {
 // Every PDM command asks the one work mix: its run and update functions follow the switch.
 TEST_F(CommandHandlers, EveryPdmCommandFollowsTheWorkMix) {
     CDvw32Doc* const document = reinterpret_cast<CDvw32Doc*>(0x1000);
-    const DocumentUpdateFunction updates[] = {handlers::UpdatePdmSave, handlers::UpdateSelectOrsaMaterial,
-                                              UpdateDocumentSaveAsRevision};
+    const DocumentUpdateFunction updates[] = {handlers::UpdatePdmSave, handlers::UpdateSelectOrsaMaterial};
     for (const bool enabled : {false, true}) {
         SCOPED_TRACE(enabled ? "enabled" : "disabled");
         dvpdm::test::setWorkMixEnabled(enabled);
@@ -145,7 +144,15 @@ TEST_F(CommandHandlers, EveryPdmCommandFollowsTheWorkMix) {
             update(document, &item);
             EXPECT_EQ(item.enabled, enabled ? 1 : 0);
         }
+        // Save as revision asks more of the document, but nothing without the work mix.
+        if (!enabled) {
+            RecordingCmdUI item;
+            UpdateDocumentSaveAsRevision(document, &item);
+            EXPECT_EQ(item.enabled, 0);
+        }
         EXPECT_EQ(handlers::WindowOpenOrsa(0), enabled ? 1 : 0);
+        if (enabled)
+            answer(IDCANCEL); // the PDM system's choice of a configuration
         EXPECT_EQ(handlers::WindowOpenLibraryOrsa(0), enabled ? 1 : 0);
         EXPECT_EQ(handlers::SelectOrsaMaterial(nullptr), 0);
     }

@@ -7,6 +7,8 @@
 #include "app/DocumentPipeline.h"
 #include "app/ImageDocument.h"
 
+#include "DVPDMProxy/Revisions.h"
+#include "DVPDMProxy/Vault.h"
 #include "DVPDMProxy/test/hooks.h"
 #include "DravikKernel/ApplicationEvents.h"
 #include "DravikKernel/DocumentManager.h"
@@ -15,6 +17,9 @@
 #include "DravikKernel/KernelServices.h"
 #include "DravikUI/ImageManager.h"
 #include "pal/text.h"
+
+#include <filesystem>
+#include <fstream>
 
 namespace dvapp::test {
 namespace {
@@ -321,6 +326,54 @@ TEST_F(DocumentPdm, ASavedPartRefreshesTheAssembliesWhoseNomenclatureHoldsIt) {
     answer(IDOK);
     EXPECT_EQ(SaveDocument(partDocument), 1) << "the save stands; only the refresh failed";
     EXPECT_EQ(boxes(), std::vector<std::string>{"the nomenclature could not be read"});
+}
+
+// Save as revision from the main frame's command road, as a ribbon button press takes it, over a
+// drawing of the vault: saved by the program's own PDM save as the revision the vault offers;
+// then a name made here that another drawing has already is not written over.
+TEST_F(DocumentPdm, SaveAsRevisionFromTheFrameStoresTheNextRevisionInTheVaultAndOverwritesNothing) {
+    namespace fs = std::filesystem;
+    const fs::path vault = dvpdm::VaultFolder();
+    fs::create_directories(vault / "Parts");
+    fs::create_directories(vault / ".pdm");
+    fs::copy_file(binDir() / "Samples" / "sample-a3.grb", vault / "Parts/plate A.1.grb");
+    fs::copy_file(binDir() / "Samples" / "sample-a3.grb", vault / "Parts/rib.grb");
+    writeFile("other.grb", "another drawing");
+    fs::copy_file(root() / "other.grb", vault / "Parts/rib B.1.grb");
+    std::ofstream(vault / ".pdm/revisions") << "Parts/plate A.1.grb\tA.1\tB.1=approved\nParts/rib.grb\tA.1\n";
+    ASSERT_TRUE(start());
+    ASSERT_TRUE(DVPDMWorkMix::Instance().Connect(1, L""));
+    const auto open = [&](const char* relative) {
+        auto* document =
+            dynamic_cast<CDvw32Doc*>(OpenDocumentByPath(pal::path::fromNative(vault / relative).c_str()));
+        EXPECT_NE(document, nullptr);
+        if (document != nullptr)
+            document->Cont2D()->create_text_var(L"$Revision", -1, L"\"A.1\"", 0, 0);
+        return document;
+    };
+    CDvw32Doc* plate = open("Parts/plate A.1.grb");
+    ASSERT_NE(plate, nullptr);
+    answer(L"B.1 \"approved\"");
+    GetMainFrame()->SendMessage(WM_COMMAND, 1133, 0);
+    EXPECT_EQ(std::wstring(plate->GetPathName().GetString()),
+              pal::path::fromNative(vault / "Parts/plate B.1.grb"));
+    EXPECT_TRUE(fs::exists(vault / "Parts/plate B.1.grb"));
+    EXPECT_EQ(plate->Cont2D()->GetTextValue(L"$Revision"), L"B.1");
+    EXPECT_FALSE(plate->IsModified());
+    EXPECT_FALSE(plate->IsFlagSet(Dravik::kDocFlagRevisionInProgress));
+    EXPECT_NE(pal::test::readFile(vault / ".pdm/revisions").find("Parts/plate B.1.grb\tB.1"),
+              std::string::npos);
+
+    CDvw32Doc* rib = open("Parts/rib.grb");
+    ASSERT_NE(rib, nullptr);
+    answer(0);    // the next major revision, B.1
+    answer(IDOK); // told that the name is taken
+    GetMainFrame()->SendMessage(WM_COMMAND, 1133, 0);
+    EXPECT_EQ(pal::test::readFile(vault / "Parts/rib B.1.grb"), "another drawing");
+    EXPECT_EQ(std::wstring(rib->GetPathName().GetString()), pal::path::fromNative(vault / "Parts/rib.grb"));
+    EXPECT_EQ(rib->Cont2D()->GetTextValue(L"$Revision"), L"A.1");
+    EXPECT_FALSE(rib->IsFlagSet(Dravik::kDocFlagRevisionInProgress));
+    DVPDMWorkMix::Instance().Disconnect();
 }
 
 } // namespace

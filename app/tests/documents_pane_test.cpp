@@ -8,6 +8,7 @@
 #include "docbrowser/DocumentNamesEditor.h"
 #include "docbrowser/DocumentRecords.h"
 #include "docbrowser/DocumentsMenuDlg.h"
+#include "docbrowser/PreviewWnd.h"
 #include "docbrowser/ToolBarControls.h"
 
 #include "DravikKernel/Document.h"
@@ -417,6 +418,44 @@ TEST_F(DocumentsPane, APictureOfTheNamesEditor) {
     editor.UpdateWindow();
     EXPECT_TRUE(pal::test::keepSnapshot(pal::test::snapshot(editor.GetSafeHwnd()), "names_editor_program"));
     editor.DestroyWindow();
+    GlobalCfgGroup().Clear();
+}
+
+// In the running program the preview beside the structure shows what a person selects: a
+// library as the icons of its drawings, a drawing as its picture, and level up goes back.
+TEST_F(DocumentsPane, TheSelectedLibraryShowsItsDrawingsAndADrawingItsPictureInThePreview) {
+    ASSERT_TRUE(start());
+    auto* panel = dynamic_cast<DocumentsMenuDlg*>(app->GetDrawMenuWindow(true));
+    ASSERT_NE(panel, nullptr);
+    const std::wstring samples = pal::path::fromNative(binDir() / "Configurations" / "Samples.tws");
+    ASSERT_NE(OpenConfigurationFile(GlobalCfgGroup(), samples, nullptr), nullptr);
+    // The docked pane is narrow: the preview goes under the structure, as a person would put it.
+    panel->SetSplitMode(DocumentsMenuDlg::SplitMode::Vertical);
+    PreviewWnd* preview = panel->GetPreview();
+    ASSERT_NE(preview, nullptr);
+
+    StructureView& tree = panel->GetStructure().GetShownView();
+    rowNamed(tree, L"Samples")->SetExpanded(TRUE);
+    CXTPReportRow* library = rowNamed(tree, L"Sample drawings");
+    ASSERT_NE(library, nullptr);
+    tree.SelectRow(library);
+    ASSERT_EQ(preview->GetLevel(), PreviewLevel::Library);
+    LibraryBrowser& icons = preview->GetLibraryBrowser();
+    std::vector<std::wstring> labels;
+    for (int row = 0; row < icons.GetItemCount(); ++row)
+        labels.push_back(icons.GetItemText(row, 0).GetString());
+    EXPECT_NE(std::find(labels.begin(), labels.end(), L"sample-a3.grb"), labels.end());
+    EXPECT_TRUE(preview->GetLevelUpButton()->GetEnabled());
+    pal::test::keepSnapshot(pal::test::snapshot(panel->GetSafeHwnd()), "documents_pane_library_preview");
+
+    rowNamed(tree, L"Sample drawings")->SetExpanded(TRUE);
+    tree.SelectRow(rowNamed(tree, L"sample-a3.grb"));
+    ASSERT_EQ(preview->GetLevel(), PreviewLevel::Document);
+    EXPECT_NE(preview->GetFilePreview().GetPicture(), nullptr) << "the sample carries its page's picture";
+    pal::test::keepSnapshot(pal::test::snapshot(panel->GetSafeHwnd()), "documents_pane_drawing_preview");
+
+    preview->LevelUp();
+    EXPECT_EQ(preview->GetLevel(), PreviewLevel::Library);
     GlobalCfgGroup().Clear();
 }
 

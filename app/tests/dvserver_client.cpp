@@ -147,6 +147,15 @@ int main(int argc, char** argv) {
         CoUninitialize();
         return 0;
     }
+    if (argc == 2 && std::string(argv[1]) == "--quit") {
+        VARIANT result;
+        VariantInit(&result);
+        const HRESULT answered = invokeByName(app, L"Quit", {}, &result);
+        VariantClear(&result);
+        app->Release();
+        CoUninitialize();
+        return SUCCEEDED(answered) ? 0 : 4;
+    }
     if (argc == 2 && std::string(argv[1]) == "--file-road") {
         walkFileRoad(app);
         app->Release();

@@ -313,3 +313,58 @@ TEST_F(MainFrameBars, TheFramesFramelessBarsAreTheProgramsWithItsTipsAndShortcut
 
 } // namespace
 } // namespace dvapp::test
+
+namespace dvapp::test {
+namespace {
+
+// At the width of a common screen the classic layout's bars do not all fit their rows: each cut
+// bar keeps inside the frame, and its expand button lists what it hides, as the program's own
+// controls.
+TEST_F(MainFrameBars, AtACommonScreensWidthTheCutBarsListWhatTheyHideBehindTheirExpandButtons) {
+    CMainFrame* frame = classicFrame();
+    ASSERT_NE(frame, nullptr);
+    frame->ShowWindow(SW_RESTORE);
+    frame->MoveWindow(0, 0, 1280, 900);
+    pal::test::pump();
+    CRect client;
+    frame->GetClientRect(&client);
+    frame->ClientToScreen(&client);
+    CXTPCommandBars* bars = frame->GetCommandBars();
+    int cut = 0;
+    for (int i = 0; i < bars->GetCount(); ++i) {
+        CXTPToolBar* bar = bars->GetAt(i);
+        if (!bar->IsVisible() || bar->GetPosition() > xtpBarRight || bar->m_hWnd == nullptr)
+            continue;
+        SCOPED_TRACE(pal::text::toUtf8(bar->GetTitle().GetString()));
+        CRect rc;
+        bar->GetWindowRect(&rc);
+        EXPECT_LE(rc.right, client.right);
+        std::vector<CXTPControl*> hidden;
+        for (CXTPControl* c : *bar->GetControls())
+            if (c->GetHideFlags() == DWORD(xtpHideWrap))
+                hidden.push_back(c);
+        if (hidden.empty()) {
+            EXPECT_TRUE(bar->GetExpandButtonRect().IsRectEmpty());
+            continue;
+        }
+        ++cut;
+        ASSERT_TRUE(bar->OpenExpandPopup());
+        pal::test::pump();
+        CXTPPopupBar* popup = bar->GetExpandPopup();
+        ASSERT_EQ(popup->GetControlCount(), static_cast<int>(hidden.size()));
+        for (int k = 0; k < popup->GetControlCount(); ++k) {
+            CXTPControl* item = popup->GetControl(k);
+            EXPECT_EQ(item->GetID(), hidden[k]->GetID());
+            EXPECT_EQ(item->GetRuntimeClass(), hidden[k]->GetRuntimeClass());
+        }
+        if (cut == 1) {
+            EXPECT_TRUE(pal::test::keepSnapshot(frame->m_hWnd, "classic-1280-expand-popup-frame"));
+            EXPECT_TRUE(pal::test::keepSnapshot(popup->m_hWnd, "classic-1280-expand-popup"));
+        }
+        popup->Close();
+    }
+    EXPECT_GT(cut, 0) << "at 1280 pixels the classic layout's bars do not all fit";
+}
+
+} // namespace
+} // namespace dvapp::test

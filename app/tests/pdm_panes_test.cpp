@@ -8,6 +8,7 @@
 #include "app/StartPageThemes.h"
 #include "app/StartPages.h"
 #include "app/WorkmixPage.h"
+#include "docbrowser/Clipart.h"
 #include "frame/MainFrame.h"
 #include "ribbon/OrsaFrame.h"
 
@@ -23,6 +24,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -261,6 +263,104 @@ TEST_F(PdmPanes, ReconnectingReopensTheKeptPanesWithFavouritesOrConfigurationSet
         EXPECT_EQ(shown & (1u | 16u), 1u | 16u);
         command(2075);
     }
+}
+
+// A PDM reference clipart of the frame follows the connection: its content goes with it and comes
+// back with the next one, its pane closes and opens again as it was (in front, behind another
+// tab, collapsed to its side), and the view itself stays throughout.
+TEST_F(PdmPanes, AReferenceClipartIsEmptiedAndRefilledAcrossAReconnectionAndItsPaneComesBackAsItWas) {
+    drawingsVault();
+    put(".pdm/references", "{5B0C1D2E-3F40-4A5B-8C6D-7E8F90A1B2C3}\tAssembly/plan.grb\n");
+    ASSERT_TRUE(start());
+    command(2074);
+    ASSERT_TRUE(paneOpen(1012));
+    CMainFrame* frame = onlyFrame();
+    Dravik::UI::DockingPaneManager& panes = frame->GetPaneManager();
+    constexpr int kClipartPane = 11000;
+    const auto reference = Dravik::UniqueIdentifier::TryParse(L"{5B0C1D2E-3F40-4A5B-8C6D-7E8F90A1B2C3}");
+    ASSERT_TRUE(reference.has_value());
+
+    // As the clipart's opening places it: a pane of its own, tabbed with the archives.
+    auto* clipart = new WorkmixClipart(*reference);
+    ASSERT_TRUE(clipart->Create(L"STATIC", nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN,
+                                CRect(0, 0, 0, 0), frame, kClipartPane));
+    CXTPDockingPane* pane = panes.CreatePane(kClipartPane, CRect(0, 0, 200, 120), xtpPaneDockLeft);
+    ASSERT_NE(pane, nullptr);
+    panes.AttachPane(pane, this->pane(1012));
+    ASSERT_TRUE(Dravik::UI::AttachDockingPaneChild(pane, clipart));
+    EXPECT_TRUE(clipart->CreateContent(nullptr));
+    pal::test::pump();
+    Dravik::UI::GenericMainFrame* holder = nullptr;
+    EXPECT_EQ(clipart->GetDockingPane(&holder), pane);
+    EXPECT_EQ(holder, frame);
+    ASSERT_NE(clipart->GetContentWindow(), nullptr);
+    EXPECT_EQ(std::wstring(pane->GetTitle().GetString()), L"plan.grb");
+    EXPECT_TRUE(pal::test::keepSnapshot(frame->m_hWnd, "pdm-reference-clipart"));
+
+    const struct {
+        const char* name;
+        std::function<void()> place;
+        int state;
+        bool selected;
+        bool hidden;
+    } cases[] = {
+        {"in front", [&] { panes.ShowPane(pane, FALSE); }, CClipartView::Selected, true, false},
+        {"behind the archives",
+         [&] {
+             panes.ShowPane(pane, FALSE);
+             panes.ShowPane(1012, FALSE);
+         },
+         CClipartView::Shown, false, false},
+        // Collapsed to its side, it comes back there as the tab its side slides out.
+        {"collapsed", [&] { panes.HidePane(pane); }, CClipartView::Hidden, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.place();
+        pal::test::pump();
+
+        command(2075);
+        EXPECT_EQ(FindClipartById(kClipartPane), clipart) << "the view stays";
+        EXPECT_EQ(clipart->GetReferenceControl(), nullptr);
+        EXPECT_EQ(clipart->GetContentWindow(), nullptr);
+        EXPECT_EQ(::GetWindow(clipart->m_hWnd, GW_CHILD), nullptr) << "emptied";
+        EXPECT_TRUE(pane->IsClosed());
+        EXPECT_EQ(clipart->GetViewState(), c.state);
+
+        command(2074);
+        ASSERT_EQ(FindClipartById(kClipartPane), clipart);
+        ASSERT_NE(clipart->GetContentWindow(), nullptr) << "refilled";
+        EXPECT_EQ(::GetParent(clipart->GetContentWindow()), clipart->m_hWnd);
+        EXPECT_FALSE(pane->IsClosed());
+        EXPECT_TRUE(paneOpen(1012));
+        EXPECT_EQ(pane->IsSelected(), c.selected);
+        EXPECT_EQ(pane->IsHidden(), c.hidden);
+        if (pane->IsHidden())
+            panes.ToggleAutoHide(pane);
+    }
+    EXPECT_TRUE(pal::test::keepSnapshot(frame->m_hWnd, "pdm-reference-clipart-reconnected"));
+}
+
+// While the connection's panes come and go no pane takes the tab in front of its group: the
+// archives opening again behind the documents browser leave the browser in front.
+TEST_F(PdmPanes, TheArchivesOpeningAgainLeaveAnotherTabOfTheirGroupInFront) {
+    drawingsVault();
+    ASSERT_TRUE(start());
+    command(2074);
+    Dravik::UI::DockingPaneManager& panes = onlyFrame()->GetPaneManager();
+    ASSERT_TRUE(paneOpen(1012));
+    ASSERT_NE(pane(1004), nullptr);
+    panes.AttachPane(pane(1012), pane(1004));
+    panes.ShowPane(1004, FALSE);
+    pal::test::pump();
+    ASSERT_TRUE(pane(1004)->IsSelected());
+
+    command(2075);
+    EXPECT_FALSE(paneOpen(1012));
+    command(2074);
+    EXPECT_TRUE(paneOpen(1012));
+    EXPECT_TRUE(pane(1004)->IsSelected());
+    EXPECT_FALSE(panes.IsPaneSelectionBlocked());
 }
 
 // A vault that goes away while connected (a share lost, a drive unplugged) is noticed in the

@@ -90,6 +90,31 @@ TEST_F(Program, WithNobodyAtADisplayItOpensTheDrawingKeepsItsWindowAsAPictureAnd
     EXPECT_EQ(sockets, std::vector<std::string>{});
 }
 
+// The image codecs and the page engine bring a score of libraries that a start showing the sample
+// drawing does not use: they are opened at their first use, never at start. The dynamic loader's
+// own account of the run (every object it opened) tells.
+TEST_F(Program, ReachesItsFirstIdleAndEndsWithoutOpeningTheImageCodecsOrThePageEngine) {
+    const fs::path drawing = root() / "plate.grb";
+    fs::copy_file(binDir() / "Samples" / "sample-a3.grb", drawing);
+    const fs::path account = root() / "loader";
+    const pal::test::ProgramEnding e =
+        pal::test::runProgram(binDir() / "DravikCad", {drawing.string()}, root() / "stderr.txt",
+                              {{"DV_PAL_DISPLAY", "null"},
+                               {"DV_PAL_SNAPSHOTS", std::nullopt},
+                               {"LD_DEBUG", "files"},
+                               {"LD_DEBUG_OUTPUT", account.string()}});
+    ASSERT_EQ(e.signal, 0) << e.err;
+    ASSERT_EQ(e.exitCode, 0) << e.err;
+    std::string opened;
+    for (const auto& entry : fs::directory_iterator(root()))
+        if (entry.path().filename().string().rfind("loader.", 0) == 0)
+            opened += pal::test::readFile(entry.path());
+    ASSERT_NE(opened.find("file=libcairo.so"), std::string::npos) << "the loader's account is read";
+    for (const char* heavy :
+         {"file=libfreeimage.so", "file=liblitehtml.so", "file=libgumbo.so", "dvpal_html_engine.so"})
+        EXPECT_EQ(opened.find(heavy), std::string::npos) << heavy;
+}
+
 // A drawing recovered after a crash at a start nobody watches: nobody can say whether to keep
 // the change, so the recovery copy stays, listed again for the start a person sees.
 TEST_F(Program, ARecoveredDrawingNobodyWasAskedAboutStaysListedForTheNextStart) {

@@ -465,6 +465,40 @@ TEST_F(ClassicProgramOnX11, ARightClickOnTheBarsListsTheFramesOwnBarsAndItsTheme
     EXPECT_TRUE(pal::test::keepSnapshot(after, "x11-classic-frame-last-theme"));
 }
 
+// At the X screen's 1280 pixels the classic layout's 2D tool bar has no room for all its buttons:
+// a click on the expand button at its end opens a popup of those it hides, and Escape closes it.
+TEST_F(ClassicProgramOnX11, TheCutToolBarsExpandButtonOpensThePopupOfTheButtonsItHides) {
+    const Window main = started();
+    ASSERT_NE(main, 0u);
+    pal::gdi::Surface bars;
+    ASSERT_TRUE(eventually([&] {
+        const pal::gdi::Surface first = pictureOf(main);
+        bars = pictureOf(main);
+        return bars.get() != nullptr && pal::test::differingPixels(first, bars) == 0;
+    }));
+    EXPECT_TRUE(pal::test::keepSnapshot(bars, "x11-classic-cut-bars"));
+
+    const std::vector<Window> shown = topLevel();
+    XWindowAttributes window{};
+    ASSERT_TRUE(XGetWindowAttributes(dpy_, main, &window));
+    const auto [x, y] =
+        onScreen(main, window.width - kClassicExpandButtonFromRight.x, kClassicExpandButtonFromRight.y);
+    pal::test::clickAt(dpy_, x, y, 1);
+    Window popup = 0;
+    ASSERT_TRUE(eventually([&] { return (popup = newPopup(shown)) != 0; })) << "the click opens a popup";
+    pal::gdi::Surface hidden;
+    ASSERT_TRUE(eventually([&] {
+        const pal::gdi::Surface first = pictureOf(popup);
+        hidden = pictureOf(popup);
+        return hidden.get() != nullptr && pal::test::differingPixels(first, hidden) == 0;
+    }));
+    EXPECT_TRUE(pal::test::keepSnapshot(hidden, "x11-classic-expand-popup"));
+    EXPECT_GE(cairo_image_surface_get_height(hidden.get()), 3 * 20) << "it lists several buttons";
+
+    keys({XK_Escape});
+    EXPECT_TRUE(eventually([&] { return newPopup(shown) == 0; })) << "Escape closes it";
+}
+
 // The File menu as a person opens it by keys, in a first session and in the next one, which loads
 // the layout the first one kept: without a PDM system neither offers the PDM commands (saving
 // into the PDM, as an assembly, as a revision), and the two menus are alike.

@@ -27,6 +27,9 @@ constexpr Icon kToolBarIcons[] = {
     {696, L"dialog-cancel"}, {40780, L"view-list-details"}, {497, L"format-indent-less"},
 };
 
+// The preview's bar: level up, back, forward.
+constexpr Icon kPreviewToolBarIcons[] = {{40819, L"go-up"}, {40812, L"go-previous"}, {40813, L"go-next"}};
+
 // The pictures of the browser's menu entries, in the order the UI module loads them: the
 // resource's picture under the id the entries name (the Update entries show 1459 as 43207).
 struct MenuIcon {
@@ -88,6 +91,10 @@ void LoadBrowserIcons(CXTPImageManager& images, bool dark) {
 
 void LoadToolBarIcons(CXTPImageManager& images, bool dark) {
     load(images, kToolBarIcons, dark);
+}
+
+void LoadPreviewToolBarIcons(CXTPImageManager& images, bool dark) {
+    load(images, kPreviewToolBarIcons, dark);
 }
 
 int LoadContextMenuIcons(CXTPImageManager& images, bool dark) {

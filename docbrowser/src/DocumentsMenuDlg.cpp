@@ -40,6 +40,8 @@ END_MESSAGE_MAP()
 DocumentsMenuDlg::DocumentsMenuDlg() : splitter_(1.618034, true), structure_(this) {}
 
 DocumentsMenuDlg::~DocumentsMenuDlg() {
+    // The preview's lists leave the clients as they go.
+    preview_.reset();
     clients_.clear();
 }
 
@@ -154,8 +156,13 @@ void DocumentsMenuDlg::SetTheme(int theme, CXTPDockingPane* pane) {
     const Dravik::UI::ThemeInfo* look = Dravik::UI::GetTheme(theme);
     splitter_.SetTheme(look != nullptr ? look->ControlTheme : xtpControlThemeDefault);
     structure_.SetTheme(look != nullptr ? look->ReportTheme : Dravik::UI::kReportThemeOfficeXP);
-    if (preview_)
-        preview_->ApplyTheme(theme);
+    if (preview_) {
+        // The lists take the list-box look of the tool kit's theme that the program's stands on.
+        const XTPControlTheme controls = look != nullptr ? look->ControlTheme : xtpControlThemeDefault;
+        preview_->ApplyTheme(controls == xtpControlThemeOffice2013         ? 12
+                             : controls == xtpControlThemeVisualStudio2015 ? 16
+                                                                           : 0);
+    }
     if (CXTPCommandBars* bars = GetCommandBars())
         if (CXTPImageManager* images = bars->GetImageManager())
             LoadToolBarIcons(*images, CXTPPaintManager::Current()->IsDarkTheme() != FALSE);
@@ -280,11 +287,35 @@ void DocumentsMenuDlg::RemoveClient(IClient* client) {
     std::erase(clients_, client);
 }
 
-// The preview shows nothing yet, whatever the row; a hidden one is not asked.
-void DocumentsMenuDlg::ShowConfiguration(IConfiguration*) {}
-void DocumentsMenuDlg::ShowLibrariesGroup(ILibrariesGroup*) {}
-void DocumentsMenuDlg::ShowLibrary(ILibrary*) {}
-void DocumentsMenuDlg::ShowDocument(ILibrary*, const std::wstring&) {}
+// A hidden preview is not asked; a visible one learns first whose structure follows it.
+void DocumentsMenuDlg::ShowConfiguration(IConfiguration* configuration) {
+    if (PreviewWnd* preview = VisiblePreview()) {
+        preview->SetBrowserPanel(this);
+        preview->ShowConfiguration(configuration, true);
+    }
+}
+
+void DocumentsMenuDlg::ShowLibrariesGroup(ILibrariesGroup* group) {
+    if (PreviewWnd* preview = VisiblePreview()) {
+        preview->SetBrowserPanel(this);
+        preview->ShowLibrariesGroup(group, true);
+    }
+}
+
+void DocumentsMenuDlg::ShowLibrary(ILibrary* library) {
+    if (PreviewWnd* preview = VisiblePreview()) {
+        preview->SetBrowserPanel(this);
+        preview->ShowLibrary(library, true);
+    }
+}
+
+void DocumentsMenuDlg::ShowDocument(ILibrary* library, const std::wstring& name) {
+    if (PreviewWnd* preview = VisiblePreview()) {
+        preview->SetBrowserPanel(this);
+        preview->ShowDocument(library, name, true);
+    }
+}
+
 void DocumentsMenuDlg::ClearPreview() {
     if (PreviewWnd* preview = VisiblePreview())
         preview->Clear();

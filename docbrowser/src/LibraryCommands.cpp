@@ -6,6 +6,7 @@
 #include "docbrowser/FileClipboard.h"
 #include "docbrowser/LibrariesClipboard.h"
 #include "docbrowser/LibraryImport.h"
+#include "docbrowser/LibraryToolBarHost.h"
 #include "docbrowser/ReplaceDlg.h"
 
 #include "DVPDMProxy/Files.h"
@@ -13,7 +14,6 @@
 #include "DravikKernel/KernelServices.h"
 #include "DravikKernel/SelectFolders.h"
 #include "afxwin.h"
-#include "ribbon/FrameToolsEngine.h"
 #include "win/system/file.h"
 #include "win/system/reparse_points.h"
 
@@ -148,7 +148,7 @@ void OpenClipart(LibraryMenuItem& item) {
 
 void CreateToolBar(LibraryMenuItem& item) {
     ILibrary* library = item.GetOne();
-    if (auto* engine = dynamic_cast<CFrameToolsEngine*>(AfxGetMainWnd());
+    if (auto* engine = dynamic_cast<LibraryToolBarHost*>(AfxGetMainWnd());
         engine != nullptr && library != nullptr)
         engine->CreateLibraryToolBar(library);
 }

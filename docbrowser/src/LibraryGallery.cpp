@@ -1,5 +1,6 @@
 #include "docbrowser/LibraryGallery.h"
 
+#include "DravikKernel/DocumentFile.h"
 #include "DravikKernel/DocumentManager.h"
 #include "DravikKernel/DocumentsMenu.h"
 #include "DravikKernel/UniqueIdentifier.h"
@@ -50,8 +51,25 @@ public:
         SetCaption(caption.c_str());
         SetToolTip(caption.c_str());
     }
+    ~LibraryGalleryItem() override { forgetDrawingIcon(); }
+    LibraryGalleryItem(const LibraryGalleryItem&) = delete;
+    LibraryGalleryItem& operator=(const LibraryGalleryItem&) = delete;
     const std::wstring& GetPath() const { return path_; }
-    void ForgetImage() { image_ = -1; }
+    void ForgetImage() {
+        image_ = -1;
+        forgetDrawingIcon();
+    }
+
+    // The icon the drawing carries in its file, read when the item is first drawn and kept;
+    // null for a file that has none or does not open.
+    HICON GetDrawingIcon(int size) {
+        if (!iconRead_) {
+            iconRead_ = true;
+            if (const std::unique_ptr<CDvw32Doc> drawing = Dravik::grb::LoadFile(path_, nullptr))
+                drawingIcon_ = drawing->LoadIconW(size);
+        }
+        return drawingIcon_;
+    }
 
     // The icon is found when the item is first drawn and kept; 0 for none. Custom icon ids lie
     // above the signed range.
@@ -70,16 +88,21 @@ public:
         CRect inner = rcItem;
         inner.DeflateRect(CXTPDpi::ScaleX(kItemPadding), CXTPDpi::ScaleY(kItemPadding));
         int textTop = inner.top;
-        const UINT id = GetImageIndex();
-        CXTPImageManagerIcon* icon =
-            id != 0 ? ImageManager::GetInstance(true)->GetImage(id, ::GetSystemMetrics(SM_CXICON)) : nullptr;
-        if (icon != nullptr) {
-            const auto* items = dynamic_cast<LibraryGalleryItems*>(m_pItems);
-            textTop = inner.bottom - (items != nullptr ? items->textHeight : 0);
-            const int width = ::GetSystemMetrics(SM_CXICON);
-            const CPoint at((inner.left + inner.right - width) / 2, inner.top);
+        const int width = ::GetSystemMetrics(SM_CXICON);
+        const CPoint at((inner.left + inner.right - width) / 2, inner.top);
+        // The drawing's own picture first; else the library's or the drawings' icon.
+        const HICON own = GetDrawingIcon(width);
+        const UINT id = own == nullptr ? GetImageIndex() : 0;
+        CXTPImageManagerIcon* icon = id != 0 ? ImageManager::GetInstance(true)->GetImage(id, width) : nullptr;
+        if (own != nullptr)
+            ::DrawIconEx(pDC->GetSafeHdc(), at.x, at.y, own, width, ::GetSystemMetrics(SM_CYICON), 0, nullptr,
+                         DI_NORMAL);
+        else if (icon != nullptr)
             icon->Draw(pDC, at, CSize(width, ::GetSystemMetrics(SM_CYICON)),
                        pGallery != nullptr && !pGallery->GetEnabled() ? xtpImageDisabled : xtpImageNormal);
+        if (own != nullptr || icon != nullptr) {
+            const auto* items = dynamic_cast<LibraryGalleryItems*>(m_pItems);
+            textTop = inner.bottom - (items != nullptr ? items->textHeight : 0);
         }
         CFont* old = pDC->SelectObject(CXTPPaintManager::Current()->GetRegularFont());
         pDC->SetBkMode(TRANSPARENT);
@@ -91,8 +114,16 @@ public:
     }
 
 private:
+    void forgetDrawingIcon() {
+        if (drawingIcon_ != nullptr)
+            ::DestroyIcon(drawingIcon_);
+        drawingIcon_ = nullptr;
+        iconRead_ = false;
+    }
     std::wstring path_;
     std::int64_t image_ = -1;
+    HICON drawingIcon_ = nullptr;
+    bool iconRead_ = false;
 };
 
 // A row naming the library whose drawings follow; it cannot be chosen.

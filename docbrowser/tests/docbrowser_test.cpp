@@ -22,8 +22,7 @@ TEST(DocBrowser, SaveAsRevisionIsDisabledWithoutTheWorkMix) {
     RecordingCmdUI item;
     UpdateDocumentSaveAsRevision(document, &item);
     EXPECT_EQ(item.enabled, 0);
-    EXPECT_EQ(DocumentSaveAsRevision(document), 0);
-    EXPECT_EQ(DocumentSaveAsRevision(nullptr), 0);
+    EXPECT_EQ(DocumentSaveAsRevision(nullptr, [](CDvw32Doc*, const std::wstring&, int) { return 1; }), 0);
 }
 
 } // namespace

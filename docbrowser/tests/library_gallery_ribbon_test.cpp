@@ -2,6 +2,7 @@
 // as high as the group lets it be, with its drawings' captions under their icons.
 #include "docbrowser/LibraryGallery.h"
 
+#include "DravikKernel/ApplicationEvents.h"
 #include "DravikKernel/DocumentsMenu.h"
 #include "DravikUI/ImageManager.h"
 #include "DravikUI/Ribbon.h"
@@ -137,6 +138,29 @@ TEST_F(GalleryRibbonTest, AnItemHoldsTwoCaptionLinesUnderTheIconAndTheGroupBound
     EXPECT_EQ(gallery->GetColumnCount(), 4);
 
     pal::test::keepSnapshot(app.frame.GetSafeHwnd(), "library_gallery_in_ribbon");
+}
+
+// A drawing shows the icon its file carries; once the file no longer holds one (the icon-changed
+// event tells the gallery to look again), the drawings' icon shows in its place.
+TEST_F(GalleryRibbonTest, ADrawingShowsTheIconItsFileCarries) {
+    library("Plates", {"plate.grb", "spare.grb"});
+    for (const char* name : {"plate.grb", "spare.grb"})
+        std::filesystem::copy_file(binDir() / "Samples" / "sample-a3.grb", root() / "lib/Plates" / name,
+                                   std::filesystem::copy_options::overwrite_existing);
+    Dravik::UI::LibraryGallery* gallery = placed(L"Plates");
+    gallery->SetWidth(2, true);
+    ribbon->RecalcLayout();
+    ribbon->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    run->pump();
+    const pal::gdi::Surface own = pal::test::snapshot(ribbon->GetSafeHwnd());
+    pal::test::keepSnapshot(app.frame.GetSafeHwnd(), "library_gallery_drawing_icons");
+
+    writeFile("lib/Plates/plate.grb", "no drawing");
+    writeFile("lib/Plates/spare.grb", "no drawing");
+    ApplicationEventManager::runEvent(1036, ApplicationEventArgs());
+    ribbon->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    run->pump();
+    EXPECT_GT(pal::test::differingPixels(own, pal::test::snapshot(ribbon->GetSafeHwnd())), 0u);
 }
 
 } // namespace

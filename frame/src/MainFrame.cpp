@@ -126,6 +126,13 @@ MainFrameApplication* MainFrameApplication::Instance() {
     return g_application;
 }
 
+void MainFrameApplication::ShareLargeIcons(BOOL& loaded) {
+    if (m_largeIcons.has_value())
+        loaded = *m_largeIcons;
+    else
+        m_largeIcons = loaded;
+}
+
 bool MainFrameApplication::SaveModified(CDocument& document) {
     return document.SaveModified() != FALSE;
 }
@@ -599,6 +606,8 @@ void CMainFrame::ExchangeLayout(CXTPPropExchange* exchange, bool controls, bool 
     {
         CXTPPropExchangeSection options(exchange, L"Options");
         bars->GetCommandBarsOptions()->DoPropExchange(options, TRUE);
+        if (exchange->IsLoading() && app != nullptr)
+            app->ShareLargeIcons(bars->GetCommandBarsOptions()->bLargeIcons);
     }
     {
         CXTPPropExchangeSection shortcuts(exchange, L"Shortcuts");

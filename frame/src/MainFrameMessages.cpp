@@ -76,7 +76,7 @@ bool readDdeCommand(HGLOBAL block, CString& text) {
 // The close of a clipart pane: its view may refuse. True when the pane went.
 bool closeClipartPane(CMainFrame& frame, int paneId) {
     CClipartView* view = FindClipartById(paneId);
-    if (view == nullptr || !view->CanClose())
+    if (view == nullptr || view->IsKeptThroughClose() || !view->CanClose())
         return false;
     CXTPDockingPaneManager& manager = frame.GetPaneManager();
     if (CXTPDockingPane* pane = manager.FindPane(paneId))

@@ -117,6 +117,7 @@ void CMainFrame::UpdateViewDependentToolBars() {
             classic->SetFlags(xtpFlagHideWrap);
         else
             classic->SetFlags(0, xtpFlagHideWrap);
+        classic->ShowExpandButton(rules.expandButtons);
         if (inputs.ribbonMode)
             classic->SetVisible(rules.classicAutoMenuVisible);
     }
@@ -151,6 +152,7 @@ void CMainFrame::UpdateViewDependentToolBars() {
             autoMenu->SetFlags(xtpFlagHideWrap);
         else
             autoMenu->SetFlags(0, xtpFlagHideWrap);
+        autoMenu->ShowExpandButton(rules.expandButtons);
         Dravik::UI::SetLeftPopups(autoMenu, rules.autoMenuLeftPopups);
     }
     if (Dravik::UI::FramelessToolBar* view = GetFramelessViewToolBar())

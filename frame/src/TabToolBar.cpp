@@ -197,6 +197,25 @@ bool CDVTabToolBar::SetTabVisible(CXTPTabManagerItem* tab, bool visible) {
     return true;
 }
 
+BOOL CDVTabToolBar::IsUserItem(const CXTPTabManagerItem* tab) const {
+    if (tab == nullptr || tab->GetTabManager() != GetTabManager())
+        return FALSE;
+    const auto found = m_sets.find(tab->GetData());
+    return found != m_sets.end() && found->second.user;
+}
+
+BOOL CDVTabToolBar::IsCustomizeVisible(const CXTPTabManagerItem* tab) const {
+    if (tab == nullptr || tab->GetTabManager() != GetTabManager())
+        return FALSE;
+    const auto found = m_sets.find(tab->GetData());
+    return found != m_sets.end() ? found->second.visible : tab->IsVisible();
+}
+
+void CDVTabToolBar::SetCustomizeVisible(CXTPTabManagerItem* tab, BOOL visible) {
+    SetTabVisible(tab, visible != FALSE);
+    UpdateTabListPopups();
+}
+
 std::optional<CommandSetRecord> CDVTabToolBar::RecordOf(const CXTPTabManagerItem* tab) const {
     if (tab == nullptr || tab->GetTabManager() != GetTabManager())
         return std::nullopt;

@@ -28,3 +28,15 @@ bool CDVTabbedMainToolBar::SetTabAccelerator(const GUID& guid, WORD key, BYTE mo
     m_bar->UpdateTabListPopups();
     return true;
 }
+
+CXTPTabManagerItem* CDVTabbedMainToolBar::AddUserTab(const std::wstring& name, const UINT* ids, int count) {
+    return m_bar->AddUserTab(name.c_str(), ids, count, TRUE);
+}
+
+void CDVTabbedMainToolBar::RenameTab(const std::wstring& oldCaption, const std::wstring& newCaption) {
+    m_bar->RenameTab(oldCaption.c_str(), newCaption.c_str());
+}
+
+bool CDVTabbedMainToolBar::CreateToolBarFromTab(CXTPTabManagerItem* tab) {
+    return m_bar->CreateToolBarFromTab(tab);
+}

@@ -10,6 +10,7 @@
 #include "DravikKernel/EditionModuleProxies.h"
 #include "DravikKernel/Settings.h"
 #include "DravikKernel/View.h"
+#include "DravikUI/AutoMenu.h"
 #include "DravikUI/CommandBarHelpers.h"
 #include "DravikUI/Ribbon.h"
 #include "DravikUI/SelectionButtons.h"
@@ -552,6 +553,10 @@ TEST_F(RelaysTest, TheKernelsSettingsPlaceTheFramelessBars) {
         const dvframe::FramelessBarRules& rules = frame->GetFramelessBarRules();
         EXPECT_EQ(rules.selectionFilterOff, c.selectionFilter == -1);
         EXPECT_EQ(rules.expandButtons, !c.hideExpandButtons);
+        if (CXTPToolBar* classic = frame->GetAutoMenuToolBar()) {
+            EXPECT_EQ(classic->IsExpandButtonShown() != FALSE, !c.hideExpandButtons)
+                << "the classic auto-menu bar shows its expand button as the settings say";
+        }
         const auto positions = Dravik::UI::GetFramelessToolBarPositions();
         EXPECT_EQ(positions.selectionFilter, c.selectionFilter) << "the UI library's record follows";
         EXPECT_EQ(positions.view, c.view);

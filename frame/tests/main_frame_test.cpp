@@ -370,6 +370,34 @@ TEST_F(MainWindowTest, LoadingTheFramesLayoutRefreshesTheKeysTheCommandCardsName
     EXPECT_EQ(card->keyboardCall, std::wstring(accel.GetString()));
 }
 
+// Large tool-bar icons are the application's choice: the first layout a frame loads sets it, and
+// a second frame's layout that says otherwise shows them as the first.
+TEST_F(MainWindowTest, TheFirstLoadedLayoutsLargeIconsHoldForEveryFrameLoadedAfter) {
+    CMainFrame* first = make();
+    CMainFrame* second = make();
+    ASSERT_TRUE(first != nullptr && second != nullptr);
+    const auto layoutWith = [](CMainFrame* frame, BOOL large) {
+        frame->GetCommandBars()->GetCommandBarsOptions()->bLargeIcons = large;
+        auto saved = std::make_unique<CXTPPropExchangeXMLNode>(FALSE, nullptr, L"Layout");
+        frame->ExchangeLayout(saved.get(), true, false);
+        return CString(saved->GetXML());
+    };
+    const auto load = [](CMainFrame* frame, const CString& xml) {
+        CXTPPropExchangeXMLNode loaded(TRUE, nullptr, L"Layout");
+        ASSERT_TRUE(loaded.LoadFromString(xml.GetString()));
+        frame->ExchangeLayout(&loaded, true, false);
+    };
+    const CString large = layoutWith(first, TRUE);
+    const CString small = layoutWith(second, FALSE);
+    load(first, large);
+    EXPECT_TRUE(first->GetCommandBars()->GetCommandBarsOptions()->bLargeIcons);
+    load(second, small);
+    EXPECT_TRUE(second->GetCommandBars()->GetCommandBarsOptions()->bLargeIcons)
+        << "the second frame shows what the first loaded";
+    load(first, small);
+    EXPECT_TRUE(first->GetCommandBars()->GetCommandBarsOptions()->bLargeIcons);
+}
+
 // A loaded layout brings a floating bar left off every monitor back onto one, and shows the PDM
 // commands only while the PDM works: the settings name a system and the work mix is enabled.
 TEST_F(MainWindowTest, ALoadedLayoutBringsBarsBackOnScreenAndShowsPdmCommandsOnlyWithThePdm) {

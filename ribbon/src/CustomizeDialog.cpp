@@ -5,6 +5,7 @@
 #include "ribbon/CommandDescriptions.h"
 #include "ribbon/CustomizeSheet.h"
 #include "ribbon/FrameToolsApplication.h"
+#include "ribbon/MainbarModes.h"
 #include "ribbon/RibbonBar.h"
 
 #include "DVDiagnostics/Trace.h"
@@ -98,6 +99,10 @@ void CFrameToolsEngine::ShowCustomizeDialog(int page, const CustomizeTarget& tar
     if (page == kProfilesPage)
         start = sheet.GetPageIndex(&profiles);
     CXTPToolBar* tabbedBar = m_tabbedMainToolBar != nullptr ? m_tabbedMainToolBar->GetToolBar() : nullptr;
+    // The page edits this frame's tabbed bar: a sheet opened over a second main window edits
+    // that window's modes, not the first window's.
+    MainbarModesDialog modes(m_tabbedMainToolBar, bars);
+    sheet.AddPage(&modes);
     sheet.SetStartPage(static_cast<UINT>(start));
     resources.Undo();
     sheet.DoModal();

@@ -5,6 +5,8 @@
 #include "ribbon/FrameToolsEngine.h"
 #include "ribbon/OrsaFrame.h"
 
+#include "docbrowser/Clipart.h"
+
 #include "DVPDMProxy/WorkMix.h"
 #include "DravikKernel/Settings.h"
 #include "DravikUI/GenericMainFrame.h"
@@ -12,6 +14,8 @@
 
 #include <array>
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -41,6 +45,32 @@ constexpr std::uint64_t kConfigurationSettingsVersion = 0x11000000000000;
 // Which PDM panes are shown now, whatever frame shows them.
 std::uint32_t g_shownPdmPanes = 0;
 
+// The PDM reference cliparts of a frame and their panes: the panes close with the connection and
+// come back as they were with the next one.
+std::vector<std::pair<CClipartView*, CXTPDockingPane*>> orsaCliparts(CXTPDockingPaneManager* panes) {
+    std::vector<std::pair<CClipartView*, CXTPDockingPane*>> found;
+    for (CClipartView* view : ClipartViews())
+        if (view->IsOrsaPane())
+            if (CXTPDockingPane* pane = view->GetDockingPane();
+                pane != nullptr && pane->GetDockingPaneManager() == panes)
+                found.emplace_back(view, pane);
+    return found;
+}
+
+// While the panes follow the connection no pane takes the tab in front of its group.
+class SelectionBlock {
+public:
+    explicit SelectionBlock(CXTPDockingPaneManager* panes) : panes_(panes) {
+        panes_->BlockPaneSelection(true);
+    }
+    ~SelectionBlock() { panes_->BlockPaneSelection(false); }
+    SelectionBlock(const SelectionBlock&) = delete;
+    SelectionBlock& operator=(const SelectionBlock&) = delete;
+
+private:
+    CXTPDockingPaneManager* panes_;
+};
+
 } // namespace
 
 void CFrameToolsEngine::ShowOrsaWindows(bool show) {
@@ -51,6 +81,33 @@ void CFrameToolsEngine::ShowOrsaWindows(bool show) {
     Dravik::UI::DockingPaneManager* panes = frame->GetDockingPaneManager();
     if (panes == nullptr)
         return;
+    // The reference cliparts keep their panes' states across the connection: taken before the
+    // PDM panes close around them, given back once the PDM panes are there again. One shown
+    // behind another tab opens behind it while selection is blocked; one that was in front comes
+    // to the front once nothing else is moving.
+    const auto restore = [panes](bool selected) {
+        for (const auto& [view, pane] : orsaCliparts(panes)) {
+            const int state = view->GetViewState();
+            if ((state == CClipartView::Selected || state == CClipartView::Hidden) == selected)
+                view->RestoreViewState(pane, true);
+        }
+    };
+    if (!show)
+        for (const auto& [view, pane] : orsaCliparts(panes))
+            view->StoreViewState(pane);
+    {
+        SelectionBlock block(panes);
+        followOrsaConnection(show);
+        if (show)
+            restore(false);
+    }
+    if (show)
+        restore(true);
+}
+
+void CFrameToolsEngine::followOrsaConnection(bool show) {
+    Dravik::UI::GenericMainFrame* frame = GetMainFrame();
+    Dravik::UI::DockingPaneManager* panes = frame->GetDockingPaneManager();
     FrameToolsApplication* app = FrameToolsApplication::Instance();
     std::array<COrsaFrame*, kOrsaPanes.size()> windows{};
     for (size_t k = 0; k < kOrsaPanes.size(); ++k)
@@ -64,6 +121,7 @@ void CFrameToolsEngine::ShowOrsaWindows(bool show) {
     };
 
     if (!show) {
+        DestroyWorkmixClipartContents(frame);
         if (app != nullptr)
             app->CloseWorkmixPagesOfFrame(frame);
         for (COrsaFrame* window : windows)
@@ -90,6 +148,7 @@ void CFrameToolsEngine::ShowOrsaWindows(bool show) {
                 windows[k] = nullptr;
         if (app != nullptr)
             app->RefreshAllWorkmixPages();
+        RecreateWorkmixClipartContents();
         const std::uint32_t wanted = GetOrsaPaneMask();
         const auto follow = [&](int paneId, std::uint32_t bit, bool there) {
             if (!there) {
@@ -120,6 +179,10 @@ void CFrameToolsEngine::ShowOrsaWindows(bool show) {
             materials->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
         settings.orsaWindowsShown = show ? 1 : 0;
     }
+
+    if (!show)
+        for (const auto& [view, pane] : orsaCliparts(panes))
+            view->ClosePaneKeepingView(pane);
 }
 
 std::uint32_t CFrameToolsEngine::GetShownOrsaPanes() {

@@ -24,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -187,8 +188,9 @@ TEST_F(CustomizeSheetTest, ThePagesComeInTheirOrderAndTheCommandsPageHoldsThePro
     std::unique_ptr<CDVUserCommand> one = std::make_unique<NamedCommand>(L"Bracket");
     ASSERT_EQ(app_->commands.AddUserCommand(one), 37000u);
     run(frame_, 0, {[&](CDVCustomizeSheet& sheet) {
-            EXPECT_EQ(pageCaptions(sheet), (std::vector<std::wstring>{L"Options", L"Ribbon", L"Commands",
-                                                                      L"Keyboard", L"Profiles"}));
+            EXPECT_EQ(pageCaptions(sheet),
+                      (std::vector<std::wstring>{L"Options", L"Ribbon", L"Commands", L"Keyboard", L"Profiles",
+                                                 L"Main bar modes"}));
             EXPECT_EQ(sheet.GetActiveIndex(), 0);
             CXTPCustomizeCommandsPage* commands = sheet.GetCommandsPage();
             std::vector<std::wstring> names;
@@ -338,6 +340,74 @@ TEST_F(CustomizeSheetTest, ANewImageReachesEveryControlOfTheCommand) {
     EXPECT_EQ(inPopup->GetIconId(), 42);
 }
 
+// A person right-clicks a button of the frame's bar while the sheet runs (the frame takes the
+// pointer; its document area does not): a picture of the clipboard pasted on it reaches every
+// button of the command, and a reset gives them all the command's own image back.
+TEST_F(CustomizeSheetTest, APastedImageReachesEveryButtonOfTheCommandAndAResetTakesItBack) {
+    CXTPCommandBars* bars = frame_->GetCommandBars();
+    CXTPToolBar* bar = bars->Add(L"Drawing", xtpBarBottom); // clear of the sheet
+    bar->GetControls()->Add(xtpControlButton, 1100);
+    bar->GetControls()->Add(xtpControlButton, 1001);
+    frame_->RecalcLayout();
+    pal::test::pump();
+    // A 16 x 16 red picture on the clipboard, as a device-independent bitmap.
+    const auto putPicture = [] {
+        BITMAPINFOHEADER header{};
+        header.biSize = sizeof header;
+        header.biWidth = 16;
+        header.biHeight = 16;
+        header.biPlanes = 1;
+        header.biBitCount = 32;
+        header.biCompression = BI_RGB;
+        const size_t bytes = sizeof header + 16 * 16 * 4;
+        HGLOBAL block = ::GlobalAlloc(GMEM_MOVEABLE, bytes);
+        auto* data = static_cast<BYTE*>(::GlobalLock(block));
+        std::memcpy(data, &header, sizeof header);
+        for (int i = 0; i < 16 * 16; ++i) {
+            const DWORD red = 0xFFFF0000;
+            std::memcpy(data + sizeof header + i * 4, &red, 4);
+        }
+        ::GlobalUnlock(block);
+        ASSERT_TRUE(::OpenClipboard(nullptr));
+        ::EmptyClipboard();
+        ASSERT_NE(::SetClipboardData(CF_DIB, block), nullptr);
+        ::CloseClipboard();
+    };
+    putPicture();
+    const auto rightClick = [&](int id) {
+        CXTPControl* control = bar->GetControls()->FindControl(id);
+        CPoint at = control->GetRect().CenterPoint();
+        bar->ClientToScreen(&at);
+        pal::test::click(at, pal::test::MouseButton::Right);
+        pal::test::pump();
+    };
+    const auto iconOfMenuItem = [&] {
+        return bars->GetMenuBar()
+            ->GetControls()
+            ->FindControl(xtpControlError, 1100, FALSE, TRUE)
+            ->GetIconId();
+    };
+    AfxGetApp()->m_pMainWnd = frame_;
+    int pasted = 0;
+    run(frame_, 0, {[&](CDVCustomizeSheet& sheet) {
+            EXPECT_TRUE(frame_->IsWindowEnabled());
+            EXPECT_FALSE(::IsWindowEnabled(frame_->m_hWndMDIClient));
+            ASSERT_TRUE(sheet.SetActivePage(2));
+            answer(CDVCustomizeSheet::kPasteImage);
+            rightClick(1100);
+            pasted = bar->GetControls()->FindControl(1100)->GetIconId();
+            EXPECT_NE(pasted, 1100);
+            EXPECT_EQ(iconOfMenuItem(), pasted) << "the command's button in a menu shows it too";
+            EXPECT_EQ(bar->GetControls()->FindControl(1001)->GetIconId(), 1001);
+            EXPECT_NE(bars->GetImageManager()->GetImage(static_cast<UINT>(pasted), 16), nullptr);
+            answer(CDVCustomizeSheet::kResetImage);
+            rightClick(1100);
+        }});
+    AfxGetApp()->m_pMainWnd = nullptr;
+    EXPECT_EQ(bar->GetControls()->FindControl(1100)->GetIconId(), 1100);
+    EXPECT_EQ(iconOfMenuItem(), 1100);
+}
+
 // The options page -----------------------------------------------------------------------------
 
 class OptionsPageTest : public CustomizeSheetTest {
@@ -448,8 +518,9 @@ TEST_F(OptionsPageTest, AnIconSizeReachesEveryFrameAndAFrameWithoutATabbedBarIsP
 TEST_F(CustomizeSheetTest, SnapshotsOfEveryPage) {
     std::unique_ptr<CDVUserCommand> one = std::make_unique<NamedCommand>(L"Bracket");
     ASSERT_NE(app_->commands.AddUserCommand(one), 0u);
-    const char* names[] = {"customize-options", "customize-ribbon", "customize-commands",
-                           "customize-keyboard", "customize-profiles"};
+    const char* names[] = {"customize-options",  "customize-ribbon",
+                           "customize-commands", "customize-keyboard",
+                           "customize-profiles", "customize-modes-without-a-tabbed-bar"};
     run(frame_, 0, {[&](CDVCustomizeSheet& sheet) {
             ASSERT_EQ(sheet.GetPageCount(), static_cast<int>(std::size(names)));
             for (int i = 0; i < sheet.GetPageCount(); ++i) {

@@ -96,6 +96,9 @@ public:
     void AddOriginalTab(const std::wstring& name, const UINT* ids, int count, const GUID& guid, bool visible,
                         bool extra) override;
     bool SetTabAccelerator(const GUID& guid, WORD key, BYTE modifiers) override;
+    CXTPTabManagerItem* AddUserTab(const std::wstring&, const UINT*, int) override { return nullptr; }
+    void RenameTab(const std::wstring&, const std::wstring&) override {}
+    bool CreateToolBarFromTab(CXTPTabManagerItem*) override { return false; }
 
     std::vector<std::wstring> tabs;
     // The accelerators given, in order: tab name and key.

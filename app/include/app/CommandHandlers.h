@@ -72,6 +72,8 @@ int DocumentSaveAs(CDvw32Doc* document);
 int DocumentSaveCopy(CDvw32Doc* document);
 int DocumentSaveOrsa(CDvw32Doc* document);
 int DocumentSaveOrsaAssembly(CDvw32Doc* document);
+// The document saved as its next revision into the PDM system's vault.
+int DocumentSaveAsRevision(CDvw32Doc* document);
 void UpdatePdmSave(CDvw32Doc* document, CCmdUI* cmdUI);
 int DocumentSave(CDvw32Doc* document);
 int CheckDocumentLinks(CDvw32Doc* document); // 1053

@@ -5,6 +5,8 @@
 
 #include "pal/visibility.h"
 
+#include <string>
+
 DV_EXPORTS_BEGIN
 
 class CDocument;
@@ -26,6 +28,9 @@ int SaveDocumentAs(CDvw32Doc* document);
 int SaveDocumentCopy(CDvw32Doc* document);
 int SaveDocumentToOrsa(CDvw32Doc* document);
 int SaveDocumentVersionsToOrsa(CDvw32Doc* document);
+// The same under a new path, which the document takes: one the PDM system gave (`madeHere` 0)
+// or one made here from the document's own (1), which never replaces a file already there.
+int SaveDocumentVersionsToOrsa(CDvw32Doc* document, const std::wstring& path, int madeHere);
 
 // True when the machine-wide value "DisableDocumentProtection" under
 // "SOFTWARE\<company>\<registry name>" is the 32-bit value 1.

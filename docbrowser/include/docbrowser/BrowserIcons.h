@@ -16,6 +16,8 @@ void LoadBrowserIcons(CXTPImageManager& images, bool dark = false);
 // The panel's bars: new (690), open (691) and PDM (1912) configuration, find (693), clear the
 // find (696), columns (40780) and collapse all (497).
 void LoadToolBarIcons(CXTPImageManager& images, bool dark = false);
+// The preview's bar: level up (40819), back (40812) and forward (40813).
+void LoadPreviewToolBarIcons(CXTPImageManager& images, bool dark = false);
 // The 33 pictures of the menu entries (their icon ids, the Update entries' 43207 among them) into
 // the image manager of the bars the menus open from; answers how many entries the table has.
 int LoadContextMenuIcons(CXTPImageManager& images, bool dark = false);

@@ -138,9 +138,15 @@ public:
     // A frame's layout is about to be loaded: the tool bars the add-ons made in it go, so that
     // the layout's own copies are the only ones.
     virtual void RemoveAddOnToolBars(CMainFrame& frame) {}
+    // Large tool-bar icons are one choice for every main frame: the first layout loaded sets it,
+    // and each layout loaded afterwards takes it in place of its own.
+    void ShareLargeIcons(BOOL& loaded);
     // A frame's layout was loaded: the started add-ons make their tools in it again, and their
     // bars take the visibility the layout kept.
     virtual void CreateAddOnTools(CMainFrame& frame) {}
+
+private:
+    std::optional<BOOL> m_largeIcons;
 };
 
 // What a frame's PDM controls show: the work mix's state, the kernel's PDM text, whether PDM

@@ -80,6 +80,9 @@ public:
     bool SetTabVisible(CXTPTabManagerItem* tab, bool visible);
     // The command set of a tab of this bar (its key and shortcut as the bar holds them).
     std::optional<CommandSetRecord> RecordOf(const CXTPTabManagerItem* tab) const;
+    BOOL IsUserItem(const CXTPTabManagerItem* tab) const override;
+    BOOL IsCustomizeVisible(const CXTPTabManagerItem* tab) const override;
+    void SetCustomizeVisible(CXTPTabManagerItem* tab, BOOL visible) override;
     // The tab's controls as a separate tool bar of the bar's command bars.
     bool CreateToolBarFromTab(CXTPTabManagerItem* tab);
     // The tab's controls in control order.
@@ -92,10 +95,8 @@ public:
     void SetLocked(bool locked) { m_locked = locked; }
     bool IsLargeIcons() const { return m_largeIcons; }
     void SetLargeIcons(bool large) { m_largeIcons = large; }
-    bool IsShowPrompts() const { return m_showPrompts; }
-    void SetShowPrompts(bool show) { m_showPrompts = show; }
-    bool IsStandardFont() const { return m_standardFont; }
-    void SetStandardFont(bool standard) { m_standardFont = standard; }
+    void SetShowPrompts(bool show) { ShowPrompts(show ? TRUE : FALSE); }
+    void SetStandardFont(bool standard) { UseStandardFont(standard ? TRUE : FALSE); }
     const Dravik::UniqueIdentifier& GetDefaultState() const { return m_defaultState; }
     void SetDefaultState(const Dravik::UniqueIdentifier& id) { m_defaultState = id; }
 
@@ -128,8 +129,6 @@ private:
     std::map<DWORD_PTR, SetInfo> m_sets;
     bool m_locked = false;
     bool m_largeIcons = false;
-    bool m_showPrompts = false;
-    bool m_standardFont = false;
     Dravik::UniqueIdentifier m_defaultState;
 };
 

@@ -20,6 +20,9 @@ public:
     void AddOriginalTab(const std::wstring& name, const UINT* ids, int count, const GUID& guid, bool visible,
                         bool extra) override;
     bool SetTabAccelerator(const GUID& guid, WORD key, BYTE modifiers) override;
+    CXTPTabManagerItem* AddUserTab(const std::wstring& name, const UINT* ids, int count) override;
+    void RenameTab(const std::wstring& oldCaption, const std::wstring& newCaption) override;
+    bool CreateToolBarFromTab(CXTPTabManagerItem* tab) override;
 
 private:
     explicit CDVTabbedMainToolBar(CDVTabToolBar* bar) : m_bar(bar) {}

@@ -3,11 +3,14 @@
 // given a header claiming billions of pixels tries to allocate them.
 #include "PictureCodec.h"
 
+#include "pal/ordinary_picture.h"
+
 #include <FreeImage.h>
 
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <utility>
 
 namespace dvgc {
@@ -118,9 +121,23 @@ FIBITMAP* to32Bits(FIBITMAP* dib) {
     return standard ? FreeImage_ConvertTo32Bits(standard.get()) : nullptr;
 }
 
+// An ordinary PNG file that passes every check, read without the codec library; nullopt leaves the
+// file, whatever is the matter with it, to the codec's road, which tells the fault.
+std::optional<DecodedPicture> ordinaryPng(const Bytes& bytes, int maxSide, long long maxPixels) {
+    if (!pal::ordinary::isPng(bytes.data(), bytes.size()) || !complete(FIF_PNG, bytes) ||
+        sizeFault(bigEndian(bytes, 16), bigEndian(bytes, 20), maxSide, maxPixels) != DecodeFault::None)
+        return std::nullopt;
+    auto png = pal::ordinary::readPng(bytes.data(), bytes.size(), maxSide);
+    if (!png)
+        return std::nullopt;
+    return DecodedPicture{DecodeFault::None, png->width, png->height, std::move(png->bgra)};
+}
+
 } // namespace
 
 DecodedPicture decodePicture(Bytes& bytes, int maxSide, long long maxPixels) {
+    if (auto png = ordinaryPng(bytes, maxSide, maxPixels))
+        return std::move(*png);
     DecodedPicture picture;
     Memory memory(bytes.empty() ? nullptr
                                 : FreeImage_OpenMemory(bytes.data(), static_cast<DWORD>(bytes.size())));

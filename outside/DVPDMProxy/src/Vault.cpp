@@ -7,10 +7,12 @@
 #include "DVDiagnostics/DVLog.h"
 #include "pal/path.h"
 #include "pal/text.h"
+#include "win/controls/commdlg.h"
 #include "win/module_resources.h"
 #include "windows.h"
 
 #include <algorithm>
+#include <cwctype>
 #include <fstream>
 #include <system_error>
 
@@ -150,9 +152,41 @@ DVPDMWorkingCopyProxy* CheckOut(const std::wstring& relative) {
     return new DVPDMWorkingCopyProxy(textOf(vault / piece), textOf(local));
 }
 
+DVPDMWorkingCopyProxy* ChooseFile(HWND owner, const wchar_t* title, const wchar_t* filter) {
+    if (!detail::workMixEnabled().load())
+        return nullptr;
+    const fs::path vault = VaultFolder();
+    const std::wstring start = textOf(vault);
+    std::wstring chosen(32768, L'\0');
+    OPENFILENAMEW ofn{};
+    ofn.lStructSize = sizeof ofn;
+    ofn.hwndOwner = owner;
+    ofn.lpstrFilter = filter;
+    ofn.nFilterIndex = 1;
+    ofn.lpstrFile = chosen.data();
+    ofn.nMaxFile = static_cast<DWORD>(chosen.size());
+    ofn.lpstrInitialDir = start.c_str();
+    ofn.lpstrTitle = title;
+    ofn.Flags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_EXPLORER;
+    if (!::GetOpenFileNameW(&ofn))
+        return nullptr;
+    chosen.resize(chosen.find(L'\0'));
+    // The dialog lets a person walk anywhere: only what lies in the vault is the system's.
+    std::error_code error;
+    const fs::path file = fs::weakly_canonical(pal::path::toNative(chosen), error);
+    const fs::path relative = file.lexically_relative(fs::weakly_canonical(vault, error));
+    if (error || !staysInside(relative))
+        throw DVPDMExceptionProxy("\"" + file.string() + "\" is not a file of the vault");
+    return CheckOut(pal::path::textOf(relative));
+}
+
 } // namespace dvpdm
 
 namespace dvpdm::detail {
+
+std::vector<std::wstring> ControlLines(const char* name) {
+    return controlLines(name);
+}
 
 bool Fails(const char* operation) {
     std::error_code error;
@@ -259,4 +293,45 @@ DVPDMExplorerSource* DVPDMWorkMix::GetExplorerSource(DVPDMExplorerKind kind) con
         name = names.empty() ? std::wstring() : names.front();
     }
     return new DVPDMExplorerSource(kind, std::move(name));
+}
+
+namespace {
+
+// A reference as the vault's references file may write it: braces optional, any case.
+std::wstring plainReference(std::wstring text) {
+    if (text.size() >= 2 && text.front() == L'{' && text.back() == L'}')
+        text = text.substr(1, text.size() - 2);
+    for (wchar_t& c : text)
+        c = static_cast<wchar_t>(std::towupper(c));
+    return text;
+}
+
+} // namespace
+
+DVPDMReferenceControl* DVPDMWorkMix::GetReferenceControl(const std::wstring& reference) const {
+    if (!IsEnabled())
+        return nullptr;
+    if (dvpdm::detail::Fails("reference"))
+        throw DVPDMExceptionProxy("The vault cannot make a control for the reference " +
+                                  fs::path(reference).string());
+    const std::wstring wanted = plainReference(reference);
+    for (const std::wstring& line : dvpdm::controlLines("references")) {
+        const size_t tab = line.find(L'\t');
+        if (tab != std::wstring::npos && plainReference(line.substr(0, tab)) == wanted)
+            return new DVPDMReferenceControl(reference, line.substr(tab + 1));
+    }
+    return new DVPDMReferenceControl(reference, L"");
+}
+
+std::wstring DVPDMReferenceControl::GetCaption() const {
+    // Vault paths have "/" between folders.
+    const size_t slash = path_.find_last_of(L'/');
+    return slash == std::wstring::npos ? path_ : path_.substr(slash + 1);
+}
+
+HICON DVPDMReferenceControl::GetIcon() const {
+    if (path_.empty())
+        return nullptr;
+    HICON icon = ::LoadIconW(nullptr, IDI_INFORMATION);
+    return icon != nullptr ? ::CopyIcon(icon) : nullptr;
 }

@@ -266,3 +266,77 @@ DVPDMExplorer::~DVPDMExplorer() {
     }
     DVPDMProxy::Release(select_);
 }
+
+namespace {
+
+constexpr const wchar_t* kReferenceClass = L"DVPDMReference";
+
+// What a reference control shows: the object's caption and where it lies in the vault.
+LRESULT referenceProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_ERASEBKGND)
+        return 1;
+    if (message != WM_PAINT)
+        return ::DefWindowProcW(hwnd, message, wParam, lParam);
+    PAINTSTRUCT ps;
+    HDC dc = ::BeginPaint(hwnd, &ps);
+    RECT client;
+    ::GetClientRect(hwnd, &client);
+    ::FillRect(dc, &client, ::GetSysColorBrush(COLOR_WINDOW));
+    const auto* control =
+        reinterpret_cast<const DVPDMReferenceControl*>(::GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    ::SetBkMode(dc, TRANSPARENT);
+    ::SetTextColor(dc, ::GetSysColor(COLOR_WINDOWTEXT));
+    HGDIOBJ old = ::SelectObject(dc, ::GetStockObject(DEFAULT_GUI_FONT));
+    int y = 12;
+    const auto line = [&](const std::wstring& text) {
+        ::TextOutW(dc, 12, y, text.c_str(), static_cast<int>(text.size()));
+        y += 20;
+    };
+    if (control != nullptr && !control->GetPath().empty()) {
+        line(control->GetCaption());
+        line(L"In the vault: " + control->GetPath());
+    } else {
+        line(L"The reference names no object of the vault.");
+    }
+    if (control != nullptr)
+        line(control->GetReference());
+    ::SelectObject(dc, old);
+    ::EndPaint(hwnd, &ps);
+    return 0;
+}
+
+} // namespace
+
+HWND DVPDMReferenceControl::GetWindow() {
+    if (dvpdm::detail::Fails("reference-window"))
+        throw DVPDMExceptionProxy("The reference control cannot make its window");
+    if (window_ != nullptr && ::IsWindow(window_))
+        return window_;
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = referenceProc;
+    wc.lpszClassName = kReferenceClass;
+    wc.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
+    ::RegisterClassW(&wc);
+    window_ = ::CreateWindowExW(0, kReferenceClass, L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 0, 0,
+                                parking(), nullptr, nullptr, nullptr);
+    if (window_ != nullptr)
+        ::SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    return window_;
+}
+
+void DVPDMReferenceControl::Close() {
+    if (dvpdm::detail::Fails("reference-close"))
+        throw DVPDMExceptionProxy("The reference control cannot be closed");
+    if (window_ != nullptr && ::IsWindow(window_)) {
+        ::SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
+        ::DestroyWindow(window_);
+    }
+    window_ = nullptr;
+}
+
+DVPDMReferenceControl::~DVPDMReferenceControl() {
+    if (window_ != nullptr && ::IsWindow(window_)) {
+        ::SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
+        ::DestroyWindow(window_);
+    }
+}

@@ -29,6 +29,8 @@ std::wstring& connectionName();
 std::wstring OpenVault();
 // Whether the vault's control folder tells the operation to fail (FORMAT.md).
 bool Fails(const char* operation);
+// The lines of a file of the vault's control folder, blank ones left out.
+std::vector<std::wstring> ControlLines(const char* name);
 
 // One file the PDM system knows, as a test describes it.
 struct ScriptedFile {

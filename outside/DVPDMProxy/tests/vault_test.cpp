@@ -12,6 +12,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <linux/capability.h>
 #include <sys/syscall.h>
@@ -253,6 +254,36 @@ TEST_F(Vault, AWorkingCopyIsMadeOnlyOfAFileInsideTheVault) {
     DVPDMProxy::Release(copy);
 }
 
+// The system's own choice of a file: asked only while connected, it starts in the vault, and
+// what is chosen is checked out; a file of elsewhere is refused.
+TEST_F(Vault, AFileChosenInTheSystemsDialogIsCheckedOutAndOneOutsideTheVaultIsRefused) {
+    smallVault();
+    put("Configurations/Std.tws", "the standard");
+    std::ofstream(root() / "elsewhere.tws") << "not the vault's";
+    const wchar_t* filter = L"Configurations (*.tws)\0*.tws\0\0";
+    EXPECT_EQ(dvpdm::ChooseFile(nullptr, L"Open", filter), nullptr) << "not connected";
+    EXPECT_TRUE(journal("prompt").empty()) << "nothing is asked while not connected";
+
+    ASSERT_TRUE(DVPDMWorkMix::Instance().Connect(1, L""));
+    answer(std::wstring(L"Configurations/Std.tws")); // taken from the folder the dialog shows
+    DVPDMWorkingCopyProxy* copy = dvpdm::ChooseFile(nullptr, L"Open", filter);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(pal::path::toNative(copy->GetLocalPath()),
+              vault() / ".pdm" / "work" / "Configurations" / "Std.tws");
+    EXPECT_EQ(pal::test::readFile(pal::path::toNative(copy->GetLocalPath())), "the standard");
+    DVPDMProxy::Release(copy);
+    const auto prompts = journal("prompt");
+    ASSERT_FALSE(prompts.empty());
+    EXPECT_EQ(prompts.back().get("caption"), "Open");
+
+    answer(IDCANCEL);
+    EXPECT_EQ(dvpdm::ChooseFile(nullptr, L"Open", filter), nullptr);
+    answer(pal::path::fromNative(root() / "elsewhere.tws"));
+    EXPECT_THROW(dvpdm::ChooseFile(nullptr, L"Open", filter), DVPDMExceptionProxy);
+    answer(pal::path::fromNative(vault() / ".pdm" / "name"));
+    EXPECT_THROW(dvpdm::ChooseFile(nullptr, L"Open", filter), DVPDMExceptionProxy) << "the control folder";
+}
+
 // The program starts in the person's Documents, beside the vault: a row's path is the vault's,
 // never one under the current folder.
 TEST_F(Vault, AWorkingCopyIsMadeOfTheVaultsFileWhateverTheCurrentFolder) {
@@ -346,6 +377,62 @@ TEST_F(Vault, APageGivesItsCaptionAndAWindowThatGoesWithIt) {
     EXPECT_EQ(descriptor->References(), 1);
     DVPDMProxy::Release(descriptor);
     DVPDMProxy::Release(page);
+    EXPECT_FALSE(::IsWindow(window));
+}
+
+// A reference control shows the vault file its reference names, whatever the case or braces of
+// the reference; one the vault does not know names nothing; none is given while disconnected.
+TEST_F(Vault, AReferenceControlShowsTheObjectItsReferenceNamesAndItsWindowGoesWhenItCloses) {
+    smallVault();
+    put(".pdm/references", "{0A1B2C3D-0000-4000-8000-00000000000F}\tAssembly/frame.grb\nnot a line\n");
+    EXPECT_EQ(DVPDMWorkMix::Instance().GetReferenceControl(L"{0A1B2C3D-0000-4000-8000-00000000000F}"),
+              nullptr);
+    ASSERT_TRUE(DVPDMWorkMix::Instance().Connect(1, L""));
+    const struct {
+        const wchar_t* reference;
+        const wchar_t* path;
+        const wchar_t* caption;
+    } cases[] = {
+        {L"{0A1B2C3D-0000-4000-8000-00000000000F}", L"Assembly/frame.grb", L"frame.grb"},
+        {L"0a1b2c3d-0000-4000-8000-00000000000f", L"Assembly/frame.grb", L"frame.grb"},
+        {L"{0A1B2C3D-0000-4000-8000-000000000010}", L"", L""},
+        {L"not a line", L"", L""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(pal::path::fromNative(fs::path(c.reference)));
+        DVPDMReferenceControl* control = DVPDMWorkMix::Instance().GetReferenceControl(c.reference);
+        ASSERT_NE(control, nullptr);
+        EXPECT_EQ(control->GetPath(), c.path);
+        EXPECT_EQ(control->GetCaption(), c.caption);
+        HICON icon = control->GetIcon();
+        EXPECT_EQ(icon != nullptr, *c.path != L'\0');
+        if (icon != nullptr)
+            ::DestroyIcon(icon);
+        const HWND window = control->GetWindow();
+        ASSERT_TRUE(::IsWindow(window));
+        EXPECT_EQ(control->GetWindow(), window) << "one window a control";
+        control->Close();
+        EXPECT_FALSE(::IsWindow(window));
+        DVPDMProxy::Release(control);
+    }
+
+    // Each step the vault is told to fail throws, and a control that goes takes its window along.
+    DVPDMReferenceControl* control = DVPDMWorkMix::Instance().GetReferenceControl(L"x");
+    const struct {
+        const char* operation;
+        std::function<void()> call;
+    } failures[] = {
+        {"reference", [] { DVPDMProxy::Release(DVPDMWorkMix::Instance().GetReferenceControl(L"x")); }},
+        {"reference-window", [&] { control->GetWindow(); }},
+        {"reference-close", [&] { control->Close(); }},
+    };
+    for (const auto& f : failures) {
+        failing(std::string(f.operation) + "\n");
+        EXPECT_THROW(f.call(), DVPDMExceptionProxy) << f.operation;
+        fs::remove(vault() / ".pdm" / "fail");
+    }
+    const HWND window = control->GetWindow();
+    DVPDMProxy::Release(control);
     EXPECT_FALSE(::IsWindow(window));
 }
 

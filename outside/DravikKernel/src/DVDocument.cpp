@@ -805,3 +805,14 @@ void DVDocument::checkGeometry() {
 }
 
 } // namespace Dravik
+
+bool FORMULA_SetValue(Dravik::DVDocument* content, int index, const std::wstring& value, bool) {
+    using Dravik::VarType;
+    if (content == nullptr || index < 0 || static_cast<std::size_t>(index) >= content->GetVariables().size())
+        return false;
+    const Dravik::Variable& variable = content->GetVariables()[static_cast<std::size_t>(index)];
+    const std::wstring name = variable.name;
+    return (variable.type == VarType::Text
+                ? content->create_text_var(name, index, Dravik::QuoteText(value), 0, 0)
+                : content->create_real_var(name, index, value, 0)) == index;
+}

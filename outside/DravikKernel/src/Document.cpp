@@ -1,5 +1,7 @@
 #include "DravikKernel/Document.h"
 
+#include "DVPDMProxy/Revisions.h"
+#include "DVPDMProxy/WorkMix.h"
 #include "DravikKernel/ApplicationEvents.h"
 #include "DravikKernel/DVFileDialog.h"
 #include "DravikKernel/DocumentFile.h"
@@ -54,7 +56,33 @@ DravikDocument2::DravikDocument2() {
         GetErrorCont().ReplaceMessages(source, std::move(messages));
     });
 }
-DravikDocument2::~DravikDocument2() = default;
+DravikDocument2::~DravikDocument2() {
+    DVPDMProxy::Release(nomenclature_);
+}
+
+DVPDMNomenclatureObjectProxy* DravikDocument2::GetNomenclatureObject() {
+    if (!nomenclatureSet_) {
+        // A file of the vault has its object there; a document that moved, or a vault connected
+        // or left since, is asked again.
+        const std::wstring path = GetFilePathForPdm();
+        const bool connected = DVPDMWorkMix::Instance().IsEnabled();
+        if (path != nomenclatureAskedFor_ || connected != nomenclatureConnected_) {
+            DVPDMProxy::Release(nomenclature_);
+            nomenclature_ = connected ? dvpdm::FindNomenclatureObject(path) : nullptr;
+            nomenclatureAskedFor_ = path;
+            nomenclatureConnected_ = connected;
+        }
+    }
+    DVPDMProxy::AddRef(nomenclature_);
+    return nomenclature_;
+}
+
+void DravikDocument2::SetNomenclatureObject(DVPDMNomenclatureObjectProxy* object) {
+    DVPDMProxy::AddRef(object);
+    DVPDMProxy::Release(nomenclature_);
+    nomenclature_ = object;
+    nomenclatureSet_ = true;
+}
 
 ContainerErrors& DravikDocument2::GetErrorCont() {
     if (!errors_)
@@ -240,6 +268,23 @@ CDvw32Doc::CDvw32Doc() : lastAutoSave_(static_cast<std::int64_t>(std::time(nullp
 void CDvw32Doc::SetModifiedFlag(BOOL bModified) {
     Cont2D()->SetModified(bModified != FALSE);
     OnStateChanged();
+}
+
+std::wstring CDvw32Doc::GetFilePathForPdm() const {
+    return std::wstring(GetPathName().GetString());
+}
+
+bool CDvw32Doc::Regenerate3D() {
+    if (dontRegenerate_)
+        return true;
+    if (!Is2D() && CDVCom_Is3D::Instance() == nullptr) {
+        DVLog_Write(DVLogOptionalFailure, "%s cannot be regenerated without the 3D module",
+                    pal::text::toUtf8(std::wstring(GetTitle().GetString())).c_str());
+        return false;
+    }
+    ++regenerations_;
+    UpdateAllViews(nullptr);
+    return true;
 }
 
 // The application shows the document's modified and read-only marks (and what follows from them):

@@ -5,7 +5,7 @@
 
 #include "ConfigurationDialog.h"
 
-#include "DVDiagnostics/NotBuiltYet.h"
+#include "DVPDMProxy/Vault.h"
 #include "DravikKernel/Document.h"
 #include "DravikKernel/KernelServices.h"
 #include "pal/path.h"
@@ -137,13 +137,14 @@ IConfigurationsGroup& GlobalCfgGroup() {
 }
 
 IConfiguration* OpenConfigurationFile(IConfigurationsGroup& group, const std::wstring& path,
-                                      std::wstring* error) {
+                                      std::wstring* error, bool fromPdm) {
     if (IConfiguration* open = FindConfigurationByPath(group, path.c_str())) {
         open->SetActive(true);
         return open;
     }
     auto made = CreateConfiguration(L"", false);
     made->SetPath(path);
+    made->SetFromPdm(fromPdm);
     if (!made->Load()) {
         if (error)
             *error = made->LastError();
@@ -195,9 +196,27 @@ IConfiguration* CreateNewConfiguration(IConfigurationsGroup& group) {
     return added;
 }
 
-IConfiguration* OpenConfigurationFromORSA(IConfigurationsGroup&, HWND) {
-    DV_NOT_BUILT_YET("OpenConfigurationFromORSA: configurations kept in the PDM system");
-    return nullptr;
+IConfiguration* OpenConfigurationFromORSA(IConfigurationsGroup& group, HWND parent) {
+    if (!DVPDMWorkMix::Instance().IsEnabled())
+        return nullptr;
+    std::wstring path;
+    try {
+        DVPDMWorkingCopyProxy* copy =
+            dvpdm::ChooseFile(parent, L"Open a library configuration of the PDM system",
+                              L"Library configurations (*.tws)\0*.tws\0\0");
+        if (copy == nullptr)
+            return nullptr;
+        path = copy->GetLocalPath();
+        DVPDMProxy::Release(copy);
+    } catch (const DVPDMExceptionProxy& refused) {
+        refused.ReportError();
+        return nullptr;
+    }
+    std::wstring error;
+    IConfiguration* opened = OpenConfigurationFile(group, path, &error, true);
+    if (opened == nullptr && !error.empty())
+        tell(error);
+    return opened;
 }
 
 std::unique_ptr<IConfiguration> CreateConfiguration(const wchar_t* name, bool) {

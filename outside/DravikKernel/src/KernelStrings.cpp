@@ -178,6 +178,7 @@ constexpr KernelString kStrings[] = {
     {41699, L"New command"},
     {41700, L"Command files (*.dvcmd)|*.dvcmd|"},
     {41751, L"Remove the tool bar?"},
+    {41752, L"Start the new mode with the standard commands (new, open, save, print...)?"},
     {41817, L"Program"},
     {41928, L"Folder"},
     {41931, L"Material"},

@@ -175,6 +175,28 @@ TEST_F(FormsTest, OnlyThePersonsChangesRaiseEvents) {
     EXPECT_EQ(text->GetText(), L"by the programx");
 }
 
+// A read-only box, made so or turned so once shown, keeps its text against typing; the program
+// still sets it.
+TEST_F(FormsTest, AReadOnlyBoxKeepsItsTextAgainstTyping) {
+    for (const bool beforeItShows : {true, false}) {
+        SCOPED_TRACE(beforeItShows ? "made read-only" : "turned read-only");
+        dvpf::WpfDockFormView view(L"Form");
+        build(view);
+        text->SetText(L"A.1");
+        if (beforeItShows)
+            text->SetReadOnly(true);
+        ASSERT_NE(view.Create(owner.m_hWnd, RECT{0, 0, 300, 200}), nullptr);
+        if (!beforeItShows)
+            text->SetReadOnly(true);
+        EXPECT_TRUE(text->IsReadOnly());
+        ::SendMessageW(text->GetHwnd(), EM_SETSEL, 3, 3);
+        ::SendMessageW(text->GetHwnd(), WM_CHAR, L'x', 0);
+        EXPECT_EQ(text->GetText(), L"A.1");
+        text->SetText(L"B.1");
+        EXPECT_EQ(text->GetText(), L"B.1");
+    }
+}
+
 TEST_F(FormsTest, TheDialogEndsWithTheKindOfItsButton) {
     struct Case {
         const char* name;

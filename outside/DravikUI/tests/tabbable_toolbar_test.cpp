@@ -71,6 +71,39 @@ protected:
     }
 };
 
+// The library's bar has no tabs of a person's own; what shows is what the tab shows, changed at
+// once; prompts put every button's caption below its icon and take it away again.
+TEST_F(TabbableToolBarTest, ModesShowAndHideAtOnceAndPromptsRestyleEveryButton) {
+    TabbableToolBar* bar = addBar();
+    CXTPTabManagerItem* modify = bar->FindTab(kModify);
+    CXTPTabManagerItem* view = bar->FindTab(kView);
+    for (CXTPTabManagerItem* tab : {bar->FindTab(kDraw), modify, view})
+        EXPECT_FALSE(bar->IsUserItem(tab));
+    EXPECT_FALSE(bar->IsCustomizeVisible(view));
+    struct Step {
+        CXTPTabManagerItem* tab;
+        BOOL visible;
+    };
+    for (const Step& step : {Step{view, TRUE}, Step{modify, FALSE}, Step{modify, TRUE}}) {
+        bar->SetCustomizeVisible(step.tab, step.visible);
+        EXPECT_EQ(bar->IsCustomizeVisible(step.tab), step.visible);
+        EXPECT_EQ(step.tab->IsVisible(), step.visible);
+    }
+    bar->SetCustomizeVisible(nullptr, FALSE); // no tab: nothing
+    EXPECT_FALSE(bar->IsCustomizeVisible(nullptr));
+
+    for (const BOOL on : {TRUE, FALSE}) {
+        bar->ShowPrompts(on);
+        EXPECT_EQ(bar->IsShowPrompts(), on != FALSE);
+        for (const int id : {500, 600, 601, 700})
+            EXPECT_EQ(bar->GetControls()->FindControl(id)->GetStyle(),
+                      on ? xtpButtonIconAndCaptionBelow : xtpButtonAutomatic)
+                << id;
+        bar->UseStandardFont(on);
+        EXPECT_EQ(bar->IsStandardFont(), on != FALSE);
+    }
+}
+
 TEST_F(TabbableToolBarTest, TabsCarryTheirKeysAndTheSetUpsTabIsCurrent) {
     TabbableToolBar::SetDefaultSystemToolbar(2, kModify);
     EXPECT_EQ(TabbableToolBar::GetDefaultSystemToolbar(2), kModify);

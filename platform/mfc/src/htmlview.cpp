@@ -109,6 +109,7 @@ HRESULT errorOf(pal::html::Load load) {
         return INET_E_OBJECT_NOT_FOUND;
     case pal::html::Load::TooLarge:
     case pal::html::Load::TooComplex:
+    case pal::html::Load::NoEngine:
         return INET_E_DOWNLOAD_FAILURE;
     case pal::html::Load::Ok:
         break;

@@ -8,6 +8,7 @@
 
 #include "DravikKernel/ProfileManager.h"
 #include "afxwin.h"
+#include "docbrowser/LibraryToolBarHost.h"
 
 #include <cstdint>
 #include <memory>
@@ -30,10 +31,8 @@ class CXTPDockingPane;
 class CXTPRibbonGroup;
 class CXTPRibbonTab;
 class CXTPToolBar;
+class CXTPTabManagerItem;
 struct CRuntimeClass;
-namespace DocumentsMenu {
-class ILibrary;
-}
 struct GUID;
 
 // The frame's tabbed main tool bar as the engine fills it with the default tabs.
@@ -47,6 +46,12 @@ public:
     // Gives the tab of `guid` a key (virtual-key code with ACCEL modifier flags); false while the
     // bar has no such tab.
     virtual bool SetTabAccelerator(const GUID& guid, WORD key, BYTE modifiers) = 0;
+    // A person's own tab appended with its commands (0 a separator); null when it cannot be made.
+    virtual CXTPTabManagerItem* AddUserTab(const std::wstring& name, const UINT* ids, int count) = 0;
+    // The tab of the old caption and its controls take the new one.
+    virtual void RenameTab(const std::wstring& oldCaption, const std::wstring& newCaption) = 0;
+    // The tab's commands as a separate tool bar of the frame.
+    virtual bool CreateToolBarFromTab(CXTPTabManagerItem* tab) = 0;
 };
 
 namespace Dravik::UI {
@@ -54,7 +59,7 @@ class AutoMenuToolBar;
 class GenericMainFrame;
 } // namespace Dravik::UI
 
-class CFrameToolsEngine : public DravikProfileItem {
+class CFrameToolsEngine : public DravikProfileItem, public DocumentsMenu::LibraryToolBarHost {
 public:
     // Pane ids of the panes the engine makes.
     static constexpr int kDrawMenuPane = 1004;
@@ -160,7 +165,7 @@ public:
 
     // A dockable tool bar of the library's drawings ("*.grb"), one fragment user command each,
     // titled with the library's name. False without a library.
-    bool CreateLibraryToolBar(const DocumentsMenu::ILibrary* library);
+    bool CreateLibraryToolBar(const DocumentsMenu::ILibrary* library) override;
     // A tool bar titled `name` of one fragment user command per path (made when the collection
     // has none for the path). Refused with a message when every library bar id is in use or a bar
     // has the title; the commands made for a refused bar go again. True when the bar was made.
@@ -223,6 +228,8 @@ protected:
     virtual void RegisterSystemPanelControls(CXTPToolBar& bar);
 
 private:
+    // The panes, pages and cliparts of ShowOrsaWindows, with pane selection blocked.
+    void followOrsaConnection(bool show);
     bool CreateDefaultToolBars();
     void ApplyOptionsToDocumentViews(const CXTPCommandBarsOptions& options);
     bool CreateSystemPanelToolBar();

@@ -154,6 +154,33 @@ private:
     std::wstring name_;
 };
 
+// The system's control for one object of the vault, named by its reference (an identifier in
+// its text form): it shows the object in a window of its own and says the object's caption and
+// icon. A reference the vault does not know shows that it names nothing.
+class DVPDMReferenceControl : public DVPDMRefObject {
+public:
+    DVPDMReferenceControl(std::wstring reference, std::wstring path)
+        : reference_(std::move(reference)), path_(std::move(path)) {}
+    const std::wstring& GetReference() const { return reference_; }
+    // The object's path in the vault; empty when the reference names none.
+    const std::wstring& GetPath() const { return path_; }
+    // The control's window, made on the first request under a parent of the system's own until
+    // the holder gives it one; throws DVPDMExceptionProxy.
+    HWND GetWindow();
+    // The control closes: its window goes. Throws DVPDMExceptionProxy.
+    void Close();
+    // The object's caption (its file name), empty when there is no object; and its icon (null
+    // when none), which the caller destroys.
+    std::wstring GetCaption() const;
+    HICON GetIcon() const;
+
+private:
+    ~DVPDMReferenceControl() override;
+    std::wstring reference_;
+    std::wstring path_;
+    HWND window_ = nullptr;
+};
+
 namespace dvpdm {
 
 // The vault the work mix connects to: "PDM Vault" in the person's Documents folder.
@@ -164,6 +191,12 @@ std::vector<std::wstring> ListVault(const std::filesystem::path& vault);
 // A working copy of a vault file (its path relative to the vault); throws DVPDMExceptionProxy
 // when the file is not the vault's or cannot be copied.
 DVPDMWorkingCopyProxy* CheckOut(const std::wstring& relative);
+// The system's own choice of a vault file, shown over `owner`: a file dialog that starts in the
+// vault and offers the files `filter` names ("description\0pattern\0\0"). The chosen file is
+// checked out and its working copy answered (the caller releases it). Null when the person
+// cancels or the work mix is not enabled; throws DVPDMExceptionProxy for a file outside the vault
+// or one that cannot be checked out.
+DVPDMWorkingCopyProxy* ChooseFile(HWND owner, const wchar_t* title, const wchar_t* filter);
 
 } // namespace dvpdm
 

@@ -38,6 +38,7 @@ class DVPDMNomenclatureObject;
 class DVPDMRefObject;
 class DVPDMPageProvider;
 class DVPDMExplorerSource;
+class DVPDMReferenceControl;
 enum class DVPDMExplorerKind : unsigned;
 
 // The PDM system's side of its integration with the program, as the shell asks it.
@@ -78,6 +79,9 @@ public:
     DVPDMPageProvider* GetPageProvider() const;
     // While connected, a new reference to the source of the explorers of a kind; null otherwise.
     DVPDMExplorerSource* GetExplorerSource(DVPDMExplorerKind kind) const;
+    // While connected, a new control for the object of a reference (an identifier's text form);
+    // null otherwise. Throws DVPDMExceptionProxy when the system cannot make one.
+    DVPDMReferenceControl* GetReferenceControl(const std::wstring& reference) const;
     // The name the connection reports for itself; empty while there is none.
     std::wstring OrsaInfo() const;
     // The version the connected system reports (from 0x11000000000000 on, a system with

@@ -287,6 +287,14 @@ std::optional<double> EvaluateRealExpression(const std::wstring& expression, con
 
 } // namespace Dravik
 
+// Gives the variable at `index` of the content a value as a person types it: a text variable
+// takes it as its text, a real one as its expression. The values that depend on it are computed
+// again either way (`recalculate` is the callers' flag). An undoable change; false, and nothing
+// changed, for no content, an index out of range or an expression the variable cannot take.
+bool FORMULA_SetValue(Dravik::DVDocument* content, int index, const std::wstring& value, bool recalculate);
+
+namespace Dravik {} // namespace Dravik
+
 using Dravik::DVDocument;
 
 DV_EXPORTS_END

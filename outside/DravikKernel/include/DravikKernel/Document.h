@@ -21,6 +21,7 @@ DV_EXPORTS_BEGIN
 
 struct DocumentParameters;
 class ModelDefaultParameterProvider;
+class DVPDMNomenclatureObjectProxy;
 
 namespace Dravik {
 
@@ -43,6 +44,8 @@ inline constexpr std::uint64_t kDocFlagGeneratedIcon = std::uint64_t(1) << 56;
 inline constexpr std::uint64_t kDocFlagOpenedByAutomation = std::uint64_t(1) << 57;
 // The last save could not store the geometry whole; the shell tells the person once.
 inline constexpr std::uint64_t kDocFlagGeometrySaveFailed = std::uint64_t(1) << 58;
+// The document is being saved as its next revision; whoever sets it clears it at the end.
+inline constexpr std::uint64_t kDocFlagRevisionInProgress = 0x20000000000;
 
 class ModelVars;
 struct DocumentPdmLink;
@@ -170,6 +173,18 @@ public:
     DocumentPdmLink& GetPdmLink();
     const DocumentPdmLink* FindPdmLink() const { return pdm_.get(); }
 
+    // The document's object in the PDM system's nomenclature, as a new reference the caller
+    // releases; null without one. Until one is set, the vault's object of the document's file
+    // (asked again only when the file changes).
+    DVPDMNomenclatureObjectProxy* GetNomenclatureObject();
+    // Makes the object the document's (it takes a reference of its own; null: none).
+    void SetNomenclatureObject(DVPDMNomenclatureObjectProxy* object);
+
+    // The id of the link through which another document embeds this one; empty when it is no
+    // embedded link.
+    const std::wstring& GetEmbeddedLinkId() const { return embeddedLinkId_; }
+    void SetEmbeddedLinkId(std::wstring id) { embeddedLinkId_ = std::move(id); }
+
     // The messages of the kernel's checks of the content: the container is made when a check
     // first finds something (or on GetErrorCont) and lives as long as the document.
     bool HaveErrorCont() const { return errors_ != nullptr; }
@@ -178,6 +193,8 @@ public:
 protected:
     // The document's modified or read-only state may have changed.
     virtual void OnStateChanged() {}
+    // The file the document was read from or saved to; empty for none.
+    virtual std::wstring GetFilePathForPdm() const { return {}; }
 
 private:
     UniqueIdentifier guid_ = GenerateUniqueIdentifier();
@@ -197,6 +214,11 @@ private:
     std::list<std::wstring> nameHistory_;
     std::vector<std::pair<std::wstring, std::string>> pictures_;
     CDVDocumentImageManager imageManager_;
+    DVPDMNomenclatureObjectProxy* nomenclature_ = nullptr;
+    bool nomenclatureSet_ = false;
+    std::wstring nomenclatureAskedFor_;
+    bool nomenclatureConnected_ = false;
+    std::wstring embeddedLinkId_;
     // Last: the diagnostics hear of its end while the rest of the document is still whole.
     std::unique_ptr<ContainerErrors> errors_;
 };
@@ -334,6 +356,15 @@ public:
     // Closes a document made only to reach a file (no views, nothing saved): its content goes.
     void OnClosePartialDocument();
 
+    // Regeneration held off (true) while the model's objects change under it, and allowed again.
+    void SetDontRegenerate(bool dont) { dontRegenerate_ = dont; }
+    bool IsDontRegenerate() const { return dontRegenerate_; }
+    // Brings the document's model up to date with its variables; nothing while regeneration is
+    // held off. A 3D document needs the 3D module for it: false without one attached.
+    bool Regenerate3D();
+    // How often the document was regenerated.
+    int GetRegenerationCount() const { return regenerations_; }
+
     // The first frame showing the document and the view active in it (the first view when the
     // frame has none of the document's active); null when the document has no view.
     CFrameWnd* FindFrame() const;
@@ -370,6 +401,7 @@ public:
 protected:
     DECLARE_MESSAGE_MAP()
     void OnStateChanged() override;
+    std::wstring GetFilePathForPdm() const override;
 
 private:
     std::wstring saveError_;
@@ -384,6 +416,8 @@ private:
     bool paintBlocked_ = false;
     bool repaintNeeded_ = false;
     int regenDepth_ = 0;
+    bool dontRegenerate_ = false;
+    int regenerations_ = 0;
     friend class DVDocRegenContext;
     std::unique_ptr<Dravik::ModelVars> vars_;
     std::vector<std::shared_ptr<CDVObject>> objects3D_;

@@ -280,6 +280,10 @@ public:
     ~IConfiguration() override;
 
     IConfiguration* AsConfiguration() override { return this; }
+    // Whether it was opened out of the PDM system: the browser gives it the PDM system's rows.
+    bool IsFromPdm() const override { return fromPdm_; }
+    // Set before the configuration joins its group, whose clients choose its rows then.
+    void SetFromPdm(bool fromPdm) { fromPdm_ = fromPdm; }
     // A configuration client hears the group's notifications and the configuration's own.
     using ILibrariesGroup::AddClient;
     using ILibrariesGroup::RemoveClient;
@@ -329,6 +333,7 @@ private:
     std::wstring path_;
     bool active_ = false;
     bool modified_ = true; // nothing of a new configuration is kept yet
+    bool fromPdm_ = false;
     std::vector<std::pair<std::wstring, std::wstring>> alternatives_; // alternative, name
     std::wstring lastError_;
     IConfigurationsGroup* owner_ = nullptr;
@@ -380,11 +385,15 @@ IConfigurationsGroup& GlobalCfgGroup();
 // active. Null when cancelled or when it cannot be done (the user is told why).
 IConfiguration* OpenConfiguration(IConfigurationsGroup& group);
 IConfiguration* CreateNewConfiguration(IConfigurationsGroup& group);
+// From the PDM system: the system's own choice of a configuration file of its vault, checked out
+// and opened from its working copy as a configuration of the PDM system. Null while the PDM work
+// mix is not enabled (nothing is asked) or when cancelled; a refusal of the system is reported
+// by the system.
 IConfiguration* OpenConfigurationFromORSA(IConfigurationsGroup& group, HWND parent);
 // Without asking: the open configuration of the file, or the file read and added. Either is
 // made active. Null when the file cannot be read (`error` tells why, naming the file).
 IConfiguration* OpenConfigurationFile(IConfigurationsGroup& group, const std::wstring& path,
-                                      std::wstring* error);
+                                      std::wstring* error, bool fromPdm = false);
 
 // A new configuration bearing the name, not yet in a group; `flag` is reserved (callers pass
 // false and then set the path).

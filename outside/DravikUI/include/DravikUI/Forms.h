@@ -96,6 +96,9 @@ public:
     void SetText(const std::wstring& text);
     // Explode mode 0 keeps the text on one line; other modes are not used.
     void SetExplodeMode(int mode) { explodeMode_ = mode; }
+    // A read-only box shows its text, which the person may select and copy but not change.
+    void SetReadOnly(bool readOnly);
+    bool IsReadOnly() const { return readOnly_; }
     int GetPreferredHeight() const override;
 
     // The person changed the text.
@@ -108,6 +111,7 @@ protected:
 private:
     std::wstring text_;
     int explodeMode_ = 0;
+    bool readOnly_ = false;
 };
 
 // A picture a control shows: one icon for each size it was made at. Copies share the icons,

@@ -40,6 +40,19 @@ public:
     // UpdateAccelerators).
     CString GetMenuString(const CXTPTabManagerItem* tab) const;
 
+    // Whether a person made the tab (only such tabs may be deleted), and whether it shows as the
+    // person chose. The bar that keeps tab sets of its own answers from them.
+    virtual BOOL IsUserItem(const CXTPTabManagerItem* tab) const;
+    virtual BOOL IsCustomizeVisible(const CXTPTabManagerItem* tab) const;
+    virtual void SetCustomizeVisible(CXTPTabManagerItem* tab, BOOL visible);
+
+    // Prompts: every button of the bar shows its caption below its icon.
+    void ShowPrompts(BOOL show);
+    bool IsShowPrompts() const { return m_showPrompts; }
+    // The bar's text in the standard font of the system rather than the command bars' own.
+    void UseStandardFont(BOOL standard);
+    bool IsStandardFont() const { return m_standardFont; }
+
     // Makes the accelerator table of the tabs' shortcuts and their names again.
     void UpdateAccelerators();
     HACCEL GetAccelerators() const { return m_accelerators; }
@@ -55,6 +68,10 @@ public:
 
     void DoPropExchange(CXTPPropExchange* pPX) override;
     void Copy(CXTPCommandBar* pCommandBar, BOOL bRecursive = FALSE) override;
+
+protected:
+    bool m_showPrompts = false;
+    bool m_standardFont = false;
 
 private:
     struct TabKey {

@@ -103,6 +103,34 @@ CString TabbableToolBar::GetMenuString(const CXTPTabManagerItem* tab) const {
     return text;
 }
 
+BOOL TabbableToolBar::IsUserItem(const CXTPTabManagerItem*) const {
+    return FALSE;
+}
+
+BOOL TabbableToolBar::IsCustomizeVisible(const CXTPTabManagerItem* tab) const {
+    return tab != nullptr && tab->IsVisible();
+}
+
+void TabbableToolBar::SetCustomizeVisible(CXTPTabManagerItem* tab, BOOL visible) {
+    if (tab == nullptr || tab->GetTabManager() != GetTabManager())
+        return;
+    tab->SetVisible(visible);
+    UpdateTabs();
+}
+
+void TabbableToolBar::ShowPrompts(BOOL show) {
+    m_showPrompts = show != FALSE;
+    for (CXTPControl* control : *GetControls())
+        if (control->GetType() != xtpControlLabel)
+            control->SetStyle(m_showPrompts ? xtpButtonIconAndCaptionBelow : xtpButtonAutomatic);
+    DelayLayout();
+}
+
+void TabbableToolBar::UseStandardFont(BOOL standard) {
+    m_standardFont = standard != FALSE;
+    DelayLayout();
+}
+
 void TabbableToolBar::UpdateAccelerators() {
     if (m_accelerators != nullptr)
         ::DestroyAcceleratorTable(m_accelerators);

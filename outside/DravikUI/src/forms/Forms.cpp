@@ -125,14 +125,21 @@ void CompoundStringControl::SetText(const std::wstring& text) {
     }
 }
 
+void CompoundStringControl::SetReadOnly(bool readOnly) {
+    readOnly_ = readOnly;
+    if (GetHwnd() != nullptr)
+        ::SendMessageW(GetHwnd(), EM_SETREADONLY, readOnly ? TRUE : FALSE, 0);
+}
+
 int CompoundStringControl::GetPreferredHeight() const {
     return lineHeight() + 8;
 }
 
 HWND CompoundStringControl::CreateWindowIn(HWND parent, int controlId) {
     const HWND edit = ::CreateWindowExW(
-        WS_EX_CLIENTEDGE, L"Edit", text_.c_str(), WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL, 0, 0,
-        10, 10, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(controlId)), nullptr, nullptr);
+        WS_EX_CLIENTEDGE, L"Edit", text_.c_str(),
+        WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL | (readOnly_ ? ES_READONLY : 0), 0, 0, 10, 10,
+        parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(controlId)), nullptr, nullptr);
     if (edit != nullptr) {
         ::SendMessageW(edit, WM_SETFONT, reinterpret_cast<WPARAM>(dialogFont()), FALSE);
     }

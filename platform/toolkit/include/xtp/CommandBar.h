@@ -10,6 +10,7 @@
 DV_EXPORTS_BEGIN
 
 class CXTPCommandBars;
+class CXTPPopupBar;
 class CXTPPropExchange;
 class CXTPToolTipContext;
 
@@ -153,6 +154,19 @@ public:
     // Whether a control starting a group draws a line before it.
     BOOL IsSeparatorShown(int nIndex) const;
 
+    // --- the expand button ---
+    // A docked bar given less room than its controls ask for hides those past its end
+    // (xtpHideWrap); its expand button, at the end of the bar, lists them in a popup. Without
+    // the button they are simply not shown.
+    void ShowExpandButton(BOOL bShow);
+    BOOL IsExpandButtonShown() const { return m_bShowExpandButton; }
+    // Where the button is (empty while every control fits, or while the button is off).
+    CRect GetExpandButtonRect() const { return m_rcExpandButton; }
+    // Opens the popup of what had no room; false when nothing is hidden or there is no button.
+    BOOL OpenExpandPopup(BOOL bKeyboard = FALSE);
+    // That popup (null before it first opened).
+    CXTPPopupBar* GetExpandPopup() const;
+
     // --- command update ---
     // Asks the site's command routing about every control (the idle update).
     virtual void OnUpdateCmdUI();
@@ -192,6 +206,9 @@ protected:
     CSize m_szIcons{0, 0};
     void applyPendingLayout();
     void updateToolTip(CPoint point);
+    // Hides the controls that run past the room the bar was given and places the expand button.
+    void hideWhatDoesNotFit(BOOL bHorizontal, int nThickness);
+    void setExpandHot(BOOL bHot);
 
     CXTPControls* m_pControls;
     CXTPCommandBars* m_pCommandBars = nullptr;
@@ -214,6 +231,14 @@ protected:
     // right-aligned controls end there.
     int m_nStretchedLength = 0;
     BOOL m_bRedrawSuppressed = FALSE;
+    // The room a docked bar has along its row for its controls and margins (0: what they ask).
+    int m_nFitLength = 0;
+    BOOL m_bShowExpandButton = TRUE;
+    BOOL m_bHidForRoom = FALSE; // some control carries xtpHideWrap from this bar's layout
+    CRect m_rcExpandButton{0, 0, 0, 0};
+    BOOL m_bExpandHot = FALSE;
+    // The button's control, outside the bar's controls: it owns the popup of what is hidden.
+    CXTPControlPopup* m_pExpandButton = nullptr;
     int m_nPressed = -1;
     int m_nToolTip = -1;
     LONG m_dwRef = 1;

@@ -74,6 +74,11 @@ public:
     void HideAutoHideWindow();
     CXTPDockingPaneAutoHidePanel* GetAutoHidePanel(XTPDockingPaneDirection side) const;
 
+    // While selection is blocked (nested), a pane shown in a group whose selected pane is open
+    // opens behind it: the tab in front stays, and nothing slides out or takes the focus.
+    void BlockPaneSelection(bool block);
+    bool IsPaneSelectionBlocked() const { return m_selectionBlocks > 0; }
+
     // While locked, the bars between panes do not move.
     void LockPanes(BOOL bLock) { m_bLocked = bLock != FALSE; }
     BOOL IsPanesLocked() const { return m_bLocked; }
@@ -164,6 +169,7 @@ protected:
     std::array<CXTPDockingPaneAutoHidePanel*, 4> m_panels{};
     CXTPDockingPane* m_pSlid = nullptr;
     bool m_bLocked = false;
+    int m_selectionBlocks = 0;
     bool m_bInLayout = false;
     CRect m_rcClient;                                    // what the frame's own client got at the last layout
     mutable CXTPImageManager* m_pImageManager = nullptr; // one reference held

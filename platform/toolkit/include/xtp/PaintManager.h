@@ -103,6 +103,9 @@ public:
     void DrawGripper(CDC* pDC, CXTPCommandBar* pBar, CRect rcGripper);
     void DrawSeparator(CDC* pDC, CXTPCommandBar* pBar, CXTPControl* pControl, BOOL bHorz);
     void DrawControl(CDC* pDC, CXTPControl* pControl);
+    // The expand button at the end of a bar that hides what has no room (hot: under the pointer;
+    // open: its popup shows).
+    void DrawExpandButton(CDC* pDC, CXTPCommandBar* pBar, CRect rc, BOOL bHot, BOOL bOpen);
     // The size a control asks for in a bar (horizontal or not).
     CSize GetControlSize(CDC* pDC, CXTPControl* pControl, BOOL bHorz);
     // A small filled triangle pointing down (popups) or right (submenus) inside `rc`.

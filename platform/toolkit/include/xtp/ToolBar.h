@@ -52,7 +52,11 @@ public:
     void OnLButtonUp(UINT nFlags, CPoint point) override;
     // Where a bar let go at a screen point goes: an edge of the site's client area, or floating.
     XTPBarPosition GetDropPosition(CPoint ptScreen) const;
+    // Docked and not stretched, the bar fits its controls into nLength, hiding what does not fit
+    // behind its expand button.
     CSize CalcDynamicSize(int nLength, DWORD dwMode) override;
+    // The least room a docked bar takes along its row: its gripper and its expand button.
+    int GetMinimumLength() const;
     void DoPropExchange(CXTPPropExchange* pPX) override;
     void Copy(CXTPCommandBar* pCommandBar, BOOL bRecursive = FALSE) override;
 

@@ -6,6 +6,7 @@
 #include "xtp/ControlEdit.h"
 #include "xtp/MouseManager.h"
 #include "xtp/PaintManager.h"
+#include "xtp/PopupBar.h"
 #include "xtp/PropExchange.h"
 #include "xtp/ToolTipContext.h"
 
@@ -24,6 +25,12 @@ CXTPCommandBar::~CXTPCommandBar() {
     m_pControls->SetParent(nullptr);
     m_pControls->RemoveAll();
     m_pControls->InternalRelease();
+    if (m_pExpandButton != nullptr) {
+        if (CXTPPopupBar* popup = GetExpandPopup(); popup != nullptr && popup->IsOpen())
+            popup->Close();
+        m_pExpandButton->m_pParent = nullptr;
+        m_pExpandButton->InternalRelease();
+    }
     if (m_hWnd != nullptr)
         DestroyWindow();
 }
@@ -274,6 +281,8 @@ CSize CXTPCommandBar::CalcDynamicSize(int nLength, DWORD dwMode) {
         if (c->IsVisible())
             all.UnionRect(&all, &c->m_rcControl);
     }
+    if (!m_rcExpandButton.IsRectEmpty())
+        all.UnionRect(&all, &m_rcExpandButton);
     return CSize(all.right, all.bottom);
 }
 
@@ -292,6 +301,12 @@ void CXTPCommandBar::OnRecalcLayout() {
         x = gripper.right + 2;
     const int separator = CXTPDpi::ScaleX(7);
     const int thickness = pm->GetButtonHeight();
+    // Every control asks for its room again; what does not fit is hidden once all are placed.
+    if (m_bHidForRoom) {
+        for (CXTPControl* c : *m_pControls)
+            c->SetHideFlag(xtpHideWrap, FALSE);
+        m_bHidForRoom = FALSE;
+    }
     for (int i = 0; i < GetControlCount(); ++i) {
         CXTPControl* c = GetControl(i);
         if (!c->IsVisible()) {
@@ -326,6 +341,7 @@ void CXTPCommandBar::OnRecalcLayout() {
             if (CXTPControl* c = GetControl(i); c->IsVisible())
                 c->m_rcControl.OffsetRect(shift, 0);
     }
+    hideWhatDoesNotFit(horizontal, thickness);
     for (CXTPControl* c : *m_pControls)
         c->OnShowWindow(m_hWnd != nullptr && c->IsVisible());
 }
@@ -369,6 +385,9 @@ void CXTPCommandBar::DrawCommandBar(CDC* pDC, CRect rcClipBox) {
         if (meet.IntersectRect(&rcClipBox, &c->m_rcControl))
             c->Draw(pDC);
     }
+    if (!m_rcExpandButton.IsRectEmpty())
+        pm->DrawExpandButton(pDC, this, m_rcExpandButton, m_bExpandHot,
+                             m_pExpandButton != nullptr && m_pExpandButton->GetPopuped());
     pDC->SelectObject(old);
 }
 
@@ -465,6 +484,7 @@ LRESULT CXTPCommandBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         OnMouseMove(static_cast<UINT>(wParam), point);
         return 0;
     case WM_MOUSELEAVE:
+        setExpandHot(FALSE);
         if (m_nPopuped < 0 && !m_bKeyboardSelect && ::GetCapture() != m_hWnd)
             SetSelected(-1);
         if (m_pCommandBars != nullptr)
@@ -560,6 +580,7 @@ void CXTPCommandBar::OnMouseMove(UINT, CPoint point) {
     track.dwFlags = TME_LEAVE;
     track.hwndTrack = m_hWnd;
     ::TrackMouseEvent(&track);
+    setExpandHot(m_rcExpandButton.PtInRect(point));
     updateToolTip(point);
     const int hit = HitTest(point);
     CXTPControl* c = GetControl(hit);
@@ -586,6 +607,11 @@ void CXTPCommandBar::OnMouseMove(UINT, CPoint point) {
 void CXTPCommandBar::OnLButtonDown(UINT, CPoint point) {
     if (m_pCommandBars != nullptr)
         m_pCommandBars->GetToolTipContext()->CancelToolTips();
+    if (m_rcExpandButton.PtInRect(point) &&
+        (m_pCommandBars == nullptr || !m_pCommandBars->IsCustomizeMode())) {
+        OpenExpandPopup(FALSE);
+        return;
+    }
     const int hit = HitTest(point);
     CXTPControl* c = GetControl(hit);
     if (c == nullptr)

@@ -303,14 +303,31 @@ CRect CXTPCommandBars::LayoutDockedBars(CRect rcAvail) {
                 sizes.push_back(s);
                 thickness = std::max<int>(thickness, horizontal ? s.cy : s.cx);
             }
+            // What the bars after each one need at the least: their grippers and expand buttons (a
+            // stretched bar takes what is left, as long as the row is, and asks for nothing).
+            std::vector<int> after(bars.size() + 1, 0);
+            for (size_t i = bars.size(); i-- > 0;) {
+                const int natural = horizontal ? sizes[i].cx : sizes[i].cy;
+                const int least = (bars[i]->GetFlags() & xtpFlagStretched)
+                                      ? 0
+                                      : std::min(natural, bars[i]->GetMinimumLength());
+                after[i] = after[i + 1] + least;
+            }
             int along = 0;
             for (size_t i = 0; i < bars.size(); ++i) {
                 CXTPToolBar* bar = bars[i];
-                const int extent = std::min<int>(horizontal ? sizes[i].cx : sizes[i].cy, length);
+                const int end = std::max(along, length - after[i + 1]);
+                int extent = std::min<int>(horizontal ? sizes[i].cx : sizes[i].cy, length);
                 int start = std::max(along, bar->GetDockOffset());
-                // A bar that would run past the end slides back as far as the bars before allow.
-                if (start + extent > length)
-                    start = std::max(along, length - extent);
+                // A bar that would run past the end slides back as far as the bars before allow,
+                // and what still has no room hides behind its expand button.
+                if (start + extent > end)
+                    start = std::max(along, end - extent);
+                if (start + extent > end && !(bar->GetFlags() & xtpFlagStretched)) {
+                    const int room = std::max(end - start, bar->GetMinimumLength());
+                    const CSize fitted = bar->CalcDynamicSize(room, 0);
+                    extent = std::min<int>(horizontal ? fitted.cx : fitted.cy, room);
+                }
                 CRect rc;
                 if (side == xtpBarTop)
                     rc = CRect(rcAvail.left + start, rcAvail.top, rcAvail.left + start + extent,

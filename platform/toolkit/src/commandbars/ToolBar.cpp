@@ -97,6 +97,9 @@ CSize CXTPToolBar::CalcDynamicSize(int nLength, DWORD dwMode) {
     // Right-aligned controls end where the row does; the content's own extent is what the row
     // would need without them moving.
     m_nStretchedLength = stretched && IsHorizontal() ? nLength : 0;
+    // Docked in a row that ends, the bar hides what does not fit there.
+    m_nFitLength =
+        !(m_dwFlags & xtpFlagStretched) && nLength > 0 && m_barPosition <= xtpBarRight ? nLength : 0;
     const CSize content = CXTPCommandBar::CalcDynamicSize(nLength, dwMode);
     const int thickness = CXTPPaintManager::Current()->GetButtonHeight() + 4;
     CSize size = IsHorizontal() ? CSize(content.cx + 4, std::max<int>(content.cy + 2, thickness))
@@ -106,6 +109,12 @@ CSize CXTPToolBar::CalcDynamicSize(int nLength, DWORD dwMode) {
     if (m_barPosition == xtpBarFloating)
         size.cx = std::max<int>(size.cx, CXTPDpi::ScaleX(80));
     return size;
+}
+
+int CXTPToolBar::GetMinimumLength() const {
+    const CRect gripper = GetGripperRect();
+    const int start = (IsHorizontal() ? gripper.right : gripper.bottom) + 2;
+    return start + CXTPDpi::ScaleX(14) + 4;
 }
 
 BOOL CXTPToolBar::EnsureWindow() {

@@ -1,6 +1,9 @@
 #include "xtp/CommandBars.h"
 #include "xtp/Customize.h"
 
+#include "CustomizeImages.h"
+#include "win/ole/clipboard.h"
+
 namespace {
 
 // One drag at a time: the pointer has one button.
@@ -8,6 +11,37 @@ struct Drag {
     CXTPControl* control = nullptr;
     CXTPCommandBar* source = nullptr;
 } gDrag;
+
+// The control a person last pressed or right-clicked on a bar: the image commands act on it. A
+// reference keeps it while it is chosen, even if its bar lets it go.
+CXTPControl* gChosen = nullptr;
+
+void choose(CXTPControl* control) {
+    if (control != nullptr)
+        control->InternalAddRef();
+    if (gChosen != nullptr)
+        gChosen->InternalRelease();
+    gChosen = control;
+}
+
+// The control's menu in customise mode: its image reset, or a picture of the clipboard pasted on
+// it; the choice goes to the open sheet.
+void imageMenu(CXTPCommandBar* bar, CPoint point) {
+    CXTPCustomizeSheet* sheet = xtp::customize::openSheet();
+    if (sheet == nullptr || sheet->m_hWnd == nullptr)
+        return;
+    HMENU menu = ::CreatePopupMenu();
+    ::AppendMenuW(menu, MF_STRING, xtp::customize::kResetImage, L"&Reset Button Image");
+    ::AppendMenuW(menu, MF_STRING | (::IsClipboardFormatAvailable(CF_DIB) ? 0 : MF_GRAYED),
+                  xtp::customize::kPasteImage, L"&Paste Button Image");
+    CPoint screen = point;
+    bar->ClientToScreen(&screen);
+    const UINT chosen = static_cast<UINT>(::TrackPopupMenu(
+        menu, TPM_RETURNCMD | TPM_NONOTIFY | TPM_RIGHTBUTTON, screen.x, screen.y, 0, bar->m_hWnd, nullptr));
+    ::DestroyMenu(menu);
+    if (chosen != 0)
+        sheet->SendMessage(WM_COMMAND, chosen);
+}
 
 void relayout(CXTPCommandBar* bar) {
     if (bar == nullptr)
@@ -70,7 +104,12 @@ int CXTPCustomizeDropSource::GetDropIndex(CXTPCommandBar* pTarget, CPoint point)
 }
 
 CXTPControl* CXTPCustomizeDropSource::GetDraggedControl() {
-    return gDrag.control;
+    if (gDrag.control != nullptr)
+        return gDrag.control;
+    // A chosen control whose bars are gone (customise mode ended) is let go.
+    if (gChosen != nullptr && (xtp::customize::openSheet() == nullptr || gChosen->GetParent() == nullptr))
+        choose(nullptr);
+    return gChosen;
 }
 
 BOOL CXTPCustomizeDropSource::OnBarMouse(CXTPCommandBar* pBar, UINT message, CPoint point) {
@@ -83,6 +122,7 @@ BOOL CXTPCustomizeDropSource::OnBarMouse(CXTPCommandBar* pBar, UINT message, CPo
         if (hit < 0)
             return FALSE;
         gDrag = {pBar->GetControl(hit), pBar};
+        choose(gDrag.control);
         ::SetCapture(pBar->m_hWnd);
         return TRUE;
     }
@@ -110,8 +150,15 @@ BOOL CXTPCustomizeDropSource::OnBarMouse(CXTPCommandBar* pBar, UINT message, CPo
         return TRUE;
     }
     case WM_RBUTTONDOWN:
-    case WM_RBUTTONUP:
         return TRUE;
+    case WM_RBUTTONUP: {
+        const int hit = pBar->HitTest(point);
+        if (hit >= 0) {
+            choose(pBar->GetControl(hit));
+            imageMenu(pBar, point);
+        }
+        return TRUE;
+    }
     default:
         return FALSE;
     }

@@ -458,6 +458,12 @@ void CXTPDockingPaneManager::ShowPane(CXTPDockingPane* pPane, BOOL bSetFocus) {
         pPane->m_pParentContainer = container;
         insertBeside(container, m_layout->m_pRoot, xtpPaneDockLeft);
     }
+    CXTPDockingPane* front = container->GetSelected();
+    if (IsPaneSelectionBlocked() && front != nullptr && front != pPane) {
+        NotifyAction(xtpPaneActionShown, pPane);
+        afterChange();
+        return;
+    }
     container->m_pSelected = pPane;
     if (auto* mini = dynamic_cast<CXTPDockingPaneMiniWnd*>(container->m_pParentContainer))
         mini->m_bCollapsed = false;
@@ -469,6 +475,13 @@ void CXTPDockingPaneManager::ShowPane(CXTPDockingPane* pPane, BOOL bSetFocus) {
     afterChange();
     if (bSetFocus)
         focusPane(pPane);
+}
+
+void CXTPDockingPaneManager::BlockPaneSelection(bool block) {
+    if (block)
+        ++m_selectionBlocks;
+    else if (m_selectionBlocks > 0)
+        --m_selectionBlocks;
 }
 
 BOOL CXTPDockingPaneManager::ClosePane(int nID) {

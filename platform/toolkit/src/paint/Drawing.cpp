@@ -145,6 +145,43 @@ void CXTPPaintManager::DrawArrow(CDC* pDC, CRect rc, BOOL bDown, COLORREF clr) {
     }
 }
 
+void CXTPPaintManager::DrawExpandButton(CDC* pDC, CXTPCommandBar* pBar, CRect rc, BOOL bHot, BOOL bOpen) {
+    const XTP_THEME_COLORS& c = GetColors();
+    CRect face = rc;
+    face.DeflateRect(1, 1);
+    COLORREF ground = c.clrBarFace;
+    if (bOpen) {
+        ground = c.clrPressedFace;
+        pDC->FillSolidRect(&face, ground);
+    } else if (bHot) {
+        ground = c.clrHotFace;
+        pDC->FillSolidRect(&face, ground);
+        if (c.clrHotBorder != c.clrHotFace)
+            frameRect(pDC, face, c.clrHotBorder);
+    }
+    const COLORREF ink = textOn(ground, bHot && !bOpen ? c.clrHotText : c.clrText);
+    // Two chevrons pointing along the bar (more lies that way), a drop arrow across it.
+    const BOOL horizontal = pBar == nullptr || pBar->IsHorizontal();
+    const int arm = CXTPDpi::ScaleX(2);
+    const int step = CXTPDpi::ScaleX(4);
+    const CPoint centre = face.CenterPoint();
+    const CPoint tip = horizontal ? CPoint(centre.x - step / 2, face.top + CXTPDpi::ScaleY(4) + arm)
+                                  : CPoint(face.left + CXTPDpi::ScaleX(4) + arm, centre.y - step / 2);
+    for (int k = 0; k < 2; ++k) {
+        for (int i = -arm; i <= arm; ++i) {
+            const int back = arm - std::abs(i);
+            if (horizontal)
+                pDC->FillSolidRect(tip.x + k * step + back, tip.y + i, 2, 1, ink);
+            else
+                pDC->FillSolidRect(tip.x + i, tip.y + k * step + back, 1, 2, ink);
+        }
+    }
+    const CRect arrow = horizontal
+                            ? CRect(face.left, face.bottom - CXTPDpi::ScaleY(10), face.right, face.bottom)
+                            : CRect(face.right - CXTPDpi::ScaleX(10), face.top, face.right, face.bottom);
+    DrawArrow(pDC, arrow, horizontal, ink);
+}
+
 CSize CXTPPaintManager::GetControlSize(CDC* pDC, CXTPControl* pControl, BOOL bHorz) {
     const CString caption = pControl->GetCaption();
     const CSize text = pDC->GetTextExtent(CXTPDrawHelpers::StripMnemonics(caption.GetString()));

@@ -185,6 +185,8 @@ void CXTPTabToolBar::OnRecalcLayout() {
                 control->SetRect(rc);
             }
         }
+        if (!m_rcExpandButton.IsRectEmpty())
+            m_rcExpandButton.OffsetRect(0, height);
     }
     m_pTabManager->SetControlRect(GetTabsRect());
 }

@@ -2,6 +2,8 @@
 // requests.
 #include "bars_fixture.h"
 
+#include "pal/test/snapshot.h"
+
 namespace bars_test {
 namespace {
 
@@ -688,6 +690,126 @@ TEST_F(BarsTest, SpinButtonsStepAnEditAndLeavingItsWindowEndsItsSelection) {
     CXTPControl* copy = edit->Clone();
     EXPECT_TRUE(static_cast<CXTPControlEdit*>(copy)->IsSpinButtonsVisible());
     copy->InternalRelease();
+}
+
+} // namespace
+} // namespace bars_test
+
+namespace bars_test {
+namespace {
+
+// A docked bar with more controls than its edge has room for: what does not fit hides behind
+// the expand button at the bar's end, whose popup lists exactly those controls and runs them;
+// with room again everything shows and the button goes.
+TEST_F(BarsTest, ControlsWithoutRoomHideBehindTheExpandButtonWhosePopupRunsThem) {
+    const struct {
+        XTPBarPosition position;
+        bool horizontal;
+    } cases[] = {{xtpBarTop, true}, {xtpBarLeft, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.position);
+        App app;
+        pal::test::AppRun run(app);
+        ASSERT_TRUE(run.init());
+        CXTPToolBar* bar = app.frame.standard;
+        bar->GetControls()->RemoveAll();
+        for (int i = 0; i < 40; ++i) {
+            CXTPControl* button = bar->GetControls()->Add(xtpControlButton, int(kNew) + i);
+            button->SetCaption(CString(L"Command ") + std::to_wstring(i).c_str());
+            button->SetBeginGroup(i % 5 == 0);
+        }
+        bar->SetDockPosition(c.position, 1, 0); // a row of its own, below the menu bar's
+        run.pump();
+        CRect client;
+        bar->GetClientRect(&client);
+        const CRect expand = bar->GetExpandButtonRect();
+        ASSERT_FALSE(expand.IsRectEmpty()) << "forty captions fit no edge of the frame";
+        EXPECT_EQ(c.horizontal ? expand.right : expand.bottom,
+                  (c.horizontal ? client.right : client.bottom) - 4)
+            << "the button ends the bar";
+        std::vector<int> hidden;
+        int shown = 0;
+        for (CXTPControl* control : *bar->GetControls()) {
+            if (control->GetHideFlags() & xtpHideWrap) {
+                hidden.push_back(control->GetID());
+                continue;
+            }
+            ++shown;
+            EXPECT_TRUE(hidden.empty()) << "the controls keep their order: none shows after a hidden one";
+            EXPECT_LE(c.horizontal ? control->GetRect().right : control->GetRect().bottom,
+                      c.horizontal ? expand.left : expand.top);
+        }
+        ASSERT_GT(shown, 0);
+        ASSERT_FALSE(hidden.empty());
+
+        CPoint middle = expand.CenterPoint();
+        bar->ClientToScreen(&middle);
+        pal::test::click(middle);
+        run.pump();
+        CXTPPopupBar* popup = bar->GetExpandPopup();
+        ASSERT_NE(popup, nullptr);
+        ASSERT_TRUE(popup->IsOpen()) << "a click on the button opens its popup";
+        std::vector<int> listed;
+        for (CXTPControl* item : *popup->GetControls()) {
+            listed.push_back(item->GetID());
+            EXPECT_TRUE(item->IsVisible());
+        }
+        EXPECT_EQ(listed, hidden);
+        EXPECT_FALSE(popup->GetControl(0)->GetBeginGroup()) << "no line above the first item";
+        if (c.horizontal) {
+            pal::test::keepSnapshot(popup->m_hWnd, "toolkit-expand-popup");
+            pal::test::keepSnapshot(bar->m_hWnd, "toolkit-expand-button-open");
+        }
+
+        CXTPControl* last = popup->GetControl(popup->GetControlCount() - 1);
+        pal::test::click(at(last));
+        run.pump();
+        EXPECT_FALSE(popup->IsOpen());
+        EXPECT_THAT(app.frame.log, ElementsAre("command " + std::to_string(hidden.back())));
+
+        // Without the button the controls stay hidden, and nothing opens.
+        bar->ShowExpandButton(FALSE);
+        run.pump();
+        EXPECT_TRUE(bar->GetExpandButtonRect().IsRectEmpty());
+        EXPECT_NE(bar->GetControl(39)->GetHideFlags() & xtpHideWrap, 0u);
+        EXPECT_FALSE(bar->OpenExpandPopup());
+        bar->ShowExpandButton(TRUE);
+
+        // With room for all, all show and the button goes.
+        while (bar->GetControlCount() > 3)
+            bar->GetControls()->Remove(bar->GetControlCount() - 1);
+        run.pump();
+        EXPECT_TRUE(bar->GetExpandButtonRect().IsRectEmpty());
+        for (CXTPControl* control : *bar->GetControls())
+            EXPECT_TRUE(control->IsVisible());
+    }
+}
+
+// Two bars in a row that has room for neither whole: the first gives way so that the second
+// keeps its gripper and its expand button inside the row.
+TEST_F(BarsTest, ABarCutInItsRowLeavesTheNextBarItsGripperAndExpandButton) {
+    App app;
+    pal::test::AppRun run(app);
+    ASSERT_TRUE(run.init());
+    CXTPToolBar* first = app.frame.standard;
+    CXTPToolBar* second = app.frame.edit;
+    for (CXTPToolBar* bar : {first, second}) {
+        for (int i = 0; i < 20; ++i)
+            bar->GetControls()->Add(xtpControlButton, int(kNew) + i)->SetCaption(L"A long caption");
+    }
+    second->SetDockPosition(xtpBarTop, first->GetDockRow(), 1);
+    run.pump();
+    CRect frameClient, one, two;
+    app.frame.GetClientRect(&frameClient);
+    app.frame.ClientToScreen(&frameClient);
+    first->GetWindowRect(&one);
+    second->GetWindowRect(&two);
+    EXPECT_EQ(one.top, two.top) << "one row";
+    EXPECT_LE(one.right, two.left);
+    EXPECT_LE(two.right, frameClient.right);
+    EXPECT_FALSE(first->GetExpandButtonRect().IsRectEmpty());
+    EXPECT_FALSE(second->GetExpandButtonRect().IsRectEmpty());
+    EXPECT_GE(two.Width(), second->GetMinimumLength());
 }
 
 } // namespace

@@ -6,6 +6,8 @@
 #include "pal/sandbox.h"
 #include "pal/test/snapshot.h"
 
+#include <cstring>
+
 namespace bars_test {
 namespace {
 
@@ -276,6 +278,86 @@ TEST_F(CustomizeBarsTest, ACommandDraggedFromTheCommandsPageLandsOnABar) {
     pal::test::keepSnapshot(sheet.m_hWnd, name);
     sheet.DestroyWindow();
     EXPECT_FALSE(bars->IsCustomizeMode());
+}
+
+// A device-independent bitmap on the clipboard: its header as given, then `bytes` of pixels.
+void putDib(LONG width, LONG height, WORD bits, DWORD compression, size_t bytes) {
+    BITMAPINFOHEADER header{};
+    header.biSize = sizeof header;
+    header.biWidth = width;
+    header.biHeight = height;
+    header.biPlanes = 1;
+    header.biBitCount = bits;
+    header.biCompression = compression;
+    HGLOBAL block = ::GlobalAlloc(GMEM_MOVEABLE, sizeof header + bytes);
+    auto* data = static_cast<BYTE*>(::GlobalLock(block));
+    std::memcpy(data, &header, sizeof header);
+    std::memset(data + sizeof header, 0x80, bytes);
+    ::GlobalUnlock(block);
+    ASSERT_TRUE(::OpenClipboard(nullptr));
+    ::EmptyClipboard();
+    ::SetClipboardData(CF_DIB, block);
+    ::CloseClipboard();
+}
+
+// A button right-clicked in customise mode offers its image commands: Reset gives back the
+// command's own image, Paste a picture of the clipboard, which only a small uncompressed
+// bitmap that holds all its pixels can be.
+TEST_F(CustomizeBarsTest, AButtonsImageIsResetOrPastedFromTheClipboardAndBadPicturesAreRefused) {
+    constexpr UINT kPasteImage = 9127, kResetImage = 9128;
+    App app;
+    pal::test::AppRun run(app);
+    ASSERT_TRUE(run.init());
+    run.pump();
+    CXTPCommandBars* bars = app.frame.GetCommandBars();
+    CXTPCustomizeSheet sheet(bars);
+    ASSERT_TRUE(sheet.Create(&app.frame));
+    CRect frame;
+    app.frame.GetWindowRect(&frame);
+    sheet.SetWindowPos(nullptr, frame.right + 10, frame.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    sheet.ShowWindow(SW_SHOW);
+    run.pump();
+    CXTPControl* button = app.frame.standard->FindControl(kNew);
+    button->SetIconId(77);
+    CPoint at = button->GetRect().CenterPoint();
+    app.frame.standard->ClientToScreen(&at);
+    answer(static_cast<int>(kResetImage));
+    pal::test::click(at, pal::test::MouseButton::Right);
+    run.pump();
+    EXPECT_EQ(button->GetIconId(), static_cast<int>(kNew));
+    EXPECT_EQ(CXTPCustomizeDropSource::GetDraggedControl(), button) << "the right-clicked button";
+
+    struct Case {
+        const char* what;
+        LONG width, height;
+        WORD bits;
+        DWORD compression;
+        size_t bytes;
+        bool pasted;
+    };
+    const Case cases[] = {
+        {"16 x 16, 32 bits", 16, 16, 32, BI_RGB, 16 * 16 * 4, true},
+        {"24 bits, rows padded", 5, 5, 24, BI_RGB, 5 * 16, true},
+        {"pixels missing", 16, 16, 32, BI_RGB, 100, false},
+        {"too wide", 5000, 16, 32, BI_RGB, 5000 * 16 * 4, false},
+        {"compressed", 16, 16, 8, 1, 256, false},
+        {"no height", 16, 0, 32, BI_RGB, 64, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        button->SetIconId(0);
+        putDib(c.width, c.height, c.bits, c.compression, c.bytes);
+        sheet.SendMessage(WM_COMMAND, kPasteImage);
+        if (c.pasted) {
+            EXPECT_NE(button->GetIconId(), static_cast<int>(kNew));
+            EXPECT_NE(bars->GetImageManager()->GetImage(static_cast<UINT>(button->GetIconId()), c.width),
+                      nullptr);
+        } else {
+            EXPECT_EQ(button->GetIconId(), static_cast<int>(kNew));
+        }
+    }
+    sheet.DestroyWindow();
+    EXPECT_EQ(CXTPCustomizeDropSource::GetDraggedControl(), nullptr) << "let go with customise mode";
 }
 
 TEST_F(CustomizeBarsTest, AMessageBarStandsUnderTheCommandBarsAndAboveTheClient) {

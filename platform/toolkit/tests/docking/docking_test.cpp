@@ -299,6 +299,50 @@ TEST_F(DockingTest, APaneBelowASideGroupSharesItsColumnByTheirHeights) {
     }
 }
 
+// While selection is blocked, panes that open go behind the tab in front of their group; a group
+// with nothing open shows the pane that opens; the last unblock lets shown panes come forward.
+TEST_F(DockingTest, WhileSelectionIsBlockedAShownPaneOpensBehindTheTabInFront) {
+    Site* site = makeSite(CRect(0, 0, 1200, 800));
+    CXTPDockingPaneManager& m = *site->manager;
+    build(m);
+    m.ShowPane(1004, FALSE);
+    for (int id : {1007, 1023, 1021})
+        ASSERT_TRUE(m.ClosePane(id));
+    pump();
+    ASSERT_EQ(describe(m), "S|(S-([1006,1004*,1007!] [1003,1005*]) S-(C [1012,1013*]) [1023!,1021!])");
+    const HWND front = m.FindPane(1004)->GetChildHwnd();
+
+    m.BlockPaneSelection(true);
+    m.BlockPaneSelection(true);
+    const struct {
+        int shown;
+        BOOL focus;
+        const char* layout;
+    } steps[] = {
+        {1007, TRUE, "S|(S-([1006,1004*,1007] [1003,1005*]) S-(C [1012,1013*]) [1023!,1021!])"},
+        {1012, FALSE, "S|(S-([1006,1004*,1007] [1003,1005*]) S-(C [1012,1013*]) [1023!,1021!])"},
+        {1021, FALSE, "S|(S-([1006,1004*,1007] [1003,1005*]) S-(C [1012,1013*]) [1023!,1021*])"},
+        {1023, FALSE, "S|(S-([1006,1004*,1007] [1003,1005*]) S-(C [1012,1013*]) [1023,1021*])"},
+    };
+    for (const auto& step : steps) {
+        m.ShowPane(step.shown, step.focus);
+        pump();
+        EXPECT_EQ(describe(m), step.layout) << step.shown;
+    }
+    EXPECT_TRUE(::IsWindowVisible(front)) << "the front pane's content still shows";
+    EXPECT_NE(::GetFocus(), m.FindPane(1007)->GetChildHwnd());
+
+    m.BlockPaneSelection(false);
+    m.ShowPane(1007, FALSE);
+    EXPECT_TRUE(m.IsPaneSelectionBlocked()) << "blocks nest";
+    EXPECT_FALSE(m.FindPane(1007)->IsSelected());
+    m.BlockPaneSelection(false);
+    m.ShowPane(1007, FALSE);
+    pump();
+    EXPECT_TRUE(m.FindPane(1007)->IsSelected());
+    EXPECT_EQ(checkSane(m, site), "");
+}
+
 TEST_F(DockingTest, TheBarBetweenAGroupAndTheClientMovesRoomUnlessLocked) {
     Site* site = makeSite(CRect(0, 0, 1000, 700));
     CXTPDockingPaneManager& m = *site->manager;

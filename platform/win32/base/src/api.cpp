@@ -98,9 +98,9 @@ DWORD GetCurrentThreadId() {
 }
 
 std::int64_t _time64(std::int64_t* destination) {
-    const std::int64_t seconds =
-        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
-            .count();
+    // The C runtime's own clock: the precise real-time clock can run a tick ahead of it, so a caller
+    // that mixes this with time() would otherwise see the seconds go back.
+    const std::int64_t seconds = static_cast<std::int64_t>(::time(nullptr));
     if (destination != nullptr)
         *destination = seconds;
     return seconds;

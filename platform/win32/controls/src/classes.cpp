@@ -46,6 +46,8 @@ BOOL InitCommonControlsEx(const INITCOMMONCONTROLSEX* init) {
     }
     if (init->dwICC & ICC_PROGRESS_CLASS)
         registerControlClass(PROGRESS_CLASSW, &progressProc, CS_HREDRAW | CS_VREDRAW);
+    if (init->dwICC & ICC_BAR_CLASSES)
+        registerControlClass(TRACKBAR_CLASSW, &trackbarProc, CS_HREDRAW | CS_VREDRAW);
     if (init->dwICC & ICC_DATE_CLASSES)
         registerControlClass(MONTHCAL_CLASSW, &monthCalProc, CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW);
     if (init->dwICC & ICC_LINK_CLASS)

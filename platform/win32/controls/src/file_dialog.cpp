@@ -246,7 +246,7 @@ public:
         // The details view is a common control, registered for the dialog's own use too.
         INITCOMMONCONTROLSEX init{sizeof init, ICC_LISTVIEW_CLASSES};
         InitCommonControlsEx(&init);
-        const int result = run(ofn_.hwndOwner, prompt_.caption);
+        const int result = run(ofn_.hwndOwner, prompt_.caption, extras_.at);
         if (save_ && extras_.saveDialog)
             extras_.saveDialog(nullptr);
         return result == IDOK ? TRUE : FALSE;

@@ -91,26 +91,40 @@ void ModalDialog::end(int result) {
     ended_ = true;
 }
 
-int ModalDialog::run(HWND owner, const std::wstring& caption) {
+int ModalDialog::run(HWND owner, const std::wstring& caption, std::optional<POINT> at) {
     owner_ = owner ? GetAncestor(owner, GA_ROOT) : nullptr;
     const DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
     const pal::win::DialogTemplate empty{0, caption.c_str(), style, 0, 0, 10, 10, nullptr, 0};
     if (!pal::win::createDialog(empty, owner_, &dialogProc, reinterpret_cast<LPARAM>(this)) || !hwnd_)
         return 0;
-    // Sized in pixels and centred over the owner, or on the primary monitor's work area.
+    // Sized in pixels; placed where asked, else centred over the owner or on the primary
+    // monitor's work area.
     const SIZE client = clientSize();
     RECT frame{0, 0, client.cx, client.cy};
     AdjustWindowRectEx(&frame, style, FALSE, static_cast<DWORD>(GetWindowLongW(hwnd_, GWL_EXSTYLE)));
     const LONG cx = frame.right - frame.left, cy = frame.bottom - frame.top;
-    RECT over{};
-    if (!owner_ || !GetWindowRect(owner_, &over) || IsIconic(owner_)) {
+    POINT place{};
+    if (at) {
+        // A point near a screen's edge must not leave part of the dialog off it: it is moved in
+        // as far as it needs, its top-left corner kept on the screen before anything else.
         MONITORINFO mi{};
         mi.cbSize = sizeof mi;
-        GetMonitorInfoW(MonitorFromWindow(owner_, MONITOR_DEFAULTTOPRIMARY), &mi);
-        over = mi.rcWork;
+        GetMonitorInfoW(MonitorFromPoint(*at, MONITOR_DEFAULTTONEAREST), &mi);
+        const RECT& work = mi.rcWork;
+        place.x = std::max(work.left, std::min(at->x, work.right - cx));
+        place.y = std::max(work.top, std::min(at->y, work.bottom - cy));
+    } else {
+        RECT over{};
+        if (!owner_ || !GetWindowRect(owner_, &over) || IsIconic(owner_)) {
+            MONITORINFO mi{};
+            mi.cbSize = sizeof mi;
+            GetMonitorInfoW(MonitorFromWindow(owner_, MONITOR_DEFAULTTOPRIMARY), &mi);
+            over = mi.rcWork;
+        }
+        place.x = over.left + ((over.right - over.left) - cx) / 2;
+        place.y = over.top + ((over.bottom - over.top) - cy) / 2;
     }
-    SetWindowPos(hwnd_, nullptr, over.left + ((over.right - over.left) - cx) / 2,
-                 over.top + ((over.bottom - over.top) - cy) / 2, cx, cy, SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(hwnd_, nullptr, place.x, place.y, cx, cy, SWP_NOZORDER | SWP_NOACTIVATE);
 
     pal::win::beginModal(hwnd_);
     ShowWindow(hwnd_, SW_SHOWNORMAL);

@@ -8,6 +8,7 @@
 
 #include "pal/responder.h"
 
+#include <optional>
 #include <string>
 
 namespace pal::ctl {
@@ -16,8 +17,9 @@ class ModalDialog {
 public:
     virtual ~ModalDialog() = default;
 
-    // Shows the dialog over its owner and returns the result given to end().
-    int run(HWND owner, const std::wstring& caption);
+    // Shows the dialog centred over its owner, or with its top-left corner at `at` as far as the
+    // monitor's work area allows, and returns the result given to end().
+    int run(HWND owner, const std::wstring& caption, std::optional<POINT> at = std::nullopt);
     void end(int result);
 
     virtual void command(int id, WORD code, HWND control) = 0;

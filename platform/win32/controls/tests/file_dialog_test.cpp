@@ -5,6 +5,7 @@
 #include "pal/sandbox.h"
 #include "pal/test/sandbox_test.h"
 #include "pal/test/snapshot.h"
+#include "pal/test/user_hooks.h"
 #include "pal/text.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace controlstest {
 namespace {
@@ -483,6 +485,50 @@ TEST_F(FileDialogTest, ABufferTooSmallFailsWithItsError) {
     EXPECT_FALSE(GetOpenFileNameW(&ofn));
     EXPECT_EQ(CommDlgExtendedError(), FNERR_BUFFERTOOSMALL);
     EXPECT_EQ(static_cast<int>(small[0]), 21);
+}
+
+// A caller may say where the dialog's top-left corner goes (beside the button that opened it): it
+// goes there, on whichever monitor the point lies, moved in just enough to stay whole on that
+// monitor's work area; without a place it is centred over its owner.
+TEST_F(FileDialogTest, ItOpensWhereTheCallerPlacesItAndStaysOnTheScreen) {
+    pal::test::setMonitors({{RECT{0, 0, 1920, 1080}, RECT{0, 0, 1920, 1040}, 96},
+                            {RECT{1920, 0, 3200, 1024}, RECT{1920, 0, 3200, 1024}, 96}});
+    RECT shown{};
+    const auto shownAt = [&](std::optional<POINT> at) {
+        onIdle = [&](HWND dialog) {
+            GetWindowRect(dialog, &shown);
+            pal::test::pressKey(VK_ESCAPE);
+        };
+        pal::filedialog::Extras extras;
+        extras.at = at;
+        EXPECT_FALSE(pal::filedialog::show(&ofn, false, extras));
+        return POINT{shown.left, shown.top};
+    };
+    const POINT centred = shownAt(std::nullopt);
+    const LONG cx = shown.right - shown.left, cy = shown.bottom - shown.top;
+    ASSERT_GT(cx, 0);
+    EXPECT_EQ(centred.x, 100 + (800 - cx) / 2) << "centred over the owner";
+    EXPECT_EQ(centred.y, 100 + (600 - cy) / 2);
+
+    const struct {
+        const char* name;
+        POINT at;
+        POINT expected;
+    } cases[] = {
+        {"inside the screen", {300, 200}, {300, 200}},
+        {"near the taskbar's corner", {1900, 1030}, {1920 - cx, 1040 - cy}},
+        {"left of and above the screen", {-50, -30}, {0, 0}},
+        {"on the second monitor", {2000, 100}, {2000, 100}},
+        {"at the second monitor's far corner", {3190, 1020}, {3200 - cx, 1024 - cy}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const POINT placed = shownAt(c.at);
+        EXPECT_EQ(placed.x, c.expected.x);
+        EXPECT_EQ(placed.y, c.expected.y);
+        EXPECT_EQ(shown.right - shown.left, cx) << "placing never resizes";
+    }
+    pal::test::resetMonitors();
 }
 
 TEST_F(FileDialogTest, AnUnansweredDialogIsCancelled) {

@@ -16,6 +16,7 @@
 #include <cwchar>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <tuple>
 #include <vector>
 
@@ -58,10 +59,11 @@ struct Engine {
         bool outline = false; // some face is scalable
         bool bitmap = false;  // some face is a bitmap font
         bool checked = false;
-        // The metrics of the font the enumeration hands out, by character set: making that font
-        // asks the font map for a match over every installed font, so a listing of many
-        // families would otherwise cost the square of their number each time.
-        std::map<BYTE, TEXTMETRICW> enumerated;
+        // The metrics of the font the enumeration hands out: making that font asks the font map
+        // for a match over every installed font, so a listing of many families would otherwise
+        // cost the square of their number each time. A font's metrics do not depend on the
+        // character set asked for, save the field that names it, so one font serves every set.
+        std::optional<TEXTMETRICW> enumerated;
     };
     std::vector<Family> families; // sorted by name
 };
@@ -73,8 +75,8 @@ void listFamilies(Engine& e) {
     int count = 0;
     pango_font_map_list_families(e.map, &list, &count);
     for (int i = 0; i < count; ++i)
-        e.families.push_back(
-            {text::fromUtf8(pango_font_family_get_name(list[i])), list[i], false, false, false, false, {}});
+        e.families.push_back({text::fromUtf8(pango_font_family_get_name(list[i])), list[i], false, false,
+                              false, false, std::nullopt});
     g_free(list);
     std::sort(e.families.begin(), e.families.end(),
               [](const auto& a, const auto& b) { return text::compareNoCase(a.name, b.name) < 0; });
@@ -365,17 +367,20 @@ int GetTextFaceW(HDC handle, int count, LPWSTR buffer) {
 
 namespace {
 
-// The metrics of an enumerated family's font in a character set, made once while the family
-// list stands (text mutex held).
-const TEXTMETRICW& enumeratedMetrics(Engine::Family& family, BYTE charset) {
-    if (auto known = family.enumerated.find(charset); known != family.enumerated.end())
-        return known->second;
-    LOGFONTW log = systemLogFont(-12);
-    std::wcsncpy(log.lfFaceName, family.name.c_str(), LF_FACESIZE - 1);
-    log.lfCharSet = charset;
-    auto font = makeFont(log);
-    prepare(*font);
-    return family.enumerated[charset] = font->metrics;
+// The metrics of an enumerated family's font in a character set, its font made once while the
+// family list stands (text mutex held).
+TEXTMETRICW enumeratedMetrics(Engine::Family& family, BYTE charset) {
+    if (!family.enumerated) {
+        LOGFONTW log = systemLogFont(-12);
+        std::wcsncpy(log.lfFaceName, family.name.c_str(), LF_FACESIZE - 1);
+        log.lfCharSet = charset;
+        auto font = makeFont(log);
+        prepare(*font);
+        family.enumerated = font->metrics;
+    }
+    TEXTMETRICW metrics = *family.enumerated;
+    metrics.tmCharSet = charset;
+    return metrics;
 }
 
 } // namespace

@@ -1,8 +1,10 @@
-// Decoding .ico, .bmp and .png files through FreeImage. The files' directories and sizes are
-// checked against the file's length first, so a truncated file is refused rather than read
-// as an image with missing rows, and the sizes the headers declare are checked before any
-// pixels are allocated.
+// Decoding .ico, .bmp and .png files: ordinary PNG and BMP files (the program's own) without the
+// codec library, so a start never opens it, and the rest through FreeImage. The files' directories and sizes
+// are checked against the file's length first, so a truncated file is refused rather than read as an image
+// with missing rows, and the sizes the headers declare are checked before any pixels are allocated.
 #include "imagefile.h"
+
+#include "pal/ordinary_picture.h"
 
 #include <FreeImage.h>
 
@@ -90,6 +92,22 @@ bool icoComplete(const std::vector<BYTE>& d) {
     return true;
 }
 
+// Premultiplied pixels of 32-bit rows in the codec library's byte order, `row(y)` counting from the top.
+template <class Rows> DecodedImage premultiplied(int w, int h, Rows row) {
+    DecodedImage s{w, h, std::vector<std::uint32_t>(size_t(w) * h)};
+    for (int y = 0; y < h; ++y) {
+        const BYTE* line = row(y);
+        for (int x = 0; x < w; ++x) {
+            const BYTE* p = line + 4 * x;
+            const std::uint32_t a = p[FI_RGBA_ALPHA];
+            auto pre = [a](std::uint32_t c) { return (c * a + 127) / 255; };
+            s.pixels[size_t(y) * w + x] =
+                (a << 24) | (pre(p[FI_RGBA_RED]) << 16) | (pre(p[FI_RGBA_GREEN]) << 8) | pre(p[FI_RGBA_BLUE]);
+        }
+    }
+    return s;
+}
+
 DecodedImage toImage(FIBITMAP* dib, int maxSide) {
     if (!dib)
         return {};
@@ -100,19 +118,8 @@ DecodedImage toImage(FIBITMAP* dib, int maxSide) {
     FIBITMAP* b32 = FreeImage_ConvertTo32Bits(dib);
     if (!b32)
         return {};
-    DecodedImage s{w, h, std::vector<std::uint32_t>(size_t(w) * h)};
-    {
-        for (int y = 0; y < h; ++y) {
-            const BYTE* row = FreeImage_GetScanLine(b32, h - 1 - y); // FreeImage rows go bottom-up
-            for (int x = 0; x < w; ++x) {
-                const BYTE* p = row + 4 * x;
-                const std::uint32_t a = p[FI_RGBA_ALPHA];
-                auto pre = [a](std::uint32_t c) { return (c * a + 127) / 255; };
-                s.pixels[size_t(y) * w + x] = (a << 24) | (pre(p[FI_RGBA_RED]) << 16) |
-                                              (pre(p[FI_RGBA_GREEN]) << 8) | pre(p[FI_RGBA_BLUE]);
-            }
-        }
-    }
+    // FreeImage rows go bottom-up.
+    DecodedImage s = premultiplied(w, h, [&](int y) { return FreeImage_GetScanLine(b32, h - 1 - y); });
     FreeImage_Unload(b32);
     return s;
 }
@@ -131,6 +138,12 @@ std::vector<DecodedImage> decodeImages(const std::filesystem::path& native, int 
     if (!in.read(reinterpret_cast<char*>(data.data()), static_cast<std::streamsize>(size)) ||
         in.peek() != std::ifstream::traits_type::eof())
         return frames;
+    // The program's own pictures are ordinary files: read without the codec library.
+    if (auto picture = pal::ordinary::read(data.data(), data.size(), maxSide)) {
+        frames.push_back(
+            premultiplied(picture->width, picture->height, [&](int y) { return picture->row(y); }));
+        return frames;
+    }
     FIMEMORY* memory = FreeImage_OpenMemory(data.data(), static_cast<DWORD>(data.size()));
     if (!memory)
         return frames;

@@ -465,4 +465,51 @@ TEST(SystemFonts, FamiliesAreEnumeratedOncePerCharacterSet) {
     EXPECT_EQ(EnumFontFamiliesExW(c.dc, &all, stop, 0, 0), 0);
 }
 
+// Every family installed on this machine, in each character set offered: what the enumeration
+// hands out is what a font made from its face, set and the enumeration's 12-pixel height
+// measures, field by field.
+TEST(SystemFonts, EachEnumeratedFamilyCarriesTheMetricsOfTheFontItNames) {
+    Canvas c(4, 4);
+    struct Listed {
+        LOGFONTW log;
+        TEXTMETRICW metrics;
+    };
+    std::vector<Listed> listed;
+    auto collect = [](const LOGFONTW* lf, const TEXTMETRICW* tm, DWORD type, LPARAM p) -> int {
+        if (type == TRUETYPE_FONTTYPE)
+            reinterpret_cast<std::vector<Listed>*>(p)->push_back({*lf, *tm});
+        return 1;
+    };
+    LOGFONTW all{};
+    all.lfCharSet = DEFAULT_CHARSET;
+    EnumFontFamiliesExW(c.dc, &all, collect, LPARAM(&listed), 0);
+    ASSERT_FALSE(listed.empty());
+    size_t cyrillic = 0;
+    for (const Listed& l : listed) {
+        SCOPED_TRACE(testing::Message()
+                     << std::string(l.log.lfFaceName, l.log.lfFaceName + wcslen(l.log.lfFaceName)) << " set "
+                     << int(l.log.lfCharSet));
+        cyrillic += l.log.lfCharSet == RUSSIAN_CHARSET;
+        LOGFONTW asked = l.log;
+        asked.lfHeight = -12;
+        HFONT font = CreateFontIndirectW(&asked);
+        HGDIOBJ old = SelectObject(c.dc, font);
+        TEXTMETRICW made{};
+        ASSERT_TRUE(GetTextMetricsW(c.dc, &made));
+        SelectObject(c.dc, old);
+        DeleteObject(font);
+        EXPECT_EQ(l.metrics.tmHeight, made.tmHeight);
+        EXPECT_EQ(l.metrics.tmAscent, made.tmAscent);
+        EXPECT_EQ(l.metrics.tmDescent, made.tmDescent);
+        EXPECT_EQ(l.metrics.tmInternalLeading, made.tmInternalLeading);
+        EXPECT_EQ(l.metrics.tmAveCharWidth, made.tmAveCharWidth);
+        EXPECT_EQ(l.metrics.tmMaxCharWidth, made.tmMaxCharWidth);
+        EXPECT_EQ(l.metrics.tmWeight, made.tmWeight);
+        EXPECT_EQ(l.metrics.tmPitchAndFamily, made.tmPitchAndFamily);
+        EXPECT_EQ(l.metrics.tmCharSet, made.tmCharSet);
+        EXPECT_EQ(l.metrics.tmCharSet, l.log.lfCharSet);
+    }
+    EXPECT_GT(cyrillic, 0u) << "the machine's fonts offer a second set, so one font serves two";
+}
+
 } // namespace

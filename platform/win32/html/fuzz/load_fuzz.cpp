@@ -1,13 +1,16 @@
 // One page from the input: loaded, laid out at two widths, drawn with a selection, hit-tested,
-// and its selected text read.
-#include "pal/html.h"
+// and its selected text read. The engine is built into the fuzzer, instrumented, and its page
+// made directly rather than through the module.
+#include "../src/engine.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
 
+extern "C" pal::html::PageEngine* dvpal_html_make_page_engine();
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static pal::html::Page* page = new pal::html::Page;
+    static pal::html::PageEngine* page = dvpal_html_make_page_engine();
     static HDC dc = [] {
         HDC memory = CreateCompatibleDC(nullptr);
         SelectObject(memory, CreateCompatibleBitmap(memory, 320, 240));

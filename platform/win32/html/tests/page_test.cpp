@@ -4,10 +4,13 @@
 #include "pal/html.h"
 #include "pal/test/sandbox_test.h"
 #include "pal/test/snapshot.h"
+#include "pal/test/unusable_roots.h"
 #include "pal/text.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -318,6 +321,45 @@ TEST_F(Pages, MissingAndForeignImagesLeaveTheirBoxEmpty) {
     ASSERT_EQ(page.navigate((root() / "help/images.html").wstring()), Load::Ok);
     const auto picture = render(page);
     EXPECT_EQ(count(picture, {0, 0, 480, 600}, RGB(220, 0, 0)), 32 * 32); // only the image that exists
+}
+
+// A page engine module that cannot be opened: the process runs on a copy of the page library in a
+// folder of its own, without the module beside it. Each page then stays blank and says so, and the
+// failure is told once however many pages are made.
+TEST_F(Pages, WithoutItsEngineModuleAPageStaysBlankAndEveryLoadSaysSo) {
+    if (std::getenv("DV_HTML_PAGE_ALONE") != nullptr) {
+        for (int i = 0; i < 2; ++i) {
+            pal::html::Page page;
+            EXPECT_EQ(page.loadHtml("<title>T</title><p>text</p>"), Load::NoEngine);
+            EXPECT_EQ(page.navigate(installHelp() + L"index.html"), Load::NoEngine);
+            page.layout(200, 100);
+            EXPECT_EQ(page.location(), L"about:blank");
+            EXPECT_EQ(page.title(), L"");
+            EXPECT_EQ(page.extent().cx, 0);
+            EXPECT_EQ(page.linkAt(5, 5), L"");
+            EXPECT_EQ(page.anchorTop(L"top"), -1);
+            page.selectAll();
+            EXPECT_EQ(page.selectedText(), L"");
+            Canvas canvas(20, 10);
+            page.draw(canvas.dc, RECT{0, 0, 20, 10}, POINT{0, 0});
+            EXPECT_EQ(GetPixel(canvas.dc, 10, 5), RGB(255, 255, 255));
+        }
+        return;
+    }
+    const std::filesystem::path alone = root() / "alone";
+    std::filesystem::create_directories(alone);
+    std::filesystem::copy_file(binDir() / "dvpal_html.so", alone / "dvpal_html.so");
+    const pal::test::ProgramEnding e = pal::test::runProgram(
+        std::filesystem::read_symlink("/proc/self/exe"),
+        {"--gtest_filter=Pages.WithoutItsEngineModuleAPageStaysBlankAndEveryLoadSaysSo"},
+        root() / "stderr.txt", {{"DV_HTML_PAGE_ALONE", "1"}, {"LD_LIBRARY_PATH", alone.string()}});
+    EXPECT_EQ(e.signal, 0) << e.err;
+    EXPECT_EQ(e.exitCode, 0) << e.err;
+    const std::string said =
+        "The HTML page engine could not be loaded (" + (alone / "dvpal_html_engine.so").string();
+    const size_t first = e.err.find(said);
+    EXPECT_NE(first, std::string::npos) << e.err;
+    EXPECT_EQ(e.err.find(said, first + 1), std::string::npos) << "told once: " << e.err;
 }
 
 } // namespace

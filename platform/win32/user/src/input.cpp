@@ -265,14 +265,17 @@ void pressButton(POINT p, pal::detail::MouseButton button, bool down, bool doubl
 namespace {
 
 // The deepest visible, enabled window of top-level `w`'s tree under `p`, if `w` shows there.
-bool deepestIn(Window* w, POINT p, HWND& found) {
+// `throughDisabled`: a disabled top-level window still answers with its enabled children, as
+// WindowFromPoint does; the pointer's own input stops at it instead (a modal dialog's owner
+// takes no click, but a drag begun in the dialog finds the bars of the disabled frame).
+bool deepestIn(Window* w, POINT p, HWND& found, bool throughDisabled = false) {
     if (!w || !(w->style & WS_VISIBLE))
         return false;
     const RECT outer = screenRect(w);
     if (!PtInRect(&outer, p))
         return false;
     found = nullptr;
-    if (w->style & WS_DISABLED)
+    if ((w->style & WS_DISABLED) && !throughDisabled)
         return true;
     for (bool descended = true; descended;) {
         descended = false;
@@ -295,10 +298,10 @@ bool deepestIn(Window* w, POINT p, HWND& found) {
 } // namespace
 
 // The deepest visible, enabled window under a screen point.
-HWND windowAt(POINT p) {
+HWND windowAt(POINT p, bool throughDisabled) {
     for (HWND h : model().topLevel) {
         HWND found = nullptr;
-        if (deepestIn(find(h), p, found))
+        if (deepestIn(find(h), p, found, throughDisabled))
             return found;
     }
     return nullptr;
@@ -457,7 +460,7 @@ BOOL TrackMouseEvent(LPTRACKMOUSEEVENT track) {
 
 HWND WindowFromPoint(POINT point) {
     Lock lock = lockModel();
-    return windowAt(point);
+    return windowAt(point, true);
 }
 
 HWND ChildWindowFromPoint(HWND parent, POINT point) {

@@ -238,8 +238,9 @@ MINMAXINFO defaultMinMax(Window* w);
 bool asksMinMax(DWORD style);
 
 // Input state.
-// The deepest visible, enabled window under a screen point.
-HWND windowAt(POINT p);
+// The deepest visible, enabled window under a screen point; with `throughDisabled` a disabled
+// top-level window answers with its enabled children rather than with nothing.
+HWND windowAt(POINT p, bool throughDisabled = false);
 // The deepest visible, enabled window under the pointer at `p`: within the top-level window
 // the display reports the pointer in, when there is one, else as windowAt.
 HWND pointerWindowAt(POINT p);

@@ -36,6 +36,29 @@ TEST_F(InputTest, WindowFromPointFindsTheDeepestVisibleEnabledWindow) {
     EXPECT_EQ(WindowFromPoint(inView), back);
 }
 
+// A modal dialog's owner is disabled: the point still names its enabled children (a drag begun
+// in the dialog finds the owner's bars there), while the owner and its children take no click.
+TEST_F(InputTest, ADisabledTopLevelWindowStillAnswersWithItsChildrenButTakesNoClick) {
+    POINT origin{0, 0};
+    ClientToScreen(back, &origin);
+    const POINT inView{origin.x + 20, origin.y + 20};
+    const POINT inBack{origin.x + 300, origin.y + 300};
+    EnableWindow(back, FALSE);
+    struct Case {
+        POINT at;
+        HWND expected;
+    };
+    for (const Case& c : {Case{inView, view}, Case{inBack, back}, Case{POINT{550, 50}, front}})
+        EXPECT_EQ(WindowFromPoint(c.at), c.expected);
+    pal::test::pump();
+    take();
+    pal::test::click(inView);
+    pal::test::pump();
+    for (const std::string& seen : take())
+        EXPECT_EQ(seen.find("WM_LBUTTON"), std::string::npos) << seen;
+    EnableWindow(back, TRUE);
+}
+
 TEST_F(InputTest, AClickInAnInactiveWindowAsksMouseActivationThenActivates) {
     ASSERT_EQ(GetActiveWindow(), front);
     POINT p{0, 0};

@@ -23,6 +23,7 @@ enum class Load {
     NotFound,   // no such file, or not a regular file
     TooLarge,   // a file or text over maxPageBytes
     TooComplex, // nesting deeper than maxDepth or more than maxNodes nodes
+    NoEngine,   // the page engine's module could not be loaded (said once on standard error)
 };
 
 inline constexpr size_t maxPageBytes = 8u << 20;

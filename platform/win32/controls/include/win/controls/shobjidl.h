@@ -7,6 +7,7 @@
 #include "win/error.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,11 +38,13 @@ struct PushButton {
 // What a caller adds to the file dialog: push buttons along the bottom (a responder's answer of
 // a button's id clicks it, and the dialog then waits for the next answer), who hears their clicks,
 // and who is handed the save dialog's interface while it is shown (null once it ended; open
-// dialogs hand none).
+// dialogs hand none), and where its top-left corner goes on the screen (moved as little as keeps it
+// whole on the monitor the point lies on; none: centred over its owner).
 struct Extras {
     std::vector<PushButton> buttons;
     std::function<void(DWORD id)> clicked;
     std::function<void(IFileSaveDialog*)> saveDialog;
+    std::optional<POINT> at;
 };
 
 // GetOpenFileNameW or GetSaveFileNameW (as `save` says) with the extras.

@@ -1,0 +1,124 @@
+// The customise sheet of DravikCad on a real X11 display, driven as a person drives it: a shortcut
+// typed into the keyboard page's box is assigned and then runs its command in the main window.
+#include "x11_program_fixture.h"
+
+namespace {
+
+using namespace dvapp::test::x11;
+
+// The keyboard page's Assign button, from the sheet window's top-left corner.
+constexpr POINT kAssignButton{310, 243};
+// The sheet's OK button, from the same corner.
+constexpr POINT kOkButton{265, 374};
+
+// The Tools menu of the classic layout opens on its first item, Settings.
+TEST_F(ClassicProgramOnX11, AShortcutTypedIntoTheKeyboardPageIsAssignedAndRunsItsCommand) {
+    const Window main = started();
+    ASSERT_NE(main, 0u);
+    const std::string title = titleOf(main);
+    const std::vector<Window> shown = topLevel();
+    keys({XK_Alt_L, XK_t});
+    ASSERT_TRUE(eventually([&] { return newPopup(shown) != 0; })) << "Alt, T opens the Tools menu";
+    keys({XK_Return});
+    Window sheet = 0;
+    ASSERT_TRUE(eventually([&] { return (sheet = titled("Customize")) != 0 && focused() == sheet; }))
+        << "Settings opens the customise sheet with the keyboard";
+    // Options, Ribbon, Commands, then Keyboard: its first category (File) and command (New) are
+    // chosen when it opens.
+    for (int i = 0; i < 3; ++i)
+        chord({XK_Control_L}, XK_Next);
+    chord({XK_Alt_L}, XK_n); // the box of the new shortcut
+    keys({XK_F7});
+    ASSERT_TRUE(keepPicture(sheet, "x11-customize-keyboard-typed"));
+    // The box takes every key as the shortcut, Alt+S and Escape too: Assign is clicked.
+    const RECT at = onScreen(sheet);
+    pal::test::clickAt(dpy_, at.left + kAssignButton.x, at.top + kAssignButton.y);
+    // Assigned, the key leaves the box and Assign greys: the pointer stays on it until then, or
+    // its release would be taken where the pointer went next.
+    const auto assignShowsBlack = [&] {
+        const pal::gdi::Surface now = pictureOf(sheet);
+        if (!now)
+            return true;
+        int black = 0;
+        for (int y = kAssignButton.y - 6; y <= kAssignButton.y + 6; ++y)
+            for (int x = kAssignButton.x - 30; x <= kAssignButton.x + 30; ++x)
+                black += (now.pixel(x, y) & 0xFFFFFF) == 0;
+        return black > 0;
+    };
+    ASSERT_TRUE(eventually([&] { return !assignShowsBlack(); })) << "the key is listed as the command's";
+    ASSERT_TRUE(keepPicture(sheet, "x11-customize-keyboard-assigned"));
+    pal::test::clickAt(dpy_, at.left + kOkButton.x, at.top + kOkButton.y);
+    ASSERT_TRUE(eventually([&] { return titled("Customize") == 0 && focused() == main; }))
+        << "the sheet closes and the main window has the keyboard again";
+    keys({XK_F7});
+    EXPECT_TRUE(eventually([&] { return titleOf(main) != title; }))
+        << "F7 makes a new drawing, whose name the main window shows";
+}
+
+} // namespace
+
+namespace {
+
+using namespace dvapp::test::x11;
+
+// The first command of the commands page's list, from the sheet window's top-left corner.
+constexpr POINT kFirstCommand{230, 90};
+
+// A command pressed in the commands page's list and released over a tool bar of the main window
+// lands on that bar, and the sheet keeps its pixels all the while.
+TEST_F(ClassicProgramOnX11, ACommandDraggedFromTheCommandsPageLandsOnABar) {
+    const Window main = started();
+    ASSERT_NE(main, 0u);
+    const std::vector<Window> shown = topLevel();
+    keys({XK_Alt_L, XK_t});
+    ASSERT_TRUE(eventually([&] { return newPopup(shown) != 0; })) << "Alt, T opens the Tools menu";
+    keys({XK_Return});
+    Window sheet = 0;
+    ASSERT_TRUE(eventually([&] { return (sheet = titled("Customize")) != 0 && focused() == sheet; }));
+    chord({XK_Control_L}, XK_Next);
+    chord({XK_Control_L}, XK_Next);
+    ASSERT_TRUE(keepPicture(sheet, "x11-customize-commands"));
+    const pal::gdi::Surface sheetBefore = pictureOf(sheet);
+    // The vertical bar at the main window's right edge, from its top to its bottom.
+    const RECT mainAt = onScreen(main);
+    const RECT bar{mainAt.right - 114, mainAt.top + 110, mainAt.right - 70, mainAt.bottom - 40};
+    const auto barPixels = [&] {
+        pal::gdi::Surface whole = pictureOf(DefaultRootWindow(dpy_));
+        std::vector<std::uint32_t> out;
+        if (!whole)
+            return out;
+        cairo_surface_flush(whole.get());
+        const unsigned char* data = cairo_image_surface_get_data(whole.get());
+        const int stride = cairo_image_surface_get_stride(whole.get());
+        for (int y = bar.top; y < bar.bottom; ++y)
+            for (int x = bar.left; x < bar.right; ++x)
+                out.push_back(*reinterpret_cast<const std::uint32_t*>(data + y * stride + x * 4) & 0xFFFFFF);
+        return out;
+    };
+    const std::vector<std::uint32_t> barBefore = barPixels();
+
+    // "New", the first command of the File category, pressed and carried over to the bar.
+    const RECT sheetAt = onScreen(sheet);
+    const POINT from{sheetAt.left + kFirstCommand.x, sheetAt.top + kFirstCommand.y};
+    const POINT to{(bar.left + bar.right) / 2, bar.top + 20};
+    XTestFakeMotionEvent(dpy_, 0, from.x, from.y, CurrentTime);
+    XTestFakeButtonEvent(dpy_, 1, True, CurrentTime);
+    XSync(dpy_, False);
+    for (int step = 1; step <= 10; ++step) {
+        XTestFakeMotionEvent(dpy_, 0, from.x + (to.x - from.x) * step / 10,
+                             from.y + (to.y - from.y) * step / 10, CurrentTime);
+        XSync(dpy_, False);
+    }
+    ASSERT_TRUE(keepPicture(sheet, "x11-customize-commands-dragging"));
+    XTestFakeButtonEvent(dpy_, 1, False, CurrentTime);
+    XSync(dpy_, False);
+    EXPECT_TRUE(eventually([&] { return barPixels() != barBefore; })) << "the bar shows the dropped command";
+    ASSERT_TRUE(keepPicture(DefaultRootWindow(dpy_), "x11-customize-dropped"));
+    const pal::gdi::Surface sheetAfter = pictureOf(sheet);
+    ASSERT_TRUE(sheetAfter);
+    EXPECT_LT(pal::test::differingPixels(sheetBefore, sheetAfter),
+              sheetAfter.width() * sheetAfter.height() / 10)
+        << "the sheet keeps its pixels";
+}
+
+} // namespace
