@@ -68,8 +68,12 @@ bool apply_profile(size_t index) {
     DravikProfileManager::SetCurrentProfileName(name.c_str());
     std::wstring report = DVLoadString(kReportString) + L":";
     bool noted = false;
-    if (FrameToolsApplication* application = FrameToolsApplication::Instance())
+    FrameToolsApplication* application = FrameToolsApplication::Instance();
+    if (application != nullptr) {
+        application->RegisterTextBrowserProfileItems();
         application->LoadProfileState(name, true);
+    }
+    std::wstring uiStyle;
     wchar_t category[257];
     for (DWORD i = 0;; ++i) {
         DWORD length = static_cast<DWORD>(std::size(category));
@@ -88,6 +92,8 @@ bool apply_profile(size_t index) {
             // are not opened again.
             if (equalNoCase(section, L"Libraries"))
                 return true;
+            if (uiStyle.empty() && application != nullptr)
+                uiStyle = application->ProfileItemUIStyle(item);
             if (const int result = item.LoadState(); result != DravikProfileItem::Loaded) {
                 report += L"\n" + section;
                 if (result == DravikProfileItem::VersionNote)
@@ -103,7 +109,7 @@ bool apply_profile(size_t index) {
         ::RegCloseKey(sub);
     }
     ::RegCloseKey(key);
-    FinishProfileApply(report, noted);
+    FinishProfileApply(report, noted, uiStyle, false);
     return !noted;
 }
 

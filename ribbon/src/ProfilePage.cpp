@@ -139,16 +139,23 @@ void drawStateImages(CImageList& list) {
 
 } // namespace
 
-void FinishProfileApply(const std::wstring& report, bool showReport) {
+void FinishProfileApply(const std::wstring& report, bool showReport, const std::wstring& uiStyle,
+                        bool idlePass) {
     const NativeSettings::Settings settings = GetSettings();
+    GetMaterialLibraryManager().ClearAll();
     if (CDVCom_Is3D* module = CDVCom_Is3D::Instance()) {
         module->ReloadData();
         module->RefreshWindows();
     }
+    FrameToolsApplication* application = FrameToolsApplication::Instance();
+    if (!uiStyle.empty() && application != nullptr)
+        application->SwitchTheme(uiStyle);
     if (showReport)
         DVMessageBox::Show(report.c_str(), MB_OK | MB_ICONWARNING);
     if (AnnotateModuleProxy* annotate = AnnotateModuleProxy::Instance())
         annotate->OnChangeSettings(settings);
+    if (idlePass && application != nullptr)
+        application->RunIdleOnce();
     ApplicationEventManager::runEvent(kSettingsChangedEvent,
                                       ApplicationEventArgs(nullptr, kSettingsChangedFlag));
 }
@@ -211,6 +218,14 @@ BOOL DravikProfilePage::PreTranslateMessage(MSG* msg) {
     if (m_editing && msg->message == WM_KEYDOWN && (msg->wParam == VK_RETURN || msg->wParam == VK_ESCAPE)) {
         m_tree.EndEditLabelNow(msg->wParam == VK_ESCAPE ? TRUE : FALSE);
         m_tree.SetFocus();
+        return TRUE;
+    }
+    // The tree's own Space would flip a box past the tick rules (a profile unticked, a
+    // profile's last category unticked): the key goes the way a click on the box goes.
+    if (!m_editing && msg->message == WM_KEYDOWN && msg->wParam == VK_SPACE && m_tree.m_hWnd != nullptr &&
+        msg->hwnd == m_tree.m_hWnd) {
+        if (const HTREEITEM item = m_tree.GetSelectedItem(); item != nullptr)
+            PostMessage(kCheckMessage, 0, reinterpret_cast<LPARAM>(item));
         return TRUE;
     }
     return CXTPPropertyPage::PreTranslateMessage(msg);
@@ -537,6 +552,7 @@ void DravikProfilePage::OnApplyProfile() {
     std::wstring report = DVLoadString(kReportString) + L":";
     bool noted = false;
     bool frameStateLoaded = false;
+    std::wstring uiStyle;
     FrameToolsApplication* application = FrameToolsApplication::Instance();
     for (HTREEITEM child = m_tree.GetChildItem(profile); child != nullptr;
          child = m_tree.GetNextSiblingItem(child)) {
@@ -548,9 +564,11 @@ void DravikProfilePage::OnApplyProfile() {
             if (item.GetName() != text)
                 return true;
             found = true;
-            if (!frameStateLoaded && dynamic_cast<CFrameToolsEngine*>(&item) != nullptr &&
-                application != nullptr) {
-                application->LoadProfileState(name, true);
+            if (dynamic_cast<CFrameToolsEngine*>(&item) != nullptr && application != nullptr) {
+                if (uiStyle.empty())
+                    uiStyle = application->ProfileItemUIStyle(item);
+                if (!frameStateLoaded)
+                    application->LoadProfileState(name, true);
                 frameStateLoaded = true;
             }
             if (const int result = item.LoadState(); result != DravikProfileItem::Loaded) {
@@ -568,7 +586,7 @@ void DravikProfilePage::OnApplyProfile() {
     }
     if (CWnd* sheet = GetParent(); sheet != nullptr && DYNAMIC_DOWNCAST(CPropertySheet, sheet) != nullptr)
         sheet->SendMessage(WM_COMMAND, IDOK, 0);
-    FinishProfileApply(report, noted);
+    FinishProfileApply(report, noted, uiStyle, true);
 }
 
 void DravikProfilePage::OnCopyProfile() {

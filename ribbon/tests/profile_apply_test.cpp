@@ -1,9 +1,13 @@
 // Applying a stored profile from the menus, and the menu entries that list the profiles.
 #include "frame_tools_fixture.h"
 
+#include "ribbon/FrameToolsApplication.h"
 #include "ribbon/ProfileCommands.h"
 
+#include "DVDiagnostics/test/hooks.h"
 #include "DVTextCore/I18n.h"
+#include "DravikKernel/DravikServerAppProxy.h"
+#include "DravikKernel/EditionModuleProxies.h"
 #include "DravikKernel/ProfileManager.h"
 #include "DravikKernel/test/hooks.h"
 #include "XTToolkitPro.h"
@@ -14,8 +18,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -144,6 +150,87 @@ TEST_F(ProfileApplyTest, ACopyThatFailsLeavesTheLiveSettingsAndReloadsNothing) {
     EXPECT_EQ(valueIn(L"Current", L"Colours"), 9u);
     EXPECT_EQ(valueIn(L"Current", L"Libraries"), 9u);
     EXPECT_EQ(colours_->loads, 0);
+}
+
+// A kernel whose ending commands take a stored profile away, as a command that deletes it
+// would: the profile was listed when the apply began and its key is gone when it is read.
+class ProfileTakingKernel : public DravikServerAppProxy {
+public:
+    explicit ProfileTakingKernel(std::wstring key) : key_(std::move(key)) {}
+    void TerminateAllCommands(CDvw32Doc*, bool) override {
+        ASSERT_EQ(RegDeleteTreeW(HKEY_CURRENT_USER, key_.c_str()), ERROR_SUCCESS);
+    }
+
+private:
+    std::wstring key_;
+};
+
+TEST_F(ProfileApplyTest, AProfileWhoseKeyIsGoneWhenTheApplyReadsItLeavesTheLiveSettingsAlone) {
+    storeProfile(L"Home", 1);
+    ProfileTakingKernel kernel(profileKey(L"Home"));
+    EXPECT_FALSE(apply_profile(0));
+    EXPECT_EQ(valueIn(L"Current", L"Colours"), 9u);
+    EXPECT_EQ(valueIn(L"Current", L"Libraries"), 9u);
+    EXPECT_EQ(colours_->loads, 0);
+    EXPECT_TRUE(boxes().empty());
+    EXPECT_NE(DravikProfileManager::GetCurrentProfileName(), L"Home");
+}
+
+// An application that keeps the order of what an apply asked of it; the frame's item was saved
+// with the UI style "Dark".
+class ApplyingApplication : public FrameToolsApplication {
+public:
+    explicit ApplyingApplication(const DravikProfileItem* frameItem) : frameItem_(frameItem) {}
+    size_t GetMainFrameCount() const override { return 1; }
+    void RegisterTextBrowserProfileItems() override { steps.push_back("text browsers"); }
+    bool LoadProfileState(const std::wstring& profile, bool) override {
+        steps.push_back("frame state of " + pal::text::toUtf8(profile));
+        return true;
+    }
+    std::wstring ProfileItemUIStyle(DravikProfileItem& item) const override {
+        return &item == frameItem_ ? L"Dark" : L"";
+    }
+    bool SwitchTheme(const std::wstring& theme) override {
+        steps.push_back("theme " + pal::text::toUtf8(theme));
+        kernelCallsBeforeTheme = dvtrace::test::callsOf("DravikKernel");
+        return true;
+    }
+    void RunIdleOnce() override { steps.push_back("idle"); }
+
+    std::vector<std::string> steps, kernelCallsBeforeTheme;
+
+private:
+    const DravikProfileItem* frameItem_;
+};
+
+TEST_F(ProfileApplyTest, TheThemeFollowsTheFramesStyleOnceTheModuleHasDroppedItsLibraryMaterialsAndReloaded) {
+    CountingItem frame(L"MainFrame", L"Main frame");
+    storeProfile(L"Home", 1);
+    writeCategory(L"Home", L"MainFrame", 1, true);
+    ApplyingApplication application(&frame);
+    CDVCom_Is3D::Attach(CDVCom_Is3D::Modelling);
+    dvtrace::test::clear();
+    EXPECT_TRUE(apply_profile(0));
+    CDVCom_Is3D::Detach(CDVCom_Is3D::Modelling);
+
+    EXPECT_EQ(application.steps,
+              (std::vector<std::string>{"text browsers", "frame state of Home", "theme Dark"}))
+        << "the menu's apply has no idle pass of its own";
+    EXPECT_EQ(frame.loads, 1);
+    const std::vector<std::string> expected{"DVLibraryMaterialManager::ClearAll()",
+                                            "3D module reloads its data", "CDVCom_Is3D::RefreshWindows()"};
+    std::vector<std::string> seen;
+    for (const std::string& call : application.kernelCallsBeforeTheme)
+        if (std::find(expected.begin(), expected.end(), call) != expected.end())
+            seen.push_back(call);
+    EXPECT_EQ(seen, expected);
+}
+
+TEST_F(ProfileApplyTest, AProfileWithoutAFrameStyleKeepsTheTheme) {
+    storeProfile(L"Home", 1);
+    ApplyingApplication application(nullptr);
+    EXPECT_TRUE(apply_profile(0));
+    EXPECT_EQ(application.steps, (std::vector<std::string>{"text browsers", "frame state of Home"}));
 }
 
 class ProfileMenuTest : public ProfileApplyTest {

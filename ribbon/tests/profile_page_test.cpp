@@ -273,6 +273,35 @@ TEST_F(ProfilePageTest, TicksFollowTheirRules) {
     EXPECT_TRUE(pal::test::keepSnapshot(page_->m_hWnd, "profiles-page-mixed-check"));
 }
 
+TEST_F(ProfilePageTest, SpaceInTheTreeTicksByTheSameRulesAsAClick) {
+    open();
+    const HTREEITEM home = top(L"Home");
+    // What the message loop does with a key: the page sees it first, the tree only what the
+    // page leaves.
+    const auto space = [&] {
+        MSG key{tree().m_hWnd, WM_KEYDOWN, VK_SPACE, 0, 0, {}};
+        if (!page_->PreTranslateMessage(&key))
+            ::DispatchMessageW(&key);
+        pal::test::pump();
+    };
+    select(home);
+    space();
+    EXPECT_EQ(page_->GetCheckState(home), Page::Ticked) << "a ticked profile stays ticked";
+    select(child(home, L"Grid"));
+    space();
+    EXPECT_EQ(page_->GetCheckState(child(home, L"Grid")), Page::Unticked);
+    EXPECT_EQ(page_->GetCheckState(home), Page::Mixed);
+    for (const wchar_t* category : {L"Colours", L"Settings", L"Keyboard"}) {
+        select(child(home, category));
+        space();
+    }
+    EXPECT_EQ(page_->GetCheckState(child(home, L"Keyboard")), Page::Ticked)
+        << "the last ticked category stays";
+    select(child(home, L"Grid"));
+    space();
+    EXPECT_EQ(page_->GetCheckState(child(home, L"Grid")), Page::Ticked);
+}
+
 TEST_F(ProfilePageTest, TheButtonsFollowTheSelection) {
     open();
     // Office keeps one category only, which therefore cannot be deleted.

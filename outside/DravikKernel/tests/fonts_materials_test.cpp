@@ -7,12 +7,14 @@
 #include "DravikKernel/NumericEdit.h"
 #include "DravikKernel/Settings.h"
 
+#include "DVDiagnostics/test/hooks.h"
 #include "pal/test/sandbox_test.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -74,6 +76,20 @@ TEST_F(FontsAndMaterials, ABodysMaterialChangesInTheOpenStepAndUndoTakesItBack) 
     ASSERT_TRUE(document.Cont2D()->Redo());
     EXPECT_EQ(body->material, L"Steel");
     CDVCom_Is3D::Detach(CDVCom_Is3D::Modelling);
+}
+
+TEST_F(FontsAndMaterials, TheLibraryManagerIsOneAndClearingItLeavesTheModulesOwnList) {
+    const std::vector<DVMaterial> before = CDVCom_Is3D::GetMaterials();
+    ASSERT_FALSE(before.empty());
+    dvtrace::test::clear();
+    EXPECT_EQ(&GetMaterialLibraryManager(), &GetMaterialLibraryManager());
+    GetMaterialLibraryManager().ClearAll();
+    EXPECT_EQ(dvtrace::test::callsOf("DravikKernel"),
+              std::vector<std::string>{"DVLibraryMaterialManager::ClearAll()"});
+    const std::vector<DVMaterial> after = CDVCom_Is3D::GetMaterials();
+    ASSERT_EQ(after.size(), before.size());
+    for (size_t i = 0; i < after.size(); ++i)
+        EXPECT_EQ(after[i].name, before[i].name);
 }
 
 } // namespace

@@ -19,11 +19,14 @@ DV_EXPORTS_BEGIN
 
 class DravikProfileItem;
 
-// After the settings of a profile were loaded into the profile items: the 3D module reads its
-// data again, the warning report is shown when something was noted, the 2D module takes the
-// settings and the application hears that the settings changed. Shared by the page's Apply and
-// the ApplyProfile commands.
-void FinishProfileApply(const std::wstring& report, bool showReport);
+// After the settings of a profile were loaded into the profile items: the 3D module forgets its
+// library materials and reads its data again, the theme follows the UI style a main-frame item
+// brought (none when empty), the warning report is shown when something was noted, the 2D
+// module takes the settings, the page's apply gives the application one idle pass, and the
+// application hears that the settings changed. Shared by the page's Apply and the ApplyProfile
+// commands.
+void FinishProfileApply(const std::wstring& report, bool showReport, const std::wstring& uiStyle,
+                        bool idlePass);
 
 class DravikProfilePage : public CXTPPropertyPage {
     DECLARE_DYNAMIC(DravikProfilePage)
