@@ -79,14 +79,16 @@ TEST_F(FontsAndMaterials, ABodysMaterialChangesInTheOpenStepAndUndoTakesItBack) 
 }
 
 TEST_F(FontsAndMaterials, TheLibraryManagerIsOneAndClearingItLeavesTheModulesOwnList) {
-    const std::vector<DVMaterial> before = CDVCom_Is3D::GetMaterials();
-    ASSERT_FALSE(before.empty());
+    const std::vector<DVMaterial> kept = CDVCom_Is3D::GetMaterials();
+    const std::vector<DVMaterial> before{{1, 101, L"Steel"}, {4, 401, L"Glass"}};
+    CDVCom_Is3D::SetMaterials(before);
     dvtrace::test::clear();
     EXPECT_EQ(&GetMaterialLibraryManager(), &GetMaterialLibraryManager());
     GetMaterialLibraryManager().ClearAll();
     EXPECT_EQ(dvtrace::test::callsOf("DravikKernel"),
               std::vector<std::string>{"DVLibraryMaterialManager::ClearAll()"});
     const std::vector<DVMaterial> after = CDVCom_Is3D::GetMaterials();
+    CDVCom_Is3D::SetMaterials(kept);
     ASSERT_EQ(after.size(), before.size());
     for (size_t i = 0; i < after.size(); ++i)
         EXPECT_EQ(after[i].name, before[i].name);
