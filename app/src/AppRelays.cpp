@@ -9,6 +9,7 @@
 #include "DravikKernel/DocumentManager.h"
 #include "DravikKernel/KernelServices.h"
 #include "DravikUI/PaneControlSites.h"
+#include "frame/MainFrame.h"
 
 #include <algorithm>
 #include <cwchar>
@@ -69,6 +70,11 @@ void CDvw32App::ActivateNextMainFrame() {
 
 void CDvw32App::InitializeTextBrowserProfileItems() {
     m_textBrowsers->InitializeProfileItems();
+}
+
+std::wstring CDvw32App::ProfileItemUIStyle(DravikProfileItem& item) const {
+    const auto* frameItem = dynamic_cast<const CMainFrameProfileItem*>(&item);
+    return frameItem != nullptr ? frameItem->GetUIStyle() : std::wstring();
 }
 
 // A text naming a plug-in's library goes to that plug-in, after the dictionary it may open

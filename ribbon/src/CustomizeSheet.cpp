@@ -23,13 +23,8 @@ constexpr DWORD kText = WS_CHILD | WS_VISIBLE | SS_LEFT;
 const AFX_DLGITEM kRibbonItems[] = {
     {L"Static", L"The ribbon's tabs, groups and commands are arranged here.", 0xFFFF, kText, 7, 7, 246, 20},
 };
-const AFX_DLGITEM kProfileItems[] = {
-    {L"Static", L"The settings profiles are kept and chosen here.", 0xFFFF, kText, 7, 7, 246, 20},
-};
 const AFX_DLGTEMPLATE kPages[] = {
     {RibbonPropertyPage::IDD, L"Ribbon", kPage, 0, 0, 260, 190, kRibbonItems, std::size(kRibbonItems),
-     L"MS Shell Dlg", 8},
-    {DravikProfilePage::IDD, L"Profiles", kPage, 0, 0, 260, 190, kProfileItems, std::size(kProfileItems),
      L"MS Shell Dlg", 8},
 };
 AFX_DIALOG_TEMPLATES(kPages);
@@ -86,16 +81,12 @@ void addUserCommands(CXTPCustomizeCommandsPage& page, const CustomizeCategorySou
 
 } // namespace
 
-// ToolBarPropertyPage lives in its own file; the placeholder pages here.
+// ToolBarPropertyPage and DravikProfilePage live in their own files; the placeholder page here.
 
 IMPLEMENT_DYNAMIC(RibbonPropertyPage, CXTPPropertyPage)
 
 RibbonPropertyPage::RibbonPropertyPage(CWnd* ribbonBar, int itemKind, void* item)
     : CXTPPropertyPage(IDD), m_ribbonBar(ribbonBar), m_itemKind(itemKind), m_item(item) {}
-
-IMPLEMENT_DYNAMIC(DravikProfilePage, CXTPPropertyPage)
-
-DravikProfilePage::DravikProfilePage() : CXTPPropertyPage(IDD) {}
 
 // CDVCustomizeSheet ----------------------------------------------------------------------------
 

@@ -1,11 +1,15 @@
 #include "ribbon/ProfileCommands.h"
 
 #include "ribbon/FrameToolsApplication.h"
+#include "ribbon/FrameToolsEngine.h"
+#include "ribbon/ProfilePage.h"
 
-#include "DVDiagnostics/NotBuiltYet.h"
 #include "DravikKernel/ApplicationManager.h"
 #include "DravikKernel/DravikServerAppProxy.h"
 #include "DravikKernel/KernelServices.h"
+#include "DravikKernel/ProfileManager.h"
+#include "DravikKernel/UIModuleProxy.h"
+#include "XTToolkitPro.h"
 
 #include "afxwin.h"
 
@@ -15,62 +19,165 @@
 namespace {
 
 constexpr UINT kFirstApplyProfile = 1190;
+constexpr UINT kApplyProfileCount = 10;
+constexpr UINT kProfilesCommand = 1061;
 constexpr UINT kResetFailedString = 41010;
 constexpr UINT kResetQuestionString = 41012;
+constexpr UINT kCopyFailedString = 41013, kReportString = 41014, kUnknownCategoryString = 41015,
+               kVersionNoteString = 41016;
 
-// The settings profiles, in list order. The profile manager has none to offer in this build.
 std::vector<std::wstring> profileNames() {
-    DV_NOT_BUILT_YET("the settings profile manager: no profiles");
-    return {};
+    std::vector<std::wstring> names;
+    DravikProfileManager::GetProfiles(names, true);
+    return names;
 }
 
-int applyProfile(size_t index) {
-    const std::vector<std::wstring> names = profileNames();
-    if (index >= names.size())
-        return 0;
-    DV_NOT_BUILT_YET("ApplyProfile: the application of a settings profile");
-    return 0;
+bool equalNoCase(const std::wstring& a, const std::wstring& b) {
+    return CString(a.c_str()).CompareNoCase(b.c_str()) == 0;
+}
+
+// Whether a stored category carries a version in its summary, as every category a program
+// wrote does.
+bool hasVersion(HKEY category) {
+    DWORD type = 0;
+    return ::RegGetValueW(category, L"~Summary", L"Version", RRF_RT_REG_DWORD | RRF_RT_REG_QWORD, &type,
+                          nullptr, nullptr) == ERROR_SUCCESS;
 }
 
 } // namespace
 
+bool apply_profile(size_t index) {
+    const std::vector<std::wstring> names = profileNames();
+    if (index >= names.size())
+        return false;
+    const std::wstring& name = names[index];
+    if (DravikServerAppProxy* proxy = DravikServerAppProxy::Instance())
+        proxy->TerminateAllCommands(nullptr, true);
+    // The stored profile's key is opened before anything changes: a profile that has gone
+    // leaves the live settings as they were.
+    const std::wstring section = DravikProfileManager::GetApplicationKey() + L"\\" +
+                                 DravikProfileManager::GetProfileSectionName(name.c_str());
+    HKEY key = nullptr;
+    if (::RegOpenKeyExW(HKEY_CURRENT_USER, section.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
+        return false;
+    if (!DravikProfileManager::Copy(name.c_str(), nullptr)) {
+        ::RegCloseKey(key);
+        DVMessageBox::Show(DVLoadString(kCopyFailedString).c_str(), MB_OK | MB_ICONERROR);
+        return false;
+    }
+    DravikProfileManager::SetCurrentProfileName(name.c_str());
+    std::wstring report = DVLoadString(kReportString) + L":";
+    bool noted = false;
+    FrameToolsApplication* application = FrameToolsApplication::Instance();
+    if (application != nullptr) {
+        application->RegisterTextBrowserProfileItems();
+        application->LoadProfileState(name, true);
+    }
+    std::wstring uiStyle;
+    wchar_t category[257];
+    for (DWORD i = 0;; ++i) {
+        DWORD length = static_cast<DWORD>(std::size(category));
+        if (::RegEnumKeyExW(key, i, category, &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
+            break;
+        HKEY sub = nullptr;
+        if (::RegOpenKeyExW(key, category, 0, KEY_READ, &sub) != ERROR_SUCCESS)
+            continue;
+        const std::wstring section = category;
+        bool claimed = false;
+        DravikProfileManager::ForEachItem([&](DravikProfileItem& item) {
+            if (!equalNoCase(item.GetSectionName(), section))
+                return true;
+            claimed = true;
+            // The libraries are the documents' own; a profile brings their list along but they
+            // are not opened again.
+            if (equalNoCase(section, L"Libraries"))
+                return true;
+            if (uiStyle.empty() && application != nullptr)
+                uiStyle = application->ProfileItemUIStyle(item);
+            if (const int result = item.LoadState(); result != DravikProfileItem::Loaded) {
+                report += L"\n" + section;
+                if (result == DravikProfileItem::VersionNote)
+                    report += L" - " + DVLoadString(kVersionNoteString);
+                noted = true;
+            }
+            return true;
+        });
+        if (!claimed && hasVersion(sub)) {
+            report += L"\n" + section + L" - " + DVLoadString(kUnknownCategoryString);
+            noted = true;
+        }
+        ::RegCloseKey(sub);
+    }
+    ::RegCloseKey(key);
+    FinishProfileApply(report, noted, uiStyle, false);
+    return !noted;
+}
+
 int ApplyProfile1(std::int64_t) {
-    return applyProfile(0);
+    return apply_profile(0) ? 1 : 0;
 }
 int ApplyProfile2(std::int64_t) {
-    return applyProfile(1);
+    return apply_profile(1) ? 1 : 0;
 }
 int ApplyProfile3(std::int64_t) {
-    return applyProfile(2);
+    return apply_profile(2) ? 1 : 0;
 }
 int ApplyProfile4(std::int64_t) {
-    return applyProfile(3);
+    return apply_profile(3) ? 1 : 0;
 }
 int ApplyProfile5(std::int64_t) {
-    return applyProfile(4);
+    return apply_profile(4) ? 1 : 0;
 }
 int ApplyProfile6(std::int64_t) {
-    return applyProfile(5);
+    return apply_profile(5) ? 1 : 0;
 }
 int ApplyProfile7(std::int64_t) {
-    return applyProfile(6);
+    return apply_profile(6) ? 1 : 0;
 }
 int ApplyProfile8(std::int64_t) {
-    return applyProfile(7);
+    return apply_profile(7) ? 1 : 0;
 }
 int ApplyProfile9(std::int64_t) {
-    return applyProfile(8);
+    return apply_profile(8) ? 1 : 0;
 }
 int ApplyProfile10(std::int64_t) {
-    return applyProfile(9);
+    return apply_profile(9) ? 1 : 0;
 }
 
 void UpdateApplyProfile(CCmdUI* cmdUI) {
     if (cmdUI == nullptr)
         return;
-    const bool exists =
-        cmdUI->m_nID >= kFirstApplyProfile && cmdUI->m_nID - kFirstApplyProfile < profileNames().size();
-    cmdUI->Enable(exists ? TRUE : FALSE);
+    const std::vector<std::wstring> names = profileNames();
+    const size_t n = names.size();
+    // The first entry lays out all ten in the bar that shows it, so that a menu lists exactly
+    // the stored profiles.
+    auto* bar = DYNAMIC_DOWNCAST(CXTPCommandBar, cmdUI->m_pOther);
+    if (cmdUI->m_nID == kFirstApplyProfile && bar != nullptr && bar->GetControls() != nullptr) {
+        CXTPControls* controls = bar->GetControls();
+        for (UINT i = 0; i < kApplyProfileCount; ++i) {
+            const int id = static_cast<int>(kFirstApplyProfile + i);
+            CXTPControl* control = controls->FindControl(id);
+            if (i >= n) {
+                if (control != nullptr)
+                    control->SetVisible(FALSE);
+                continue;
+            }
+            if (control == nullptr)
+                control = controls->Add(xtpControlButton, id, L"", static_cast<int>(i));
+            if (control == nullptr)
+                continue;
+            CString caption;
+            if (i < 9)
+                caption.Format(L"&%d ", i + 1);
+            else
+                caption = L"1&0 ";
+            control->SetCaption(caption + names[i].c_str());
+            control->SetVisible(TRUE);
+        }
+        if (CXTPControl* profiles = controls->FindControl(static_cast<int>(kProfilesCommand)))
+            profiles->SetBeginGroup(n > 0 ? TRUE : FALSE);
+    }
+    cmdUI->Enable(cmdUI->m_nID >= kFirstApplyProfile && cmdUI->m_nID - kFirstApplyProfile < n ? TRUE : FALSE);
 }
 
 int ResetSettingsCommand(std::int64_t) {
@@ -102,8 +209,9 @@ int ResetSettingsCommand(std::int64_t) {
 }
 
 int Profiles(std::int64_t) {
-    // The customise sheet comes with the frame tools engine of the main frame; without it
-    // there is no page to show.
-    DV_NOT_BUILT_YET("Profiles: the customise sheet of the frame tools");
+    // The customise sheet comes with the frame tools of the main frame; without a main frame
+    // there is no sheet to open.
+    if (auto* frame = dynamic_cast<CFrameToolsEngine*>(UIModuleProxy::Instance().GetMainWindow()))
+        frame->ShowCustomizeDialog(CFrameToolsEngine::kProfilesPage);
     return 1;
 }

@@ -178,6 +178,13 @@ public:
     // A profile's saved frame state applied to the open frames (more are made for extra saved
     // windows). TRUE only when a state file of this product was read and applied.
     BOOL LoadState(const wchar_t* profileName, bool force);
+    bool LoadProfileState(const std::wstring& profile, bool force) override {
+        return LoadState(profile.c_str(), force) != FALSE;
+    }
+    void RegisterTextBrowserProfileItems() override { InitializeTextBrowserProfileItems(); }
+    std::wstring ProfileItemUIStyle(DravikProfileItem& item) const override;
+    bool SwitchTheme(const std::wstring& themeName) override { return SetTheme(themeName); }
+    void RunIdleOnce() override { OnIdle(0); }
     const std::shared_ptr<MainFrameState>& GetDefaultMainFrameState() const { return m_defaultFrameState; }
     // The help file start-up found; empty when none.
     const std::wstring& GetHelpFilePath() const { return m_helpFilePath; }

@@ -6,6 +6,10 @@
 #include "DravikKernel/KernelServices.h"
 #include "afx/controls.h"
 
+#include "KernelState.h"
+
+#include "DVDiagnostics/Trace.h"
+
 #include <algorithm>
 #include <mutex>
 
@@ -212,4 +216,13 @@ void CDVCom_Is3D::SetMaterials(std::vector<DVMaterial> materials) {
 std::vector<DVMaterial> CDVCom_Is3D::GetMaterials() {
     std::lock_guard lock(library().mutex);
     return library().materials;
+}
+
+void DVLibraryMaterialManager::ClearAll() {
+    dvtrace::record(dvkernel::kTraceName, "DVLibraryMaterialManager::ClearAll()");
+}
+
+DVLibraryMaterialManager& GetMaterialLibraryManager() {
+    static auto* manager = new DVLibraryMaterialManager;
+    return *manager;
 }

@@ -96,6 +96,117 @@ bool copyFolder(const fs::path& from, const fs::path& to) {
     return !ec;
 }
 
+// A folder put together by copying keeps the source's permissions; it is the program's own and
+// must stay removable.
+void makeOwnerWritable(const fs::path& folder) {
+    std::error_code ec;
+    fs::permissions(folder, fs::perms::owner_all, fs::perm_options::add, ec);
+    for (auto it = fs::recursive_directory_iterator(folder, ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
+        fs::permissions(it->path(),
+                        fs::perms::owner_read | fs::perms::owner_write |
+                            (it->is_directory(ec) ? fs::perms::owner_exec : fs::perms::none),
+                        fs::perm_options::add, ec);
+}
+
+template <typename Map> void eraseNoCase(Map& map, const std::wstring& key) {
+    for (auto it = map.begin(); it != map.end();)
+        it = pal::text::equalsNoCase(it->first, key) ? map.erase(it) : std::next(it);
+}
+
+// Beside the profiles' folder, so that nothing put together there is ever taken for a profile.
+fs::path stagingFolder() {
+    return profilesFolder().parent_path() / "Profiles.staging";
+}
+
+// A profile's data folder as it will be: a copy of the present one, changed at leisure, that
+// takes the present one's place in one rename.
+class StagedFolder {
+public:
+    explicit StagedFolder(const std::wstring& profile)
+        : target_(profilesFolder() / pal::text::toUtf8(profile)),
+          path_(stagingFolder() / ("new-" + pal::text::toUtf8(profile))),
+          old_(stagingFolder() / ("old-" + pal::text::toUtf8(profile))) {}
+    ~StagedFolder() {
+        std::error_code ec;
+        fs::remove_all(path_, ec);
+        fs::remove_all(old_, ec);
+    }
+    StagedFolder(const StagedFolder&) = delete;
+    StagedFolder& operator=(const StagedFolder&) = delete;
+
+    bool prepare() {
+        std::error_code ec;
+        fs::remove_all(path_, ec);
+        if (!ec)
+            fs::remove_all(old_, ec);
+        if (!ec)
+            fs::create_directories(profilesFolder(), ec);
+        if (!ec)
+            fs::create_directories(path_, ec);
+        const bool copied = !ec && copyFolder(target_, path_);
+        makeOwnerWritable(path_);
+        if (!copied) {
+            DVLog_Write(DVLogOptionalFailure, "Cannot stage the profile folder \"%s\": %s",
+                        target_.string().c_str(), ec ? ec.message().c_str() : "copy failed");
+            return false;
+        }
+        return true;
+    }
+    const fs::path& path() const { return path_; }
+
+    // The staged folder in the target's place; the old one kept aside until Drop or Restore.
+    bool swapIn() {
+        std::error_code ec;
+        had_ = fs::exists(target_, ec);
+        if (had_)
+            fs::rename(target_, old_, ec);
+        if (!ec)
+            fs::rename(path_, target_, ec);
+        if (ec) {
+            std::error_code back;
+            if (had_ && !fs::exists(target_, back))
+                fs::rename(old_, target_, back);
+            return false;
+        }
+        return true;
+    }
+    void restore() {
+        std::error_code ec;
+        fs::remove_all(target_, ec);
+        if (had_)
+            fs::rename(old_, target_, ec);
+    }
+
+private:
+    fs::path target_, path_, old_;
+    bool had_ = false;
+};
+
+// The profile's keys and folder replaced by the ones put together, both or neither.
+bool replaceProfile(const std::wstring& profile, const dvkernel::RegistryTree& tree, StagedFolder& staged) {
+    const pal::WriteOutcome kept = pal::writeFileAtomically(
+        staged.path() / ("Profile." + pal::text::toUtf8(DravikProfileManager::GetProfileFileExtension())),
+        dvkernel::formatProfileFile(tree));
+    if (!kept || !staged.swapIn())
+        return false;
+    const std::wstring key = absoluteSection(DravikProfileManager::GetProfileSectionName(profile.c_str()));
+    const auto before = dvkernel::readRegistryTree(HKEY_CURRENT_USER, key);
+    // Deleting a tree is all or nothing: a key that will not go leaves the old keys whole.
+    if (before && !dvkernel::deleteRegistryTree(HKEY_CURRENT_USER, key)) {
+        staged.restore();
+        return false;
+    }
+    if (!dvkernel::writeRegistryTree(HKEY_CURRENT_USER, key, tree)) {
+        dvkernel::deleteRegistryTree(HKEY_CURRENT_USER, key);
+        if (before)
+            dvkernel::writeRegistryTree(HKEY_CURRENT_USER, key, *before);
+        staged.restore();
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 namespace dvkernel {
@@ -200,6 +311,15 @@ std::wstring DravikProfileManager::GetProfileName(const wchar_t* filePath) {
     return name;
 }
 
+bool DravikProfileManager::IsValidProfileName(const wchar_t* profileName) {
+    const std::wstring name = profileName ? profileName : L"";
+    if (name.empty() || name.size() > 128 || name == L"." || name == L".." ||
+        pal::text::equalsNoCase(name, kDefaultProfile))
+        return false;
+    return std::none_of(name.begin(), name.end(),
+                        [](wchar_t c) { return c < 32 || c == L'\\' || c == L'/' || c == 127; });
+}
+
 bool DravikProfileManager::ProfileExists(const wchar_t* profileName) {
     return dvkernel::registryKeyExists(HKEY_CURRENT_USER,
                                        absoluteSection(GetProfileSectionName(profileName)));
@@ -244,9 +364,16 @@ void DravikProfileManager::SetCurrentProfileName(const wchar_t* name) {
 }
 
 bool DravikProfileManager::Copy(const wchar_t* source, const wchar_t* target) {
+    return Copy(source, target, {});
+}
+
+bool DravikProfileManager::Copy(const wchar_t* source, const wchar_t* target,
+                                const std::vector<std::wstring>& categories) {
     const std::wstring from = orDefault(source), to = orDefault(target);
     if (pal::text::equalsNoCase(from, to))
         return true;
+    if (!pal::text::equalsNoCase(to, kDefaultProfile) && !IsValidProfileName(to.c_str()))
+        return false;
     const auto tree =
         dvkernel::readRegistryTree(HKEY_CURRENT_USER, absoluteSection(GetProfileSectionName(from.c_str())));
     if (!tree) {
@@ -254,26 +381,120 @@ bool DravikProfileManager::Copy(const wchar_t* source, const wchar_t* target) {
                     pal::text::toUtf8(from).c_str());
         return false;
     }
+    const bool whole = categories.empty();
+    const auto wanted = [&](const std::wstring& category) {
+        return whole || std::any_of(categories.begin(), categories.end(), [&](const std::wstring& name) {
+                   return pal::text::equalsNoCase(name, category);
+               });
+    };
+    // The target as it will be, put together in memory and beside its folder first.
     const std::wstring targetKey = absoluteSection(GetProfileSectionName(to.c_str()));
-    bool ok = true;
+    dvkernel::RegistryTree result =
+        dvkernel::readRegistryTree(HKEY_CURRENT_USER, targetKey).value_or(dvkernel::RegistryTree{});
+    std::vector<std::string> copied;
     for (const auto& [category, content] : tree->keys) {
-        ok &= dvkernel::deleteRegistryTree(HKEY_CURRENT_USER, targetKey + L"\\" + category);
-        ok &= dvkernel::writeRegistryTree(HKEY_CURRENT_USER, targetKey + L"\\" + category, content);
+        if (!wanted(category))
+            continue;
+        eraseNoCase(result.keys, category);
+        result.keys[category] = content;
+        copied.push_back(pal::text::toUtf8(category));
     }
-    ok &= dvkernel::writeRegistryTree(HKEY_CURRENT_USER, targetKey, dvkernel::RegistryTree{tree->values, {}});
-    const fs::path root = profilesFolder();
-    for (const auto& [category, content] : tree->keys) {
-        (void)content;
+    if (whole)
+        for (const auto& [name, value] : tree->values)
+            result.values[name] = value;
+    StagedFolder staged(to);
+    if (!staged.prepare())
+        return false;
+    for (const std::string& category : copied) {
         std::error_code ec;
-        // Names of folders below the profiles' folder, not paths of their own.
-        const fs::path targetFolder = root / pal::text::toUtf8(to) / pal::text::toUtf8(category);
-        const fs::path sourceFolder = root / pal::text::toUtf8(from) / pal::text::toUtf8(category);
-        if (fs::exists(sourceFolder, ec))
-            fs::remove_all(targetFolder, ec);
-        ok &= copyFolder(sourceFolder, targetFolder);
+        const fs::path sourceFolder = profilesFolder() / pal::text::toUtf8(from) / category;
+        if (!fs::exists(sourceFolder, ec))
+            continue;
+        fs::remove_all(staged.path() / category, ec);
+        const bool copiedCategory = !ec && copyFolder(sourceFolder, staged.path() / category);
+        makeOwnerWritable(staged.path());
+        if (!copiedCategory)
+            return false;
     }
-    ok &= keepOnDisk(to);
-    return ok;
+    return replaceProfile(to, result, staged);
+}
+
+bool DravikProfileManager::Rename(const wchar_t* oldName, const wchar_t* newName) {
+    const std::wstring from = oldName ? oldName : L"", to = newName ? newName : L"";
+    if (!IsValidProfileName(to.c_str()) || pal::text::equalsNoCase(from, kDefaultProfile) || from.empty())
+        return false;
+    std::vector<std::wstring> names;
+    GetProfiles(names, false);
+    for (const std::wstring& name : names)
+        if (pal::text::equalsNoCase(name, to))
+            return false;
+    std::error_code ec;
+    const fs::path oldFolder = profilesFolder() / pal::text::toUtf8(from);
+    const fs::path newFolder = profilesFolder() / pal::text::toUtf8(to);
+    if (fs::exists(newFolder, ec)) {
+        DVLog_Write(DVLogOptionalFailure, "Cannot rename a profile to \"%s\": a folder of that name exists",
+                    pal::text::toUtf8(to).c_str());
+        return false;
+    }
+    const std::wstring oldKey = absoluteSection(GetProfileSectionName(from.c_str()));
+    const std::wstring newKey = absoluteSection(GetProfileSectionName(to.c_str()));
+    const auto tree = dvkernel::readRegistryTree(HKEY_CURRENT_USER, oldKey);
+    if (!tree)
+        return false;
+    if (!dvkernel::writeRegistryTree(HKEY_CURRENT_USER, newKey, *tree)) {
+        dvkernel::deleteRegistryTree(HKEY_CURRENT_USER, newKey);
+        return false;
+    }
+    if (!dvkernel::deleteRegistryTree(HKEY_CURRENT_USER, oldKey)) {
+        dvkernel::deleteRegistryTree(HKEY_CURRENT_USER, newKey);
+        return false;
+    }
+    if (fs::exists(oldFolder, ec)) {
+        fs::rename(oldFolder, newFolder, ec);
+        if (ec) {
+            // Key, folder and name agree again: the key goes back where its folder stayed.
+            dvkernel::writeRegistryTree(HKEY_CURRENT_USER, oldKey, *tree);
+            dvkernel::deleteRegistryTree(HKEY_CURRENT_USER, newKey);
+            DVLog_Write(DVLogOptionalFailure, "Cannot move the folder of the profile \"%s\": %s",
+                        pal::text::toUtf8(from).c_str(), ec.message().c_str());
+            return false;
+        }
+    }
+    return true;
+}
+
+bool DravikProfileManager::Delete(const wchar_t* profileName, const wchar_t* category) {
+    const std::wstring name = profileName ? profileName : L"";
+    if (name.empty() || pal::text::equalsNoCase(name, kDefaultProfile) || !ProfileExists(name.c_str()))
+        return false;
+    std::wstring key = absoluteSection(GetProfileSectionName(name.c_str()));
+    fs::path folder = profilesFolder() / pal::text::toUtf8(name);
+    const bool oneCategory = category != nullptr && *category != 0;
+    if (oneCategory) {
+        key += L"\\" + std::wstring(category);
+        folder /= pal::text::toUtf8(category);
+    }
+    // The folder is set aside first, so that a key that will not go can have it back.
+    std::error_code ec;
+    const fs::path aside = stagingFolder() / ("deleted-" + pal::text::toUtf8(name));
+    fs::remove_all(aside, ec);
+    const bool hadFolder = fs::exists(folder, ec);
+    if (hadFolder) {
+        fs::create_directories(aside.parent_path(), ec);
+        fs::rename(folder, aside, ec);
+        if (ec)
+            return false;
+    }
+    if (!dvkernel::deleteRegistryTree(HKEY_CURRENT_USER, key)) {
+        if (hadFolder)
+            fs::rename(aside, folder, ec);
+        return false;
+    }
+    makeOwnerWritable(aside);
+    fs::remove_all(aside, ec);
+    if (oneCategory)
+        keepOnDisk(name);
+    return true;
 }
 
 bool DravikProfileManager::Apply(const wchar_t* profileName) {
@@ -298,6 +519,13 @@ long DravikProfileManager::Import(const wchar_t* filePath, bool overwrite) {
         return kFileNotFound;
     if (pal::text::equalsNoCase(name, kDefaultProfile))
         return kAccessDenied; // the live settings are never a stored profile
+    if (!IsValidProfileName(name.c_str()))
+        return kInvalidName;
+    if (const auto size = fs::file_size(file, ec); ec || size > kLargestProfileFile) {
+        DVLog_Write(DVLogOptionalFailure, "The profile file \"%s\" is too large",
+                    pal::text::toUtf8(path).c_str());
+        return kInvalidHeader;
+    }
     if (ProfileExists(name.c_str()) && !overwrite)
         return kAlreadyExists;
     const auto bytes = readFile(file);
@@ -309,20 +537,33 @@ long DravikProfileManager::Import(const wchar_t* filePath, bool overwrite) {
                     pal::text::toUtf8(path).c_str());
         return kInvalidHeader;
     }
-    const std::wstring key = absoluteSection(GetProfileSectionName(name.c_str()));
-    if (!dvkernel::deleteRegistryTree(HKEY_CURRENT_USER, key) ||
-        !dvkernel::writeRegistryTree(HKEY_CURRENT_USER, key, *tree))
+    StagedFolder staged(name);
+    if (!staged.prepare() || !replaceProfile(name, *tree, staged))
         return kAccessDenied;
-    keepOnDisk(name);
     return kImported;
 }
 
 bool DravikProfileManager::Export(const wchar_t* profileName, const wchar_t* filePath) {
-    const auto tree =
-        dvkernel::readRegistryTree(HKEY_CURRENT_USER, absoluteSection(GetProfileSectionName(profileName)));
+    const std::wstring key = absoluteSection(GetProfileSectionName(profileName));
+    HKEY open = nullptr;
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, key.c_str(), 0, KEY_READ, &open) != ERROR_SUCCESS)
+        return false;
+    const bool written = SaveRegistryKey(open, profileName, filePath);
+    RegCloseKey(open);
+    return written;
+}
+
+bool DravikProfileManager::SaveRegistryKey(HKEY key, const wchar_t* profileName, const wchar_t* filePath) {
+    const auto tree = key != nullptr ? dvkernel::readRegistryTree(key, L"") : std::nullopt;
     if (!tree || !filePath || !*filePath)
         return false;
-    return pal::writeFileAtomically(pal::path::toNative(filePath), dvkernel::formatProfileFile(*tree)).ok;
+    const pal::WriteOutcome outcome =
+        pal::writeFileAtomically(pal::path::toNative(filePath), dvkernel::formatProfileFile(*tree));
+    if (!outcome)
+        DVLog_Write(DVLogOptionalFailure, "Cannot write the profile \"%s\" to \"%s\": %s",
+                    pal::text::toUtf8(orDefault(profileName)).c_str(), pal::text::toUtf8(filePath).c_str(),
+                    outcome.message.c_str());
+    return outcome.ok;
 }
 
 void DravikProfileManager::SaveState() {

@@ -7,12 +7,14 @@
 #include "DravikKernel/NumericEdit.h"
 #include "DravikKernel/Settings.h"
 
+#include "DVDiagnostics/test/hooks.h"
 #include "pal/test/sandbox_test.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -74,6 +76,22 @@ TEST_F(FontsAndMaterials, ABodysMaterialChangesInTheOpenStepAndUndoTakesItBack) 
     ASSERT_TRUE(document.Cont2D()->Redo());
     EXPECT_EQ(body->material, L"Steel");
     CDVCom_Is3D::Detach(CDVCom_Is3D::Modelling);
+}
+
+TEST_F(FontsAndMaterials, TheLibraryManagerIsOneAndClearingItLeavesTheModulesOwnList) {
+    const std::vector<DVMaterial> kept = CDVCom_Is3D::GetMaterials();
+    const std::vector<DVMaterial> before{{1, 101, L"Steel"}, {4, 401, L"Glass"}};
+    CDVCom_Is3D::SetMaterials(before);
+    dvtrace::test::clear();
+    EXPECT_EQ(&GetMaterialLibraryManager(), &GetMaterialLibraryManager());
+    GetMaterialLibraryManager().ClearAll();
+    EXPECT_EQ(dvtrace::test::callsOf("DravikKernel"),
+              std::vector<std::string>{"DVLibraryMaterialManager::ClearAll()"});
+    const std::vector<DVMaterial> after = CDVCom_Is3D::GetMaterials();
+    CDVCom_Is3D::SetMaterials(kept);
+    ASSERT_EQ(after.size(), before.size());
+    for (size_t i = 0; i < after.size(); ++i)
+        EXPECT_EQ(after[i].name, before[i].name);
 }
 
 } // namespace

@@ -9,13 +9,20 @@
 
 #include "DVDiagnostics/DVLog.h"
 #include "pal/path.h"
+#include "pal/test/file_privileges.h"
 #include "pal/test/sandbox_test.h"
+#include "pal/test/system_hooks.h"
+#include "pal/text.h"
 
 #include "win/system.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <sstream>
 
 namespace fs = std::filesystem;
 
@@ -267,6 +274,186 @@ TEST_F(Profiles, DataFolders) {
         DravikProfileManager::GetProfileSectionName(L"Work").c_str(), L"MainFrame", false, true);
     EXPECT_EQ(work, all + L"Work" + separator + L"MainFrame");
     EXPECT_TRUE(fs::is_directory(pal::path::toNative(work)));
+}
+
+// Everything a person could lose: every profile's keys as a profile file and every file below
+// the profiles' folder, by path.
+std::map<std::string, std::string> everything(const fs::path& scratch) {
+    std::map<std::string, std::string> all;
+    std::vector<std::wstring> names;
+    DravikProfileManager::GetProfiles(names, false);
+    fs::create_directories(scratch);
+    for (const std::wstring& name : names) {
+        const fs::path file = scratch / "dump";
+        EXPECT_TRUE(DravikProfileManager::Export(name.c_str(), pal::path::fromNative(file).c_str()));
+        std::ifstream in(file, std::ios::binary);
+        std::ostringstream bytes;
+        bytes << in.rdbuf();
+        all["key " + pal::text::toUtf8(name)] = bytes.str();
+    }
+    const fs::path folder = pal::path::toNative(DVAppendProgramPath(L"Profiles", 1, false));
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        std::ostringstream bytes;
+        if (entry.is_regular_file())
+            bytes << in.rdbuf();
+        all["file " + fs::relative(entry.path(), folder).generic_string()] = bytes.str();
+    }
+    return all;
+}
+
+// A folder and everything in it that nobody may change while it lives.
+class LockedFolders {
+public:
+    explicit LockedFolders(std::vector<fs::path> folders) : folders_(std::move(folders)) {
+        for (const fs::path& folder : folders_)
+            fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+    }
+    ~LockedFolders() {
+        for (const fs::path& folder : folders_)
+            fs::permissions(folder, fs::perms::owner_all);
+    }
+
+private:
+    std::vector<fs::path> folders_;
+};
+
+TEST_F(Profiles, AChangeThatFailsAtAnyStepLeavesTheLiveSettingsAndEveryProfileAsTheyWere) {
+    CounterItem item;
+    saveAutoSave(25);
+    ASSERT_TRUE(DravikProfileManager::Copy(nullptr, L"Work"));
+    ASSERT_TRUE(DravikProfileManager::Copy(nullptr, L"Home"));
+    saveAutoSave(5);
+    writeFile("Documents/Home.dvenv", "DravikProfile 1\n[]\n[Counter]\n4 Value=07000000\n");
+    const fs::path folder = profilesFolder();
+    for (const char* profile : {"Current", "Work", "Home"}) {
+        fs::create_directories(folder / profile / "Counter");
+        std::ofstream(folder / profile / "Counter" / "kept.txt") << profile;
+    }
+    const std::wstring homeFile = pal::path::fromNative(root() / "Documents" / "Home.dvenv");
+
+    struct Case {
+        const char* what;
+        std::function<bool()> change;
+        const wchar_t* target; // the profile whose keys and folders are locked
+    };
+    const Case cases[] = {
+        {"apply", [] { return DravikProfileManager::Copy(L"Work", nullptr); }, L"Current"},
+        {"copy ticked categories", [] { return DravikProfileManager::Copy(L"Work", L"Home", {L"Counter"}); },
+         L"Home"},
+        {"save", [] { return DravikProfileManager::Copy(nullptr, L"Work", {L"counter"}); }, L"Work"},
+        {"rename", [] { return DravikProfileManager::Rename(L"Work", L"Office"); }, L"Work"},
+        {"delete", [] { return DravikProfileManager::Delete(L"Work", nullptr); }, L"Work"},
+        {"delete a category", [] { return DravikProfileManager::Delete(L"Work", L"Counter"); }, L"Work"},
+        {"import over", [&] { return DravikProfileManager::Import(homeFile.c_str(), true) == 0; }, L"Home"},
+    };
+    const std::wstring profiles = DravikProfileManager::GetApplicationKey() + L"\\Profiles\\";
+    for (const Case& c : cases) {
+        const auto before = everything(root() / "scratch");
+        const std::wstring locked = profiles + c.target + L"\\Counter";
+        ASSERT_EQ(pal::test::setRegistryKeyReadOnly(HKEY_CURRENT_USER, locked.c_str(), true), ERROR_SUCCESS);
+        EXPECT_FALSE(c.change()) << c.what << " under a read-only key";
+        ASSERT_EQ(pal::test::setRegistryKeyReadOnly(HKEY_CURRENT_USER, locked.c_str(), false), ERROR_SUCCESS);
+        EXPECT_EQ(everything(root() / "scratch"), before) << c.what << " under a read-only key";
+
+        pal::test::WithoutFilePrivileges unprivileged;
+        if (!unprivileged.ok())
+            continue;
+        const fs::path target = folder / pal::text::toUtf8(c.target);
+        {
+            LockedFolders lock({folder, target, target / "Counter"});
+            EXPECT_FALSE(c.change()) << c.what << " in read-only folders";
+        }
+        EXPECT_EQ(everything(root() / "scratch"), before) << c.what << " in read-only folders";
+    }
+    // And with nothing in the way, each change is made (the import and copies first: the
+    // rename and deletions take "Work" away).
+    for (const size_t i : {6, 0, 1, 2, 5, 3})
+        EXPECT_TRUE(cases[i].change()) << cases[i].what;
+}
+
+TEST_F(Profiles, NamesAPersonCannotGiveAProfileAreRefusedEverywhere) {
+    saveAutoSave(25);
+    ASSERT_TRUE(DravikProfileManager::Copy(nullptr, L"Work"));
+    const std::wstring tooLong(300, L'x');
+    struct Case {
+        std::wstring name;
+        bool valid;
+    };
+    const Case cases[] = {
+        {L"Design office", true},
+        {std::wstring(128, L'a'), true},
+        {L"", false},
+        {L"..", false},
+        {L".", false},
+        {L"a\\b", false},
+        {L"a/b", false},
+        {L"..\\..\\x", false},
+        {tooLong, false},
+        {L"current", false},
+        {L"tab\tname", false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(DravikProfileManager::IsValidProfileName(c.name.c_str()), c.valid)
+            << pal::text::toUtf8(c.name);
+        if (c.valid)
+            continue;
+        EXPECT_FALSE(DravikProfileManager::Rename(L"Work", c.name.c_str())) << pal::text::toUtf8(c.name);
+        // No name, or the default one in any case, is the live settings, which a copy may target.
+        if (!c.name.empty() && !pal::text::equalsNoCase(c.name, L"current")) {
+            EXPECT_FALSE(DravikProfileManager::Copy(L"Work", c.name.c_str())) << pal::text::toUtf8(c.name);
+        }
+    }
+    EXPECT_EQ(stored(), (std::vector<std::wstring>{L"Work"}));
+    EXPECT_FALSE(fs::exists(root() / "x")) << "nothing outside the profiles' folder";
+
+    // A file named beyond the rule, and one too large to be a profile file.
+    const fs::path longFile =
+        writeFile("Documents/" + std::string(200, 'y') + ".dvenv", "DravikProfile 1\n[]\n");
+    EXPECT_EQ(DravikProfileManager::Import(pal::path::fromNative(longFile).c_str(), false),
+              DravikProfileManager::kInvalidName);
+    const fs::path big = root() / "Documents" / "Big.dvenv";
+    {
+        std::ofstream out(big, std::ios::binary);
+        out << "DravikProfile 1\n[]\n";
+        out.seekp(20 << 20);
+        out << '\n';
+    }
+    EXPECT_EQ(DravikProfileManager::Import(pal::path::fromNative(big).c_str(), false),
+              DravikProfileManager::kInvalidHeader);
+    EXPECT_EQ(stored(), (std::vector<std::wstring>{L"Work"}));
+}
+
+TEST_F(Profiles, RenameRefusesATakenNameOrFolderAndMovesKeysAndFolderTogether) {
+    saveAutoSave(25);
+    ASSERT_TRUE(DravikProfileManager::Copy(nullptr, L"Work"));
+    ASSERT_TRUE(DravikProfileManager::Copy(nullptr, L"Home"));
+    fs::create_directories(profilesFolder() / "Work" / "Counter");
+    fs::create_directories(profilesFolder() / "Stray");
+    EXPECT_FALSE(DravikProfileManager::Rename(L"Work", L"HOME")) << "another profile's name in any case";
+    EXPECT_FALSE(DravikProfileManager::Rename(L"Work", L"Stray")) << "a folder of the name is not deleted";
+    EXPECT_TRUE(fs::exists(profilesFolder() / "Stray"));
+    ASSERT_TRUE(DravikProfileManager::Rename(L"Work", L"Office"));
+    EXPECT_EQ(stored(), (std::vector<std::wstring>{L"Home", L"Office"}));
+    EXPECT_TRUE(fs::is_directory(profilesFolder() / "Office" / "Counter"));
+    EXPECT_FALSE(fs::exists(profilesFolder() / "Work"));
+}
+
+TEST_F(Profiles, AnExportThatCannotBeWrittenKeepsTheOldFile) {
+    saveAutoSave(25);
+    const fs::path file = writeFile("Documents/Shared.dvenv", "an older export");
+    pal::test::WithoutFilePrivileges unprivileged;
+    if (!unprivileged.ok())
+        GTEST_SKIP() << "file permissions are not enforced";
+    {
+        LockedFolders lock({root() / "Documents"});
+        EXPECT_FALSE(DravikProfileManager::Export(nullptr, pal::path::fromNative(file).c_str()));
+    }
+    std::ifstream in(file);
+    std::string text;
+    std::getline(in, text);
+    EXPECT_EQ(text, "an older export");
+    EXPECT_TRUE(DravikProfileManager::Export(nullptr, pal::path::fromNative(file).c_str()));
 }
 
 } // namespace

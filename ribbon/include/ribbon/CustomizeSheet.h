@@ -4,6 +4,7 @@
 #pragma once
 
 #include "pal/visibility.h"
+#include "ribbon/ProfilePage.h"
 
 #include "afxwin.h"
 #include "xtp/Customize.h"
@@ -70,8 +71,8 @@ private:
     CStatic m_upperLine, m_lowerLine;
 };
 
-// Pages of settings whose own code has not come yet: each shows under its own name and edits
-// nothing.
+// A page of settings whose own code has not come yet: it shows under its own name and edits
+// nothing. The profiles page is ribbon/ProfilePage.h.
 class RibbonPropertyPage : public CXTPPropertyPage {
     DECLARE_DYNAMIC(RibbonPropertyPage)
 public:
@@ -85,13 +86,6 @@ private:
     CWnd* m_ribbonBar;
     int m_itemKind;
     void* m_item;
-};
-
-class DravikProfilePage : public CXTPPropertyPage {
-    DECLARE_DYNAMIC(DravikProfilePage)
-public:
-    static constexpr UINT IDD = 21291;
-    DravikProfilePage();
 };
 
 // The sheet as a frame's customise request runs it: the frame's document area and panes stay

@@ -14,6 +14,7 @@
 DV_EXPORTS_BEGIN
 
 class CDVUserCommands;
+class DravikProfileItem;
 class UserCommandKinds;
 class CWnd;
 namespace DravikManagedUIProxy {
@@ -119,6 +120,15 @@ public:
     // Starts a fresh copy of the program and ends this one; without `keepState` nothing of
     // this session is written on the way out.
     virtual void Restart(bool keepState) {}
+    // A settings profile's frame state applied to the open main frames; false when none was.
+    virtual bool LoadProfileState(const std::wstring& profile, bool force) { return false; }
+    // What applying a profile asks of the application around the items' loads: the text
+    // browsers' items registered first, the UI style a main-frame item was saved with (empty
+    // for any other item), the theme switched to it afterwards, and one idle pass at the end.
+    virtual void RegisterTextBrowserProfileItems() {}
+    virtual std::wstring ProfileItemUIStyle(DravikProfileItem& item) const { return {}; }
+    virtual bool SwitchTheme(const std::wstring& themeName) { return false; }
+    virtual void RunIdleOnce() {}
 
     // The code a person has typed so far; empty when nothing is typed.
     std::wstring& GetTypedCommandCode() { return m_typedCommandCode; }

@@ -4,11 +4,16 @@
 
 #include "pal/visibility.h"
 
+#include <cstddef>
 #include <cstdint>
 
 DV_EXPORTS_BEGIN
 
 class CCmdUI;
+
+// Makes the stored profile at `index` of the profile list the current settings and reloads
+// every profile item; true when it was applied and nothing had to be reported.
+bool apply_profile(size_t index);
 
 // Apply the settings profile at position 0 ... 9 of the profile list; non-zero when applied.
 int ApplyProfile1(std::int64_t);
@@ -21,7 +26,9 @@ int ApplyProfile7(std::int64_t);
 int ApplyProfile8(std::int64_t);
 int ApplyProfile9(std::int64_t);
 int ApplyProfile10(std::int64_t);
-// Shared by the ten: enables a command (1190 ... 1199) when its profile exists.
+// Shared by the ten: enables a command (1190 ... 1199) when its profile exists. Updating 1190
+// in a command bar also lays out the bar's ten entries: one per stored profile, captioned
+// with its number and name, the rest hidden; Profiles (1061) begins a group after them.
 void UpdateApplyProfile(CCmdUI* cmdUI);
 
 // After the user confirms, saves the changed documents and, with the add-ons' consent, throws

@@ -75,6 +75,17 @@ public:
                                                                 const DVMaterialRecord& current) = 0;
 };
 
+// The 3D module's keeper of the materials it has read from material libraries. After a profile
+// brought other settings, everything kept is thrown away so that the module's next read takes
+// the libraries the new settings name.
+class DVLibraryMaterialManager {
+public:
+    void ClearAll();
+};
+
+// The 3D module's one library material manager.
+DVLibraryMaterialManager& GetMaterialLibraryManager();
+
 namespace Dravik {
 
 inline constexpr int kObjectTypeBody = 1;

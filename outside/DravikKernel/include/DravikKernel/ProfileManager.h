@@ -17,7 +17,10 @@
 //   person's file stays where it is. A file named like the default profile is refused
 //   (kAccessDenied): the live settings change only through Copy or Apply.
 // - Copying a profile replaces, category by category, what the target holds for the categories
-//   the source has; the target's other categories stay.
+//   the source has; the target's other categories stay. Every change of a profile (copy, import,
+//   rename, delete) is made whole or not at all: the new keys and folders are put together
+//   beside the old ones and take their place only when every step worked, so that a failure
+//   part-way leaves the live settings and every stored profile as they were.
 // - The application's frame state follows the profile: the kernel calls the callback object's
 //   LoadState (DravikServerAppProxy::LoadState) once when the session is finished
 //   (GlobalContainer::FinishInitSession, the first main frame exists by then) and after every
@@ -26,6 +29,9 @@
 
 #include "pal/visibility.h"
 
+#include "win/system.h"
+
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -66,12 +72,15 @@ private:
 
 class DravikProfileManager {
 public:
-    // Status codes of Import, those of structured storage.
+    // Status codes of Import, those of structured storage: negative for a failure.
     static constexpr long kImported = 0;
-    static constexpr long kFileNotFound = static_cast<long>(0x80030002);
-    static constexpr long kAccessDenied = static_cast<long>(0x80030005);
-    static constexpr long kAlreadyExists = static_cast<long>(0x80030050);
-    static constexpr long kInvalidHeader = static_cast<long>(0x800300FB);
+    static constexpr long kFileNotFound = static_cast<long>(static_cast<std::int32_t>(0x80030002));
+    static constexpr long kAccessDenied = static_cast<long>(static_cast<std::int32_t>(0x80030005));
+    static constexpr long kAlreadyExists = static_cast<long>(static_cast<std::int32_t>(0x80030050));
+    static constexpr long kInvalidHeader = static_cast<long>(static_cast<std::int32_t>(0x800300FB));
+    static constexpr long kInvalidName = static_cast<long>(static_cast<std::int32_t>(0x800300FC));
+    // A profile file larger than this is not a profile file.
+    static constexpr unsigned long kLargestProfileFile = 16UL << 20;
 
     // The application key relative to HKEY_CURRENT_USER ("Software\<company>\<registry name>");
     // the application sets it as soon as it knows its own.
@@ -87,6 +96,9 @@ public:
     // The profile a profile file would make: its name without folder and extension.
     static std::wstring GetProfileName(const wchar_t* filePath);
     static bool ProfileExists(const wchar_t* profileName);
+    // Whether a person may give a stored profile this name: not empty, at most 128 characters,
+    // no folder separators, control characters, "." or ".." and not the default profile's name.
+    static bool IsValidProfileName(const wchar_t* profileName);
     // The profiles in the order of their keys: the stored ones only, or with `storedOnly` false
     // the default profile too (a new name must differ from every one of those).
     static void GetProfiles(std::vector<std::wstring>& names, bool storedOnly);
@@ -103,6 +115,15 @@ public:
     // Copies a profile (none: the default one) over another (none: the default one), registry
     // keys and data folders. False when the source does not exist or a write fails.
     static bool Copy(const wchar_t* source, const wchar_t* target);
+    // The same for the named categories (section names, any letter case) only; a category the
+    // source does not hold is passed over. Nothing changes unless every step works.
+    static bool Copy(const wchar_t* source, const wchar_t* target,
+                     const std::vector<std::wstring>& categories);
+    // Gives a stored profile another name, keys and folder together. Refused when the name is
+    // not valid or a profile or folder of that name exists; a failure leaves the old profile.
+    static bool Rename(const wchar_t* oldName, const wchar_t* newName);
+    // Deletes a stored profile (no category) or one category of it, keys and folder together.
+    static bool Delete(const wchar_t* profileName, const wchar_t* category);
     // Makes a stored profile the current settings: Copy over the default profile, every item
     // reloads, then the application (DravikServerAppProxy::LoadState).
     static bool Apply(const wchar_t* profileName);
@@ -110,6 +131,9 @@ public:
     static long Import(const wchar_t* filePath, bool overwrite);
     // Writes a profile's keys as a profile file, through the atomic writer.
     static bool Export(const wchar_t* profileName, const wchar_t* filePath);
+    // Writes the keys below an open key as a profile file, through the atomic writer: an old
+    // file at the path stays whole until the new one has been written.
+    static bool SaveRegistryKey(HKEY key, const wchar_t* profileName, const wchar_t* filePath);
     // Every item saves its state into the current settings; then every profile is kept on disk.
     static void SaveState();
     // Calls `visit` for each registered item in the order of registration, until it answers false.

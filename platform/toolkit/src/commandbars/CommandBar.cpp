@@ -397,8 +397,10 @@ void CXTPCommandBar::OnUpdateCmdUI() {
     CWnd* site = GetSite();
     if (site == nullptr)
         return;
-    for (CXTPControl* c : *m_pControls) {
-        if (c->IsVisible() || IsPopupBar())
+    // By position: an update handler may add controls to the bar while it is updated.
+    for (int i = 0; i < m_pControls->GetCount(); ++i) {
+        CXTPControl* c = m_pControls->GetAt(i);
+        if (c != nullptr && (c->IsVisible() || IsPopupBar()))
             c->OnIdleUpdate(site);
     }
 }

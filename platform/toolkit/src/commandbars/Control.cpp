@@ -18,6 +18,8 @@ class ControlCmdUI : public CCmdUI {
 public:
     explicit ControlCmdUI(CXTPControl* control) : control_(control) {
         m_nID = static_cast<UINT>(control->GetID());
+        // The bar that shows the command, for handlers that fill a bar as they update it.
+        m_pOther = control->GetParent();
     }
     void Enable(BOOL bOn) override {
         control_->SetEnabled(bOn);

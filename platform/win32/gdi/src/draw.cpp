@@ -5,6 +5,7 @@
 
 #include "win/gdi/colors.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -335,6 +336,53 @@ BOOL DrawEdge(HDC handle, LPRECT rect, UINT edge, UINT flags) {
     }
     if (flags & BF_ADJUST)
         *rect = r;
+    return TRUE;
+}
+
+BOOL DrawFrameControl(HDC handle, LPRECT rect, UINT type, UINT state) {
+    auto dc = dcOf(handle);
+    constexpr UINT kKind = 0x001F;
+    if (!dc || !rect || type != DFC_BUTTON ||
+        ((state & kKind) != DFCS_BUTTONCHECK && (state & kKind) != DFCS_BUTTON3STATE))
+        return FALSE;
+    RECT box = *rect;
+    if (box.right - box.left < 3 || box.bottom - box.top < 3)
+        return TRUE;
+    const bool mono = (state & (DFCS_MONO | DFCS_FLAT)) != 0;
+    const COLORREF ink = GetSysColor(state & DFCS_INACTIVE ? COLOR_GRAYTEXT : COLOR_WINDOWTEXT);
+    if (mono) {
+        const HBRUSH frame = CreateSolidBrush(ink);
+        FrameRect(handle, &box, frame);
+        DeleteObject(frame);
+        InflateRect(&box, -1, -1);
+    } else {
+        DrawEdge(handle, &box, EDGE_SUNKEN, BF_RECT | BF_ADJUST);
+    }
+    if (!(state & DFCS_TRANSPARENT)) {
+        const HBRUSH inside =
+            CreateSolidBrush(GetSysColor(state & DFCS_PUSHED ? COLOR_3DFACE : COLOR_WINDOW));
+        FillRect(handle, &box, inside);
+        DeleteObject(inside);
+    }
+    if (!(state & DFCS_CHECKED))
+        return TRUE;
+    const int w = box.right - box.left, h = box.bottom - box.top;
+    if ((state & kKind) == DFCS_BUTTON3STATE) {
+        // The mixed state: a square in the middle, a third of the box inside each side.
+        RECT mark{box.left + w / 4, box.top + h / 4, box.right - w / 4, box.bottom - h / 4};
+        const HBRUSH fill = CreateSolidBrush(ink);
+        FillRect(handle, &mark, fill);
+        DeleteObject(fill);
+        return TRUE;
+    }
+    // The tick: down from the left third to the bottom third, then up to the right.
+    const HPEN pen = CreatePen(PS_SOLID, std::max(1, w / 6), ink);
+    const HGDIOBJ old = SelectObject(handle, pen);
+    MoveToEx(handle, box.left + w / 5, box.top + h / 2, nullptr);
+    LineTo(handle, box.left + w * 2 / 5, box.top + h * 3 / 4);
+    LineTo(handle, box.right - w / 5, box.top + h / 4);
+    SelectObject(handle, old);
+    DeleteObject(pen);
     return TRUE;
 }
 

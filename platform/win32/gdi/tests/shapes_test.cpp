@@ -234,4 +234,50 @@ TEST(SystemColours, ClassicValuesAndStockBrushes) {
     EXPECT_EQ(GetPixel(c.dc, 0, 0), GetSysColor(COLOR_HIGHLIGHT));
 }
 
+TEST(FrameControls, CheckBoxesInEachStateAndOtherControlsRefused) {
+    struct Case {
+        const char* what;
+        UINT type, state;
+        BOOL result;
+        Rows expected; // 'o': the magenta ground left as it was
+    };
+    const UINT mono = DFCS_MONO | DFCS_TRANSPARENT;
+    const Case cases[] = {
+        {"unticked",
+         DFC_BUTTON,
+         DFCS_BUTTONCHECK | DFCS_MONO,
+         TRUE,
+         {"oooooooooo", "o########o", "o#......#o", "o#......#o", "o#......#o", "o#......#o", "o#......#o",
+          "o#......#o", "o########o", "oooooooooo"}},
+        {"transparent leaves the inside",
+         DFC_BUTTON,
+         DFCS_BUTTONCHECK | mono,
+         TRUE,
+         {"oooooooooo", "o########o", "o#oooooo#o", "o#oooooo#o", "o#oooooo#o", "o#oooooo#o", "o#oooooo#o",
+          "o#oooooo#o", "o########o", "oooooooooo"}},
+        {"mixed",
+         DFC_BUTTON,
+         DFCS_BUTTON3STATE | DFCS_CHECKED | DFCS_MONO,
+         TRUE,
+         {"oooooooooo", "o########o", "o#......#o", "o#.####.#o", "o#.####.#o", "o#.####.#o", "o#.####.#o",
+          "o#......#o", "o########o", "oooooooooo"}},
+        {"another control", DFC_SCROLL, 0, FALSE, Rows(10, "oooooooooo")},
+        {"a push button", DFC_BUTTON, DFCS_BUTTONPUSH, FALSE, Rows(10, "oooooooooo")},
+    };
+    for (const Case& c : cases) {
+        Canvas canvas(10, 10, RGB(255, 0, 255));
+        RECT box{1, 1, 9, 9};
+        EXPECT_EQ(DrawFrameControl(canvas.dc, &box, c.type, c.state), c.result) << c.what;
+        EXPECT_EQ(canvas.art(), c.expected) << c.what;
+    }
+    // A tick is drawn in the ink inside an unbroken frame, and differs from the mixed square.
+    Canvas ticked(16, 16, RGB(255, 0, 255)), mixed(16, 16, RGB(255, 0, 255));
+    RECT box{0, 0, 16, 16};
+    ASSERT_TRUE(DrawFrameControl(ticked.dc, &box, DFC_BUTTON, DFCS_BUTTONCHECK | DFCS_CHECKED | DFCS_MONO));
+    ASSERT_TRUE(DrawFrameControl(mixed.dc, &box, DFC_BUTTON, DFCS_BUTTON3STATE | DFCS_CHECKED | DFCS_MONO));
+    EXPECT_NE(ticked.art(), mixed.art());
+    EXPECT_EQ(ticked.art().front(), std::string(16, '#'));
+    EXPECT_NE(ticked.art()[8].find('#', 2), std::string::npos);
+}
+
 } // namespace

@@ -95,6 +95,26 @@ int FrameRect(HDC dc, const RECT* rect, HBRUSH brush);
 BOOL InvertRect(HDC dc, const RECT* rect);
 BOOL DrawEdge(HDC dc, LPRECT rect, UINT edge, UINT flags);
 BOOL DrawFocusRect(HDC dc, const RECT* rect);
+
+// Frame controls: only check boxes (DFC_BUTTON with DFCS_BUTTONCHECK, or DFCS_BUTTON3STATE
+// whose checked state is drawn mixed). The box fills the rectangle; DFCS_MONO draws it in the
+// window-text colour without 3-D edges, DFCS_TRANSPARENT leaves the inside unpainted, and
+// DFCS_INACTIVE draws it in the grey-text colour. Any other control: FALSE, nothing drawn.
+constexpr UINT DFC_CAPTION = 1;
+constexpr UINT DFC_MENU = 2;
+constexpr UINT DFC_SCROLL = 3;
+constexpr UINT DFC_BUTTON = 4;
+constexpr UINT DFCS_BUTTONCHECK = 0x0000;
+constexpr UINT DFCS_BUTTONRADIO = 0x0004;
+constexpr UINT DFCS_BUTTON3STATE = 0x0008;
+constexpr UINT DFCS_BUTTONPUSH = 0x0010;
+constexpr UINT DFCS_INACTIVE = 0x0100;
+constexpr UINT DFCS_PUSHED = 0x0200;
+constexpr UINT DFCS_CHECKED = 0x0400;
+constexpr UINT DFCS_TRANSPARENT = 0x0800;
+constexpr UINT DFCS_FLAT = 0x4000;
+constexpr UINT DFCS_MONO = 0x8000;
+BOOL DrawFrameControl(HDC dc, LPRECT rect, UINT type, UINT state);
 BOOL FillRgn(HDC dc, HRGN region, HBRUSH brush);
 BOOL FrameRgn(HDC dc, HRGN region, HBRUSH brush, int width, int height);
 BOOL PaintRgn(HDC dc, HRGN region);

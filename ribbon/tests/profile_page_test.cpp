@@ -1,0 +1,564 @@
+// The profiles page over a sandbox registry and profile folders: the tree, the tick rules, the
+// buttons, and what each operation leaves in storage, also when a step of it fails.
+#include "frame_tools_fixture.h"
+
+#include "ribbon/ApplicationMode.h"
+#include "ribbon/ProfilePage.h"
+
+#include "DVTextCore/I18n.h"
+#include "DravikKernel/KernelServices.h"
+#include "DravikKernel/ProfileManager.h"
+#include "DravikKernel/test/hooks.h"
+#include "pal/path.h"
+#include "pal/test/pump.h"
+#include "pal/test/sandbox_test.h"
+#include "pal/test/snapshot.h"
+#include "pal/test/system_hooks.h"
+#include "pal/test/user_hooks.h"
+#include "pal/text.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using dvribbon::test::EngineFrame;
+using dvribbon::test::PaneApplication;
+using Page = DravikProfilePage;
+
+// A category of settings: one value below its section of the current settings.
+class ValueItem : public DravikProfileItem {
+public:
+    ValueItem(const wchar_t* section, const wchar_t* name) : DravikProfileItem(section, name) {}
+    int LoadState() override {
+        ++loads;
+        return failing ? 1 : DravikProfileItem::LoadState();
+    }
+    void Write(DWORD value) const {
+        const std::wstring key = DravikProfileManager::GetApplicationKey() + L"\\" + GetCurrentSection();
+        HKEY open = nullptr;
+        ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, key.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                                  &open, nullptr),
+                  ERROR_SUCCESS);
+        RegSetValueExW(open, L"Value", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
+        RegCloseKey(open);
+    }
+    int loads = 0;
+    bool failing = false;
+};
+
+DWORD valueIn(const std::wstring& profile, const std::wstring& section) {
+    const std::wstring key = DravikProfileManager::GetApplicationKey() + L"\\" +
+                             DravikProfileManager::GetProfileSectionName(profile.c_str()) + L"\\" + section;
+    DWORD value = 0, size = sizeof value;
+    if (RegGetValueW(HKEY_CURRENT_USER, key.c_str(), L"Value", RRF_RT_REG_DWORD, nullptr, &value, &size) !=
+        ERROR_SUCCESS)
+        return 0;
+    return value;
+}
+
+MSG enterIn(HWND window) {
+    MSG message{};
+    message.hwnd = window;
+    message.message = WM_KEYDOWN;
+    message.wParam = VK_RETURN;
+    return message;
+}
+
+class ProfilePageTest : public pal::test::SandboxTest {
+protected:
+    void SetUp() override {
+        SandboxTest::SetUp();
+        dvkernel::test::reset();
+        SetFixedEditionCode(0);
+        ASSERT_TRUE(Dravik::I18n::LoadLanguage(L"Eng"));
+        pal::test::setMonitors({{RECT{0, 0, 1920, 1080}, RECT{0, 0, 1920, 1040}, 96}});
+        app_ = std::make_unique<PaneApplication>(std::set<int>{});
+        colours_ = std::make_unique<ValueItem>(L"Colours", L"Colours");
+        keys_ = std::make_unique<ValueItem>(L"Keys", L"Keyboard");
+        grid_ = std::make_unique<ValueItem>(L"Grid", L"Grid");
+        // The live settings, and three profiles each of its own values.
+        storeProfiles({{L"Home", 1}, {L"Office", 2}, {L"Work", 3}});
+        frame_ = new EngineFrame; // deletes itself with its window
+        frame_->Create(nullptr, L"Dravik", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(100, 40, 900, 640));
+        pal::test::pump();
+    }
+    void TearDown() override {
+        if (page_ != nullptr && ::IsWindow(page_->m_hWnd))
+            page_->DestroyWindow();
+        page_.reset();
+        if (frame_ != nullptr && ::IsWindow(frame_->m_hWnd))
+            frame_->DestroyWindow();
+        pal::test::pump();
+        colours_.reset();
+        keys_.reset();
+        grid_.reset();
+        app_.reset();
+        SetFixedEditionCode(0);
+        pal::test::resetMonitors();
+        dvkernel::test::reset();
+        SandboxTest::TearDown();
+    }
+
+    void storeProfiles(const std::vector<std::pair<std::wstring, DWORD>>& profiles) {
+        for (const auto& [name, value] : profiles) {
+            for (ValueItem* item : {colours_.get(), keys_.get(), grid_.get()})
+                item->Write(value);
+            DravikProfileManager::SaveState();
+            ASSERT_TRUE(DravikProfileManager::Copy(nullptr, name.c_str()));
+        }
+        for (ValueItem* item : {colours_.get(), keys_.get(), grid_.get()})
+            item->Write(9);
+        DravikProfileManager::SaveState();
+    }
+
+    Page& open() {
+        page_ = std::make_unique<Page>();
+        EXPECT_TRUE(page_->Create(Page::IDD, frame_));
+        page_->SetWindowPos(nullptr, 0, 0, 520, 400, SWP_NOZORDER | SWP_SHOWWINDOW);
+        pal::test::pump();
+        return *page_;
+    }
+    CTreeCtrl& tree() { return page_->GetTree(); }
+    HTREEITEM top(const std::wstring& text) {
+        for (HTREEITEM item = tree().GetRootItem(); item != nullptr; item = tree().GetNextSiblingItem(item))
+            if (text == tree().GetItemText(item).GetString())
+                return item;
+        return nullptr;
+    }
+    HTREEITEM child(HTREEITEM parent, const std::wstring& text) {
+        for (HTREEITEM item = tree().GetChildItem(parent); item != nullptr;
+             item = tree().GetNextSiblingItem(item))
+            if (text == tree().GetItemText(item).GetString())
+                return item;
+        return nullptr;
+    }
+    // The tree as text: each item with its tick (" ", "x", "-"), children indented; of the
+    // categories only this test's own (the frame and the kernel register theirs too).
+    std::vector<std::wstring> shown() {
+        std::vector<std::wstring> rows;
+        const wchar_t marks[] = {L' ', L'x', L'-'};
+        for (HTREEITEM item = tree().GetRootItem(); item != nullptr; item = tree().GetNextSiblingItem(item)) {
+            rows.push_back(std::wstring(1, marks[page_->GetCheckState(item)]) + L" " +
+                           tree().GetItemText(item).GetString());
+            for (HTREEITEM sub = tree().GetChildItem(item); sub != nullptr;
+                 sub = tree().GetNextSiblingItem(sub))
+                if (ours(tree().GetItemText(sub).GetString()))
+                    rows.push_back(L"  " + std::wstring(1, marks[page_->GetCheckState(sub)]) + L" " +
+                                   tree().GetItemText(sub).GetString());
+        }
+        return rows;
+    }
+    static bool ours(const std::wstring& category) {
+        return category == L"Colours" || category == L"Grid" || category == L"Keyboard" ||
+               category == L"Plotter";
+    }
+    void clickBox(HTREEITEM item) {
+        page_->SendMessage(Page::kCheckMessage, 0, reinterpret_cast<LPARAM>(item));
+        pal::test::pump();
+    }
+    void select(HTREEITEM item) {
+        tree().SelectItem(item);
+        pal::test::pump();
+    }
+    void click(UINT id) {
+        page_->SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0);
+        pal::test::pump();
+    }
+    bool enabled(UINT id) {
+        return ::IsWindowEnabled(page_->GetDlgItem(static_cast<int>(id))->m_hWnd) != FALSE;
+    }
+    std::vector<std::string> boxes() const {
+        std::vector<std::string> texts;
+        for (const auto& entry : journal("prompt"))
+            if (entry.get("kind") == "MessageBox")
+                texts.push_back(entry.get("text"));
+        return texts;
+    }
+    static std::vector<std::wstring> stored() {
+        std::vector<std::wstring> names;
+        DravikProfileManager::GetProfiles(names, true);
+        return names;
+    }
+
+    std::unique_ptr<PaneApplication> app_;
+    std::unique_ptr<ValueItem> colours_, keys_, grid_;
+    EngineFrame* frame_ = nullptr;
+    std::unique_ptr<Page> page_;
+};
+
+TEST_F(ProfilePageTest, TheTreeShowsTheCurrentSettingsFirstThenEveryProfileWithItsCategories) {
+    // A category written by a program part that is not here: listed by its key when its
+    // summary names it, left out when it does not.
+    const std::wstring work = DravikProfileManager::GetApplicationKey() + L"\\Profiles\\Work\\";
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, (work + L"Plotter\\~Summary").c_str(), 0, nullptr, 0,
+                              KEY_ALL_ACCESS, nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    const wchar_t name[] = L"Plotter settings";
+    RegSetValueExW(key, L"Name", 0, REG_SZ, reinterpret_cast<const BYTE*>(name), sizeof name);
+    RegCloseKey(key);
+    ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, (work + L"Scratch").c_str(), 0, nullptr, 0, KEY_ALL_ACCESS,
+                              nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    RegCloseKey(key);
+
+    open();
+    EXPECT_EQ(shown(),
+              (std::vector<std::wstring>{L"x Current settings", L"  x Colours", L"  x Grid", L"  x Keyboard",
+                                         L"  Home", L"    Colours", L"    Grid", L"    Keyboard", L"  Office",
+                                         L"    Colours", L"    Grid", L"    Keyboard", L"  Work",
+                                         L"    Colours", L"    Grid", L"    Keyboard", L"    Plotter"}));
+    select(top(L"Work"));
+    tree().Expand(top(L"Work"), TVE_EXPAND);
+    tree().Expand(page_->GetCurrentSettingsItem(), TVE_EXPAND);
+    pal::test::pump();
+    EXPECT_TRUE(pal::test::keepSnapshot(page_->m_hWnd, "profiles-page-three-profiles"));
+}
+
+TEST_F(ProfilePageTest, TicksFollowTheirRules) {
+    open();
+    const HTREEITEM home = top(L"Home"), office = top(L"Office");
+    struct Step {
+        const char* what;
+        std::function<HTREEITEM()> item;
+        std::vector<std::wstring> homeAndOffice; // the two profiles' rows after the click
+    };
+    const Step steps[] = {
+        {"a profile ticks with all its categories and takes the ticks from the rest",
+         [&] { return home; },
+         {L"x Home", L"  x Colours", L"  x Grid", L"  x Keyboard", L"  Office", L"    Colours", L"    Grid",
+          L"    Keyboard"}},
+        {"a fully ticked profile stays so",
+         [&] { return home; },
+         {L"x Home", L"  x Colours", L"  x Grid", L"  x Keyboard", L"  Office", L"    Colours", L"    Grid",
+          L"    Keyboard"}},
+        {"one category off makes its profile mixed",
+         [&] { return child(home, L"Grid"); },
+         {L"- Home", L"  x Colours", L"    Grid", L"  x Keyboard", L"  Office", L"    Colours", L"    Grid",
+          L"    Keyboard"}},
+        {"another off",
+         [&] { return child(home, L"Colours"); },
+         {L"- Home", L"    Colours", L"    Grid", L"  x Keyboard", L"  Office", L"    Colours", L"    Grid",
+          L"    Keyboard"}},
+        {"and the kernel's own",
+         [&] { return child(home, L"Settings"); },
+         {L"- Home", L"    Colours", L"    Grid", L"  x Keyboard", L"  Office", L"    Colours", L"    Grid",
+          L"    Keyboard"}},
+        {"the last ticked category stays",
+         [&] { return child(home, L"Keyboard"); },
+         {L"- Home", L"    Colours", L"    Grid", L"  x Keyboard", L"  Office", L"    Colours", L"    Grid",
+          L"    Keyboard"}},
+        {"a category of another profile selects it, which moves every tick there",
+         [&] { return child(office, L"Grid"); },
+         {L"  Home", L"    Colours", L"    Grid", L"    Keyboard", L"x Office", L"  x Colours", L"  x Grid",
+          L"  x Keyboard"}},
+    };
+    for (const Step& step : steps) {
+        clickBox(step.item());
+        const std::vector<std::wstring> rows = shown();
+        const std::vector<std::wstring> part(rows.begin() + 4, rows.begin() + 12);
+        EXPECT_EQ(part, step.homeAndOffice) << step.what;
+        EXPECT_EQ(page_->GetCheckState(page_->GetCurrentSettingsItem()), Page::Unticked) << step.what;
+    }
+    clickBox(child(office, L"Keyboard"));
+    EXPECT_EQ(page_->GetCheckState(office), Page::Mixed);
+    tree().Expand(office, TVE_EXPAND);
+    select(office);
+    pal::test::pump();
+    EXPECT_TRUE(pal::test::keepSnapshot(page_->m_hWnd, "profiles-page-mixed-check"));
+}
+
+TEST_F(ProfilePageTest, SpaceInTheTreeTicksByTheSameRulesAsAClick) {
+    open();
+    const HTREEITEM home = top(L"Home");
+    // What the message loop does with a key: the page sees it first, the tree only what the
+    // page leaves.
+    const auto space = [&] {
+        MSG key{tree().m_hWnd, WM_KEYDOWN, VK_SPACE, 0, 0, {}};
+        if (!page_->PreTranslateMessage(&key))
+            ::DispatchMessageW(&key);
+        pal::test::pump();
+    };
+    select(home);
+    space();
+    EXPECT_EQ(page_->GetCheckState(home), Page::Ticked) << "a ticked profile stays ticked";
+    select(child(home, L"Grid"));
+    space();
+    EXPECT_EQ(page_->GetCheckState(child(home, L"Grid")), Page::Unticked);
+    EXPECT_EQ(page_->GetCheckState(home), Page::Mixed);
+    for (const wchar_t* category : {L"Colours", L"Settings", L"Keyboard"}) {
+        select(child(home, category));
+        space();
+    }
+    EXPECT_EQ(page_->GetCheckState(child(home, L"Keyboard")), Page::Ticked)
+        << "the last ticked category stays";
+    select(child(home, L"Grid"));
+    space();
+    EXPECT_EQ(page_->GetCheckState(child(home, L"Grid")), Page::Ticked);
+}
+
+TEST_F(ProfilePageTest, TheButtonsFollowTheSelection) {
+    open();
+    // Office keeps one category only, which therefore cannot be deleted.
+    std::map<std::wstring, std::wstring> sections;
+    DravikProfileManager::ForEachItem([&](DravikProfileItem& item) {
+        sections[item.GetName()] = item.GetSectionName();
+        return true;
+    });
+    for (HTREEITEM item = tree().GetChildItem(top(L"Office")); item != nullptr;) {
+        const HTREEITEM next = tree().GetNextSiblingItem(item);
+        const std::wstring name = tree().GetItemText(item).GetString();
+        if (name != L"Keyboard") {
+            ASSERT_TRUE(DravikProfileManager::Delete(L"Office", sections[name].c_str()))
+                << pal::text::toUtf8(name);
+            tree().DeleteItem(item);
+        }
+        item = next;
+    }
+    const UINT ids[] = {Page::kApply,  Page::kSave,   Page::kCopy,  Page::kExport,
+                        Page::kDelete, Page::kRename, Page::kImport};
+    struct Case {
+        const char* what;
+        std::function<HTREEITEM()> item;
+        std::vector<bool> on; // in the order of ids
+    };
+    const HTREEITEM current = page_->GetCurrentSettingsItem();
+    const Case cases[] = {
+        {"nothing", [] { return nullptr; }, {false, false, false, false, false, true, true}},
+        {"the current settings", [&] { return current; }, {false, false, true, true, false, false, true}},
+        {"a current category",
+         [&] { return child(current, L"Grid"); },
+         {false, false, true, true, false, false, true}},
+        {"a profile", [&] { return top(L"Home"); }, {true, true, true, true, true, true, true}},
+        {"a category with others",
+         [&] { return child(top(L"Home"), L"Grid"); },
+         {true, true, true, true, true, false, true}},
+        {"a profile's only category",
+         [&] { return child(top(L"Office"), L"Keyboard"); },
+         {true, true, true, true, false, false, true}},
+    };
+    for (const Case& c : cases) {
+        select(c.item());
+        if (c.item() == nullptr) {
+            tree().SelectItem(nullptr);
+            page_->SendMessage(Page::kCheckMessage, 2, 0);
+            // No notice comes for an emptied selection; the page asks afresh.
+            NMTREEVIEW change{};
+            change.hdr.idFrom = Page::kTree;
+            change.hdr.code = TVN_SELCHANGED;
+            change.hdr.hwndFrom = tree().m_hWnd;
+            page_->SendMessage(WM_NOTIFY, Page::kTree, reinterpret_cast<LPARAM>(&change));
+        }
+        for (size_t i = 0; i < std::size(ids); ++i)
+            EXPECT_EQ(enabled(ids[i]), c.on[i]) << c.what << " button " << ids[i];
+    }
+}
+
+TEST_F(ProfilePageTest, ApplyCopiesTheTickedCategoriesAndReloadsThemAndAFailureChangesNothing) {
+    open();
+    const HTREEITEM work = top(L"Work");
+    select(work);
+    clickBox(child(work, L"Grid"));
+    ASSERT_EQ(page_->GetCheckState(child(work, L"Grid")), Page::Unticked);
+
+    // The live settings' key that will not change: nothing is copied, nothing reloaded.
+    const std::wstring locked = DravikProfileManager::GetApplicationKey() + L"\\Profiles\\Current\\Keys";
+    ASSERT_EQ(pal::test::setRegistryKeyReadOnly(HKEY_CURRENT_USER, locked.c_str(), true), ERROR_SUCCESS);
+    answer(IDOK);
+    click(Page::kApply);
+    ASSERT_EQ(pal::test::setRegistryKeyReadOnly(HKEY_CURRENT_USER, locked.c_str(), false), ERROR_SUCCESS);
+    EXPECT_EQ(boxes(), std::vector<std::string>{
+                           "The settings of the profile could not be copied. Nothing has been changed."});
+    for (const wchar_t* section : {L"Colours", L"Keys", L"Grid"})
+        EXPECT_EQ(valueIn(L"Current", section), 9u) << pal::text::toUtf8(section);
+    EXPECT_EQ(colours_->loads + keys_->loads + grid_->loads, 0);
+
+    click(Page::kApply);
+    EXPECT_EQ(valueIn(L"Current", L"Colours"), 3u);
+    EXPECT_EQ(valueIn(L"Current", L"Keys"), 3u);
+    EXPECT_EQ(valueIn(L"Current", L"Grid"), 9u) << "an unticked category stays";
+    EXPECT_EQ(colours_->loads, 1);
+    EXPECT_EQ(grid_->loads, 0);
+    EXPECT_EQ(boxes().size(), 1u) << "everything reloaded: no report";
+
+    // A category that fails to reload is reported, and the rest goes on.
+    keys_->failing = true;
+    answer(IDOK);
+    click(Page::kApply);
+    ASSERT_EQ(boxes().size(), 2u);
+    EXPECT_EQ(boxes().back(), "Some settings of the profile could not be applied:\nKeyboard");
+    EXPECT_EQ(colours_->loads, 2);
+}
+
+TEST_F(ProfilePageTest, SaveCopyDeleteAndRenameKeepStorageAndTreeInStep) {
+    open();
+    // Save: the live settings into the ticked categories of Home; a failure leaves Home whole.
+    select(top(L"Home"));
+    const std::wstring homeKeys = DravikProfileManager::GetApplicationKey() + L"\\Profiles\\Home\\Keys";
+    ASSERT_EQ(pal::test::setRegistryKeyReadOnly(HKEY_CURRENT_USER, homeKeys.c_str(), true), ERROR_SUCCESS);
+    answer(IDOK); // replace?
+    answer(IDOK); // could not be written
+    click(Page::kSave);
+    ASSERT_EQ(pal::test::setRegistryKeyReadOnly(HKEY_CURRENT_USER, homeKeys.c_str(), false), ERROR_SUCCESS);
+    EXPECT_EQ(valueIn(L"Home", L"Colours"), 1u);
+    EXPECT_NE(top(L"Home"), nullptr) << "the profile stays in the tree and in storage";
+    answer(IDOK);
+    click(Page::kSave);
+    EXPECT_EQ(valueIn(L"Home", L"Colours"), 9u);
+
+    // Copy: a new profile of the ticked categories, named by the first free number, in rename.
+    clickBox(child(top(L"Home"), L"Grid"));
+    click(Page::kCopy);
+    ASSERT_NE(top(L"Profile 1"), nullptr);
+    EXPECT_TRUE(page_->IsEditingLabel());
+    EXPECT_TRUE(pal::test::keepSnapshot(page_->m_hWnd, "profiles-page-label-edit"));
+    CEdit* edit = tree().GetEditControl();
+    ASSERT_NE(edit, nullptr);
+    edit->SetWindowText(L"Office");
+    answer(IDOK); // the name is taken
+    const MSG enter = enterIn(edit->m_hWnd);
+    EXPECT_TRUE(page_->PreTranslateMessage(const_cast<MSG*>(&enter)));
+    pal::test::pump();
+    EXPECT_FALSE(page_->IsEditingLabel());
+    EXPECT_EQ(boxes().back(), "A profile of this name exists already.");
+    EXPECT_EQ(stored(), (std::vector<std::wstring>{L"Home", L"Office", L"Profile 1", L"Work"}));
+    EXPECT_EQ(shown().size(), 19u) << "the copy holds the ticked categories";
+
+    // Rename in place, refused for names a person cannot give, done for a good one.
+    struct Rename {
+        std::wstring name;
+        const char* box; // null: renamed
+    };
+    const Rename renames[] = {
+        {L"a\\b", "A profile cannot be given this name"},
+        {L"..", "A profile cannot be given this name"},
+        {std::wstring(300, L'n'), "A profile cannot be given this name"},
+        {L"Drawing office", nullptr},
+    };
+    for (const Rename& r : renames) {
+        select(top(L"Profile 1") != nullptr ? top(L"Profile 1") : top(L"Drawing office"));
+        click(Page::kRename);
+        ASSERT_NE(tree().GetEditControl(), nullptr);
+        tree().GetEditControl()->SetWindowText(r.name.c_str());
+        if (r.box != nullptr)
+            answer(IDOK);
+        MSG key = enterIn(tree().GetEditControl()->m_hWnd);
+        page_->PreTranslateMessage(&key);
+        pal::test::pump();
+        if (r.box != nullptr) {
+            EXPECT_EQ(boxes().back().substr(0, std::string(r.box).size()), r.box);
+        }
+    }
+    EXPECT_EQ(stored(), (std::vector<std::wstring>{L"Drawing office", L"Home", L"Office", L"Work"}));
+    EXPECT_NE(top(L"Drawing office"), nullptr);
+
+    // Delete: a category, then a whole profile.
+    select(child(top(L"Work"), L"Grid"));
+    answer(IDYES);
+    click(Page::kDelete);
+    EXPECT_EQ(child(top(L"Work"), L"Grid"), nullptr);
+    EXPECT_EQ(valueIn(L"Work", L"Grid"), 0u);
+    select(top(L"Work"));
+    answer(IDYES);
+    click(Page::kDelete);
+    EXPECT_EQ(top(L"Work"), nullptr);
+    EXPECT_EQ(stored(), (std::vector<std::wstring>{L"Drawing office", L"Home", L"Office"}));
+    EXPECT_EQ(page_->GetCheckState(page_->GetCurrentSettingsItem()), Page::Ticked);
+}
+
+TEST_F(ProfilePageTest, ImportTellsWhatIsWrongWithAFileAndAFailedOverwriteKeepsTheProfile) {
+    open();
+    const std::string big(21 << 20, 'x');
+    struct Case {
+        const char* file;
+        const char* bytes; // null: no file
+        const char* box;
+    };
+    const Case cases[] = {
+        {"Empty.dvenv", "", "The file \"%\" is not a settings profile."},
+        {"Cut.dvenv", "DravikProfile 1\n[Colours]\n4 Value=0", "The file \"%\" is not a settings profile."},
+        {"Other.dvenv", "PK\x03\x04 an archive of another program",
+         "The file \"%\" is not a settings profile."},
+        {"Big.dvenv", big.c_str(), "The file \"%\" is not a settings profile."},
+    };
+    for (const Case& c : cases) {
+        const std::filesystem::path file =
+            c.bytes != nullptr ? writeFile(std::string("Documents/") + c.file, c.bytes) : root() / c.file;
+        const std::wstring path = pal::path::fromNative(file);
+        answer(path);
+        answer(IDOK);
+        click(Page::kImport);
+        ASSERT_FALSE(boxes().empty()) << c.file;
+        std::string expected = c.box;
+        expected.replace(expected.find('%'), 1, pal::text::toUtf8(path));
+        EXPECT_EQ(boxes().back(), expected) << c.file;
+    }
+    EXPECT_EQ(stored(), (std::vector<std::wstring>{L"Home", L"Office", L"Work"}));
+
+    // Over an existing profile: a damaged file leaves it as it was.
+    const std::wstring damaged =
+        pal::path::fromNative(writeFile("Documents/Home.dvenv", "DravikProfile 1\n[x"));
+    answer(damaged);
+    answer(IDOK); // replace?
+    answer(IDOK); // not a settings profile
+    click(Page::kImport);
+    EXPECT_EQ(valueIn(L"Home", L"Colours"), 1u);
+    EXPECT_NE(top(L"Home"), nullptr);
+
+    // A good file: imported, shown ticked and selected, and applied when the person agrees.
+    const std::wstring good = pal::path::fromNative(root() / "Documents" / "Shared.dvenv");
+    ASSERT_TRUE(DravikProfileManager::Export(L"Work", good.c_str()));
+    answer(good);
+    answer(IDNO); // apply now?
+    click(Page::kImport);
+    EXPECT_EQ(stored(), (std::vector<std::wstring>{L"Home", L"Office", L"Shared", L"Work"}));
+    EXPECT_EQ(tree().GetSelectedItem(), top(L"Shared"));
+    EXPECT_EQ(page_->GetCheckState(top(L"Shared")), Page::Ticked);
+}
+
+TEST_F(ProfilePageTest, ExportWritesTheProfileAtomically) {
+    open();
+    const std::filesystem::path file = writeFile("Documents/Work.dvenv", "an older export");
+    select(child(top(L"Work"), L"Grid"));
+    answer(pal::path::fromNative(file));
+    answer(IDYES); // replace the old export
+    click(Page::kExport);
+    EXPECT_EQ(pal::test::readFile(file).substr(0, 15), "DravikProfile 1");
+    ASSERT_EQ(DravikProfileManager::Import(pal::path::fromNative(file).c_str(), true), 0);
+    EXPECT_EQ(valueIn(L"Work", L"Grid"), 3u);
+    // The current settings go out under the first new-profile name.
+    select(page_->GetCurrentSettingsItem());
+    answer(pal::path::fromNative(root() / "Documents" / "Profile 1.dvenv"));
+    click(Page::kExport);
+    EXPECT_TRUE(std::filesystem::exists(root() / "Documents" / "Profile 1.dvenv"));
+}
+
+TEST(ProfileFileFilter, NamesTheEditionsExtensionAndProduct) {
+    struct Case {
+        const wchar_t* extension;
+        std::uint32_t mode;
+        const wchar_t* filter;
+    };
+    const Case cases[] = {
+        {L"dvenv", 0, L"Settings profiles of DRAVIK CAD (*.dvenv)|*.dvenv|All files (*.*)|*.*|"},
+        {L"DVENV", 0, L"Settings profiles of DRAVIK CAD (*.dvenv)|*.dvenv|All files (*.*)|*.*|"},
+        {L"alderenv", 0,
+         L"Settings profiles of DRAVIK CAD (*.alderenv, *.dvenv)|*.alderenv;*.dvenv|All files (*.*)|*.*|"},
+        {L"dvenv", 0x80, L"Settings profiles of DRAVIK ALDER (*.dvenv)|*.dvenv|All files (*.*)|*.*|"},
+        {L"dvenv", 0x200, L"Settings profiles of DRAVIK ALDER (*.dvenv)|*.dvenv|All files (*.*)|*.*|"},
+        {L"dvenv", 0x40, L"Settings profiles of DRAVIK CAD (*.dvenv)|*.dvenv|All files (*.*)|*.*|"},
+    };
+    for (const Case& c : cases) {
+        SetFixedEditionCode(c.mode);
+        EXPECT_EQ(DravikProfilePage::BuildProfileFileFilter(c.extension), c.filter)
+            << pal::text::toUtf8(c.extension) << " " << c.mode;
+    }
+    SetFixedEditionCode(0);
+}
+
+} // namespace
