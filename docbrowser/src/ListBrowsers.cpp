@@ -1,5 +1,7 @@
 #include "docbrowser/ListBrowsers.h"
 
+#include "ListPaths.h"
+
 #include "docbrowser/BrowserIcons.h"
 #include "docbrowser/PreviewWnd.h"
 
@@ -15,9 +17,7 @@ namespace DocumentsMenu {
 
 namespace {
 
-bool isSeparator(wchar_t c) {
-    return c == L'\\' || c == L'/';
-}
+using namespace listpaths;
 
 // Paths compare without case and without regard to which separator they use.
 std::wstring pathKey(const std::wstring& path) {
@@ -35,32 +35,10 @@ bool isDrawing(const std::wstring& path) {
     return path.size() >= 4 && pathKey(path.substr(path.size() - 4)) == L".grb";
 }
 
-std::wstring fileName(const std::wstring& path) {
-    std::size_t end = path.size();
-    while (end > 0 && isSeparator(path[end - 1]))
-        --end;
-    std::size_t begin = end;
-    while (begin > 0 && !isSeparator(path[begin - 1]))
-        --begin;
-    return path.substr(begin, end - begin);
-}
-
 std::wstring withSeparator(const std::wstring& path, wchar_t separator) {
     if (path.empty() || isSeparator(path.back()))
         return path;
     return path + separator;
-}
-
-wchar_t separatorOf(const std::wstring& path) {
-    for (auto it = path.rbegin(); it != path.rend(); ++it)
-        if (isSeparator(*it))
-            return *it;
-    return L'\\';
-}
-
-bool folderExists(const std::wstring& path) {
-    return !path.empty() &&
-           Dravik::GetFileSystemEntryType(path.c_str()) == Dravik::FileSystemEntryType::Directory;
 }
 
 // Calls back (name, attributes) for each entry matching the pattern; a folder that cannot be
@@ -639,7 +617,7 @@ void LibraryBrowser::OnFileRemoved(const SharedPathName& removed) {
     if (library_ == nullptr)
         return;
     ILibrary* library = library_;
-    if (const std::wstring name = fileName(path); library->IsDocumentExcluded(name))
+    if (const std::wstring name = lastName(path); library->IsDocumentExcluded(name))
         library->SetDocumentExcluded(name, false);
     if (DocumentItem* row = FindDocument(path))
         row->Remove();
@@ -660,7 +638,7 @@ void LibraryBrowser::OnFileNameChanged(const SharedPathName& oldName, const Shar
     DocumentItem* row = FindDocument(from);
     if (row == nullptr)
         return;
-    const std::wstring oldFile = fileName(from);
+    const std::wstring oldFile = lastName(from);
     const bool marked = library_->IsDocumentExcluded(oldFile);
     if (isDrawing(to))
         row->SetPath(to);
@@ -670,7 +648,7 @@ void LibraryBrowser::OnFileNameChanged(const SharedPathName& oldName, const Shar
         ILibrary* library = library_;
         library->SetDocumentExcluded(oldFile, false);
         if (isDrawing(to))
-            library->SetDocumentExcluded(fileName(to), true);
+            library->SetDocumentExcluded(lastName(to), true);
     }
     Sort();
 }

@@ -1,6 +1,7 @@
 #include "docbrowser/ListBrowsers.h"
 
 #include "CommandSupport.h"
+#include "ListPaths.h"
 #include "docbrowser/ContextMenuItems.h"
 #include "docbrowser/FileClipboard.h"
 #include "docbrowser/LibrariesClipboard.h"
@@ -15,22 +16,10 @@ namespace DocumentsMenu {
 
 namespace {
 
+using namespace listpaths;
+
 // One counter for the process: an id names one row among every list's.
 std::atomic<unsigned> nextItemId{0};
-
-bool isSeparator(wchar_t c) {
-    return c == L'\\' || c == L'/';
-}
-
-std::wstring lastName(const std::wstring& path) {
-    std::size_t end = path.size();
-    while (end > 0 && isSeparator(path[end - 1]))
-        --end;
-    std::size_t begin = end;
-    while (begin > 0 && !isSeparator(path[begin - 1]))
-        --begin;
-    return path.substr(begin, end - begin);
-}
 
 // The folder a path lies in, its trailing separator kept.
 std::wstring parentOf(const std::wstring& path) {
@@ -40,13 +29,6 @@ std::wstring parentOf(const std::wstring& path) {
     while (end > 0 && !isSeparator(path[end - 1]))
         --end;
     return path.substr(0, end);
-}
-
-wchar_t separatorOf(const std::wstring& path) {
-    for (auto it = path.rbegin(); it != path.rend(); ++it)
-        if (isSeparator(*it))
-            return *it;
-    return L'\\';
 }
 
 // The shell renames one item and reports its own failures.
@@ -66,11 +48,6 @@ void shellRename(const std::wstring& from, const std::wstring& to) {
 
 void add(CXTPPopupBar* popup, CXTPControl* control) {
     popup->GetControls()->Add(control);
-}
-
-bool folderExists(const std::wstring& path) {
-    return !path.empty() &&
-           Dravik::GetFileSystemEntryType(path.c_str()) == Dravik::FileSystemEntryType::Directory;
 }
 
 } // namespace
