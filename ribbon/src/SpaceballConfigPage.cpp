@@ -250,17 +250,18 @@ BOOL CDVSpaceballConfigDlgImpl::OnInitDialog() {
         m_slider[row] = 0;
     }
     m_overall = 0;
-    // The combos are filled before the base's exchange selects in them.
-    CComboBox* modes = static_cast<CComboBox*>(GetDlgItem(kMode));
+    // The combos are filled before the base's exchange selects in them. Until then they are plain
+    // windows, so they are spoken to by message rather than taken for combo boxes.
+    CWnd* modes = GetDlgItem(kMode);
     const wchar_t* names[3] = {L"3D", L"w/plane", L"2D"};
-    for (int i = modes->GetCount(); i < 3; ++i)
-        modes->AddString(names[i]);
-    while (modes->GetCount() > 3)
-        modes->DeleteString(3);
+    for (int i = static_cast<int>(modes->SendMessage(CB_GETCOUNT)); i < 3; ++i)
+        modes->SendMessage(CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(names[i]));
+    while (modes->SendMessage(CB_GETCOUNT) > 3)
+        modes->SendMessage(CB_DELETESTRING, 3);
     for (const auto& row : kAxisControls) {
-        auto* combo = static_cast<CComboBox*>(GetDlgItem(static_cast<int>(row[0])));
+        CWnd* combo = GetDlgItem(static_cast<int>(row[0]));
         for (const wchar_t* target : kTargets)
-            combo->AddString(target);
+            combo->SendMessage(CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(target));
     }
     CXTPPropertyPage::OnInitDialog();
 
