@@ -234,7 +234,16 @@ void Browser::Sort() {
                 table.byOffset[item->GetId() - table.first] = item;
         }
     }
-    SortItems(&compareRows, reinterpret_cast<DWORD_PTR>(&table));
+    // Rows that come in order (a library's drawings come sorted from the kernel) are not sorted
+    // again: one look along the list costs far less than a sort through the list control.
+    const int count = GetItemCount();
+    int row = 1;
+    while (row < count &&
+           compareRows(static_cast<LPARAM>(GetItemData(row - 1)), static_cast<LPARAM>(GetItemData(row)),
+                       reinterpret_cast<LPARAM>(&table)) <= 0)
+        ++row;
+    if (row < count)
+        SortItems(&compareRows, reinterpret_cast<DWORD_PTR>(&table));
 }
 
 ListItem* Browser::FindItemById(unsigned id) const {

@@ -114,6 +114,30 @@ TEST_F(ListBrowsers, ALibrariesImageTellsAMissingFolderAndANameBorneTwice) {
     EXPECT_EQ(labels(list).front(), L"Anchors");
 }
 
+// The kernel hands a library's drawings over in its own order, letter case ignored; the list
+// keeps its own rule ("_" drawings first, then by code units), whether the drawings came in that
+// order or not.
+TEST_F(ListBrowsers, ALibrarysDrawingsStandInTheListsOwnOrderWhateverOrderTheyComeIn) {
+    const struct {
+        const char* what;
+        std::vector<const char*> added;
+        std::vector<std::wstring> rows;
+    } cases[] = {
+        {"in order already", {}, {L"_frame.grb", L"a.grb", L"b.grb"}},
+        {"capitals after the kernel's order",
+         {"lib/Bolts/Zed.grb", "lib/Bolts/_Ab.grb", "lib/Bolts/B2.grb"},
+         {L"_Ab.grb", L"_frame.grb", L"B2.grb", L"Zed.grb", L"a.grb", L"b.grb"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char* file : c.added)
+            drawing(file);
+        pane->ShowLibrary(boltsLibrary, true);
+        EXPECT_EQ(labels(pane->GetLibraryBrowser()), c.rows);
+        pane->GetLibraryBrowser().SetLibrary(nullptr);
+    }
+}
+
 TEST_F(ListBrowsers, ALibraryFollowsRenamesOfItsFilesAndCarriesTheirExcludedMarks) {
     panel->SetShowExcluded(true);
     boltsLibrary->SetDocumentExcluded(L"a.grb", true);
