@@ -158,6 +158,7 @@ HICON resourceIcon(int id) {
 
 BEGIN_MESSAGE_MAP(Browser, CListCtrl)
 ON_WM_LBUTTONDBLCLK()
+ON_WM_KEYDOWN()
 ON_WM_SHOWWINDOW()
 ON_WM_DESTROY()
 END_MESSAGE_MAP()
@@ -345,6 +346,15 @@ void Browser::OnLButtonDblClk(UINT, CPoint point) {
     const int row = point.x == -1 && point.y == -1 ? GetNextItem(-1, LVNI_FOCUSED) : HitTest(point);
     // Opening may show another level, which empties this list: nothing of it is used after.
     if (ListItem* item = ItemAtRow(row))
+        item->Open();
+}
+
+void Browser::OnKeyDown(UINT key, UINT repeat, UINT flags) {
+    if (key != VK_RETURN) {
+        CListCtrl::OnKeyDown(key, repeat, flags);
+        return;
+    }
+    if (ListItem* item = ItemAtRow(GetNextItem(-1, LVNI_FOCUSED)))
         item->Open();
 }
 

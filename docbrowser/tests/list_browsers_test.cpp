@@ -88,6 +88,22 @@ TEST_F(ListBrowsers, AFolderListsSubFoldersFirstThenUnderscoreDrawingsThenTheOth
     EXPECT_TRUE(labels(list).empty());
     pane->LevelUp();
     EXPECT_EQ(pane->GetShownFolder(), path("shelf") + L"/");
+
+    // Enter opens the focused row; with none focused it opens nothing.
+    const struct {
+        const wchar_t* focused;
+        std::wstring shown;
+    } keys[] = {{nullptr, path("shelf") + L"/"}, {L"Sub", path("shelf/Sub") + L"/"}};
+    for (const auto& k : keys) {
+        SCOPED_TRACE(k.focused != nullptr ? "a row focused" : "none focused");
+        pane->ShowFolder(path("shelf"), true);
+        list.SetItemState(-1, 0, LVIS_FOCUSED | LVIS_SELECTED);
+        if (k.focused != nullptr)
+            list.SetItemState(itemLabelled(list, k.focused)->FindRow(), LVIS_FOCUSED | LVIS_SELECTED,
+                              LVIS_FOCUSED | LVIS_SELECTED);
+        list.SendMessage(WM_KEYDOWN, VK_RETURN, 0);
+        EXPECT_EQ(pane->GetShownFolder(), k.shown);
+    }
 }
 
 TEST_F(ListBrowsers, ALibrariesImageTellsAMissingFolderAndANameBorneTwice) {
