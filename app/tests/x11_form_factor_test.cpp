@@ -53,6 +53,37 @@ protected:
                        static_cast<DWORD>((configuration.size() + 1) * sizeof(wchar_t)));
         RegCloseKey(key);
     }
+    // Shows the library drawing's table by the structure's keys, each step shown before the next
+    // key, and opens the menu of its second row (M10); the menu's window, 0 when it did not open.
+    Window menuOfTheSecondRow(const std::string& picture) {
+        const Window root = DefaultRootWindow(dpy_);
+        auto changes = [&](const std::function<void()>& act) {
+            const pal::gdi::Surface before = pictureOf(root);
+            act();
+            return eventually([&] { return pal::test::differingPixels(before, pictureOf(root)) > 20; });
+        };
+        if (!changes([&] { pal::test::clickAt(dpy_, kConfigurationRow.x, kConfigurationRow.y); }))
+            return 0;
+        for (const KeySym key : {XK_Right, XK_Down, XK_Right, XK_Down})
+            if (!changes([&] { keys({key}); }))
+                return 0;
+        EXPECT_TRUE(keepPicture(root, picture));
+        shown_ = topLevel();
+        pal::test::clickAt(dpy_, kSecondRow.x, kSecondRow.y, 3);
+        Window menu = 0;
+        eventually([&] { return (menu = newPopup(shown_)) != 0; });
+        return menu;
+    }
+    std::vector<Window> shown_;
+    static double variableIn(const fs::path& file, const std::wstring& name) {
+        std::wstring error;
+        auto document = Dravik::grb::LoadFile(pal::path::fromNative(file), &error);
+        if (document)
+            for (const Dravik::Variable& v : document->Cont2D()->GetVariables())
+                if (v.name == name)
+                    return v.value;
+        return -1;
+    }
     static long elementsIn(const fs::path& file) {
         std::wstring error;
         auto document = Dravik::grb::LoadFile(pal::path::fromNative(file), &error);
@@ -68,33 +99,35 @@ TEST_F(FormFactorsOnX11, AFormFactorsRowChosenFromItsMenuInsertsTheDrawingIntoTh
     const long before = elementsIn(plan);
     ASSERT_GT(before, 0);
 
-    // The configuration, its library and the library's drawing, by the structure's keys: the
-    // preview beside it shows the table in place of a picture.
-    // Each step shows before the next key is pressed.
-    auto changes = [&](const std::function<void()>& act) {
-        const pal::gdi::Surface before = pictureOf(root);
-        act();
-        return eventually([&] { return pal::test::differingPixels(before, pictureOf(root)) > 20; });
-    };
-    ASSERT_TRUE(changes([&] { pal::test::clickAt(dpy_, kConfigurationRow.x, kConfigurationRow.y); }));
-    for (const KeySym key : {XK_Right, XK_Down, XK_Right, XK_Down})
-        ASSERT_TRUE(changes([&] { keys({key}); })) << XKeysymToString(key);
-    EXPECT_TRUE(keepPicture(root, "x11-form-factors"));
-
-    // The second row's menu, and its second command: insert as a fragment with M10.
-    const std::vector<Window> shown = topLevel();
-    pal::test::clickAt(dpy_, kSecondRow.x, kSecondRow.y, 3);
-    Window menu = 0;
-    ASSERT_TRUE(eventually([&] { return (menu = newPopup(shown)) != 0; })) << "a right click opens it";
+    // The configuration, its library and the library's drawing: the preview beside the structure
+    // shows the table in place of a picture.
+    ASSERT_NE(menuOfTheSecondRow("x11-form-factors"), 0u) << "a right click opens it";
     EXPECT_TRUE(keepPicture(root, "x11-form-factor-menu"));
+    // Its second command: insert as a fragment with M10.
     keys({XK_Down, XK_Down, XK_Return});
-    EXPECT_TRUE(eventually([&] { return newPopup(shown) == 0; })) << "the choice closes it";
+    EXPECT_TRUE(eventually([&] { return newPopup(shown_) == 0; })) << "the choice closes it";
     EXPECT_TRUE(eventually([&] { return focused() == main; }));
     EXPECT_TRUE(eventually([&] {
         chord({XK_Control_L}, XK_s);
         return elementsIn(plan) == before + 3;
     })) << elementsIn(plan);
     EXPECT_EQ(titleOf(main).find("bolt"), std::string::npos) << "inserted, not opened";
+}
+
+// The first command opens the drawing with the row's form factor: its variables take M10's values.
+TEST_F(FormFactorsOnX11, AFormFactorsRowChosenFromItsMenuOpensTheDrawingWithItsValues) {
+    const Window main = startedWithPlan();
+    ASSERT_NE(main, 0u);
+    const fs::path bolt = documents() / "Parts" / "bolt.grb";
+    ASSERT_EQ(variableIn(bolt, L"d"), 5.0);
+    ASSERT_NE(menuOfTheSecondRow("x11-form-factors-to-open"), 0u);
+    keys({XK_Down, XK_Return});
+    EXPECT_TRUE(eventually([&] { return titleOf(main).find("bolt") != std::string::npos; })) << titleOf(main);
+    EXPECT_TRUE(eventually([&] { return focused() == main; }));
+    EXPECT_TRUE(eventually([&] {
+        chord({XK_Control_L}, XK_s);
+        return variableIn(bolt, L"d") == 10.0 && variableIn(bolt, L"l") == 45.0;
+    })) << variableIn(bolt, L"d");
 }
 
 } // namespace
