@@ -739,27 +739,3 @@ void DravikProfilePage::OnImportProfile() {
         PostMessage(WM_COMMAND, MAKEWPARAM(kApply, BN_CLICKED), 0);
 }
 
-void DravikProfilePage::OnExportProfile() {
-    const HTREEITEM profile = ProfileOf(m_tree.GetSelectedItem());
-    if (profile == nullptr)
-        return;
-    const std::wstring extension = DravikProfileManager::GetProfileFileExtension();
-    CString proposed;
-    if (profile == m_current)
-        proposed.Format(DVLoadString(kNewProfileString).c_str(), 1);
-    else
-        proposed = m_tree.GetItemText(profile);
-    FileDialogInfo info;
-    info.open = false;
-    info.defaultExtension = extension;
-    info.fileName = std::wstring(proposed.GetString()) + L"." + extension;
-    info.flags = OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT;
-    info.filter = BuildProfileFileFilter(extension);
-    const std::wstring path = UIModuleProxy::Instance().SelectFile(info, this);
-    if (path.empty())
-        return;
-    SaveCurrentState();
-    // Written through the atomic writer: a failure keeps the file that was there.
-    if (!DravikProfileManager::Export(ProfileNameOf(profile).c_str(), path.c_str()))
-        showError(DVLoadString(kWriteFailedString));
-}

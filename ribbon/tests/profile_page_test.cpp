@@ -5,6 +5,9 @@
 #include "ribbon/ApplicationMode.h"
 #include "ribbon/ProfilePage.h"
 
+#include "DVPDMProxy/Vault.h"
+#include "DVPDMProxy/WorkMix.h"
+#include "DVPDMProxy/test/hooks.h"
 #include "DVTextCore/I18n.h"
 #include "DravikKernel/KernelServices.h"
 #include "DravikKernel/ProfileManager.h"
@@ -19,9 +22,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <map>
 #include <memory>
 #include <string>
+#include <variant>
 #include <vector>
 
 namespace {
@@ -536,6 +541,73 @@ TEST_F(ProfilePageTest, ExportWritesTheProfileAtomically) {
     answer(pal::path::fromNative(root() / "Documents" / "Profile 1.dvenv"));
     click(Page::kExport);
     EXPECT_TRUE(std::filesystem::exists(root() / "Documents" / "Profile 1.dvenv"));
+}
+
+// While the PDM system is connected the export asks where to: a file, or a new document of the
+// vault. The system's refusals leave the vault as it was.
+TEST_F(ProfilePageTest, ExportGoesToAFileOrIntoTheVaultAsTheMenuSays) {
+    const std::filesystem::path vault = dvpdm::VaultFolder();
+    std::filesystem::create_directories(vault / ".pdm");
+    std::ofstream(vault / "Kept.dvenv") << "the vault's own";
+    dvpdm::test::clearScript();
+    open();
+    select(child(top(L"Work"), L"Grid"));
+    const auto menus = [&] {
+        std::vector<std::string> texts;
+        for (const auto& entry : journal("prompt"))
+            if (entry.get("kind") == "PopupMenu")
+                texts.push_back(entry.get("text"));
+        return texts;
+    };
+    // Not connected: straight to the file dialog, no menu.
+    answer(IDCANCEL);
+    click(Page::kExport);
+    EXPECT_TRUE(menus().empty());
+
+    ASSERT_TRUE(DVPDMWorkMix::Instance().Connect(1, L""));
+    const std::wstring inVault = pal::path::fromNative(vault / "Work.dvenv");
+    struct Case {
+        const char* name;
+        std::vector<std::variant<int, std::wstring>> answers; // the menu's, then the dialogs' and boxes'
+        const char* fail;                                     // what the vault refuses, or ""
+        std::filesystem::path written;                        // the file the export makes, or none
+    };
+    const Case cases[] = {
+        {"the menu dismissed", {0}, "", {}},
+        {"to a file",
+         {int(Page::kExportToFile), pal::path::fromNative(vault.parent_path() / "Out.dvenv")},
+         "",
+         vault.parent_path() / "Out.dvenv"},
+        {"into the vault, cancelled", {int(Page::kExportToPdm), IDCANCEL}, "", {}},
+        {"into the vault over a file it holds",
+         {int(Page::kExportToPdm), pal::path::fromNative(vault / "Kept.dvenv"), IDOK},
+         "",
+         {}},
+        {"into the vault, the add refused", {int(Page::kExportToPdm), inVault, IDOK}, "add-document", {}},
+        {"into the vault", {int(Page::kExportToPdm), inVault}, "", vault / "Work.dvenv"},
+    };
+    for (const Case& c : cases) {
+        std::ofstream(vault / ".pdm" / "fail") << c.fail;
+        for (const auto& a : c.answers)
+            std::visit([&](const auto& value) { answer(value); }, a);
+        click(Page::kExport);
+        if (!c.written.empty()) {
+            ASSERT_TRUE(std::filesystem::exists(c.written)) << c.name;
+            EXPECT_EQ(pal::test::readFile(c.written).substr(0, 15), "DravikProfile 1") << c.name;
+        }
+        EXPECT_FALSE(std::filesystem::exists(vault / "Work.dvenv") && c.written != vault / "Work.dvenv")
+            << c.name << ": nothing of a refused or cancelled export is in the vault";
+    }
+    ASSERT_EQ(menus().size(), std::size(cases));
+    EXPECT_EQ(menus().front(), "Save as... | Save to PDM");
+    EXPECT_EQ(pal::test::readFile(vault / "Kept.dvenv"), "the vault's own");
+    // The document was registered, then opened for editing, before the profile was written.
+    const std::wstring added = pal::path::fromNative(vault) + L"\\Work.dvenv";
+    EXPECT_EQ(dvpdm::test::calls(),
+              (std::vector<std::wstring>{L"add " + added, L"edit " + added + L" 1 0 1 1"}));
+    ASSERT_EQ(DravikProfileManager::Import(pal::path::fromNative(vault / "Work.dvenv").c_str(), true), 0);
+    EXPECT_EQ(valueIn(L"Work", L"Grid"), 3u);
+    DVPDMWorkMix::Instance().Disconnect();
 }
 
 TEST(ProfileFileFilter, NamesTheEditionsExtensionAndProduct) {
