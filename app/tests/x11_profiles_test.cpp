@@ -67,9 +67,12 @@ TEST_F(ProfilesOnX11, AStoredProfileRenamedInPlaceAndAppliedBecomesTheCurrentSet
     type("Evening");
     ASSERT_TRUE(keepPicture(sheet, "x11-profiles-renaming"));
     keys({XK_Return});
-    ASSERT_TRUE(eventually([&] { return keyExists(kProfiles + L"Evening\\Settings"); }))
-        << "Enter renames the profile";
-    EXPECT_FALSE(keyExists(kProfiles + L"Drafting"));
+    // The key is copied, then the old one goes.
+    ASSERT_TRUE(eventually([&] {
+        return keyExists(kProfiles + L"Evening\\Settings") && !keyExists(kProfiles + L"Drafting");
+    })) << "Enter renames the profile";
+    ASSERT_TRUE(keepPicture(sheet, "x11-profiles-renamed"));
+    ASSERT_NE(titled("Customize"), 0u) << "Enter ends the edit and leaves the sheet open";
     EXPECT_EQ(textAt(kProfiles + L"Evening\\Settings", L"Organization"), L"Drafting office");
 
     chord({XK_Alt_L}, XK_a);
