@@ -537,6 +537,8 @@ bool DravikProfilePage::CopyProfile(HTREEITEM item, const std::wstring& source, 
 
 void DravikProfilePage::SaveCurrentState() {
     DravikProfileManager::SaveState();
+    if (FrameToolsApplication* application = FrameToolsApplication::Instance())
+        application->SaveMaterialsContentState();
 }
 
 void DravikProfilePage::OnApplyProfile() {
@@ -715,7 +717,12 @@ void DravikProfilePage::OnImportProfile() {
     info.defaultExtension = extension;
     info.flags = OFN_HIDEREADONLY | OFN_FILEMUSTEXIST;
     info.filter = BuildProfileFileFilter(extension);
-    const std::wstring path = UIModuleProxy::Instance().SelectFile(info, this);
+    // The dialog opens below the import button, its left edge on the button's.
+    CRect button;
+    if (CWnd* import = GetDlgItem(static_cast<int>(kImport)))
+        import->GetWindowRect(&button);
+    const std::wstring path =
+        UIModuleProxy::Instance().SelectFile(info, this, POINT{button.left, button.bottom});
     if (path.empty())
         return;
     const std::wstring name = DravikProfileManager::GetProfileName(path.c_str());
@@ -738,4 +745,3 @@ void DravikProfilePage::OnImportProfile() {
     if (ask(formatted(DVLoadString(kApplyNowString), name), MB_YESNO) == IDYES)
         PostMessage(WM_COMMAND, MAKEWPARAM(kApply, BN_CLICKED), 0);
 }
-

@@ -23,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -541,6 +542,69 @@ TEST_F(ProfilePageTest, ExportWritesTheProfileAtomically) {
     answer(pal::path::fromNative(root() / "Documents" / "Profile 1.dvenv"));
     click(Page::kExport);
     EXPECT_TRUE(std::filesystem::exists(root() / "Documents" / "Profile 1.dvenv"));
+}
+
+// The import's file dialog opens below its button, its left edge on the button's.
+TEST_F(ProfilePageTest, TheImportDialogOpensAtItsButton) {
+    open();
+    // The dialog's owner is the page's top-level window, which hears that it waits.
+    const HWND owner = ::GetAncestor(page_->m_hWnd, GA_ROOT);
+    static std::function<void(HWND)> whileChoosing;
+    static WNDPROC pageProc = nullptr;
+    pageProc = reinterpret_cast<WNDPROC>(::SetWindowLongPtrW(
+        owner, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(+[](HWND hwnd, UINT message, WPARAM w, LPARAM l) {
+            if (message == WM_ENTERIDLE)
+                if (auto step = std::exchange(whileChoosing, {}))
+                    step(reinterpret_cast<HWND>(l));
+            return ::CallWindowProcW(pageProc, hwnd, message, w, l);
+        })));
+    RECT chooser{};
+    whileChoosing = [&](HWND dialog) {
+        ::GetWindowRect(dialog, &chooser);
+        ::PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+    };
+    click(Page::kImport);
+    ::SetWindowLongPtrW(owner, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(pageProc));
+    RECT button{};
+    ::GetWindowRect(page_->GetDlgItem(static_cast<int>(Page::kImport))->m_hWnd, &button);
+    EXPECT_EQ(chooser.left, button.left);
+    EXPECT_EQ(chooser.top, button.bottom);
+    EXPECT_EQ(stored(), (std::vector<std::wstring>{L"Home", L"Office", L"Work"}))
+        << "cancelled, nothing changes";
+}
+
+// What the materials pane shows is part of the current settings: it is saved into them before
+// they are copied into a profile or a file, and not for a copy of a stored profile.
+TEST_F(ProfilePageTest, TheMaterialsPaneIsSavedBeforeTheCurrentSettingsAreCopied) {
+    open();
+    struct Case {
+        const char* name;
+        bool current; // the current settings selected, else the profile "Work"
+        UINT button;
+        std::vector<std::variant<int, std::wstring>> answers;
+        int saves;
+    };
+    const std::wstring out = pal::path::fromNative(root() / "Out.dvenv");
+    const Case cases[] = {
+        {"a copy of the current settings", true, Page::kCopy, {}, 1},
+        {"a copy of a stored profile", false, Page::kCopy, {}, 0},
+        {"the current settings saved into a profile", false, Page::kSave, {IDOK}, 1},
+        {"an export", false, Page::kExport, {out}, 1},
+    };
+    for (const Case& c : cases) {
+        // A copy starts renaming the new profile: Enter keeps its name.
+        if (page_->IsEditingLabel()) {
+            MSG key = enterIn(tree().GetEditControl()->m_hWnd);
+            page_->PreTranslateMessage(&key);
+            pal::test::pump();
+        }
+        select(c.current ? page_->GetCurrentSettingsItem() : top(L"Work"));
+        for (const auto& a : c.answers)
+            std::visit([&](const auto& value) { answer(value); }, a);
+        const int before = app_->materialSaves;
+        click(c.button);
+        EXPECT_EQ(app_->materialSaves - before, c.saves) << c.name;
+    }
 }
 
 // While the PDM system is connected the export asks where to: a file, or a new document of the
