@@ -4,6 +4,7 @@
 
 #include "xtp/CommandBars.h"
 #include "xtp/ControlEdit.h"
+#include "xtp/ControlGallery.h"
 #include "xtp/MouseManager.h"
 #include "xtp/PaintManager.h"
 #include "xtp/PopupBar.h"
@@ -503,6 +504,15 @@ LRESULT CXTPCommandBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_LBUTTONUP:
         OnLButtonUp(static_cast<UINT>(wParam), point);
         return 0;
+    case WM_MOUSEWHEEL: {
+        // The wheel scrolls the gallery under the pointer (the message carries screen points).
+        CPoint at = point;
+        ScreenToClient(&at);
+        if (auto* gallery = dynamic_cast<CXTPControlGallery*>(GetControl(HitTest(at)));
+            gallery != nullptr && gallery->OnMouseWheel(GET_WHEEL_DELTA_WPARAM(wParam)))
+            return 0;
+        break;
+    }
     case WM_RBUTTONUP:
         OnRButtonUp(static_cast<UINT>(wParam), point);
         return 0;
