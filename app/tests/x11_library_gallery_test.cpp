@@ -144,7 +144,7 @@ TEST_F(LibraryGalleryOnX11, AFragmentChosenFromTheGallerysDropDownIsInserted) {
 
 // A library too large for the drop-down: it stops at a third of the screen's height and scrolls.
 // The last fragment, reached by the wheel and clicked, and again by the End key and Enter, is
-// inserted each time.
+// inserted each time; the gallery's key tip opens the drop-down too.
 class LibraryGalleryOverflowOnX11 : public LibraryGalleryOnX11 {
 protected:
     static constexpr long kLastLines = 5;
@@ -169,7 +169,8 @@ protected:
     }
 };
 
-TEST_F(LibraryGalleryOverflowOnX11, TheLastFragmentOfALargeLibraryIsReachedByWheelAndByKeysAndInserted) {
+TEST_F(LibraryGalleryOverflowOnX11,
+       TheLastFragmentOfALargeLibraryIsReachedByWheelAndByKeysAndInsertedAndTheKeyTipOpensTheDropDown) {
     const Window main = startedWithPlan();
     ASSERT_NE(main, 0u);
     const fs::path plan = documents() / "plan.grb";
@@ -217,6 +218,17 @@ TEST_F(LibraryGalleryOverflowOnX11, TheLastFragmentOfALargeLibraryIsReachedByWhe
     EXPECT_TRUE(eventually([&] { return newPopup(shown) == 0; }));
     ASSERT_TRUE(eventually([&] { return focused() == main; }));
     EXPECT_TRUE(savedWith(2 * kLastLines)) << elementsIn(plan);
+
+    // The key tips: Alt, the Home tab's H and the inserting gallery's I open the drop-down on the
+    // item chosen last; Home and Right go to the nut, which Enter inserts.
+    keys({XK_Alt_L, XK_H});
+    EXPECT_TRUE(keepPicture(DefaultRootWindow(dpy_), "x11-library-gallery-key-tips"));
+    keys({XK_I});
+    ASSERT_TRUE(eventually([&] { return newPopup(shown) != 0; })) << "the gallery's key tip opens it";
+    keys({XK_Home, XK_Right, XK_Return});
+    EXPECT_TRUE(eventually([&] { return newPopup(shown) == 0; }));
+    ASSERT_TRUE(eventually([&] { return focused() == main; }));
+    EXPECT_TRUE(savedWith(2 * kLastLines + 3)) << "the nut's three lines: " << elementsIn(plan);
 }
 
 } // namespace
