@@ -123,6 +123,11 @@ public:
     void EnsureVisible(int nIndex);
     // A turn of the wheel over the gallery: a row a notch; true when it was taken.
     BOOL OnMouseWheel(short zDelta);
+    // The scroll bar's thumb held by the pointer (the bar captures the pointer meanwhile): it
+    // follows the pointer up and down until the button is released.
+    BOOL IsDraggingThumb() const { return m_nThumbGrab >= 0; }
+    void DragThumb(CPoint point);
+    void EndThumbDrag() { m_nThumbGrab = -1; }
 
     // The bar dropped down (null: none); the gallery holds a reference on it.
     CXTPCommandBar* GetCommandBar() const { return m_pCommandBar; }
@@ -158,6 +163,7 @@ protected:
     int m_nHot = -1;
     int m_nChecked = 0;
     int m_nScrollPos = 0;
+    int m_nThumbGrab = -1;
     CSize m_szControl{0, 0};
     BOOL m_bResizeWidth = FALSE;
     BOOL m_bResizeHeight = FALSE;

@@ -250,6 +250,17 @@ int CXTPControlGallery::rowStep() const {
     return row > 0 ? row : CXTPDpi::ScaleY(24);
 }
 
+void CXTPControlGallery::DragThumb(CPoint point) {
+    const CRect bar = GetScrollBarRect();
+    const CRect thumb = GetScrollThumbRect();
+    const int room = bar.Height() - 2 * bar.Width() - thumb.Height();
+    if (m_nThumbGrab < 0 || room <= 0)
+        return;
+    const int top = point.y - m_nThumbGrab - (bar.top + bar.Width());
+    SetScrollPos(
+        static_cast<int>(static_cast<long long>(std::clamp(top, 0, room)) * GetScrollLimit() / room));
+}
+
 BOOL CXTPControlGallery::OnMouseWheel(short zDelta) {
     if (GetScrollLimit() == 0)
         return FALSE;
@@ -459,6 +470,12 @@ void CXTPControlGallery::OnClick(BOOL bKeyboard, CPoint pt) {
         return;
     }
     if (!bKeyboard && GetScrollBarRect().PtInRect(pt)) {
+        if (const CRect thumb = GetScrollThumbRect(); thumb.PtInRect(pt)) {
+            m_nThumbGrab = pt.y - thumb.top;
+            if (m_pParent != nullptr && m_pParent->GetSafeHwnd() != nullptr)
+                ::SetCapture(m_pParent->GetSafeHwnd());
+            return;
+        }
         scrollBarClick(pt);
         return;
     }

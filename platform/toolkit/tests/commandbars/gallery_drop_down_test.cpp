@@ -166,6 +166,33 @@ TEST_F(BarsTest, AGallerysDropDownTooShortForItsItemsScrollsByWheelBarAndKeys) {
         EXPECT_TRUE(gallery->GetPopuped()) << "the bar chooses nothing";
     }
 
+    // The thumb follows the pointer that holds it, within the track, until it is let go.
+    {
+        const CPoint grab = dropDown->GetScrollThumbRect().CenterPoint();
+        pal::test::mouseDown(screen(grab));
+        run.pump();
+        struct Drag {
+            int y, pos;
+        };
+        for (const Drag& d : {Drag{scrollBar.bottom + 200, 140}, Drag{scrollBar.top - 200, 0},
+                              Drag{grab.y + 10, 140 * 10 /
+                                                    (scrollBar.Height() - 2 * barWidth -
+                                                     dropDown->GetScrollThumbRect().Height())}}) {
+            SCOPED_TRACE(d.y);
+            pal::test::mouseMove(screen(CPoint(grab.x, d.y)));
+            run.pump();
+            EXPECT_EQ(dropDown->GetScrollPos(), d.pos);
+        }
+        pal::test::mouseUp(screen(CPoint(grab.x, grab.y + 10)));
+        run.pump();
+        const int let = dropDown->GetScrollPos();
+        pal::test::mouseMove(screen(CPoint(grab.x, scrollBar.bottom - barWidth - 1)));
+        run.pump();
+        EXPECT_EQ(dropDown->GetScrollPos(), let) << "let go, the thumb stays";
+        EXPECT_TRUE(gallery->GetPopuped());
+        dropDown->SetScrollPos(0);
+    }
+
     // The keys move the item under the keyboard and scroll it into view.
     struct Key {
         int key;
