@@ -1,7 +1,7 @@
 // The commands on libraries groups and libraries, above all the import of folder trees.
 #include "CommandSupport.h"
 
-#include "docbrowser/Clipart.h"
+#include "docbrowser/DocumentsMenuClipart.h"
 #include "docbrowser/ContextMenuItems.h"
 #include "docbrowser/FileClipboard.h"
 #include "docbrowser/LibrariesClipboard.h"

@@ -1,6 +1,7 @@
 #include "frame/DockingPanes.h"
 
 #include "docbrowser/Clipart.h"
+#include "docbrowser/DocumentsMenuClipart.h"
 #include "ribbon/FrameToolsEngine.h"
 
 #include "DVDiagnostics/DVLog.h"

@@ -3,6 +3,7 @@
 #include "frame/DockingPanes.h"
 
 #include "docbrowser/Clipart.h"
+#include "docbrowser/DocumentsMenuClipart.h"
 
 #include "DVDiagnostics/test/hooks.h"
 #include "pal/test/sandbox_test.h"
