@@ -459,8 +459,10 @@ CXTPDockingPane* CreateClipartPane(CClipartView* view, Dravik::UI::GenericMainFr
                                                           static_cast<XTPDockingPaneDirection>(direction));
     if (pane == nullptr)
         return nullptr;
+    // A pane that showed at once has its content's title already.
+    const bool shownAlready = pane->GetChildHwnd() == view->GetSafeHwnd();
     if (former == nullptr) {
-        if (!existed) {
+        if (!existed && !shownAlready) {
             pane->SetTitle(L"");
             pane->SetTabCaption(L"");
         }
@@ -485,6 +487,9 @@ CXTPDockingPane* CreateClipartPane(CClipartView* view, Dravik::UI::GenericMainFr
         own->SetShowInPaneLists(listed);
     if (createClosed)
         manager->ClosePane(pane);
+    else if (pane->GetChildHwnd() != view->GetSafeHwnd() && !pane->IsClosed())
+        // A pane that was in view already is not shown anew: the frame is asked for its content.
+        manager->NotifyOwner(XTP_DPN_SHOWWINDOW, reinterpret_cast<LPARAM>(pane));
     return pane;
 }
 
