@@ -4,6 +4,8 @@
 // close of the pane ends the clipart.
 #include "main_initialisation_fixture.h"
 
+#include "app/CommandHandlers.h"
+
 #include "docbrowser/ContextMenuItems.h"
 #include "docbrowser/DocumentsMenuClipart.h"
 #include "docbrowser/LibrariesClipboard.h"
@@ -121,6 +123,26 @@ TEST_F(ClipartProgram, ALibraryDroppedOnTheMainWindowOpensWhereItWasDropped) {
     CRect place;
     ::GetWindowRect(floating, &place);
     EXPECT_EQ(place.TopLeft(), expected);
+}
+
+// The open-folder window command: a cancelled choice opens nothing and answers 0; a folder
+// chosen opens in a clipart of its own.
+TEST_F(ClipartProgram, TheOpenFolderCommandOpensTheChosenFolderInAWindow) {
+    ASSERT_TRUE(start());
+    answer(IDCANCEL);
+    EXPECT_EQ(handlers::OpenFolderWindow(0), 0);
+    pal::test::pump();
+    EXPECT_TRUE(ClipartViews().empty());
+
+    const std::wstring folder = pal::path::fromNative(root() / "Fasteners");
+    answer(folder);
+    EXPECT_EQ(handlers::OpenFolderWindow(0), 1);
+    pal::test::pump();
+    DocumentsMenuClipart* clipart = onlyClipart();
+    ASSERT_NE(clipart, nullptr);
+    ASSERT_NE(clipart->GetPreview(), nullptr);
+    EXPECT_EQ(clipart->GetContentType(), DocumentsMenuClipart::ContentType::Folder);
+    EXPECT_EQ(clipart->GetPreview()->GetLevel(), PreviewLevel::Folder);
 }
 
 } // namespace
