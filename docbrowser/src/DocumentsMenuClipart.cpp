@@ -213,38 +213,49 @@ bool DocumentsMenuClipart::CreateContent(CXTPDockingPane* pane) {
     FitContent();
 
     // The place is found again by what names it; what is gone leaves the pane empty.
+    if (ShowPlace(true))
+        return true;
+    WaitForConfigurations(type_ != ContentType::None && type_ != ContentType::Folder);
+    return false;
+}
+
+bool DocumentsMenuClipart::ShowPlace(bool say) {
     switch (type_) {
     case ContentType::Configuration:
         if (IConfiguration* configuration = FindConfiguration()) {
             content_->ShowConfiguration(configuration, true);
             return true;
         }
-        DVLog_Write(DVLogWarning, "A documents clipart's configuration \"%s\" is not open",
-                    narrow(configurationPath_).c_str());
+        if (say)
+            DVLog_Write(DVLogWarning, "A documents clipart's configuration \"%s\" is not open",
+                        narrow(configurationPath_).c_str());
         return false;
     case ContentType::LibrariesGroup:
         if (ILibrariesGroup* group = FindLibrariesGroup()) {
             content_->ShowLibrariesGroup(group, true);
             return true;
         }
-        DVLog_Write(DVLogWarning, "A documents clipart's libraries group %s is not open",
-                    narrow(UniqueIdentifierToString(placeId_)).c_str());
+        if (say)
+            DVLog_Write(DVLogWarning, "A documents clipart's libraries group %s is not open",
+                        narrow(UniqueIdentifierToString(placeId_)).c_str());
         return false;
     case ContentType::Library:
         if (ILibrary* library = FindLibrary()) {
             content_->ShowLibrary(library, true);
             return true;
         }
-        DVLog_Write(DVLogWarning, "A documents clipart's library %s is not open",
-                    narrow(UniqueIdentifierToString(placeId_)).c_str());
+        if (say)
+            DVLog_Write(DVLogWarning, "A documents clipart's library %s is not open",
+                        narrow(UniqueIdentifierToString(placeId_)).c_str());
         return false;
     case ContentType::Folder:
         if (folderExists(folder_)) {
             content_->ShowFolder(folder_, true);
             return true;
         }
-        DVLog_Write(DVLogWarning, "A documents clipart's folder \"%s\" does not exist",
-                    narrow(folder_).c_str());
+        if (say)
+            DVLog_Write(DVLogWarning, "A documents clipart's folder \"%s\" does not exist",
+                        narrow(folder_).c_str());
         return false;
     case ContentType::None:
         break;
@@ -252,7 +263,28 @@ bool DocumentsMenuClipart::CreateContent(CXTPDockingPane* pane) {
     return false;
 }
 
+void DocumentsMenuClipart::WaitForConfigurations(bool wait) {
+    if (wait == waiting_)
+        return;
+    waiting_ = wait;
+    if (wait)
+        GlobalCfgGroup().AddClient(this);
+    else
+        GlobalCfgGroup().RemoveClient(this);
+}
+
+void DocumentsMenuClipart::OnConfigurationAdded(IConfigurationsGroup*, IConfiguration*) {
+    // Only a page that still shows nothing takes the place up.
+    if (!content_ || content_->GetLevel() != PreviewLevel::None) {
+        WaitForConfigurations(false);
+        return;
+    }
+    if (ShowPlace(false))
+        WaitForConfigurations(false);
+}
+
 void DocumentsMenuClipart::DestroyContent() {
+    WaitForConfigurations(false);
     if (!content_)
         return;
     // Taken out first: the page's going tells the clipart nothing more.

@@ -310,6 +310,24 @@ TEST_F(Cliparts, BadLayoutEntriesLeaveAnEmptyPaneAndALogLine) {
     }
 }
 
+// The last session's configurations open after the window's layout is read: a clipart whose
+// place they hold shows it as they come.
+TEST_F(Cliparts, APlaceOfAConfigurationOpenedLaterIsShownWhenItOpens) {
+    auto later = std::make_unique<IConfiguration>(L"Later");
+    ILibrary* library = later->AddLibrary(CreateLibrary(old.c_str()));
+    DocumentsMenuClipart* clipart = restored(LR"(<Clipart ViewState="0" ContentType="2" LibID=")" +
+                                             UniqueIdentifierToString(library->GetGuid()) + LR"("/>)");
+    ASSERT_NE(clipart->GetPreview(), nullptr);
+    EXPECT_EQ(clipart->GetPreview()->GetLevel(), PreviewLevel::None);
+    GlobalCfgGroup().Add(std::move(later));
+    EXPECT_EQ(clipart->GetPreview()->GetShownLibrary(), library);
+    EXPECT_EQ(std::wstring(clipart->GetDockingPane()->GetTitle().GetString()), L"Old");
+    // Shown once: a further configuration leaves the page where the person took it.
+    clipart->GetPreview()->LevelUp();
+    GlobalCfgGroup().Add(std::make_unique<IConfiguration>(L"Third"));
+    EXPECT_EQ(clipart->GetPreview()->GetLevel(), PreviewLevel::Configuration);
+}
+
 TEST_F(Cliparts, OpeningNothingMakesNothing) {
     struct Case {
         const char* what;

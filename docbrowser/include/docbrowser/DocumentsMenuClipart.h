@@ -19,7 +19,7 @@ namespace DocumentsMenu {
 class PreviewWnd;
 }
 
-class DocumentsMenuClipart : public CClipartView {
+class DocumentsMenuClipart : public CClipartView, private DocumentsMenu::IConfigurationsGroup::IClient {
 public:
     // The place's kind as the layout keeps it ("ContentType").
     enum class ContentType : int {
@@ -65,6 +65,13 @@ public:
     DocumentsMenu::ILibrary* FindLibrary() const;
 
 private:
+    // Shows the place kept; false when it names nothing open now (said in the log with `say`).
+    bool ShowPlace(bool say);
+    // A place not open yet may come with a configuration opened later (those of the last
+    // session open after the window's layout is read).
+    void WaitForConfigurations(bool wait);
+    void OnConfigurationAdded(DocumentsMenu::IConfigurationsGroup*, DocumentsMenu::IConfiguration*) override;
+
     void Keep(DocumentsMenu::IConfiguration* configuration);
     void Keep(DocumentsMenu::ILibrariesGroup* group);
     void Keep(DocumentsMenu::ILibrary* library);
@@ -77,6 +84,7 @@ private:
     std::wstring configurationPath_;
     DocumentsMenu::Guid placeId_; // a configuration's (while the session lasts), group's or library's
     std::wstring folder_;
+    bool waiting_ = false;
 };
 
 // A place in a new documents clipart of the main frame, in a pane of its own: docked as a tab
