@@ -6,8 +6,9 @@
 #include "DravikKernel/UIModuleProxy.h"
 #include "DravikUI/GenericMainFrame.h"
 #include "DravikUI/PropExchangeIds.h"
-#include "pal/text.h"
 #include "xtp/PropExchange.h"
+
+#include <cstdarg>
 
 namespace {
 
@@ -15,13 +16,17 @@ using namespace DocumentsMenu;
 
 constexpr int kDefaultIconSize = 32;
 
+// One warning line; the wide format takes the model's texts as they are.
+void warn(const wchar_t* format, ...) {
+    va_list args;
+    va_start(args, format);
+    DVLog_WriteWV(DVLogWarning, format, args);
+    va_end(args);
+}
+
 bool folderExists(const std::wstring& path) {
     const DWORD attributes = ::GetFileAttributesW(path.c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-}
-
-std::string narrow(const std::wstring& text) {
-    return pal::text::toUtf8(text);
 }
 
 // A clipart made for a place goes into a pane of the main frame, or is not kept.
@@ -227,8 +232,7 @@ bool DocumentsMenuClipart::ShowPlace(bool say) {
             return true;
         }
         if (say)
-            DVLog_Write(DVLogWarning, "A documents clipart's configuration \"%s\" is not open",
-                        narrow(configurationPath_).c_str());
+            warn(L"A documents clipart's configuration \"%s\" is not open", configurationPath_.c_str());
         return false;
     case ContentType::LibrariesGroup:
         if (ILibrariesGroup* group = FindLibrariesGroup()) {
@@ -236,8 +240,8 @@ bool DocumentsMenuClipart::ShowPlace(bool say) {
             return true;
         }
         if (say)
-            DVLog_Write(DVLogWarning, "A documents clipart's libraries group %s is not open",
-                        narrow(UniqueIdentifierToString(placeId_)).c_str());
+            warn(L"A documents clipart's libraries group %s is not open",
+                 UniqueIdentifierToString(placeId_).c_str());
         return false;
     case ContentType::Library:
         if (ILibrary* library = FindLibrary()) {
@@ -245,8 +249,7 @@ bool DocumentsMenuClipart::ShowPlace(bool say) {
             return true;
         }
         if (say)
-            DVLog_Write(DVLogWarning, "A documents clipart's library %s is not open",
-                        narrow(UniqueIdentifierToString(placeId_)).c_str());
+            warn(L"A documents clipart's library %s is not open", UniqueIdentifierToString(placeId_).c_str());
         return false;
     case ContentType::Folder:
         if (folderExists(folder_)) {
@@ -254,8 +257,7 @@ bool DocumentsMenuClipart::ShowPlace(bool say) {
             return true;
         }
         if (say)
-            DVLog_Write(DVLogWarning, "A documents clipart's folder \"%s\" does not exist",
-                        narrow(folder_).c_str());
+            warn(L"A documents clipart's folder \"%s\" does not exist", folder_.c_str());
         return false;
     case ContentType::None:
         break;
