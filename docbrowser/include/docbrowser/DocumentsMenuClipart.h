@@ -55,10 +55,6 @@ public:
     DocumentsMenu::PreviewWnd* GetPreview() const { return content_.get(); }
     int GetIconSize() const { return iconSize_; }
     ContentType GetContentType() const { return type_; }
-    // The place's identity; empty or null when the place is of another kind.
-    const std::wstring& GetConfigurationPath() const { return configurationPath_; }
-    const DocumentsMenu::Guid& GetPlaceId() const { return placeId_; }
-    const std::wstring& GetFolderPath() const { return folder_; }
     // The model's objects the identity names now; null when gone or of another kind.
     DocumentsMenu::IConfiguration* FindConfiguration() const;
     DocumentsMenu::ILibrariesGroup* FindLibrariesGroup() const;
