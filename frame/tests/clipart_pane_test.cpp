@@ -133,6 +133,15 @@ TEST_F(ClipartPane, FailuresAreReported) {
         Frame frame(false);
         EXPECT_FALSE(load(frame.pane, LR"(<Pane ID="3500"><Clipart Type="ModelTree"/></Pane>)"));
         EXPECT_TRUE(ClipartViews().empty());
+        // An add-on's clipart found by its key has no window to give either: only the pane fails,
+        // the clipart stays for the add-on that holds it.
+        auto* addOn = new ApplicationClipart;
+        addOn->appKey = L"Vendor.Tool";
+        addOn->windowId = 4;
+        EXPECT_FALSE(load(
+            frame.pane,
+            LR"(<Pane ID="3500"><Clipart Type="Application" AppKey="Vendor.Tool" WindowID="4"/></Pane>)"));
+        EXPECT_EQ(ClipartViews(), std::vector<CClipartView*>{addOn});
     }
 }
 
