@@ -1,6 +1,7 @@
 #include "frame/DockingPanes.h"
 
 #include "docbrowser/Clipart.h"
+#include "docbrowser/DocumentsMenuClipart.h"
 #include "ribbon/FrameToolsEngine.h"
 
 #include "DVDiagnostics/DVLog.h"
@@ -116,9 +117,8 @@ BOOL CDVDockingPane::DoPropExchange(CXTPPropExchange* pPX) {
         // A child window needs the frame's site: without one it is not asked for at all.
         if (site == nullptr || !clipart->Create(L"STATIC", nullptr, kClipartStyle, CRect(0, 0, 0, 0), site,
                                                 static_cast<UINT>(id))) {
+            // Only the pane fails: a clipart found (an add-on's) stays with whoever holds it.
             DVLog_Write(DVLogWarning, "Docking pane %d: the clipart's window cannot be made", id);
-            if (!made)
-                delete clipart; // a clipart found without a window cannot be kept either
             return FALSE;
         }
     }
