@@ -154,7 +154,7 @@ protected:
 constexpr RECT kFirstInvertBox{233, 90, 245, 102};
 constexpr POINT kSheetOk{595, 374};
 
-// A box ticked on the 3D-mouse page with the keys, the sheet closed with OK: opened again, the
+// A box ticked on the 3D-mouse page with a click, the sheet closed with OK: opened again, the
 // sheet comes back at that page with the box still ticked.
 TEST_F(SpaceMouseProgramOnX11, ABoxTickedOnThe3DMousePageIsKeptAfterOk) {
     const Window main = started();
@@ -176,13 +176,13 @@ TEST_F(SpaceMouseProgramOnX11, ABoxTickedOnThe3DMousePageIsKeptAfterOk) {
     };
     const std::vector<std::uint32_t> clear = box();
     ASSERT_FALSE(clear.empty());
-    // The page opens with the view-mode box focused: Tab goes to the first axis's box, then to its
-    // invert box, which Space ticks.
-    keys({XK_Tab, XK_Tab, XK_space});
+    // The invert box lies under the page's group box of axes, which lets the click through.
+    const RECT at = onScreen(sheet);
+    pal::test::clickAt(dpy_, at.left + (kFirstInvertBox.left + kFirstInvertBox.right) / 2,
+                       at.top + (kFirstInvertBox.top + kFirstInvertBox.bottom) / 2);
     std::vector<std::uint32_t> ticked;
     ASSERT_TRUE(eventually([&] { return !(ticked = box()).empty() && ticked != clear; })) << "the box ticks";
     ASSERT_TRUE(keepPicture(sheet, "x11-customize-3d-mouse-ticked"));
-    const RECT at = onScreen(sheet);
     pal::test::clickAt(dpy_, at.left + kSheetOk.x, at.top + kSheetOk.y);
     ASSERT_TRUE(eventually([&] { return titled("Customize") == 0 && focused() == main; }))
         << "OK closes the sheet";
