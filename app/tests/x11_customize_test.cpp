@@ -127,6 +127,72 @@ namespace {
 
 using namespace dvapp::test::x11;
 
+// The middle of the image editor's grid, from the top-left corner of its window's client area.
+constexpr POINT kEditorGridMiddle{140, 140};
+
+// A button of the main window's right-hand bar right-clicked while the sheet runs: its image
+// edited, a pixel painted with a click and the editor closed with Enter, the bar shows the new
+// picture.
+TEST_F(ClassicProgramOnX11, AButtonsImageEditedWhileTheSheetRunsShowsOnItsBar) {
+    const Window main = started();
+    ASSERT_NE(main, 0u);
+    std::vector<Window> shown = topLevel();
+    keys({XK_Alt_L, XK_t});
+    ASSERT_TRUE(eventually([&] { return newPopup(shown) != 0; })) << "Alt, T opens the Tools menu";
+    keys({XK_Return});
+    Window sheet = 0;
+    ASSERT_TRUE(eventually([&] { return (sheet = titled("Customize")) != 0 && focused() == sheet; }));
+    chord({XK_Control_L}, XK_Next);
+    chord({XK_Control_L}, XK_Next); // the commands page: the bars are customised
+    const RECT mainAt = onScreen(main);
+    const RECT bar{mainAt.right - 114, mainAt.top + 110, mainAt.right - 70, mainAt.top + 300};
+    const auto barPixels = [&] {
+        std::vector<std::uint32_t> out;
+        const pal::gdi::Surface whole = pictureOf(DefaultRootWindow(dpy_));
+        if (whole)
+            for (int y = bar.top; y < bar.bottom; ++y)
+                for (int x = bar.left; x < bar.right; ++x)
+                    out.push_back(whole.pixel(x, y) & 0xFFFFFF);
+        return out;
+    };
+
+    shown = topLevel();
+    pal::test::clickAt(dpy_, (bar.left + bar.right) / 2, bar.top + 75, 3);
+    ASSERT_TRUE(eventually([&] { return newPopup(shown) != 0; })) << "the button's menu in customise mode";
+    keys({XK_e}); // Edit Button Image...
+    Window editor = 0;
+    ASSERT_TRUE(
+        eventually([&] { return (editor = titled("Edit Button Image")) != 0 && focused() == editor; }));
+    // The middle of the grid of pixels, painted with the palette's first colour, black.
+    const RECT at = onScreen(editor);
+    pal::test::clickAt(dpy_, at.left + kEditorGridMiddle.x, at.top + kEditorGridMiddle.y);
+    const auto blackInGrid = [&] {
+        const pal::gdi::Surface now = pictureOf(editor);
+        int black = 0;
+        if (now)
+            for (int y = kEditorGridMiddle.y - 20; y <= kEditorGridMiddle.y + 20; ++y)
+                for (int x = kEditorGridMiddle.x - 20; x <= kEditorGridMiddle.x + 20; ++x)
+                    black += (now.pixel(x, y) & 0xFFFFFF) == 0;
+        return black;
+    };
+    ASSERT_TRUE(eventually([&] { return blackInGrid() > 100; })) << "the clicked pixel shows black, enlarged";
+    ASSERT_TRUE(keepPicture(editor, "x11-image-editor"));
+    // The bar as it is with its button chosen and the pointer gone from it; the editor lies over
+    // the sheet, not over the bar.
+    const std::vector<std::uint32_t> before = barPixels();
+    ASSERT_FALSE(before.empty());
+    keys({XK_Return});
+    ASSERT_TRUE(eventually([&] { return titled("Edit Button Image") == 0; })) << "Enter is OK";
+    EXPECT_TRUE(eventually([&] { return barPixels() != before; })) << "the button shows its edited image";
+    ASSERT_TRUE(keepPicture(DefaultRootWindow(dpy_), "x11-image-edited"));
+}
+
+} // namespace
+
+namespace {
+
+using namespace dvapp::test::x11;
+
 // The 3D mouse's pages are there only while a device serves the program: the kernel stand-in is
 // given one with four buttons.
 class SpaceMouseProgramOnX11 : public ClassicProgramOnX11 {
