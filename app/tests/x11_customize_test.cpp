@@ -246,8 +246,14 @@ TEST_F(SpaceMouseProgramOnX11, ABoxTickedOnThe3DMousePageIsKeptAfterOk) {
     const RECT at = onScreen(sheet);
     pal::test::clickAt(dpy_, at.left + (kFirstInvertBox.left + kFirstInvertBox.right) / 2,
                        at.top + (kFirstInvertBox.top + kFirstInvertBox.bottom) / 2);
+    // Ticked: the black tick on the box's white, not the grey of the box still held down.
+    const auto showsTick = [](const std::vector<std::uint32_t>& pixels) {
+        return std::count(pixels.begin(), pixels.end(), 0u) >= 10 &&
+               std::count(pixels.begin(), pixels.end(), 0xFFFFFFu) >= 60;
+    };
+    ASSERT_FALSE(showsTick(clear));
     std::vector<std::uint32_t> ticked;
-    ASSERT_TRUE(eventually([&] { return !(ticked = box()).empty() && ticked != clear; })) << "the box ticks";
+    ASSERT_TRUE(eventually([&] { return showsTick(ticked = box()); })) << "the box ticks";
     ASSERT_TRUE(keepPicture(sheet, "x11-customize-3d-mouse-ticked"));
     pal::test::clickAt(dpy_, at.left + kSheetOk.x, at.top + kSheetOk.y);
     ASSERT_TRUE(eventually([&] { return titled("Customize") == 0 && focused() == main; }))
