@@ -39,7 +39,6 @@ public:
     // Whether a pixel was changed since the picture was set.
     BOOL IsModified() const { return modified_; }
 
-    int GetCurrentColor() const { return current_; }
     void SetCurrentColor(int nPaletteIndex);
 
     // Where things are in the dialog's client area, once it is made: a pixel's square of the grid
