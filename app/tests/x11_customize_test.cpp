@@ -127,6 +127,72 @@ namespace {
 
 using namespace dvapp::test::x11;
 
+// The middle of the image editor's grid, from the top-left corner of its window's client area.
+constexpr POINT kEditorGridMiddle{140, 140};
+
+// A button of the main window's right-hand bar right-clicked while the sheet runs: its image
+// edited, a pixel painted with a click and the editor closed with Enter, the bar shows the new
+// picture.
+TEST_F(ClassicProgramOnX11, AButtonsImageEditedWhileTheSheetRunsShowsOnItsBar) {
+    const Window main = started();
+    ASSERT_NE(main, 0u);
+    std::vector<Window> shown = topLevel();
+    keys({XK_Alt_L, XK_t});
+    ASSERT_TRUE(eventually([&] { return newPopup(shown) != 0; })) << "Alt, T opens the Tools menu";
+    keys({XK_Return});
+    Window sheet = 0;
+    ASSERT_TRUE(eventually([&] { return (sheet = titled("Customize")) != 0 && focused() == sheet; }));
+    chord({XK_Control_L}, XK_Next);
+    chord({XK_Control_L}, XK_Next); // the commands page: the bars are customised
+    const RECT mainAt = onScreen(main);
+    const RECT bar{mainAt.right - 114, mainAt.top + 110, mainAt.right - 70, mainAt.top + 300};
+    const auto barPixels = [&] {
+        std::vector<std::uint32_t> out;
+        const pal::gdi::Surface whole = pictureOf(DefaultRootWindow(dpy_));
+        if (whole)
+            for (int y = bar.top; y < bar.bottom; ++y)
+                for (int x = bar.left; x < bar.right; ++x)
+                    out.push_back(whole.pixel(x, y) & 0xFFFFFF);
+        return out;
+    };
+
+    shown = topLevel();
+    pal::test::clickAt(dpy_, (bar.left + bar.right) / 2, bar.top + 75, 3);
+    ASSERT_TRUE(eventually([&] { return newPopup(shown) != 0; })) << "the button's menu in customise mode";
+    keys({XK_e}); // Edit Button Image...
+    Window editor = 0;
+    ASSERT_TRUE(
+        eventually([&] { return (editor = titled("Edit Button Image")) != 0 && focused() == editor; }));
+    // The middle of the grid of pixels, painted with the palette's first colour, black.
+    const RECT at = onScreen(editor);
+    pal::test::clickAt(dpy_, at.left + kEditorGridMiddle.x, at.top + kEditorGridMiddle.y);
+    const auto blackInGrid = [&] {
+        const pal::gdi::Surface now = pictureOf(editor);
+        int black = 0;
+        if (now)
+            for (int y = kEditorGridMiddle.y - 20; y <= kEditorGridMiddle.y + 20; ++y)
+                for (int x = kEditorGridMiddle.x - 20; x <= kEditorGridMiddle.x + 20; ++x)
+                    black += (now.pixel(x, y) & 0xFFFFFF) == 0;
+        return black;
+    };
+    ASSERT_TRUE(eventually([&] { return blackInGrid() > 100; })) << "the clicked pixel shows black, enlarged";
+    ASSERT_TRUE(keepPicture(editor, "x11-image-editor"));
+    // The bar as it is with its button chosen and the pointer gone from it; the editor lies over
+    // the sheet, not over the bar.
+    const std::vector<std::uint32_t> before = barPixels();
+    ASSERT_FALSE(before.empty());
+    keys({XK_Return});
+    ASSERT_TRUE(eventually([&] { return titled("Edit Button Image") == 0; })) << "Enter is OK";
+    EXPECT_TRUE(eventually([&] { return barPixels() != before; })) << "the button shows its edited image";
+    ASSERT_TRUE(keepPicture(DefaultRootWindow(dpy_), "x11-image-edited"));
+}
+
+} // namespace
+
+namespace {
+
+using namespace dvapp::test::x11;
+
 // The 3D mouse's pages are there only while a device serves the program: the kernel stand-in is
 // given one with four buttons.
 class SpaceMouseProgramOnX11 : public ClassicProgramOnX11 {
@@ -154,7 +220,7 @@ protected:
 constexpr RECT kFirstInvertBox{233, 90, 245, 102};
 constexpr POINT kSheetOk{595, 374};
 
-// A box ticked on the 3D-mouse page with the keys, the sheet closed with OK: opened again, the
+// A box ticked on the 3D-mouse page with a click, the sheet closed with OK: opened again, the
 // sheet comes back at that page with the box still ticked.
 TEST_F(SpaceMouseProgramOnX11, ABoxTickedOnThe3DMousePageIsKeptAfterOk) {
     const Window main = started();
@@ -176,13 +242,19 @@ TEST_F(SpaceMouseProgramOnX11, ABoxTickedOnThe3DMousePageIsKeptAfterOk) {
     };
     const std::vector<std::uint32_t> clear = box();
     ASSERT_FALSE(clear.empty());
-    // The page opens with the view-mode box focused: Tab goes to the first axis's box, then to its
-    // invert box, which Space ticks.
-    keys({XK_Tab, XK_Tab, XK_space});
-    std::vector<std::uint32_t> ticked;
-    ASSERT_TRUE(eventually([&] { return !(ticked = box()).empty() && ticked != clear; })) << "the box ticks";
-    ASSERT_TRUE(keepPicture(sheet, "x11-customize-3d-mouse-ticked"));
+    // The invert box lies under the page's group box of axes, which lets the click through.
     const RECT at = onScreen(sheet);
+    pal::test::clickAt(dpy_, at.left + (kFirstInvertBox.left + kFirstInvertBox.right) / 2,
+                       at.top + (kFirstInvertBox.top + kFirstInvertBox.bottom) / 2);
+    // Ticked: the black tick on the box's white, not the grey of the box still held down.
+    const auto showsTick = [](const std::vector<std::uint32_t>& pixels) {
+        return std::count(pixels.begin(), pixels.end(), 0u) >= 10 &&
+               std::count(pixels.begin(), pixels.end(), 0xFFFFFFu) >= 60;
+    };
+    ASSERT_FALSE(showsTick(clear));
+    std::vector<std::uint32_t> ticked;
+    ASSERT_TRUE(eventually([&] { return showsTick(ticked = box()); })) << "the box ticks";
+    ASSERT_TRUE(keepPicture(sheet, "x11-customize-3d-mouse-ticked"));
     pal::test::clickAt(dpy_, at.left + kSheetOk.x, at.top + kSheetOk.y);
     ASSERT_TRUE(eventually([&] { return titled("Customize") == 0 && focused() == main; }))
         << "OK closes the sheet";

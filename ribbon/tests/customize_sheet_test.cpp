@@ -20,6 +20,7 @@
 #include "pal/test/sandbox_test.h"
 #include "pal/test/snapshot.h"
 #include "pal/test/user_hooks.h"
+#include "xtp/ImageEditor.h"
 
 #include <gtest/gtest.h>
 
@@ -406,6 +407,75 @@ TEST_F(CustomizeSheetTest, APastedImageReachesEveryButtonOfTheCommandAndAResetTa
     AfxGetApp()->m_pMainWnd = nullptr;
     EXPECT_EQ(bar->GetControls()->FindControl(1100)->GetIconId(), 1100);
     EXPECT_EQ(iconOfMenuItem(), 1100);
+}
+
+// The tool kit's image editor runs over the sheet, which owns it: what it does while it waits
+// for the person is the test's.
+class OwnedDialogSpy {
+public:
+    OwnedDialogSpy(HWND owner, std::function<void(HWND)> onIdle) : owner_(owner) {
+        onIdle_ = std::move(onIdle);
+        old_ = reinterpret_cast<WNDPROC>(
+            ::SetWindowLongPtrW(owner, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&OwnedDialogSpy::proc)));
+    }
+    ~OwnedDialogSpy() {
+        ::SetWindowLongPtrW(owner_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(old_));
+        onIdle_ = nullptr;
+    }
+    OwnedDialogSpy(const OwnedDialogSpy&) = delete;
+    OwnedDialogSpy& operator=(const OwnedDialogSpy&) = delete;
+
+private:
+    static LRESULT proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+        if (message == WM_ENTERIDLE && onIdle_) {
+            const auto step = std::exchange(onIdle_, nullptr);
+            step(reinterpret_cast<HWND>(lParam));
+            return 0;
+        }
+        return ::CallWindowProcW(old_, hwnd, message, wParam, lParam);
+    }
+    static inline std::function<void(HWND)> onIdle_;
+    static inline WNDPROC old_ = nullptr;
+    HWND owner_;
+};
+
+// A picture edited from a button's menu becomes the custom icon of every button of its command,
+// in bars and menus alike; the other commands keep theirs.
+TEST_F(CustomizeSheetTest, AnEditedImageReachesEveryButtonOfTheCommand) {
+    CXTPCommandBars* bars = frame_->GetCommandBars();
+    CXTPToolBar* bar = bars->Add(L"Drawing", xtpBarBottom); // clear of the sheet
+    bar->GetControls()->Add(xtpControlButton, 1100);
+    bar->GetControls()->Add(xtpControlButton, 1001);
+    frame_->RecalcLayout();
+    pal::test::pump();
+    AfxGetApp()->m_pMainWnd = frame_;
+    int edited = 0;
+    bool editorShown = false;
+    run(frame_, 0, {[&](CDVCustomizeSheet& sheet) {
+            ASSERT_TRUE(sheet.SetActivePage(2));
+            OwnedDialogSpy spy(sheet.m_hWnd, [&](HWND dialog) {
+                auto* editor = dynamic_cast<CXTPImageEditorDlg*>(CWnd::FromHandlePermanent(dialog));
+                ASSERT_NE(editor, nullptr);
+                editorShown = true;
+                editor->SetPixel(2, 2, CXTPImageEditorDlg::kPalette[5]);
+                editor->SendMessage(WM_COMMAND, IDOK);
+            });
+            answer(CDVCustomizeSheet::kEditImage);
+            CXTPControl* control = bar->GetControls()->FindControl(1100);
+            CPoint at = control->GetRect().CenterPoint();
+            bar->ClientToScreen(&at);
+            pal::test::click(at, pal::test::MouseButton::Right);
+            pal::test::pump();
+            edited = control->GetIconId();
+        }});
+    AfxGetApp()->m_pMainWnd = nullptr;
+    EXPECT_TRUE(editorShown);
+    EXPECT_NE(edited, 1100);
+    EXPECT_NE(bars->GetImageManager()->GetImage(static_cast<UINT>(edited), 16), nullptr);
+    EXPECT_EQ(bars->GetMenuBar()->GetControls()->FindControl(xtpControlError, 1100, FALSE, TRUE)->GetIconId(),
+              edited)
+        << "the command's item in a menu";
+    EXPECT_EQ(bar->GetControls()->FindControl(1001)->GetIconId(), 1001);
 }
 
 // The options page -----------------------------------------------------------------------------

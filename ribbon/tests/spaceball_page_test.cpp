@@ -9,7 +9,10 @@
 #include "DVDiagnostics/test/hooks.h"
 #include "DVTextCore/I18n.h"
 #include "DravikKernel/Commands.h"
+#include "DravikKernel/Document.h"
+#include "DravikKernel/DocumentManager.h"
 #include "DravikKernel/UIModuleProxy.h"
+#include "DravikKernel/View.h"
 #include "DravikKernel/test/hooks.h"
 #include "DravikKernel/test/spaceball.h"
 #include "XTToolkitPro.h"
@@ -358,6 +361,72 @@ TEST_F(SpaceballPageTest, TheAllModesBoxGivesTheCommandToTheThreeModesButNotToMo
                 << "tick " << c.tick << ", mode " << mode;
         }
     }
+}
+
+// A drawing without 2D content open in the frame's active window: its view's 3D-mouse mode is
+// "none", which the page's list of modes does not hold.
+class DrawingWithoutTwoD {
+public:
+    explicit DrawingWithoutTwoD(CMDIFrameWnd* frame) {
+        doc_.SetHas2DContent(false);
+        DocumentManager::Instance().AddDocument(&doc_);
+        child_ = new CMDIChildWnd; // deletes itself with its window, and its view with it
+        child_->Create(nullptr, L"Drawing", WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW,
+                       CFrameWnd::rectDefault, frame);
+        CCreateContext context;
+        context.m_pCurrentDoc = &doc_;
+        auto* view = new CDVView;
+        view->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 300, 200), child_,
+                     AFX_IDW_PANE_FIRST, &context);
+        child_->SetActiveView(view);
+        frame->MDIActivate(child_);
+        DocumentManager::Instance().SetActiveDocument(&doc_);
+        pal::test::pump();
+    }
+    ~DrawingWithoutTwoD() {
+        DocumentManager::Instance().SetActiveDocument(nullptr);
+        if (::IsWindow(child_->m_hWnd))
+            child_->DestroyWindow();
+        pal::test::pump();
+    }
+    DrawingWithoutTwoD(const DrawingWithoutTwoD&) = delete;
+    DrawingWithoutTwoD& operator=(const DrawingWithoutTwoD&) = delete;
+
+private:
+    CDvw32Doc doc_;
+    CMDIChildWnd* child_ = nullptr;
+};
+
+// With the active view in mode "none" the page shows and edits the 3D mode under its own name:
+// 3D's values show, an edit reaches 3D's preset, and mode none's preset stays as it was.
+TEST_F(SpaceballPageTest, AViewInModeNoneShowsAndEditsThe3DModeAndLeavesModeNoneAlone) {
+    dvkernel::test::plugSpaceball({{1, L"Button 1"}});
+    const SpaceballMappings presets = edited();
+    for (int mode = 0; mode < kSpaceballModeCount; ++mode)
+        presets[static_cast<size_t>(mode)].SavePreset(mode);
+    DrawingWithoutTwoD drawing(frame_);
+    ASSERT_NE(DVGetActiveView(), nullptr);
+    ASSERT_EQ(CDVSpaceballDeviceManager::GetViewMode(DVGetActiveView()), SpaceballViewNone);
+    run(
+        [&](CDVCustomizeSheet&, CDVSpaceballConfigDlgImpl* page) {
+            ASSERT_NE(page, nullptr);
+            EXPECT_EQ(page->GetEditedMode(), SpaceballView3D);
+            EXPECT_EQ(::SendDlgItemMessageW(page->m_hWnd, page->kMode, CB_GETCURSEL, 0, 0), 0)
+                << "3D is named";
+            EXPECT_EQ(::SendDlgItemMessageW(page->m_hWnd, page->kAxisControls[0][2], TBM_GETPOS, 0, 0), 10)
+                << "3D's factor, not mode none's 40";
+            EXPECT_EQ(::SendDlgItemMessageW(page->m_hWnd, page->kOverall, TBM_GETPOS, 0, 0), 20)
+                << "3D's sensitivity, not mode none's 50";
+            ::SendDlgItemMessageW(page->m_hWnd, page->kAxisControls[1][2], TBM_SETPOS, TRUE, 55);
+        },
+        IDOK);
+    CDVSpaceballMapping stored;
+    ASSERT_TRUE(CDVSpaceballDeviceManager::GetPresetForMode(SpaceballView3D, stored));
+    EXPECT_DOUBLE_EQ(stored.m_axes[1].factor, 0.55);
+    EXPECT_DOUBLE_EQ(stored.m_axes[0].factor, 0.1);
+    EXPECT_DOUBLE_EQ(stored.m_sensitivity, 0.2);
+    ASSERT_TRUE(CDVSpaceballDeviceManager::GetPresetForMode(SpaceballViewNone, stored));
+    EXPECT_EQ(stored, presets[3]);
 }
 
 // Default puts the device's own mapping into the mode shown, at once and in the presets, and

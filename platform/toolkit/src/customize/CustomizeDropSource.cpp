@@ -24,8 +24,8 @@ void choose(CXTPControl* control) {
     gChosen = control;
 }
 
-// The control's menu in customise mode: its image reset, or a picture of the clipboard pasted on
-// it; the choice goes to the open sheet.
+// The control's menu in customise mode: its image reset, a picture of the clipboard pasted on it,
+// or its image edited; the choice goes to the open sheet.
 void imageMenu(CXTPCommandBar* bar, CPoint point) {
     CXTPCustomizeSheet* sheet = xtp::customize::openSheet();
     if (sheet == nullptr || sheet->m_hWnd == nullptr)
@@ -34,6 +34,7 @@ void imageMenu(CXTPCommandBar* bar, CPoint point) {
     ::AppendMenuW(menu, MF_STRING, xtp::customize::kResetImage, L"&Reset Button Image");
     ::AppendMenuW(menu, MF_STRING | (::IsClipboardFormatAvailable(CF_DIB) ? 0 : MF_GRAYED),
                   xtp::customize::kPasteImage, L"&Paste Button Image");
+    ::AppendMenuW(menu, MF_STRING, xtp::customize::kEditImage, L"&Edit Button Image...");
     CPoint screen = point;
     bar->ClientToScreen(&screen);
     const UINT chosen = static_cast<UINT>(::TrackPopupMenu(

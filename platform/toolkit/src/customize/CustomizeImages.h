@@ -10,6 +10,6 @@ CXTPCustomizeSheet* openSheet();
 void setOpenSheet(CXTPCustomizeSheet* sheet);
 
 // The ids of the image commands of a control's menu in customise mode.
-constexpr unsigned kPasteImage = 9127, kResetImage = 9128;
+constexpr unsigned kPasteImage = 9127, kResetImage = 9128, kEditImage = 9129;
 
 } // namespace xtp::customize

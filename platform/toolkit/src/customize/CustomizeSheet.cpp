@@ -3,6 +3,7 @@
 #include "CustomizeImages.h"
 #include "win/ole/clipboard.h"
 #include "xtp/CommandBars.h"
+#include "xtp/ImageEditor.h"
 #include "xtp/ImageManager.h"
 #include "xtp/ResourceManager.h"
 
@@ -13,7 +14,7 @@ namespace {
 
 CXTPCustomizeSheet* gOpenSheet = nullptr;
 
-// Icons pasted onto controls take ids of their own from here, so that the command's own icon
+// Icons pasted or edited onto controls take ids of their own from here, so that the command's own icon
 // stays for its other controls and for a reset.
 constexpr UINT kFirstPastedIcon = 0xF000;
 UINT gNextPastedIcon = kFirstPastedIcon;
@@ -55,6 +56,41 @@ HBITMAP bitmapFromClipboard(HWND owner, CSize& size) {
     }
     ::CloseClipboard();
     return bitmap;
+}
+
+// The picture becomes a custom icon of the control alone; the bitmap is the caller's no more.
+void storeCustomIcon(CXTPCommandBars* bars, CXTPControl* control, HBITMAP bitmap, CSize size) {
+    CXTPImageManager* images = bars != nullptr ? bars->GetImageManager() : nullptr;
+    if (bitmap == nullptr || images == nullptr) {
+        if (bitmap != nullptr)
+            ::DeleteObject(bitmap);
+        return;
+    }
+    const UINT icon = gNextPastedIcon++;
+    const bool set = images->SetIcons(bitmap, &icon, 1, size) != FALSE;
+    ::DeleteObject(bitmap);
+    if (!set)
+        return;
+    control->SetIconId(static_cast<int>(icon));
+    redrawBarOf(control);
+}
+
+// The control's image at the size its bar shows, edited; kept only when OK closes the editor on
+// a changed picture.
+void editImage(CXTPCustomizeSheet* sheet, CXTPControl* control) {
+    CXTPCommandBars* bars = sheet->GetCommandBars();
+    CXTPCommandBar* bar = control->GetParent();
+    CSize size = bar != nullptr ? bar->GetIconSize() : CSize(0, 0);
+    if (size.cx <= 0 || size.cy <= 0)
+        size = CSize(16, 16);
+    CXTPImageEditorDlg editor(size, sheet);
+    if (CXTPImageManager* images = bars != nullptr ? bars->GetImageManager() : nullptr)
+        editor.SetPicture(images->GetImage(static_cast<UINT>(control->GetIconId()), size.cx));
+    // The person may drag the control away while the editor runs: the reference keeps it.
+    control->InternalAddRef();
+    if (editor.DoModal() == IDOK && editor.IsModified() && control->GetParent() != nullptr)
+        storeCustomIcon(bars, control, editor.CreatePictureBitmap(), editor.GetPictureSize());
+    control->InternalRelease();
 }
 
 } // namespace
@@ -123,31 +159,21 @@ LRESULT CXTPCustomizeSheet::WindowProc(UINT message, WPARAM wParam, LPARAM lPara
     }
     case WM_COMMAND: {
         const UINT id = LOWORD(wParam);
-        if (id != xtp::customize::kPasteImage && id != xtp::customize::kResetImage)
+        if (id != xtp::customize::kPasteImage && id != xtp::customize::kResetImage &&
+            id != xtp::customize::kEditImage)
             break;
         CXTPControl* control = CXTPCustomizeDropSource::GetDraggedControl();
         if (control == nullptr)
             return 0;
         if (id == xtp::customize::kResetImage) {
             control->SetIconId(0);
-        } else {
+            redrawBarOf(control);
+        } else if (id == xtp::customize::kPasteImage) {
             CSize size;
-            HBITMAP bitmap = bitmapFromClipboard(m_hWnd, size);
-            CXTPImageManager* images =
-                m_pCommandBars != nullptr ? m_pCommandBars->GetImageManager() : nullptr;
-            if (bitmap == nullptr || images == nullptr) {
-                if (bitmap != nullptr)
-                    ::DeleteObject(bitmap);
-                return 0;
-            }
-            const UINT icon = gNextPastedIcon++;
-            const bool set = images->SetIcons(bitmap, &icon, 1, size) != FALSE;
-            ::DeleteObject(bitmap);
-            if (!set)
-                return 0;
-            control->SetIconId(static_cast<int>(icon));
+            storeCustomIcon(m_pCommandBars, control, bitmapFromClipboard(m_hWnd, size), size);
+        } else {
+            editImage(this, control);
         }
-        redrawBarOf(control);
         return 0;
     }
     default:

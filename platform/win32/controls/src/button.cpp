@@ -126,6 +126,11 @@ LRESULT dialogCode(DWORD type) {
 
 } // namespace
 
+// A group box lets the pointer through to the controls it frames.
+bool buttonLetsPointerThrough(DWORD style) {
+    return typeOf(style) == BS_GROUPBOX;
+}
+
 LRESULT buttonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     Button* b = attachState<Button>(hwnd, message);
     if (!b)
@@ -136,8 +141,7 @@ LRESULT buttonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_GETDLGCODE:
         return dialogCode(type);
     case WM_NCHITTEST:
-        // A group box lets clicks through to what lies under it.
-        if (type == BS_GROUPBOX)
+        if (buttonLetsPointerThrough(style))
             return HTTRANSPARENT;
         break;
     case WM_LBUTTONDBLCLK:

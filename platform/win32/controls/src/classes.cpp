@@ -25,6 +25,8 @@ void registerStandardClasses() {
     registerControlClass(L"ScrollBar", &scrollBarProc, CS_DBLCLKS | CS_PARENTDC | CS_HREDRAW | CS_VREDRAW);
     registerControlClass(WC_DIALOG, &DefDlgProcW, CS_DBLCLKS | CS_SAVEBITS, DLGWINDOWEXTRA,
                          colorBrush(COLOR_3DFACE));
+    pal::detail::letPointerThrough(L"Button", &buttonLetsPointerThrough);
+    pal::detail::letPointerThrough(L"Static", &staticLetsPointerThrough);
 }
 
 namespace {

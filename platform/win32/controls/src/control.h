@@ -91,6 +91,9 @@ wchar_t mnemonicOf(const std::wstring& text);
 // Class procedures.
 LRESULT buttonProc(HWND, UINT, WPARAM, LPARAM);
 LRESULT staticProc(HWND, UINT, WPARAM, LPARAM);
+// Whether a button or a static of the style lets the pointer through (answers HTTRANSPARENT).
+bool buttonLetsPointerThrough(DWORD style);
+bool staticLetsPointerThrough(DWORD style);
 LRESULT editProc(HWND, UINT, WPARAM, LPARAM);
 LRESULT listBoxProc(HWND, UINT, WPARAM, LPARAM);
 LRESULT comboBoxProc(HWND, UINT, WPARAM, LPARAM);

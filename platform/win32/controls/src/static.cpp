@@ -22,6 +22,11 @@ bool showsImage(DWORD kind, WPARAM imageKind) {
 
 } // namespace
 
+// Without SS_NOTIFY the pointer passes through to what lies beneath.
+bool staticLetsPointerThrough(DWORD style) {
+    return (style & SS_NOTIFY) == 0;
+}
+
 LRESULT staticProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     Static* s = attachState<Static>(hwnd, message);
     if (!s)
@@ -30,8 +35,7 @@ LRESULT staticProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     const DWORD kind = kindOf(style);
     switch (message) {
     case WM_NCHITTEST:
-        // Without SS_NOTIFY the mouse passes through to the parent.
-        return (style & SS_NOTIFY) ? HTCLIENT : HTTRANSPARENT;
+        return staticLetsPointerThrough(style) ? HTTRANSPARENT : HTCLIENT;
     case WM_GETDLGCODE:
         return DLGC_STATIC;
     case WM_LBUTTONDOWN:

@@ -92,6 +92,35 @@ INSTANTIATE_TEST_SUITE_P(Buttons, ButtonOrder, ::testing::ValuesIn(kButtons),
 
 using ButtonTest = ControlTest;
 
+// A group box made before the controls it frames lies above them, as in a dialog template, yet
+// lets the pointer through: a click on a framed check box ticks it. A plain static lets the
+// pointer through too; one with SS_NOTIFY takes it.
+TEST_F(ButtonTest, AGroupBoxAboveTheControlsItFramesLetsThePointerThroughToThem) {
+    make(L"Button", L"Axes", BS_GROUPBOX, {5, 5, 300, 200}, 1);
+    const HWND check = make(L"Button", L"Invert", BS_AUTOCHECKBOX, {20, 30, 120, 50}, 2);
+    make(L"Static", L"Axis 1:", SS_LEFT, {20, 60, 120, 80}, 3);
+    const HWND link = make(L"Static", L"More", SS_LEFT | SS_NOTIFY, {20, 90, 120, 110}, 4);
+    const struct {
+        const char* what;
+        POINT at; // in the parent's client area
+        HWND under;
+    } cases[] = {
+        {"the framed check box", {40, 40}, check},
+        {"a plain label in the frame", {40, 70}, parent},
+        {"a notifying label in the frame", {40, 100}, link},
+        {"the frame alone", {200, 150}, parent},
+    };
+    for (const auto& c : cases) {
+        POINT p = c.at;
+        ClientToScreen(parent, &p);
+        EXPECT_EQ(WindowFromPoint(p), c.under) << c.what;
+    }
+    take();
+    clickAt(check, 5, 5);
+    EXPECT_EQ(SendMessageW(check, BM_GETCHECK, 0, 0), BST_CHECKED);
+    EXPECT_EQ(take(), (Log{"2:BN_CLICKED"}));
+}
+
 TEST_F(ButtonTest, AutoRadioButtonsOfAGroupClearEachOtherAndOnlyTheCheckedOneIsATabStop) {
     const HWND a = make(L"Button", L"A", BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP, {10, 10, 110, 30}, 1);
     const HWND b = make(L"Button", L"B", BS_AUTORADIOBUTTON, {10, 40, 110, 60}, 2);

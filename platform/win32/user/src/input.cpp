@@ -283,6 +283,10 @@ bool deepestIn(Window* w, POINT p, HWND& found, bool throughDisabled = false) {
             Window* cw = find(c);
             if (!cw || !(cw->style & WS_VISIBLE) || (cw->style & WS_DISABLED))
                 continue;
+            // A window that lets the pointer through leaves it to its siblings beneath, or
+            // else to its parent.
+            if (cw->cls && cw->cls->pointerThrough && cw->cls->pointerThrough(cw->style))
+                continue;
             const RECT r = screenRect(cw);
             if (PtInRect(&r, p)) {
                 w = cw;

@@ -39,6 +39,7 @@ struct WindowClass {
     LPCWSTR menuName = nullptr; // points into menuNameText, or an integer resource id
     std::wstring menuNameText;
     int windows = 0;
+    bool (*pointerThrough)(DWORD style) = nullptr; // see pal::detail::letPointerThrough
 };
 
 enum class Life { Creating, Alive, Destroying };

@@ -99,4 +99,10 @@ void addSystemClasses(ClassRegistrar registrar) {
     pal::win::addSystemClasses(registrar);
 }
 
+void letPointerThrough(LPCWSTR className, PointerThrough test) {
+    pal::win::Lock lock = pal::win::lockModel();
+    if (auto cls = pal::win::findClass(className))
+        cls->pointerThrough = test;
+}
+
 } // namespace pal::detail
