@@ -68,7 +68,7 @@ void drawCheckBox(HDC dc, const RECT& glyph, int state) {
         RECT square{inside.left + w / 4, inside.top + h / 4, inside.right - w / 4, inside.bottom - h / 4};
         fill(dc, square, look.mark);
     } else if (mark == 1) {
-        const HPEN pen = CreatePen(PS_SOLID, std::max(1, w / 6), look.mark);
+        const HPEN pen = CreatePen(PS_SOLID, std::max(2, w / 5), look.mark);
         const HGDIOBJ old = SelectObject(dc, pen);
         MoveToEx(dc, inside.left + w / 5, inside.top + h / 2, nullptr);
         LineTo(dc, inside.left + w * 2 / 5, inside.top + h * 3 / 4);
