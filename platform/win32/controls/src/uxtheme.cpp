@@ -84,10 +84,6 @@ BOOL IsAppThemed() {
     return (appProperties.load() & STAP_ALLOW_CONTROLS) != 0 ? TRUE : FALSE;
 }
 
-BOOL IsThemeActive() {
-    return TRUE;
-}
-
 void SetThemeAppProperties(DWORD flags) {
     appProperties.store(flags);
 }

@@ -34,7 +34,6 @@ enum CHECKBOXSTATES {
 };
 
 BOOL IsAppThemed();
-BOOL IsThemeActive();
 void SetThemeAppProperties(DWORD flags);
 DWORD GetThemeAppProperties();
 // Null when styled drawing is off for controls or no class of the list has a style.
