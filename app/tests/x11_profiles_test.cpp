@@ -94,3 +94,60 @@ TEST_F(ProfilesOnX11, AStoredProfileRenamedInPlaceAndAppliedBecomesTheCurrentSet
 }
 
 } // namespace
+
+namespace {
+
+using namespace dvapp::test::x11;
+
+// A PDM vault in the person's Documents and the settings naming the PDM system, so the caption
+// of the ribbon layout offers to connect; a profile an earlier session stored.
+// The Home tab's Profiles button, from the main window's top-left corner.
+constexpr POINT kProfilesButton{540, 101};
+
+class ProfilesWithPdmVaultOnX11 : public ProgramOnX11 {
+protected:
+    void arrange() override {
+        fs::create_directories(documents() / "PDM Vault" / "Settings");
+        setSetting(L"PdmText", L"PDM Vault");
+        putText(kProfiles + L"Drafting\\Settings", L"Organization", L"Drafting office");
+    }
+};
+
+TEST_F(ProfilesWithPdmVaultOnX11, AProfileExportedIntoTheVaultLandsThereAsADocument) {
+    const Window main = started();
+    ASSERT_NE(main, 0u);
+    ASSERT_TRUE(firstPdmEntry(main)) << "the PDM popup opens";
+    ASSERT_TRUE(eventually([&] { return titleOf(main).find("Work mix") != std::string::npos; }))
+        << titleOf(main);
+    // The Profiles button of the Home tab's Settings group opens the sheet on the profiles page.
+    const RECT frame = onScreen(main);
+    pal::test::clickAt(dpy_, frame.left + kProfilesButton.x, frame.top + kProfilesButton.y);
+    Window sheet = 0;
+    ASSERT_TRUE(eventually([&] { return (sheet = titled("Customize")) != 0 && focused() == sheet; }))
+        << "Profiles opens the customise sheet";
+    keys({XK_Home, XK_Down}); // the stored profile, below the current settings
+    std::vector<Window> shown = topLevel();
+    chord({XK_Alt_L}, XK_e);
+    Window menu = 0;
+    ASSERT_TRUE(eventually([&] { return (menu = newPopup(shown)) != 0; }))
+        << "Export asks where to while the PDM system is connected";
+    ASSERT_TRUE(keepPicture(menu, "x11-profiles-export-menu"));
+    keys({XK_Down, XK_Down, XK_Return});
+    Window add = 0;
+    ASSERT_TRUE(eventually([&] { return (add = titled("Add to the PDM system")) != 0 && focused() == add; }))
+        << "Save to PDM asks where in the vault";
+    ASSERT_TRUE(keepPicture(add, "x11-profiles-export-add-dialog"));
+    keys({XK_Return});
+    // Under the name the dialog proposed: the profile's, with the edition's extension.
+    const fs::path exported = documents() / "PDM Vault" / "Drafting.3Denv";
+    ASSERT_TRUE(eventually([&] { return pal::test::readFile(exported).rfind("DravikProfile 1", 0) == 0; }))
+        << "the profile is written into the vault under its name";
+    EXPECT_TRUE(eventually([&] { return titled("Add to the PDM system") == 0 && focused() == sheet; }))
+        << "the sheet has the keyboard again";
+    // The profile's own settings went out with it.
+    EXPECT_NE(pal::test::readFile(exported).find("[Settings]\n1 Organization="), std::string::npos);
+    keys({XK_Escape});
+    EXPECT_TRUE(eventually([&] { return titled("Customize") == 0 && focused() == main; }));
+}
+
+} // namespace

@@ -344,6 +344,31 @@ protected:
                 return w;
         return 0;
     }
+    // Opens the PDM popup, which stands in the caption left of the frame's three caption
+    // buttons of the ribbon layout, and clicks the first entry it shows (connect, while disconnected). False
+    // when the popup does not open or does not close.
+    bool firstPdmEntry(Window main) {
+        const RECT frame = onScreen(main);
+        const std::vector<Window> before = topLevel();
+        pal::test::clickAt(dpy_, frame.right - 225, frame.top + 24);
+        Window popup = 0;
+        const bool opened = eventually([&] {
+            for (Window w : topLevel())
+                if (std::find(before.begin(), before.end(), w) == before.end())
+                    popup = w;
+            return popup != 0;
+        });
+        if (!opened)
+            return false;
+        const RECT items = onScreen(popup);
+        pal::test::clickAt(dpy_, items.left + 40, items.top + 14);
+        // Only once the popup has gone has the program taken the click: a click sent before would
+        // land on the popup's way out rather than where it is aimed.
+        return eventually([&] {
+            const std::vector<Window> now = topLevel();
+            return std::find(now.begin(), now.end(), popup) == now.end();
+        });
+    }
     RECT onScreen(Window w) {
         XWindowAttributes a{};
         XGetWindowAttributes(dpy_, w, &a);

@@ -1217,31 +1217,6 @@ protected:
         fs::copy_file(binDir() / "Samples" / "sample-a3.grb", vault / "Assembly" / "plan.grb");
         setSetting(L"PdmText", L"PDM Vault");
     }
-    // Opens the PDM popup, which stands in the caption left of the frame's three caption
-    // buttons, and clicks the first entry it shows (connect, while disconnected). False when the
-    // popup does not open or does not close.
-    bool firstPdmEntry(Window main) {
-        const RECT frame = onScreen(main);
-        const std::vector<Window> before = topLevel();
-        pal::test::clickAt(dpy_, frame.right - 225, frame.top + 24);
-        Window popup = 0;
-        const bool opened = eventually([&] {
-            for (Window w : topLevel())
-                if (std::find(before.begin(), before.end(), w) == before.end())
-                    popup = w;
-            return popup != 0;
-        });
-        if (!opened)
-            return false;
-        const RECT items = onScreen(popup);
-        pal::test::clickAt(dpy_, items.left + 40, items.top + 14);
-        // Only once the popup has gone has the program taken the click: a click sent before would
-        // land on the popup's way out rather than where it is aimed.
-        return eventually([&] {
-            const std::vector<Window> now = topLevel();
-            return std::find(now.begin(), now.end(), popup) == now.end();
-        });
-    }
     // How many pixels of a rectangle of the window are dark, as text is.
     int darkPixels(Window w, const RECT& r) {
         const pal::gdi::Surface shown = pictureOf(w);

@@ -11,6 +11,7 @@
 #include "DravikKernel/UIModuleProxy.h"
 #include "XTToolkitPro.h"
 
+#include "afx/waitcursor.h"
 #include "afxwin.h"
 
 #include <string>
@@ -53,6 +54,7 @@ bool apply_profile(size_t index) {
     const std::wstring& name = names[index];
     if (DravikServerAppProxy* proxy = DravikServerAppProxy::Instance())
         proxy->TerminateAllCommands(nullptr, true);
+    CWaitCursor wait;
     // The stored profile's key is opened before anything changes: a profile that has gone
     // leaves the live settings as they were.
     const std::wstring section = DravikProfileManager::GetApplicationKey() + L"\\" +

@@ -11,6 +11,7 @@
 #include "DravikKernel/ProfileManager.h"
 #include "DravikKernel/UIModuleProxy.h"
 #include "XTToolkitPro.h"
+#include "afx/waitcursor.h"
 #include "windows.h"
 
 namespace {
@@ -110,6 +111,7 @@ void DravikProfilePage::OnExportProfile() {
     }
     if (path.empty())
         return;
+    CWaitCursor wait;
     SaveCurrentState();
     // Written through the atomic writer: a failure keeps the file that was there, and leaves no
     // part of a file in the vault.

@@ -15,6 +15,8 @@
 #include "DravikKernel/UIModuleProxy.h"
 #include "XTToolkitPro.h"
 #include "afx/controls.h"
+#include "afx/waitcursor.h"
+#include "uxtheme.h"
 #include "windows.h"
 
 #include <algorithm>
@@ -108,16 +110,24 @@ std::vector<std::wstring> storedProfiles() {
 }
 
 // The state images: none, unticked, ticked and mixed, drawn as check boxes on magenta, which
-// the list takes as its mask.
-void drawStateImages(CImageList& list) {
+// the list takes as its mask. With styled controls the boxes take the button class's style, as
+// the tree's own boxes do; otherwise the classic flat three-state box.
+void drawStateImages(CImageList& list, HWND tree) {
     constexpr COLORREF kMask = RGB(255, 0, 255);
     const int size = static_cast<int>(16 * ::GetDpiForSystem() / 96);
     list.Create(size, size, ILC_COLOR32 | ILC_MASK, 4, 0);
+    const HTHEME theme = ::IsAppThemed() ? ::OpenThemeData(tree, L"BUTTON") : nullptr;
     const HDC screen = ::GetDC(nullptr);
     const HDC dc = ::CreateCompatibleDC(screen);
-    const UINT states[] = {0, DFCS_BUTTONCHECK, DFCS_BUTTONCHECK | DFCS_CHECKED,
-                           DFCS_BUTTON3STATE | DFCS_CHECKED};
-    for (size_t i = 0; i < std::size(states); ++i) {
+    struct Look {
+        UINT classic;
+        int styled;
+    };
+    const Look looks[] = {{0, 0},
+                          {DFCS_BUTTONCHECK, CBS_UNCHECKEDNORMAL},
+                          {DFCS_BUTTONCHECK | DFCS_CHECKED, CBS_CHECKEDNORMAL},
+                          {DFCS_BUTTON3STATE | DFCS_CHECKED, CBS_MIXEDNORMAL}};
+    for (size_t i = 0; i < std::size(looks); ++i) {
         CBitmap bitmap;
         bitmap.Attach(::CreateCompatibleBitmap(screen, size, size));
         const HGDIOBJ old = ::SelectObject(dc, bitmap.GetSafeHandle());
@@ -125,16 +135,21 @@ void drawStateImages(CImageList& list) {
         const HBRUSH ground = ::CreateSolidBrush(kMask);
         ::FillRect(dc, &all, ground);
         ::DeleteObject(ground);
-        if (i > 0) {
+        if (i > 0 && theme != nullptr) {
+            const RECT box{-1, -1, size - 1, size - 1};
+            ::DrawThemeBackground(theme, dc, BP_CHECKBOX, looks[i].styled, &box, nullptr);
+        } else if (i > 0) {
             const int inset = 2 * size / 16, outer = 15 * size / 16;
             RECT box{inset, inset, outer, outer};
-            ::DrawFrameControl(dc, &box, DFC_BUTTON, states[i] | DFCS_MONO);
+            ::DrawFrameControl(dc, &box, DFC_BUTTON, looks[i].classic | DFCS_MONO | DFCS_TRANSPARENT);
         }
         ::SelectObject(dc, old);
         list.Add(&bitmap, kMask);
     }
     ::DeleteDC(dc);
     ::ReleaseDC(nullptr, screen);
+    if (theme != nullptr)
+        ::CloseThemeData(theme);
 }
 
 } // namespace
@@ -328,7 +343,7 @@ void DravikProfilePage::InitializeTree() {
     // The platform's tree draws its own boxes; the page gives it a list of its own so that the
     // mixed state shows as a box of its own.
     if (m_stateImages.GetSafeHandle() == nullptr)
-        drawStateImages(m_stateImages);
+        drawStateImages(m_stateImages, m_tree.m_hWnd);
     m_tree.SetImageList(&m_stateImages, TVSIL_STATE);
 
     m_items.clear();
@@ -546,6 +561,7 @@ void DravikProfilePage::OnApplyProfile() {
     if (profile == nullptr || profile == m_current)
         return;
     const std::wstring name = ProfileNameOf(profile);
+    CWaitCursor wait;
     if (!CopyProfile(profile, name, DravikProfileManager::GetDefaultProfileName())) {
         showError(DVLoadString(kCopyFailedString));
         return;
@@ -596,6 +612,7 @@ void DravikProfilePage::OnCopyProfile() {
     if (profile == nullptr)
         return;
     const std::wstring target = MakeNewProfileName();
+    CWaitCursor wait;
     if (profile == m_current)
         SaveCurrentState();
     if (!CopyProfile(profile, ProfileNameOf(profile), target)) {
@@ -680,6 +697,7 @@ BOOL DravikProfilePage::OnEndLabelEdit(HTREEITEM item, const wchar_t* text) {
         showError(Dravik::I18n::Translate("errors.invalid_profile_name"));
         return FALSE;
     }
+    CWaitCursor wait;
     if (!DravikProfileManager::Rename(oldName.c_str(), newName.c_str())) {
         showError(DVLoadString(kWriteFailedString));
         return FALSE;
@@ -695,6 +713,7 @@ void DravikProfilePage::OnSaveToProfile() {
     const std::wstring name = ProfileNameOf(profile);
     if (ask(formatted(DVLoadString(kReplaceString), name), MB_OKCANCEL) != IDOK)
         return;
+    CWaitCursor wait;
     SaveCurrentState();
     // A failed save leaves the stored profile as it was, and its item with it.
     if (!CopyProfile(profile, DravikProfileManager::GetDefaultProfileName(), name))

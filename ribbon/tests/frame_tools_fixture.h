@@ -8,10 +8,13 @@
 #include "DravikUI/DockingPane.h"
 #include "DravikUI/GenericMainFrame.h"
 
+#include "pal/journal.h"
+
 #include <functional>
 #include <map>
 #include <memory>
 #include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -154,5 +157,19 @@ protected:
     LRESULT OnEnterIdle(WPARAM, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
 };
+
+// What a person saw from the entry `from` of a journal on: the cursor's shapes and the kinds of
+// the prompts, in order, separated by spaces.
+inline std::string cursorsAndPrompts(const std::vector<pal::journal::Entry>& entries, size_t from) {
+    std::string seen;
+    for (size_t i = from; i < entries.size(); ++i) {
+        const std::string word = entries[i].kind == "cursor"   ? entries[i].get("shape")
+                                 : entries[i].kind == "prompt" ? entries[i].get("kind")
+                                                               : "";
+        if (!word.empty())
+            seen += (seen.empty() ? "" : " ") + word;
+    }
+    return seen;
+}
 
 } // namespace dvribbon::test

@@ -40,9 +40,11 @@ public:
     CountingItem(const wchar_t* section, const wchar_t* name) : DravikProfileItem(section, name) {}
     int LoadState() override {
         ++loads;
+        loadCursor = GetCursor();
         return result;
     }
     int loads = 0;
+    HCURSOR loadCursor = nullptr; // the cursor shown at the last reload
     int result = Loaded;
 };
 
@@ -150,6 +152,43 @@ TEST_F(ProfileApplyTest, ACopyThatFailsLeavesTheLiveSettingsAndReloadsNothing) {
     EXPECT_EQ(valueIn(L"Current", L"Colours"), 9u);
     EXPECT_EQ(valueIn(L"Current", L"Libraries"), 9u);
     EXPECT_EQ(colours_->loads, 0);
+}
+
+// The apply shows the hourglass from the moment the running commands have ended to its end: over
+// the reloads and over a failure's box, and the arrow back afterwards.
+TEST_F(ProfileApplyTest, TheApplyShowsTheHourglassUntilItEndsAlsoWhenItFails) {
+    storeProfile(L"Home", 1);
+    const HCURSOR wait = LoadCursorW(nullptr, IDC_WAIT), arrow = LoadCursorW(nullptr, IDC_ARROW);
+    struct Case {
+        const char* what;
+        size_t index;
+        std::wstring locked; // a key of the live settings that will not change, or none
+        std::string seen;    // the cursor's shapes and the boxes, in order
+        bool reloaded;
+    };
+    const Case cases[] = {
+        {"applied", 0, L"", "wait arrow", true},
+        {"the copy refused", 0, profileKey(L"Current") + L"\\Libraries", "wait MessageBox arrow", false},
+        {"no such profile", 1, L"", "", false},
+    };
+    for (const Case& c : cases) {
+        SetCursor(arrow);
+        colours_->loadCursor = nullptr;
+        if (!c.locked.empty()) {
+            answer(IDOK);
+            ASSERT_EQ(pal::test::setRegistryKeyReadOnly(HKEY_CURRENT_USER, c.locked.c_str(), true),
+                      ERROR_SUCCESS);
+        }
+        const size_t mark = journal().size();
+        apply_profile(c.index);
+        if (!c.locked.empty()) {
+            ASSERT_EQ(pal::test::setRegistryKeyReadOnly(HKEY_CURRENT_USER, c.locked.c_str(), false),
+                      ERROR_SUCCESS);
+        }
+        EXPECT_EQ(dvribbon::test::cursorsAndPrompts(journal(), mark), c.seen) << c.what;
+        EXPECT_EQ(GetCursor(), arrow) << c.what;
+        EXPECT_EQ(colours_->loadCursor, c.reloaded ? wait : nullptr) << c.what;
+    }
 }
 
 // A kernel whose ending commands take a stored profile away, as a command that deletes it

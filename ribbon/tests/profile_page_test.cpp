@@ -19,6 +19,7 @@
 #include "pal/test/system_hooks.h"
 #include "pal/test/user_hooks.h"
 #include "pal/text.h"
+#include "uxtheme.h"
 
 #include <gtest/gtest.h>
 
@@ -42,7 +43,12 @@ public:
     ValueItem(const wchar_t* section, const wchar_t* name) : DravikProfileItem(section, name) {}
     int LoadState() override {
         ++loads;
+        loadCursor = GetCursor();
         return failing ? 1 : DravikProfileItem::LoadState();
+    }
+    int SaveState() override {
+        saveCursor = GetCursor();
+        return DravikProfileItem::SaveState();
     }
     void Write(DWORD value) const {
         const std::wstring key = DravikProfileManager::GetApplicationKey() + L"\\" + GetCurrentSection();
@@ -55,6 +61,7 @@ public:
     }
     int loads = 0;
     bool failing = false;
+    HCURSOR loadCursor = nullptr, saveCursor = nullptr; // the cursor shown when last asked
 };
 
 DWORD valueIn(const std::wstring& profile, const std::wstring& section) {
@@ -105,6 +112,7 @@ protected:
         grid_.reset();
         app_.reset();
         SetFixedEditionCode(0);
+        SetThemeAppProperties(STAP_ALLOW_NONCLIENT | STAP_ALLOW_CONTROLS | STAP_ALLOW_WEBCONTENT);
         pal::test::resetMonitors();
         dvkernel::test::reset();
         SandboxTest::TearDown();
@@ -277,6 +285,65 @@ TEST_F(ProfilePageTest, TicksFollowTheirRules) {
     select(office);
     pal::test::pump();
     EXPECT_TRUE(pal::test::keepSnapshot(page_->m_hWnd, "profiles-page-mixed-check"));
+}
+
+// The tree's boxes take the button class's style while controls are styled, and the classic
+// flat box otherwise; either way the mixed box is a box of its own, masked on its magenta.
+TEST_F(ProfilePageTest, TheCheckBoxesFollowTheControlsStyle) {
+    constexpr COLORREF white = RGB(255, 255, 255), accent = RGB(0, 95, 184), ink = RGB(51, 51, 51),
+                       black = RGB(0, 0, 0);
+    struct Case {
+        const char* what;
+        DWORD properties;
+        POINT corner;       // the box's top-left pixel
+        COLORREF frame;     // its colour
+        COLORREF mixedMark; // the middle of the mixed box
+        const char* snapshot;
+    };
+    const Case cases[] = {
+        {"styled",
+         STAP_ALLOW_NONCLIENT | STAP_ALLOW_CONTROLS,
+         {0, 0},
+         ink,
+         accent,
+         "profiles-page-mixed-styled"},
+        {"classic", 0, {2, 2}, black, black, "profiles-page-mixed-classic"},
+    };
+    for (const Case& c : cases) {
+        SetThemeAppProperties(c.properties);
+        open();
+        CImageList* states = tree().GetImageList(TVSIL_STATE);
+        ASSERT_NE(states, nullptr) << c.what;
+        ASSERT_EQ(states->GetImageCount(), 4) << c.what;
+        for (int image = 1; image <= 3; ++image) {
+            CDC dc;
+            dc.CreateCompatibleDC(nullptr);
+            CBitmap bitmap;
+            bitmap.CreateBitmap(16, 16, 1, 32, nullptr);
+            CBitmap* old = dc.SelectObject(&bitmap);
+            dc.FillSolidRect(0, 0, 16, 16, white);
+            states->Draw(&dc, image, CPoint(0, 0), ILD_TRANSPARENT);
+            EXPECT_EQ(dc.GetPixel(c.corner.x, c.corner.y), c.frame) << c.what << " image " << image;
+            EXPECT_EQ(dc.GetPixel(15, 15), white)
+                << c.what << " image " << image << ": the magenta is masked";
+            const COLORREF middle = dc.GetPixel(7, 7);
+            if (image == 3) {
+                EXPECT_EQ(middle, c.mixedMark) << c.what;
+            } else if (image == 1) {
+                EXPECT_EQ(middle, white) << c.what;
+            }
+            dc.SelectObject(old);
+        }
+        const HTREEITEM office = top(L"Office");
+        select(office);
+        clickBox(child(office, L"Keyboard"));
+        ASSERT_EQ(page_->GetCheckState(office), Page::Mixed);
+        tree().Expand(office, TVE_EXPAND);
+        pal::test::pump();
+        EXPECT_TRUE(pal::test::keepSnapshot(page_->m_hWnd, c.snapshot));
+        page_->DestroyWindow();
+        page_.reset();
+    }
 }
 
 TEST_F(ProfilePageTest, SpaceInTheTreeTicksByTheSameRulesAsAClick) {
@@ -475,6 +542,128 @@ TEST_F(ProfilePageTest, SaveCopyDeleteAndRenameKeepStorageAndTreeInStep) {
     EXPECT_EQ(top(L"Work"), nullptr);
     EXPECT_EQ(stored(), (std::vector<std::wstring>{L"Drawing office", L"Home", L"Office"}));
     EXPECT_EQ(page_->GetCheckState(page_->GetCurrentSettingsItem()), Page::Ticked);
+}
+
+// Each long step shows the hourglass from its start to its end: over the categories' saving
+// and reloading, over the error box of a step that failed, and the arrow back afterwards. The
+// questions before a step are asked with the arrow.
+TEST_F(ProfilePageTest, TheLongStepsShowTheHourglassUntilTheyEndAlsoWhenTheyFail) {
+    open();
+    const HCURSOR wait = LoadCursorW(nullptr, IDC_WAIT), arrow = LoadCursorW(nullptr, IDC_ARROW);
+    const std::wstring key = DravikProfileManager::GetApplicationKey() + L"\\Profiles\\";
+    const auto rename = [&](const wchar_t* to) {
+        click(Page::kRename);
+        ASSERT_NE(tree().GetEditControl(), nullptr);
+        tree().GetEditControl()->SetWindowText(to);
+        MSG enter = enterIn(tree().GetEditControl()->m_hWnd);
+        page_->PreTranslateMessage(&enter);
+        pal::test::pump();
+    };
+    struct Case {
+        const char* what;
+        std::function<HTREEITEM()> selected;
+        std::vector<std::variant<int, std::wstring>> answers;
+        std::wstring locked;        // a key below the profiles that will not change, or none
+        std::function<void()> act;  // the step
+        std::string seen;           // the cursor's shapes and the prompts, in order
+        HCURSOR ValueItem::*cursor; // the cursor a category saw while the step ran, or none
+    };
+    const std::wstring out = pal::path::fromNative(root() / "Work.dvenv");
+    const std::wstring nowhere = pal::path::fromNative(root() / "Missing" / "Work.dvenv");
+    const Case cases[] = {
+        {"apply",
+         [&] { return top(L"Work"); },
+         {},
+         L"",
+         [&] { click(Page::kApply); },
+         "wait arrow",
+         &ValueItem::loadCursor},
+        {"apply, the copy refused",
+         [&] { return top(L"Work"); },
+         {IDOK},
+         key + L"Current\\Keys",
+         [&] { click(Page::kApply); },
+         "wait MessageBox arrow",
+         nullptr},
+        {"copy of the current settings",
+         [&] { return page_->GetCurrentSettingsItem(); },
+         {},
+         L"",
+         [&] { click(Page::kCopy); },
+         "wait arrow",
+         &ValueItem::saveCursor},
+        {"save into a profile",
+         [&] { return top(L"Home"); },
+         {IDOK},
+         L"",
+         [&] { click(Page::kSave); },
+         "MessageBox wait arrow",
+         &ValueItem::saveCursor},
+        {"save into a profile, refused",
+         [&] { return top(L"Home"); },
+         {IDOK, IDOK},
+         key + L"Home\\Keys",
+         [&] { click(Page::kSave); },
+         "MessageBox wait MessageBox arrow",
+         nullptr},
+        {"rename",
+         [&] { return top(L"Office"); },
+         {},
+         L"",
+         [&] { rename(L"Branch"); },
+         "wait arrow",
+         nullptr},
+        {"rename to a taken name",
+         [&] { return top(L"Branch"); },
+         {IDOK},
+         L"",
+         [&] { rename(L"Home"); },
+         "MessageBox",
+         nullptr},
+        {"export",
+         [&] { return top(L"Work"); },
+         {out},
+         L"",
+         [&] { click(Page::kExport); },
+         "FileDialog wait arrow",
+         nullptr},
+        {"export, the write refused",
+         [&] { return top(L"Work"); },
+         {nowhere, IDOK},
+         L"",
+         [&] { click(Page::kExport); },
+         "FileDialog wait MessageBox arrow",
+         nullptr},
+    };
+    for (const Case& c : cases) {
+        if (page_->IsEditingLabel()) { // a copy ends in renaming its new profile: Escape keeps the name
+            tree().EndEditLabelNow(TRUE);
+            pal::test::pump();
+        }
+        select(c.selected());
+        SetCursor(arrow);
+        for (ValueItem* item : {colours_.get(), keys_.get(), grid_.get()})
+            item->loadCursor = item->saveCursor = nullptr;
+        for (const auto& a : c.answers)
+            std::visit([&](const auto& value) { answer(value); }, a);
+        if (!c.locked.empty()) {
+            ASSERT_EQ(pal::test::setRegistryKeyReadOnly(HKEY_CURRENT_USER, c.locked.c_str(), true),
+                      ERROR_SUCCESS);
+        }
+        const size_t mark = journal().size();
+        c.act();
+        if (!c.locked.empty()) {
+            ASSERT_EQ(pal::test::setRegistryKeyReadOnly(HKEY_CURRENT_USER, c.locked.c_str(), false),
+                      ERROR_SUCCESS);
+        }
+        EXPECT_EQ(dvribbon::test::cursorsAndPrompts(journal(), mark), c.seen) << c.what;
+        EXPECT_EQ(GetCursor(), arrow) << c.what;
+        if (c.cursor != nullptr) {
+            EXPECT_EQ(colours_.get()->*c.cursor, wait) << c.what;
+        }
+    }
+    EXPECT_TRUE(std::filesystem::exists(root() / "Work.dvenv"));
+    EXPECT_EQ(stored(), (std::vector<std::wstring>{L"Branch", L"Home", L"Profile 1", L"Work"}));
 }
 
 TEST_F(ProfilePageTest, ImportTellsWhatIsWrongWithAFileAndAFailedOverwriteKeepsTheProfile) {

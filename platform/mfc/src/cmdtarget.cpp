@@ -1,4 +1,5 @@
 #include "afx/cmdtarget.h"
+#include "afx/waitcursor.h"
 
 #include "win/gdi.h"
 
@@ -65,6 +66,16 @@ void CCmdTarget::EndWaitCursor() {
     ::SetCursor(::LoadCursorW(nullptr, IDC_ARROW));
 }
 void CCmdTarget::RestoreWaitCursor() {
+    ::SetCursor(::LoadCursorW(nullptr, IDC_WAIT));
+}
+
+// A scope inside another one's wait gives the hourglass back to it; with no cursor before, the
+// arrow comes back rather than no cursor at all.
+CWaitCursor::CWaitCursor() : m_previous(::SetCursor(::LoadCursorW(nullptr, IDC_WAIT))) {}
+CWaitCursor::~CWaitCursor() {
+    ::SetCursor(m_previous != nullptr ? m_previous : ::LoadCursorW(nullptr, IDC_ARROW));
+}
+void CWaitCursor::Restore() {
     ::SetCursor(::LoadCursorW(nullptr, IDC_WAIT));
 }
 

@@ -1,8 +1,11 @@
 // The class library's fonts, bitmaps, image lists and text members of CDC over a memory DC.
+#include "afx/waitcursor.h"
 #include "afxwin.h"
 #include "pal/test/sandbox_test.h"
 
 #include <gtest/gtest.h>
+
+#include <stdexcept>
 
 namespace {
 
@@ -109,6 +112,45 @@ TEST_F(GdiText, TheWaitCursorIsTheDisplaysCursor) {
     ASSERT_GE(shapes.size(), 2u);
     EXPECT_EQ(shapes[shapes.size() - 2].get("shape"), "wait");
     EXPECT_EQ(shapes.back().get("shape"), "arrow");
+}
+
+// The hourglass lasts as long as its scope, however the scope is left, and gives back the
+// cursor it replaced: an outer wait keeps its hourglass when an inner one ends.
+TEST_F(GdiText, AWaitCursorObjectShowsTheHourglassForItsScope) {
+    const HCURSOR wait = LoadCursorW(nullptr, IDC_WAIT), arrow = LoadCursorW(nullptr, IDC_ARROW),
+                  beam = LoadCursorW(nullptr, IDC_IBEAM);
+    struct Case {
+        const char* what;
+        HCURSOR before; // null: no cursor shown yet
+        bool nested;
+        bool thrown;
+        HCURSOR after;
+    };
+    const Case cases[] = {
+        {"from the arrow", arrow, false, false, arrow},
+        {"from another shape", beam, false, false, beam},
+        {"with no cursor before", nullptr, false, false, arrow},
+        {"left by an exception", beam, false, true, beam},
+        {"inside another wait", arrow, true, false, arrow},
+    };
+    for (const Case& c : cases) {
+        SetCursor(c.before);
+        try {
+            CWaitCursor outer;
+            EXPECT_EQ(GetCursor(), wait) << c.what;
+            if (c.nested) {
+                { CWaitCursor inner; }
+                EXPECT_EQ(GetCursor(), wait) << c.what << ": the outer wait goes on";
+            }
+            SetCursor(arrow); // a box puts up its own cursor
+            outer.Restore();
+            EXPECT_EQ(GetCursor(), wait) << c.what;
+            if (c.thrown)
+                throw std::runtime_error("the step failed");
+        } catch (const std::runtime_error&) {
+        }
+        EXPECT_EQ(GetCursor(), c.after) << c.what;
+    }
 }
 
 } // namespace
