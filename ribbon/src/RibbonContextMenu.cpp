@@ -7,8 +7,8 @@
 #include "ribbon/RibbonControls.h"
 
 #include "DVTextCore/I18n.h"
-#include "DravikUI/Ribbon.h"
 #include "docbrowser/LibraryGallery.h"
+#include "DravikUI/Ribbon.h"
 
 #include <algorithm>
 #include <cwchar>
