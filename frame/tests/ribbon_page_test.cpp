@@ -24,6 +24,7 @@
 #include "pal/sandbox.h"
 #include "pal/test/pump.h"
 #include "pal/test/snapshot.h"
+#include "pal/test/user_hooks.h"
 #include "pal/text.h"
 
 #include <gtest/gtest.h>
@@ -103,6 +104,8 @@ protected:
         application.m_pMainWnd = made;
         made->GetRibbonCommandBars()->SetRibbonMode(true);
         made->ShowFirstTime();
+        // The bundled state names no place: the window takes one a person's screen gives it.
+        ::MoveWindow(made->m_hWnd, 0, 0, 1280, 900, TRUE);
         made->RecalcLayout();
         pal::test::pump();
         return made;
@@ -113,7 +116,9 @@ protected:
         over = over != nullptr ? over : frame;
         page = std::make_unique<RibbonPropertyPage>(over->GetRibbonBar(), selection);
         EXPECT_TRUE(page->Create(RibbonPropertyPage::IDD, over));
-        page->SetWindowPos(nullptr, 0, 0, 760, 520, SWP_NOZORDER | SWP_SHOWWINDOW);
+        // Over the frame's window, where the sheet would show it.
+        page->ModifyStyle(WS_CAPTION, 0);
+        ::SetWindowPos(page->m_hWnd, HWND_TOP, 0, 0, 760, 520, SWP_SHOWWINDOW | SWP_FRAMECHANGED);
         pal::test::pump();
         return *page;
     }
@@ -379,6 +384,61 @@ TEST_F(RibbonPageTest, CopiesAndMovesChangeTheLiveRibbonAtOnce) {
     EXPECT_EQ(ribbonItems().IndexOf(find({L"Home"})), homeIndex + 1);
 }
 
+// A person's mouse: a command dragged from the command tree onto a group, and a group dragged
+// onto another tab, each change the live ribbon when the button comes up.
+TEST_F(RibbonPageTest, DraggingWithTheMouseChangesTheLiveRibbon) {
+    registerCommand(1501, L"Bracket tool");
+    open();
+    showCategory(-1);
+    // The middle of the item's caption, where a person takes it.
+    auto screenPoint = [](CXTPCoreTreeControl& tree, CXTPCoreTreeItem* item) {
+        item->EnsureVisible();
+        pal::test::pump();
+        const CRect r = tree.GetItemRect(item);
+        int left = -1, right = -1;
+        for (int x = r.left; x < r.right; ++x) {
+            UINT flags = 0;
+            tree.HitTest(CPoint(x, r.CenterPoint().y), &flags);
+            if ((flags & TVHT_ONITEMLABEL) != 0) {
+                left = left < 0 ? x : left;
+                right = x;
+            }
+        }
+        CPoint p((left + right) / 2, r.CenterPoint().y);
+        tree.ClientToScreen(&p);
+        return POINT{p.x, p.y};
+    };
+    auto drag = [&](CXTPCoreTreeControl& from, CXTPCoreTreeItem* source, CXTPCoreTreeItem* target) {
+        const POINT start = screenPoint(from, source);
+        const POINT end = screenPoint(page->GetRibbonTree(), target);
+        pal::test::mouseMove(start);
+        pal::test::mouseDown(start);
+        pal::test::pump();
+        EXPECT_EQ(from.GetFocusedItem(), source) << "the press takes the item";
+        pal::test::mouseMove(POINT{start.x + 12, start.y + 12});
+        pal::test::pump();
+        EXPECT_EQ(from.GetDraggedItem(), source) << "the drag starts";
+        pal::test::mouseMove(end);
+        pal::test::pump();
+        EXPECT_EQ(page->GetRibbonTree().GetDropMarkItem(), target) << "the target is marked";
+        pal::test::mouseUp(end);
+        pal::test::pump();
+    };
+
+    CXTPRibbonGroup* document = group(L"Home", L"Document");
+    const int controls = document->GetCount();
+    drag(page->GetCommandTree(), commandItem(L"Bracket tool"), find({L"Home", L"Document"}));
+    ASSERT_EQ(document->GetCount(), controls + 1);
+    EXPECT_EQ(document->GetAt(controls)->GetID(), 1501);
+    EXPECT_NE(commandItem(L"Bracket tool"), nullptr) << "a drag from the command tree copies";
+
+    const int groupsOf2D = tab(L"2D")->GetGroups()->GetCount();
+    drag(page->GetRibbonTree(), find({L"Home", L"Help"}), find({L"2D"}));
+    EXPECT_EQ(group(L"Home", L"Help"), nullptr);
+    ASSERT_NE(group(L"2D", L"Help"), nullptr);
+    EXPECT_EQ(tab(L"2D")->GetGroups()->GetCount(), groupsOf2D + 1);
+}
+
 TEST_F(RibbonPageTest,
        AControlDroppedIntoAControlWithoutABarMakesASplitPopupAndMovingTheLastOutMakesItAButton) {
     registerCommand(1501, L"Bracket tool");
@@ -622,6 +682,7 @@ TEST_F(RibbonPageTest, SnapshotsOfThePageInEachView) {
         page->SetView(view);
         EXPECT_EQ(page->GetView(), view);
         pal::test::pump();
+        page->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
         EXPECT_TRUE(pal::test::keepSnapshot(page->m_hWnd, names[view])) << names[view];
     }
 }
