@@ -503,9 +503,8 @@ LRESULT CXTPCoreTreeControl::WindowProc(UINT message, WPARAM wParam, LPARAM lPar
             DragTo(screen);
             return 0;
         }
-        if (m_pPressItem != nullptr && (wParam & MK_LBUTTON) != 0 &&
-            (std::abs(point.x - m_pressPoint.x) > kDragDistance ||
-             std::abs(point.y - m_pressPoint.y) > kDragDistance)) {
+        if (m_pPressItem != nullptr && (std::abs(point.x - m_pressPoint.x) > kDragDistance ||
+                                        std::abs(point.y - m_pressPoint.y) > kDragDistance)) {
             CXTPCoreTreeItem* item = m_pPressItem;
             m_pPressItem = nullptr;
             CTreeCtrl::WindowProc(message, wParam, lParam);
