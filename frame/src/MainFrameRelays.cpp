@@ -1,6 +1,7 @@
 // What the main-frame interface asks of a frame, extended to this frame's own copies of the
 // bars: the bars that depend on the view and the modes, the theme, the active frame, the PDM
 // commands and the ribbon's groups and tabs.
+#include "frame/ControlAttributes.h"
 #include "frame/MainFrame.h"
 
 #include "frame/CommandBars.h"
@@ -331,6 +332,18 @@ void CMainFrame::ResetRibbonTab(CXTPRibbonTab* tab) {
         definition->apply(own, GetRibbonBarApplicationParameters());
         UpdateViewDependentRibbonGroups();
     }
+}
+
+Dravik::UI::XML::ApplicationParameters CMainFrame::GetRibbonApplicationParameters() {
+    return GetRibbonBarApplicationParameters();
+}
+
+Dravik::UI::XML::SavingParameters CMainFrame::GetRibbonSavingParameters() {
+    return FrameSavingParameters(false);
+}
+
+void CMainFrame::RefreshCommandDependentControls() {
+    UpdateSystemPanel();
 }
 
 bool CMainFrame::HasRibbonTabDefinition(CXTPRibbonTab* tab) const {

@@ -26,15 +26,6 @@ namespace {
 constexpr int kSettingsChangedEvent = 1043;
 constexpr int kMultiRowTabs = 4;
 
-// Ids the customisation lists never offer: the sheet's own, the find-command ones, the recent
-// files' and the application's internal commands.
-bool isSpecialCommandId(unsigned id) {
-    if (id == 3002 || (id >= 35000 && id <= 35003) || (id >= 1190 && id <= 1199))
-        return true;
-    const FrameToolsApplication* application = FrameToolsApplication::Instance();
-    return application != nullptr && application->IsInternalApplicationCommand(id);
-}
-
 } // namespace
 
 void CFrameToolsEngine::ShowCustomizeDialog(int page) {
@@ -76,7 +67,10 @@ void CFrameToolsEngine::ShowCustomizeDialog(int page, const CustomizeTarget& tar
     int start = CDVCustomizeSheet::GetRememberedPage();
     ToolBarPropertyPage options(bars);
     sheet.InsertPage(&options, 0);
-    RibbonPropertyPage ribbon(GetFrameRibbonBar(), target.kind, target.item);
+    RibbonPropertyPage::Selection selection;
+    selection.kind = target.kind;
+    selection.item = target.item;
+    RibbonPropertyPage ribbon(GetFrameRibbonBar(), target.kind != 0 ? &selection : nullptr);
     sheet.InsertPage(&ribbon, 1);
     if (page == kRibbonPage)
         start = 1;
@@ -93,7 +87,7 @@ void CFrameToolsEngine::ShowCustomizeDialog(int page, const CustomizeTarget& tar
     CustomizeCategorySources sources;
     sources.menuBar = menuBar;
     sources.commandIds = commandIds;
-    sources.isSpecial = isSpecialCommandId;
+    sources.isSpecial = IsSpecialCommandId;
     sources.createControl = [this](unsigned id) { return CreateCustomizeCommandControl(id); };
     sources.userCommands = application != nullptr ? application->GetUserCommands() : nullptr;
     sources.commandBars = bars;

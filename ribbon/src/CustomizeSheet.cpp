@@ -17,18 +17,6 @@ constexpr UINT kUserCommandsCategory = 41693;
 // The page the next sheet opens on; the sheet that closes last says which.
 int rememberedPage = 0;
 
-constexpr DWORD kPage = WS_CHILD | WS_CAPTION | DS_CONTROL | DS_SETFONT;
-constexpr DWORD kText = WS_CHILD | WS_VISIBLE | SS_LEFT;
-
-const AFX_DLGITEM kRibbonItems[] = {
-    {L"Static", L"The ribbon's tabs, groups and commands are arranged here.", 0xFFFF, kText, 7, 7, 246, 20},
-};
-const AFX_DLGTEMPLATE kPages[] = {
-    {RibbonPropertyPage::IDD, L"Ribbon", kPage, 0, 0, 260, 190, kRibbonItems, std::size(kRibbonItems),
-     L"MS Shell Dlg", 8},
-};
-AFX_DIALOG_TEMPLATES(kPages);
-
 CString withoutMnemonics(const CString& caption) {
     return CXTPDrawHelpers::StripMnemonics(caption.GetString());
 }
@@ -80,13 +68,6 @@ void addUserCommands(CXTPCustomizeCommandsPage& page, const CustomizeCategorySou
 }
 
 } // namespace
-
-// ToolBarPropertyPage and DravikProfilePage live in their own files; the placeholder page here.
-
-IMPLEMENT_DYNAMIC(RibbonPropertyPage, CXTPPropertyPage)
-
-RibbonPropertyPage::RibbonPropertyPage(CWnd* ribbonBar, int itemKind, void* item)
-    : CXTPPropertyPage(IDD), m_ribbonBar(ribbonBar), m_itemKind(itemKind), m_item(item) {}
 
 // CDVCustomizeSheet ----------------------------------------------------------------------------
 

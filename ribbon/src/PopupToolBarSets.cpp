@@ -4,20 +4,10 @@
 #include "DravikKernel/View.h"
 #include "DravikUI/GenericMainFrame.h"
 
-#include <algorithm>
-#include <iterator>
-
 namespace Dravik::UI {
 namespace {
 
 using ButtonSet = PopupToolBar::ButtonSet;
-
-// What the program offers before anyone edits the sets: moving and the properties of one object
-// of any kind, moving several.
-const ButtonSet kStartingSets[] = {
-    {0, 0, -1, 0, {{1738, true}, {811, true}}},
-    {0, 0, -1, kButtonSetMultiple, {{1738, true}}},
-};
 
 // Where the bar floats: beside the cursor while it is over the view (the selection was just
 // made there), else at the view's corner.
@@ -31,29 +21,6 @@ CPoint placeFor(const CWnd& view) {
 }
 
 } // namespace
-
-PopupToolBarEditor::PopupToolBarEditor() : sets_(std::begin(kStartingSets), std::end(kStartingSets)) {}
-
-PopupToolBarEditor& PopupToolBarEditor::instance() {
-    // Never destroyed: bars may still ask for their sets while the program is torn down.
-    static PopupToolBarEditor* const editor = new PopupToolBarEditor;
-    return *editor;
-}
-
-void PopupToolBarEditor::EnumerateSets(const std::function<void(const ButtonSet&)>& take) const {
-    for (const ButtonSet& set : sets_)
-        take(set);
-}
-
-const ButtonSet* PopupToolBarEditor::FindSet(int viewType, int objectType, int objectSubType,
-                                             unsigned flags) const {
-    const auto it = std::find_if(sets_.begin(), sets_.end(), [&](const ButtonSet& set) {
-        return set.viewType == viewType && set.objectType == objectType &&
-               set.objectSubType == objectSubType &&
-               (set.flags & kButtonSetMultiple) == (flags & kButtonSetMultiple);
-    });
-    return it == sets_.end() ? nullptr : &*it;
-}
 
 ButtonSet ButtonsForSelection(int objectType, int objectSubType, std::size_t selected) {
     if (selected == 0)

@@ -327,6 +327,9 @@ public:
     void ResetRibbonTab(CXTPRibbonTab* tab) override;
     bool HasRibbonGroupDefinition(CXTPRibbonGroup* group) const override;
     bool HasRibbonTabDefinition(CXTPRibbonTab* tab) const override;
+    Dravik::UI::XML::ApplicationParameters GetRibbonApplicationParameters() override;
+    Dravik::UI::XML::SavingParameters GetRibbonSavingParameters() override;
+    void RefreshCommandDependentControls() override;
     bool IsToolBarListed(CXTPToolBar* bar) const override;
     bool HasProgramCommandBars() const override;
     // The installed library configurations as buttons of the menu popup tagged

@@ -198,6 +198,10 @@ constexpr KernelString kStrings[] = {
     {42513, L"Materials"},
     {42561, L"Product structure"},
     {43107, L"Full screen"},
+    // The kinds of view a pop-up tool bar's set can be made for.
+    {43358, L"Assembly views"},
+    {43359, L"Model views"},
+    {43362, L"Drawing views"},
     {43379, L"The link \"%s\" cannot be opened."},
     {43455, L"Draft"},
     {43458, L"Medium"},

@@ -226,6 +226,55 @@ TEST_F(RibbonTest, OptionalControlsAreHiddenAndShownFromTheGroupsContextMenu) {
     a->InternalRelease();
 }
 
+TEST_F(RibbonTest, AControlChangesTypeInItsPlaceAndKnowsItsIndex) {
+    CXTPRibbonTab* tab = ribbon->AddTab(L"Tab");
+    auto* group = dynamic_cast<Dravik::UI::RibbonGroup*>(tab->AddGroup(L"Group"));
+    ASSERT_NE(group, nullptr);
+    CXTPControl* first = group->Add(xtpControlButton, 1065, L"New");
+    CXTPControl* second = group->Add(xtpControlButton, 1001, L"Open");
+    second->SetBeginGroup(TRUE);
+    second->SetParameter(L"<Lib>part.grb");
+    Dravik::UI::MakeControlOptional(second, true, false);
+    CXTPControl* loose = CXTPControl::CreateControl(xtpControlButton);
+
+    struct IndexCase {
+        const char* name;
+        const CXTPControl* control;
+        int index;
+    } const indexes[] = {
+        {"first", first, 0}, {"second", second, 1}, {"in no collection", loose, -1}, {"none", nullptr, -1}};
+    for (const IndexCase& c : indexes) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Dravik::UI::GetIndexOfControl(c.control), c.index);
+    }
+
+    EXPECT_FALSE(Dravik::UI::HasCustomizableCommandBar(second));
+    CXTPControl* split = Dravik::UI::ChangeControlType(second, xtpControlSplitButtonPopup);
+    ASSERT_NE(split, nullptr);
+    ASSERT_NE(split, second);
+    EXPECT_EQ(group->GetAt(1), split);
+    EXPECT_EQ(group->GetCount(), 2);
+    EXPECT_EQ(split->GetType(), xtpControlSplitButtonPopup);
+    EXPECT_EQ(split->GetID(), 1001);
+    EXPECT_EQ(split->GetCaption(), L"Open");
+    EXPECT_EQ(split->GetParameter(), L"<Lib>part.grb");
+    EXPECT_TRUE(split->GetBeginGroup());
+    EXPECT_TRUE(Dravik::UI::IsOptionalControl(split)) << "a hidden control stays hidden";
+    EXPECT_TRUE(Dravik::UI::HasCustomizableCommandBar(split));
+    auto* bar = dynamic_cast<CXTPControlPopup*>(split)->GetCommandBar();
+    bar->GetControls()->Add(xtpControlButton, 1002);
+
+    EXPECT_EQ(Dravik::UI::ChangeControlType(split, xtpControlSplitButtonPopup), split) << "already that type";
+    CXTPControl* button = Dravik::UI::ChangeControlType(split, xtpControlButton);
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(group->GetAt(1), button);
+    EXPECT_EQ(button->GetType(), xtpControlButton);
+    EXPECT_EQ(button->GetID(), 1001);
+    EXPECT_FALSE(Dravik::UI::HasCustomizableCommandBar(button));
+    EXPECT_EQ(Dravik::UI::ChangeControlType(loose, xtpControlPopup), nullptr) << "in no collection";
+    loose->InternalRelease();
+}
+
 TEST_F(RibbonTest, TheBundledDefaultStateGivesTheRibbonItsTabs) {
     XML::SetProduct(1);
     XML::SetMode(8);

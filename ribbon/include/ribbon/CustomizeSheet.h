@@ -5,6 +5,7 @@
 
 #include "pal/visibility.h"
 #include "ribbon/ProfilePage.h"
+#include "ribbon/RibbonPropertyPage.h"
 
 #include "afxwin.h"
 #include "xtp/Customize.h"
@@ -69,23 +70,6 @@ private:
         m_commandNamesInTips, m_extendedTips;
     CComboBox m_iconSize, m_animation;
     CStatic m_upperLine, m_lowerLine;
-};
-
-// A page of settings whose own code has not come yet: it shows under its own name and edits
-// nothing. The profiles page is ribbon/ProfilePage.h.
-class RibbonPropertyPage : public CXTPPropertyPage {
-    DECLARE_DYNAMIC(RibbonPropertyPage)
-public:
-    static constexpr UINT IDD = 21290;
-    // The ribbon item the page would select (a tab, a group or a control, by kind).
-    RibbonPropertyPage(CWnd* ribbonBar, int itemKind, void* item);
-    int GetItemKind() const { return m_itemKind; }
-    void* GetItem() const { return m_item; }
-
-private:
-    CWnd* m_ribbonBar;
-    int m_itemKind;
-    void* m_item;
 };
 
 // The sheet as a frame's customise request runs it: the frame's document area and panes stay

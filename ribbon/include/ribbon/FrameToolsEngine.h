@@ -7,6 +7,7 @@
 #include "pal/visibility.h"
 
 #include "DravikKernel/ProfileManager.h"
+#include "DravikUI/XMLDefinitions.h"
 #include "afxwin.h"
 #include "docbrowser/LibraryToolBarHost.h"
 
@@ -143,6 +144,11 @@ public:
     virtual bool ResetRibbonGroup(CXTPRibbonGroup* group) { return false; }
     virtual void ResetRibbonTab(CXTPRibbonTab* tab) {}
     virtual bool IsToolBarListed(CXTPToolBar* bar) const { return true; }
+    // How the frame applies ribbon definitions and saves its ribbon (the ribbon page's import and
+    // export), and the refresh of its command-dependent controls after an import.
+    virtual Dravik::UI::XML::ApplicationParameters GetRibbonApplicationParameters() { return {}; }
+    virtual Dravik::UI::XML::SavingParameters GetRibbonSavingParameters() { return {}; }
+    virtual void RefreshCommandDependentControls() {}
 
     // The tools made by CreateDockingPanesAndToolBars; null until then.
     TabbedMainToolBar* GetTabbedMainToolBar() const { return m_tabbedMainToolBar; }

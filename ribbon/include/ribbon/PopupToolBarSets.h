@@ -2,38 +2,13 @@
 // per kind of view or of selected objects, and the bar shown over a view for what it selects.
 #pragma once
 
-#include "DravikUI/PopupToolBar.h"
+#include "DravikUI/PopupToolBarEditor.h"
 
 #include <cstddef>
-#include <functional>
-#include <vector>
 
 class CDVView;
 
 namespace Dravik::UI {
-
-class PopupToolBarEditor {
-public:
-    static PopupToolBarEditor& instance();
-    virtual ~PopupToolBarEditor() = default;
-
-    // Every set, in the order they were made.
-    void EnumerateSets(const std::function<void(const PopupToolBar::ButtonSet&)>& take) const;
-
-    // The set whose key is the one given (flags compared by the multiple-selection bit only, as
-    // a person chooses a kind by that bit); null when there is none.
-    const PopupToolBar::ButtonSet* FindSet(int viewType, int objectType, int objectSubType,
-                                           unsigned flags) const;
-
-protected:
-    PopupToolBarEditor();
-
-private:
-    std::vector<PopupToolBar::ButtonSet> sets_;
-};
-
-// The multiple-selection bit of a set's key.
-inline constexpr unsigned kButtonSetMultiple = 2;
 
 // The buttons for `selected` objects of one type and sub-type: the set of the most precise kind
 // there is (the type and sub-type, the type alone, any object). Empty when none applies.

@@ -112,6 +112,16 @@ void MakeControlOptional(CXTPControl* control, bool optional, bool updateLayout)
 // Takes the control out of the collection that holds it (a group, a bar, a popup); the
 // collection's reference goes with it.
 void RemoveControl(CXTPControl* control);
+// The control's place in the collection that holds it; -1 when none holds it.
+int GetIndexOfControl(const CXTPControl* control);
+// A control of another type in the control's place (same collection, index and properties; a
+// popup keeps its bar, a popup made from another control gets an empty bar of its own). The old
+// control leaves its collection. Returns the control now in place: the same one when the type
+// is already that, none when the control is in no collection or the type cannot be made.
+CXTPControl* ChangeControlType(CXTPControl* control, XTPControlType type);
+// A control whose drop-down bar a person may fill: a popup, button popup or split-button popup
+// with a bar of its own.
+bool HasCustomizableCommandBar(const CXTPControl* control);
 
 } // namespace Dravik::UI
 

@@ -233,6 +233,24 @@ void SaveRibbonBar(CXTPRibbonBar* ribbon, Node element, const SavingParameters& 
 void SaveRibbonTab(CXTPRibbonTab* tab, Node element, const SavingParameters& parameters);
 void SaveToolBar(CXTPCommandBar* bar, Node element, const SavingParameters& parameters);
 
+// A whole ribbon (tab none) or one tab written to a file named as the program names files: the
+// XML declaration, a RibbonBar or RibbonTab root and what SaveRibbonBar or SaveRibbonTab write
+// into it. The file is written whole or not at all: an existing file stays as it was when
+// writing fails. True when it was written.
+bool ExportRibbonFile(const wchar_t* file, CXTPRibbonBar* ribbon, CXTPRibbonTab* tab,
+                      const SavingParameters& parameters);
+// What reading a ribbon file came to: applied, or why nothing was (the ribbon then is as it was).
+enum class RibbonFileStatus {
+    Applied,
+    NotXml,      // missing, unreadable, too large or not well-formed
+    NoRoot,      // no document element
+    UnknownRoot, // neither a ribbon nor a tab
+    NotLoaded,   // the definition does not load (or nests deeper than any ribbon)
+};
+// A ribbon file applied to the whole ribbon, or a tab file added at its end.
+RibbonFileStatus ImportRibbonFile(const wchar_t* file, CXTPRibbonBar* ribbon,
+                                  const RibbonBarApplicationParameters& parameters);
+
 // "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}" in upper case, or nothing for any other text.
 std::optional<std::wstring> NormalizeGuid(std::wstring_view text);
 

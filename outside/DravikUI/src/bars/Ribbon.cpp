@@ -175,4 +175,55 @@ void RemoveControl(CXTPControl* control) {
         controls->Remove(control);
 }
 
+int GetIndexOfControl(const CXTPControl* control) {
+    CXTPControls* controls = control != nullptr ? control->GetControls() : nullptr;
+    return controls != nullptr ? controls->IndexOf(control) : -1;
+}
+
+namespace {
+
+bool isPopupType(XTPControlType type) {
+    return type == xtpControlPopup || type == xtpControlButtonPopup || type == xtpControlSplitButtonPopup;
+}
+
+} // namespace
+
+CXTPControl* ChangeControlType(CXTPControl* control, XTPControlType type) {
+    if (control == nullptr || control->GetControls() == nullptr)
+        return nullptr;
+    if (control->GetType() == type)
+        return control;
+    CXTPControl* made = CXTPControl::CreateControl(type);
+    if (made == nullptr)
+        return nullptr;
+    CXTPControls* controls = control->GetControls();
+    const int index = controls->IndexOf(control);
+    made->Copy(control, FALSE);
+    made->SetType(type);
+    auto* popup = dynamic_cast<CXTPControlPopup*>(made);
+    if (popup != nullptr && popup->GetCommandBar() == nullptr) {
+        CXTPPopupBar* bar = CXTPPopupBar::CreatePopupBar(controls->GetCommandBars());
+        popup->SetCommandBar(bar);
+        bar->InternalRelease();
+    }
+    RibbonGroup* group = groupOf(control);
+    const bool optional = group != nullptr && group->IsOptional(control);
+    control->InternalAddRef();
+    RemoveControl(control);
+    controls->Add(made, made->GetID(), L"", index);
+    if (group != nullptr && optional)
+        group->SetOptional(made, true);
+    control->InternalRelease();
+    if (CXTPCommandBar* parent = made->GetParent())
+        parent->DelayLayout();
+    return made;
+}
+
+bool HasCustomizableCommandBar(const CXTPControl* control) {
+    if (control == nullptr || !isPopupType(control->GetType()))
+        return false;
+    const auto* popup = dynamic_cast<const CXTPControlPopup*>(control);
+    return popup != nullptr && popup->GetCommandBar() != nullptr;
+}
+
 } // namespace Dravik::UI

@@ -11,6 +11,8 @@
 #include "xtp/RibbonBackstageView.h"
 #include "xtp/RibbonBar.h"
 
+#include <system_error>
+
 namespace Dravik::UI::XML {
 namespace {
 
@@ -256,6 +258,91 @@ void SaveRibbonTab(CXTPRibbonTab* tab, Node element, const SavingParameters& par
     definition.save(tab, parameters);
     element.setAttribute(AttributeNames::VersionNumber, FormatVersion.toString());
     definition.store(element);
+}
+
+namespace {
+
+// Files larger than any ribbon, and elements nested deeper than any bar's pop-ups, are not read:
+// the definitions are walked recursively.
+constexpr std::uintmax_t kMaxRibbonFileSize = 16u * 1024u * 1024u;
+constexpr int kMaxRibbonDepth = 64;
+
+bool deeperThan(const Node& root, int limit) {
+    std::vector<std::pair<Node, int>> pending{{root, 1}};
+    while (!pending.empty()) {
+        auto [node, depth] = pending.back();
+        pending.pop_back();
+        if (depth > limit)
+            return true;
+        for (Node child = node.firstChild(); child; child = child.nextSibling())
+            pending.emplace_back(child, depth + 1);
+    }
+    return false;
+}
+
+} // namespace
+
+bool ExportRibbonFile(const wchar_t* file, CXTPRibbonBar* ribbon, CXTPRibbonTab* tab,
+                      const SavingParameters& parameters) {
+    if (file == nullptr || (ribbon == nullptr && tab == nullptr))
+        return false;
+    Document document;
+    Node root = document.resetRoot(tab != nullptr ? TagNames::RibbonTab : TagNames::RibbonBar);
+    if (tab != nullptr)
+        SaveRibbonTab(tab, root, parameters);
+    else
+        SaveRibbonBar(ribbon, root, parameters);
+    const auto written = document.save(pal::path::toNative(file));
+    if (!written)
+        DVLog_Write(DVLogWarning, "UI XML: the ribbon could not be written: %s", written.message.c_str());
+    return static_cast<bool>(written);
+}
+
+RibbonFileStatus ImportRibbonFile(const wchar_t* file, CXTPRibbonBar* ribbon,
+                                  const RibbonBarApplicationParameters& parameters) {
+    if (file == nullptr || ribbon == nullptr)
+        return RibbonFileStatus::NotXml;
+    const std::filesystem::path path = pal::path::toNative(file);
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    if (error || size > kMaxRibbonFileSize) {
+        DVLog_Write(DVLogWarning, "UI XML: \"%s\" is missing or too large to be a ribbon",
+                    path.string().c_str());
+        return RibbonFileStatus::NotXml;
+    }
+    Document document;
+    const pal::xml::LoadResult parsed = document.loadFile(path);
+    if (!parsed) {
+        DVLog_Write(DVLogWarning, "UI XML: \"%s\" cannot be read: %s", path.string().c_str(),
+                    parsed.message.c_str());
+        return RibbonFileStatus::NotXml;
+    }
+    const Node root = document.root();
+    if (!root || root.name().empty())
+        return RibbonFileStatus::NoRoot;
+    const std::wstring name = root.name();
+    if (name != TagNames::RibbonBar && name != TagNames::RibbonTab) {
+        DVLog_Write(DVLogWarning, "UI XML: \"%s\" holds neither a ribbon nor a ribbon tab",
+                    path.string().c_str());
+        return RibbonFileStatus::UnknownRoot;
+    }
+    if (deeperThan(root, kMaxRibbonDepth)) {
+        DVLog_Write(DVLogWarning, "UI XML: \"%s\" nests deeper than a ribbon does", path.string().c_str());
+        return RibbonFileStatus::NotLoaded;
+    }
+    if (name == TagNames::RibbonBar) {
+        RibbonBar bar;
+        if (!bar.load(root, FormatVersion) || bar.tabs.empty())
+            return RibbonFileStatus::NotLoaded;
+        bar.apply(ribbon, parameters);
+    } else {
+        RibbonTab tab;
+        if (!tab.load(root, FormatVersion))
+            return RibbonFileStatus::NotLoaded;
+        tab.applyTo(ribbon, parameters, -1);
+    }
+    ribbon->DelayLayout();
+    return RibbonFileStatus::Applied;
 }
 
 } // namespace Dravik::UI::XML

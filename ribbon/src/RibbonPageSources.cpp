@@ -1,0 +1,154 @@
+// The sources of the ribbon page: the command categories with the command tree, and the
+// pop-up tool bar's button sets with their edits, over the command-tree builders.
+#include "RibbonPageFill.h"
+
+#include "CommandTreeItems.h"
+#include "RibbonTreeItems.h"
+#include "ribbon/CommandTree.h"
+#include "ribbon/FrameToolsApplication.h"
+#include "ribbon/FrameToolsEngine.h"
+#include "ribbon/PopupToolBarButtonSets.h"
+#include "ribbon/PopupToolBarSets.h"
+#include "ribbon/UserCommands.h"
+
+#include "DVTextCore/I18n.h"
+#include "DVTextCore/SearchableText.h"
+#include "DravikKernel/Commands.h"
+#include "DravikKernel/UIModuleProxy.h"
+#include "DravikUI/GenericMainFrame.h"
+#include "DravikUI/Ribbon.h"
+#include "XTToolkitPro.h"
+
+#include <map>
+#include <string>
+
+using namespace RibbonTreeItems;
+
+namespace {
+
+CXTPMenuBar* menuBarOf(RibbonPropertyPage& page) {
+    CFrameToolsEngine* frame = page.GetFrame();
+    CXTPCommandBars* bars = frame != nullptr && frame->GetMainFrame() != nullptr
+                                ? frame->GetMainFrame()->GetCommandBars()
+                                : nullptr;
+    return bars != nullptr ? bars->GetMenuBar() : nullptr;
+}
+
+// The set a button item or a set item belongs to; none for other items.
+PopupToolBarButtonSetItem* setOf(CXTPCoreTreeItem* item) {
+    if (auto* set = dynamic_cast<PopupToolBarButtonSetItem*>(item))
+        return set;
+    return item != nullptr ? dynamic_cast<PopupToolBarButtonSetItem*>(item->GetParentItem()) : nullptr;
+}
+
+} // namespace
+
+void FillCommandCategories(RibbonPropertyPage& page, CComboBox& categories) {
+    categories.ResetContent();
+    for (const Dravik::UI::CommandCategoryEntry& entry :
+         Dravik::UI::CommandCategoryEntries(menuBarOf(page))) {
+        const int row = categories.AddString(entry.caption);
+        categories.SetItemData(row, static_cast<DWORD_PTR>(static_cast<INT_PTR>(entry.data)));
+    }
+    categories.SetCurSel(0);
+}
+
+void FillCommandItems(RibbonPropertyPage& page, int category, const std::wstring& search,
+                      CXTPCoreTreeItems& into) {
+    CFrameToolsEngine* frame = page.GetFrame();
+    if (frame == nullptr)
+        return;
+    const Dravik::UI::CommandSources sources =
+        Dravik::UI::CommandSourcesOf(*frame, [](unsigned id) { return IsSpecialCommandId(id); });
+    Dravik::UI::CommandCaches caches(sources);
+    AddCommandTreeItems(&into, Dravik::UI::CommandTreeBuilder(search).Build(category, sources, caches));
+}
+
+void FillPopupToolBarItems(RibbonPropertyPage& page, CXTPCoreTreeItems& into) {
+    CFrameToolsEngine* frame = page.GetFrame();
+    if (frame == nullptr)
+        return;
+    AddPopupToolBarSetItems(&into, Dravik::UI::MainFrameTreeBuilder(frame->GetMainFrame()).Build());
+}
+
+bool InsertIntoButtonSet(RibbonPropertyPage&, CXTPCoreTreeItem* source, CXTPCoreTreeItem* target,
+                         RibbonPropertyPage::Position position, bool copy) {
+    PopupToolBarButtonSetItem* set = setOf(target);
+    if (set == nullptr)
+        return false;
+    int index = -1;
+    if (KindOf(target) == PopupButton) {
+        const int at = target->GetParentItems()->IndexOf(target);
+        index = position == RibbonPropertyPage::Before ? at : at + 1;
+    } else if (position != RibbonPropertyPage::Into) {
+        return false;
+    }
+    int commandId = 0;
+    bool showInPanel = true;
+    PopupToolBarButtonSetItem* from = nullptr;
+    if (auto* button = dynamic_cast<PopupToolBarButtonItem*>(source)) {
+        commandId = button->GetCommandId();
+        showInPanel = button->GetShowInPanel() != 0;
+        from = copy ? nullptr : setOf(source);
+    } else if (auto* object = dynamic_cast<ObjectItem*>(source);
+               object != nullptr && Dravik::UI::CanPutIntoButtonSet(object->GetControl())) {
+        commandId = object->GetControl()->GetID();
+    } else {
+        return false;
+    }
+    Dravik::UI::ButtonSetKey key = KeyOf(*set);
+    if (!Dravik::UI::PutButtonIntoSet(key, commandId, showInPanel, index))
+        return false;
+    set->SetFlags(key.flags);
+    // A button moved from another set leaves that one.
+    if (from != nullptr && from != set) {
+        Dravik::UI::ButtonSetKey old = KeyOf(*from);
+        Dravik::UI::RemoveButtonFromSet(old, commandId);
+        from->SetFlags(old.flags);
+    }
+    return true;
+}
+
+void RemoveFromButtonSets(RibbonPropertyPage& page, CXTPCoreTreeItem* item) {
+    if (auto* button = dynamic_cast<PopupToolBarButtonItem*>(item)) {
+        if (PopupToolBarButtonSetItem* set = setOf(item)) {
+            Dravik::UI::ButtonSetKey key = KeyOf(*set);
+            Dravik::UI::RemoveButtonFromSet(key, button->GetCommandId());
+            set->SetFlags(key.flags);
+        }
+    } else if (auto* set = dynamic_cast<PopupToolBarButtonSetItem*>(item)) {
+        Dravik::UI::DeleteButtonSet(KeyOf(*set));
+    } else {
+        return;
+    }
+    item->Remove();
+    page.UpdateButtons();
+}
+
+void NewButtonSet(RibbonPropertyPage& page) {
+    const std::optional<Dravik::UI::ButtonSetKey> choice =
+        Dravik::UI::PopupToolBarButtonSetDialog(&page).DoModal();
+    if (!choice)
+        return;
+    CXTPCoreTreeItems* top = page.GetRibbonTree().GetItems();
+    std::vector<Dravik::UI::ButtonSetKey> keys;
+    std::vector<CXTPCoreTreeItem*> items;
+    for (const auto& item : *top)
+        if (auto* set = dynamic_cast<PopupToolBarButtonSetItem*>(item.get())) {
+            keys.push_back(KeyOf(*set));
+            items.push_back(set);
+        }
+    CXTPCoreTreeItem* focus = nullptr;
+    if (const auto found = Dravik::UI::FindButtonSet(keys, *choice)) {
+        focus = items[*found];
+    } else {
+        // The set lives in the tree alone until a button is put into it.
+        auto* set = new PopupToolBarButtonSetItem(choice->viewType, choice->objectType, choice->objectSubType,
+                                                  choice->flags);
+        set->SetCaption(Dravik::UI::PopupToolBarSetCaption(*choice));
+        focus = top->AddItem(set);
+    }
+    focus->EnsureVisible();
+    page.GetRibbonTree().SetFocusedItem(focus);
+    page.UpdateButtons();
+}
