@@ -33,7 +33,8 @@ TEST_F(ProgramOnX11, ARunningCommandsFiltersStandOverTheDrawingViewInTheRibbonLa
     EXPECT_LE(filters.bottom, window.bottom);
     EXPECT_GT(filters.right - filters.left, 0);
     ASSERT_TRUE(keepPicture(bar, "x11-filters-bar"));
-    ASSERT_TRUE(keepPicture(main, "x11-filters-running"));
+    // The screen, not the main window: a picture of a window leaves out the bar standing over it.
+    ASSERT_TRUE(keepPicture(DefaultRootWindow(dpy_), "x11-filters-running"));
 
     keys({XK_Escape});
     EXPECT_TRUE(eventually([&] {
