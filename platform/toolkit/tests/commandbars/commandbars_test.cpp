@@ -4,7 +4,10 @@
 
 #include "pal/test/snapshot.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <functional>
+#include <string>
 
 namespace bars_test {
 namespace {
@@ -415,6 +418,57 @@ TEST_F(BarsTest, ATearOffPopupBecomesAFloatingBarWhoseButtonsWork) {
     pal::test::click(p);
     run.pump();
     EXPECT_EQ(app.frame.GetCommandBars()->GetCount(), 4);
+}
+
+// A bar docked on the left or right shows the icons of its captioned buttons alone, so that
+// no caption runs past its edge; docked on the top it shows them with their captions.
+TEST_F(BarsTest, ABarDockedOnASideShowsItsCaptionedButtonsAsIconsAlone) {
+    App app;
+    pal::test::AppRun run(app);
+    ASSERT_TRUE(run.init());
+    run.pump();
+    CXTPCommandBars* bars = app.frame.GetCommandBars();
+    // A plain square icon for the button.
+    constexpr int kSize = 16;
+    BITMAPINFO bi{};
+    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+    bi.bmiHeader.biWidth = kSize;
+    bi.bmiHeader.biHeight = -kSize;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HBITMAP colour = ::CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    std::fill_n(static_cast<std::uint32_t*>(bits), kSize * kSize, 0xFF3060A0u);
+    HBITMAP mask = ::CreateBitmap(kSize, kSize, 1, 1, nullptr);
+    ICONINFO info{TRUE, 0, 0, mask, colour};
+    HICON icon = ::CreateIconIndirect(&info);
+    ::DeleteObject(colour);
+    ::DeleteObject(mask);
+    bars->GetImageManager()->SetIcon(icon, kCut);
+    ::DestroyIcon(icon);
+
+    CXTPToolBar* bar = bars->Add(L"Side", xtpBarTop);
+    bar->SetBarID(540);
+    CXTPControl* button = bar->GetControls()->Add(xtpControlButton, kCut);
+    button->SetCaption(L"Full screen with a long caption");
+    button->SetStyle(xtpButtonIconAndCaption);
+    struct Case {
+        XTPBarPosition position;
+        bool captionShown;
+    };
+    const Case cases[] = {{xtpBarTop, true}, {xtpBarRight, false}, {xtpBarLeft, false}, {xtpBarTop, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.position);
+        bar->SetPosition(c.position);
+        app.frame.RecalcLayout();
+        run.pump();
+        CRect client;
+        bar->GetClientRect(&client);
+        const CRect face = button->GetRect();
+        EXPECT_LE(face.right, client.right) << "the button ends inside its bar";
+        EXPECT_EQ(face.Width() > 3 * kSize, c.captionShown);
+        EXPECT_TRUE(pal::test::keepSnapshot(bar->m_hWnd, "side-bar-" + std::to_string(c.position)));
+    }
 }
 
 // A floating bar is a window of its own that shows without taking the activation from its
