@@ -64,13 +64,9 @@ protected:
         UIModuleProxy::Instance().AddMainFrame(frame);
         if (UIModuleProxy::Instance().GetMainWindow() == nullptr)
             UIModuleProxy::Instance().SetMainWindow(frame);
-        if (frame->GetFramelessToolBars() == nullptr)
-            frame->InitFramelessToolBars();
-        auto* filters =
-            frame->GetFramelessToolBars()->AddFramelessBar(L"Filters", 3003, 4, Dravik::UI::kViewTypesAll, 1,
-                                                           RUNTIME_CLASS(Dravik::UI::SelectionFilterToolBar));
-        EXPECT_NE(filters, nullptr);
-        frame->SetSelectionFilterToolBar(filters);
+        EXPECT_NE(dynamic_cast<Dravik::UI::SelectionFilterToolBar*>(frame->GetSelectionFilterToolBar()),
+                  nullptr)
+            << "the frame makes its own";
         frame->ShowWindow(SW_SHOW);
         frame->GetSysPanelToolbar()->SetVisible(TRUE);
         frame->RecalcLayout();

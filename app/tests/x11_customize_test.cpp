@@ -81,7 +81,7 @@ TEST_F(ClassicProgramOnX11, ACommandDraggedFromTheCommandsPageLandsOnABar) {
     const pal::gdi::Surface sheetBefore = pictureOf(sheet);
     // The vertical bar at the main window's right edge, from its top to its bottom.
     const RECT mainAt = onScreen(main);
-    const RECT bar{mainAt.right - 114, mainAt.top + 110, mainAt.right - 70, mainAt.bottom - 40};
+    const RECT bar{mainAt.right - 40, mainAt.top + 110, mainAt.right - 6, mainAt.bottom - 40};
     const auto barPixels = [&] {
         pal::gdi::Surface whole = pictureOf(DefaultRootWindow(dpy_));
         std::vector<std::uint32_t> out;

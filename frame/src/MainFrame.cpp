@@ -22,6 +22,7 @@
 #include "DravikKernel/View.h"
 #include "DravikUI/CommandIcons.h"
 #include "DravikUI/DialogCache.h"
+#include "DravikUI/SelectionFilterToolBar.h"
 #include "DravikUI/XML.h"
 #include "XTToolkitPro.h"
 #include "afx/find_resource.h"
@@ -324,8 +325,18 @@ DWORD CMainFrame::GetVisibleFramelessToolBars() const {
 }
 
 BOOL CMainFrame::InitFramelessToolBars(CRuntimeClass* framelessClass) {
-    return MdiMainFrame::InitFramelessToolBars(
-        framelessClass != nullptr ? framelessClass : RUNTIME_CLASS(CDVFramelessToolBars));
+    if (!MdiMainFrame::InitFramelessToolBars(framelessClass != nullptr ? framelessClass
+                                                                       : RUNTIME_CLASS(CDVFramelessToolBars)))
+        return FALSE;
+    // The running command's filter buttons stand over its drawing view while the system panel,
+    // which holds the same buttons, is hidden (in ribbon mode).
+    Dravik::UI::FramelessToolBar* filters = GetFramelessToolBars()->AddFramelessBar(
+        L"Selection filters", kSelectionFilterBarId, kSelectionFilterBarBit,
+        Dravik::UI::kViewTypeSheet | Dravik::UI::kViewTypeModel, GetFramelessBarPositions().selectionFilter,
+        RUNTIME_CLASS(Dravik::UI::SelectionFilterToolBar));
+    if (filters != nullptr)
+        SetSelectionFilterToolBar(filters);
+    return TRUE;
 }
 
 int CMainFrame::GetActiveCommandId() const {

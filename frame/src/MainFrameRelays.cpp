@@ -80,6 +80,14 @@ void ShowPdmControls(CXTPControls* controls, bool show) {
     });
 }
 
+bool holdsVisibleControl(CXTPToolBar& bar) {
+    CXTPControls* controls = bar.GetControls();
+    for (int i = 0; i < controls->GetCount(); ++i)
+        if (controls->GetAt(i)->IsVisible())
+            return true;
+    return false;
+}
+
 } // namespace
 
 // --- bars of the view and the modes ---
@@ -132,13 +140,9 @@ void CMainFrame::UpdateViewDependentToolBars() {
             view->SetVisible(rules.fixedViewBarVisible);
     }
     const std::pair<Dravik::UI::FramelessToolBar*, bool> frameless[] = {
-        {GetFramelessAutoMenuToolBar(), rules.autoMenuOff},
-        {GetSelectionFilterToolBar(), rules.selectionFilterOff},
-        {GetSplitToolBar(), rules.splitOff},
-        {GetFramelessViewToolBar(), rules.viewOff},
-        {GetEditInPlaceToolBar(), rules.editInPlaceOff},
-        {GetFeaTaskModelToolBar(), rules.feaTaskModelOff},
-        {GetDrawingViewToolBar(), rules.drawingViewOff},
+        {GetFramelessAutoMenuToolBar(), rules.autoMenuOff}, {GetSplitToolBar(), rules.splitOff},
+        {GetFramelessViewToolBar(), rules.viewOff},         {GetEditInPlaceToolBar(), rules.editInPlaceOff},
+        {GetFeaTaskModelToolBar(), rules.feaTaskModelOff},  {GetDrawingViewToolBar(), rules.drawingViewOff},
     };
     for (const auto& [bar, off] : frameless) {
         if (bar == nullptr)
@@ -147,6 +151,17 @@ void CMainFrame::UpdateViewDependentToolBars() {
             bar->LockVisibility(false);
         else
             bar->UnlockVisibility();
+    }
+    // The filter bar gives way to a visible system panel, which shows the same buttons; else it
+    // shows while a filter set is active over a drawing view and it has a button to show (a
+    // command that ended hides them all).
+    if (Dravik::UI::FramelessToolBar* filters = GetSelectionFilterToolBar()) {
+        filters->SetViewPosition(inputs.positions.selectionFilter);
+        if (!rules.selectionFilterOff && !rules.selectionSectionsOff &&
+            IsSelectionFilterBarWanted(GetActiveDravikView()) && holdsVisibleControl(*filters))
+            filters->UnlockVisibility();
+        else
+            filters->LockVisibility(false);
     }
     if (Dravik::UI::FramelessToolBar* autoMenu = GetFramelessAutoMenuToolBar()) {
         if (rules.expandButtons)

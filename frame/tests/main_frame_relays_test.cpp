@@ -14,10 +14,13 @@
 #include "DravikUI/CommandBarHelpers.h"
 #include "DravikUI/Ribbon.h"
 #include "DravikUI/SelectionButtons.h"
+#include "DravikUI/SelectionFilterToolBar.h"
 #include "DravikUI/ToolBars.h"
 #include "frame/FindCommandButton.h"
 #include "panels/SysPanelControls.h"
 #include "ribbon/RibbonBar.h"
+
+#include "pal/test/snapshot.h"
 
 #include <gtest/gtest.h>
 
@@ -255,13 +258,65 @@ TEST_F(RelaysTest, WithoutAFilterSetTheSystemPanelControlsAreDisabled) {
     }
 }
 
-TEST_F(RelaysTest, TheFilterSectionsGiveWayToAVisibleSystemPanel) {
+// The frame's own filter bar shows the running command's filters over a drawing view, unless
+// the system panel shows them already, the settings turn it off, no filter set is active or the
+// command hid every button.
+TEST_F(RelaysTest, TheFilterBarGivesWayToAVisibleSystemPanel) {
     CMainFrame* frame = make();
-    for (bool shown : {true, false, true}) {
-        frame->ShowToolbar(CFrameToolsEngine::kSystemPanelToolBarId, shown);
-        EXPECT_EQ(frame->GetSystemPanelToolBar()->IsVisible() != FALSE, shown);
-        EXPECT_EQ(frame->GetFramelessBarRules().selectionSectionsOff, shown);
+    frame->MakeActive();
+    auto* filters = dynamic_cast<Dravik::UI::SelectionFilterToolBar*>(frame->GetSelectionFilterToolBar());
+    ASSERT_NE(filters, nullptr) << "the frame makes its own";
+    CDvw32Doc document;
+    auto* view = new CDVView;
+    document.AddView(view);
+    ASSERT_NE(view->GetViewKind(), 0);
+    // A window for the bar to stand over.
+    ASSERT_TRUE(view->Create(nullptr, L"", WS_CHILD | WS_VISIBLE, CRect(0, 0, 400, 300), frame, 0xE901));
+    frame->SetActiveView(view, true);
+    auto& settings = GetSettings();
+    const auto saved = settings;
+    constexpr UINT kEdges = 2701;
+    struct Case {
+        const char* name;
+        bool panelShown;
+        int set;
+        int position;
+        bool button;
+        bool barShown;
+    };
+    const Case cases[] = {
+        {"the panel shows the filters", true, 3, 1, true, false},
+        {"the bar shows them", false, 3, 1, true, true},
+        {"at the view's bottom", false, 3, 3, true, true},
+        {"no filter set", false, 0, 1, true, false},
+        {"turned off in the settings", false, 3, -1, true, false},
+        {"every button hidden", false, 3, 1, false, false},
+        {"the panel again", true, 3, 1, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        settings.framelessBars.selectionFilter = c.position;
+        frame->SetSelectionFilterButtonProperties(kEdges, 0, L"Edges", true, false);
+        if (c.button)
+            frame->ShowSelectionFilterButton(kEdges, true);
+        else
+            frame->HideAllSelectionFilterButtons();
+        frame->SetSelectionFilterSet(c.set);
+        frame->ShowToolbar(CFrameToolsEngine::kSystemPanelToolBarId, c.panelShown);
+        EXPECT_EQ(frame->GetSystemPanelToolBar()->IsVisible() != FALSE, c.panelShown);
+        EXPECT_EQ(filters->IsVisible() != FALSE, c.barShown);
+        if (c.barShown) {
+            EXPECT_EQ(filters->GetViewPosition(), c.position);
+            CXTPControl* edges = filters->GetControls()->FindControl(static_cast<int>(kEdges));
+            ASSERT_NE(edges, nullptr);
+            EXPECT_EQ(std::wstring(edges->GetTooltip()), L"Edges");
+            EXPECT_TRUE(pal::test::keepSnapshot(filters->m_hWnd, std::string("filter-bar-") + c.name));
+        }
     }
+    settings = saved;
+    frame->SetActiveView(nullptr, true);
+    document.RemoveView(view);
+    view->DestroyWindow();
 }
 
 TEST_F(RelaysTest, HidingPdmCommandsHidesGroupsThatHoldNothingElse) {
@@ -800,12 +855,8 @@ TEST_F(RelaysTest, TheSystemPanelsUpdateShowsTheTabsTheActiveViewWantsInRibbonMo
 
 TEST_F(RelaysTest, ThePanelShowsItsSelectionModeControlsWhileTheFilterBarShowsItsPopup) {
     CMainFrame* frame = make();
-    if (frame->GetFramelessToolBars() == nullptr)
-        frame->InitFramelessToolBars();
-    Dravik::UI::FramelessToolBar* filters =
-        frame->GetFramelessToolBars()->AddFramelessBar(L"Filters", 3003, 4, Dravik::UI::kViewTypesAll, 1);
-    ASSERT_NE(filters, nullptr);
-    frame->SetSelectionFilterToolBar(filters);
+    Dravik::UI::FramelessToolBar* filters = frame->GetSelectionFilterToolBar();
+    ASSERT_NE(filters, nullptr) << "the frame makes its own";
     CXTPControl* mode = filters->GetControls()->Add(new Dravik::UI::SelectionModePopup, 0);
     CSysPanelToolbar* panel = frame->GetSysPanelToolbar();
     for (bool shown : {true, false, true}) {

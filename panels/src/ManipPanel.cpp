@@ -73,6 +73,16 @@ void ForEachFrame(const std::function<void(const FrameBars&)>& action) {
     });
 }
 
+// A frame's filter bar shows over its drawing view only while it holds a control to show: the
+// frame looks again once a run's controls came, went, showed or hid.
+void UpdateFilterBars() {
+    ForEachFrame([](const FrameBars& bars) {
+        if (auto* main = dynamic_cast<Dravik::UI::GenericMainFrame*>(bars.frame);
+            main != nullptr && bars.filters != nullptr)
+            main->UpdateViewDependentToolBars();
+    });
+}
+
 // Every screen control of the object of one kind.
 template <class Control> std::vector<Control*> ControlsOf(CDVSysPanelCtrlImpl* object) {
     std::vector<Control*> controls;
@@ -170,6 +180,7 @@ void CManipPanel::Clear() {
         }
     });
     m_beginGroup = true;
+    UpdateFilterBars();
 }
 
 bool CManipPanel::IsShown() {
@@ -209,6 +220,7 @@ void CManipPanel::add(Object* object, bool sized, bool mainFlagOnCopy) {
         }
     });
     m_beginGroup = false;
+    UpdateFilterBars();
 }
 
 void CManipPanel::AddEdit(CDVSysPanelEditImpl* object) {
@@ -231,6 +243,7 @@ void CManipPanel::SetEnabled(CDVSysPanelCtrlImpl* object, bool enabled) {
 void CManipPanel::SetVisible(CDVSysPanelCtrlImpl* object, bool visible) {
     for (CXTPControl* control : ControlsOf<CXTPControl>(object))
         control->SetVisible(visible);
+    UpdateFilterBars();
 }
 
 bool CManipPanel::IsEnabled(CDVSysPanelCtrlImpl* object) {

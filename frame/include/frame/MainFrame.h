@@ -221,8 +221,11 @@ public:
     // None while another frame is the active one, in clean-screen mode or before the first
     // showing; outside ribbon mode only the bars of bits 16 and 32.
     DWORD GetVisibleFramelessToolBars() const override;
-    // The program's frameless bars unless another class is asked for.
+    // The program's frameless bars unless another class is asked for, with the selection-filter
+    // bar among them.
     BOOL InitFramelessToolBars(CRuntimeClass* framelessClass = nullptr) override;
+    static constexpr UINT kSelectionFilterBarId = 3003;
+    static constexpr DWORD kSelectionFilterBarBit = 4;
     void EndModalState() override;
     // The command the active document of this frame runs; 0 when none runs.
     int GetActiveCommandId() const override;

@@ -261,8 +261,7 @@ CXTPControl* GenericMainFrame::CreateCustomControl(const XML::Control& definitio
 
 void GenericMainFrame::UpdateSelectionFilters(CView* view, int command, bool force) {
     if (m_filterBar) {
-        const bool wanted = m_filters.GetSet() != 0 && GetViewTypes(view) != 0;
-        if (wanted)
+        if (IsSelectionFilterBarWanted(view))
             m_filterBar->UnlockVisibility();
         else
             m_filterBar->LockVisibility(false);

@@ -140,6 +140,11 @@ public:
     void SetSelectionFilterToolBar(FramelessToolBar* bar);
     FramelessToolBar* GetSelectionFilterToolBar() const { return m_filterBar; }
     const SelectionFilters& GetSelectionFilters() const { return m_filters; }
+    // Whether the filter bar has something to show over a view: a filter set is active and the
+    // view is a drawing view.
+    bool IsSelectionFilterBarWanted(CView* view) const {
+        return m_filters.GetSet() != 0 && GetViewTypes(view) != 0;
+    }
 
     // --- controls ---
     // A control the frame makes itself for an id and XML tag; none here.

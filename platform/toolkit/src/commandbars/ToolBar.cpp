@@ -83,8 +83,11 @@ CRect CXTPToolBar::GetGripperRect() const {
     CRect client;
     GetClientRect(&client);
     CXTPPaintManager* pm = CXTPPaintManager::Current();
+    // A floating bar is dragged by its title strip; one that shows no gripper and may dock
+    // nowhere stays where its owner puts it, so it has nothing to be dragged by.
     if (m_barPosition == xtpBarFloating)
-        return CRect(0, 0, client.right, CXTPDpi::ScaleY(20)); // the title strip
+        return !m_bShowGripper && m_dwDockingFlags == 0 ? CRect(0, 0, 0, 0)
+                                                        : CRect(0, 0, client.right, CXTPDpi::ScaleY(20));
     if (!m_bShowGripper)
         return CRect(0, 0, 0, 0);
     if (IsHorizontal())
@@ -124,10 +127,15 @@ BOOL CXTPToolBar::EnsureWindow() {
     if (site == nullptr || site->m_hWnd == nullptr)
         return FALSE;
     const BOOL floating = m_barPosition == xtpBarFloating;
-    const DWORD style = (floating ? WS_POPUP : WS_CHILD | WS_CLIPSIBLINGS) | (m_bVisible ? WS_VISIBLE : 0);
+    // A floating bar is a window of its own: made visible, it would take the activation from
+    // its frame (which hears that the program went to the back when the bar is hidden again).
+    // It shows without activating, as it does whenever it is shown later.
+    const DWORD style = floating ? WS_POPUP : WS_CHILD | WS_CLIPSIBLINGS | (m_bVisible ? WS_VISIBLE : 0);
     if (!CreateEx(floating ? WS_EX_TOOLWINDOW : 0, pal::xtp::barWindowClass(), m_strTitle, style, 0, 0, 0, 0,
                   site->m_hWnd, nullptr))
         return FALSE;
+    if (floating && m_bVisible)
+        ShowWindow(SW_SHOWNA);
     m_bLayoutPending = TRUE;
     return TRUE;
 }

@@ -27,6 +27,11 @@ CXTPImageManagerIcon* controlIcon(CXTPControl* pControl, CSize& size) {
 bool showsCaption(CXTPControl* pControl, bool hasIcon) {
     if (!hasIcon)
         return true;
+    // A bar docked on the left or right is as wide as a button: a caption beside the icon would
+    // run past its edge.
+    if (CXTPCommandBar* bar = pControl->GetParent();
+        bar != nullptr && !bar->IsPopupBar() && !bar->IsHorizontal())
+        return false;
     switch (pControl->GetStyle()) {
     case xtpButtonCaption:
     case xtpButtonIconAndCaption:

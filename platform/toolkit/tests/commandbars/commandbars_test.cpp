@@ -4,6 +4,11 @@
 
 #include "pal/test/snapshot.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <string>
+
 namespace bars_test {
 namespace {
 
@@ -413,6 +418,151 @@ TEST_F(BarsTest, ATearOffPopupBecomesAFloatingBarWhoseButtonsWork) {
     pal::test::click(p);
     run.pump();
     EXPECT_EQ(app.frame.GetCommandBars()->GetCount(), 4);
+}
+
+// A bar docked on the left or right shows the icons of its captioned buttons alone, so that
+// no caption runs past its edge; docked on the top it shows them with their captions.
+TEST_F(BarsTest, ABarDockedOnASideShowsItsCaptionedButtonsAsIconsAlone) {
+    App app;
+    pal::test::AppRun run(app);
+    ASSERT_TRUE(run.init());
+    run.pump();
+    CXTPCommandBars* bars = app.frame.GetCommandBars();
+    // A plain square icon for the button.
+    constexpr int kSize = 16;
+    BITMAPINFO bi{};
+    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+    bi.bmiHeader.biWidth = kSize;
+    bi.bmiHeader.biHeight = -kSize;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HBITMAP colour = ::CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    std::fill_n(static_cast<std::uint32_t*>(bits), kSize * kSize, 0xFF3060A0u);
+    HBITMAP mask = ::CreateBitmap(kSize, kSize, 1, 1, nullptr);
+    ICONINFO info{TRUE, 0, 0, mask, colour};
+    HICON icon = ::CreateIconIndirect(&info);
+    ::DeleteObject(colour);
+    ::DeleteObject(mask);
+    bars->GetImageManager()->SetIcon(icon, kCut);
+    ::DestroyIcon(icon);
+
+    CXTPToolBar* bar = bars->Add(L"Side", xtpBarTop);
+    bar->SetBarID(540);
+    CXTPControl* button = bar->GetControls()->Add(xtpControlButton, kCut);
+    button->SetCaption(L"Full screen with a long caption");
+    button->SetStyle(xtpButtonIconAndCaption);
+    struct Case {
+        XTPBarPosition position;
+        bool captionShown;
+    };
+    const Case cases[] = {{xtpBarTop, true}, {xtpBarRight, false}, {xtpBarLeft, false}, {xtpBarTop, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.position);
+        bar->SetPosition(c.position);
+        app.frame.RecalcLayout();
+        run.pump();
+        CRect client;
+        bar->GetClientRect(&client);
+        const CRect face = button->GetRect();
+        EXPECT_LE(face.right, client.right) << "the button ends inside its bar";
+        EXPECT_EQ(face.Width() > 3 * kSize, c.captionShown);
+        EXPECT_TRUE(pal::test::keepSnapshot(bar->m_hWnd, "side-bar-" + std::to_string(c.position)));
+    }
+}
+
+// A floating bar is a window of its own that shows without taking the activation from its
+// frame, however its window comes to be made or shown.
+TEST_F(BarsTest, AFloatingBarShowsWithoutTakingTheActivationFromItsFrame) {
+    App app;
+    pal::test::AppRun run(app);
+    ASSERT_TRUE(run.init());
+    run.pump();
+    ASSERT_EQ(::GetActiveWindow(), app.frame.m_hWnd);
+    CXTPCommandBars* bars = app.frame.GetCommandBars();
+    struct Case {
+        const char* name;
+        std::function<CXTPToolBar*(UINT id)> show;
+    };
+    const auto withButton = [&](UINT id, XTPBarPosition position) {
+        CXTPToolBar* bar = bars->Add(L"Made", position);
+        bar->SetBarID(id);
+        bar->GetControls()->Add(xtpControlButton, kCut)->SetCaption(L"Cut");
+        return bar;
+    };
+    const Case cases[] = {
+        {"made floating", [&](UINT id) { return withButton(id, xtpBarFloating); }},
+        {"made docked, then floated",
+         [&](UINT id) {
+             CXTPToolBar* bar = withButton(id, xtpBarTop);
+             run.pump();
+             bar->SetPosition(xtpBarFloating);
+             return bar;
+         }},
+        {"hidden, then shown",
+         [&](UINT id) {
+             CXTPToolBar* bar = withButton(id, xtpBarFloating);
+             bar->SetVisible(FALSE);
+             run.pump();
+             bar->SetVisible(TRUE);
+             return bar;
+         }},
+    };
+    UINT id = 520;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CXTPToolBar* bar = c.show(++id);
+        run.pump();
+        ASSERT_NE(bar->m_hWnd, nullptr);
+        EXPECT_TRUE(bar->IsWindowVisible());
+        EXPECT_EQ(::GetActiveWindow(), app.frame.m_hWnd);
+        bar->SetVisible(FALSE);
+        run.pump();
+        EXPECT_EQ(::GetActiveWindow(), app.frame.m_hWnd);
+    }
+}
+
+// A floating bar is dragged by its title strip; a bar its owner places (no gripper, no edge to
+// dock to, not even floating) has no strip, and its buttons start at its top.
+TEST_F(BarsTest, AFloatingBarHasATitleStripUnlessItCanNeitherShowAGripperNorDock) {
+    App app;
+    pal::test::AppRun run(app);
+    ASSERT_TRUE(run.init());
+    run.pump();
+    struct Case {
+        const char* name;
+        BOOL gripper;
+        DWORD docking;
+        bool strip;
+    };
+    const Case cases[] = {
+        {"an ordinary floating bar", TRUE, xtpFlagAlignAny | xtpFlagFloating, true},
+        {"no gripper but it may dock", FALSE, xtpFlagAlignAny | xtpFlagFloating, true},
+        {"no gripper, floating only", FALSE, xtpFlagFloating, true},
+        {"a gripper and no edge", TRUE, 0, true},
+        {"placed by its owner", FALSE, 0, false},
+    };
+    UINT id = 500;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CXTPToolBar* bar = app.frame.GetCommandBars()->Add(L"Floating", xtpBarFloating);
+        bar->SetBarID(++id);
+        bar->GetControls()->Add(xtpControlButton, kCut)->SetCaption(L"Cut");
+        bar->ShowGripper(c.gripper);
+        bar->EnableDocking(c.docking);
+        bar->SetFloatingPosition(CPoint(200, 200));
+        bar->SetVisible(TRUE);
+        run.pump();
+        ASSERT_NE(bar->m_hWnd, nullptr);
+        EXPECT_EQ(!bar->GetGripperRect().IsRectEmpty(), c.strip);
+        const CRect button = bar->GetControl(0)->GetRect();
+        if (c.strip)
+            EXPECT_GE(button.top, bar->GetGripperRect().bottom);
+        else
+            EXPECT_LE(button.top, 4) << "nothing above the buttons";
+        EXPECT_TRUE(pal::test::keepSnapshot(bar->m_hWnd, std::string("floating-bar-") + c.name));
+        bar->SetVisible(FALSE);
+    }
 }
 
 TEST_F(BarsTest, PrintPreviewHidesTheBarsAndGivesThemBackAfterwards) {
