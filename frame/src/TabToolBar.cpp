@@ -2,12 +2,14 @@
 
 #include "DravikKernel/KernelServices.h"
 #include "xtp/CommandBars.h"
+#include "xtp/PopupBar.h"
 #include "xtp/PropExchange.h"
 #include "xtp/ResourceManager.h"
 #include "xtp/ToolBar.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -251,6 +253,7 @@ bool CDVTabToolBar::CreateToolBarFromTab(CXTPTabManagerItem* tab) {
 
 void CDVTabToolBar::UpdateTabListPopups() {
     CXTPControls* controls = GetControls();
+    std::vector<CXTPControlPopup*> lists;
     for (int i = 0; i < controls->GetCount(); ++i) {
         CXTPControl* control = controls->GetAt(i);
         if (control->GetID() != static_cast<int>(kTabListCommand))
@@ -273,15 +276,24 @@ void CDVTabToolBar::UpdateTabListPopups() {
             popup->SetVisible(visible);
             popup->SetStyle(style);
         }
-        UpdateAccelerators();
-        HMENU menu = BuildPopupMenu();
-        if (menu == nullptr)
-            continue;
-        CMenu wrapper;
-        wrapper.Attach(menu);
-        popup->SetCommandBar(&wrapper);
-        wrapper.DestroyMenu();
+        lists.push_back(popup);
     }
+    if (lists.empty())
+        return;
+    // Every tab's list offers the same menu: it is made once and shared, not once per tab (a bar
+    // of many tabs made them all again at each tab added).
+    UpdateAccelerators();
+    HMENU menu = BuildPopupMenu();
+    if (menu == nullptr)
+        return;
+    CMenu wrapper;
+    wrapper.Attach(menu);
+    CXTPPopupBar* shared = CXTPPopupBar::CreatePopupBar(GetCommandBars());
+    shared->GetControls()->LoadMenu(&wrapper);
+    wrapper.DestroyMenu();
+    for (CXTPControlPopup* popup : lists)
+        popup->SetCommandBar(shared);
+    shared->InternalRelease();
 }
 
 void CDVTabToolBar::OnCategoryChanged(CXTPTabManagerItem* pItem) {

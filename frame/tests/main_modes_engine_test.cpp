@@ -15,6 +15,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
+#include <tuple>
+#include <vector>
 
 namespace {
 
@@ -117,6 +120,73 @@ TEST_F(MainModesEngineTest, TheEnginesTabbedBarIsTheFramesTabbedBar) {
     frame->RecalcLayout();
     pal::test::pump();
     snapshot(bar->GetSafeHwnd(), "main_modes_engine_bar");
+}
+
+// What a tab list offers, item by item: its command, caption and check.
+std::vector<std::tuple<int, std::wstring, bool>> offered(CXTPControlPopup* list) {
+    std::vector<std::tuple<int, std::wstring, bool>> items;
+    if (list == nullptr || list->GetCommandBar() == nullptr)
+        return items;
+    for (CXTPControl* item : *list->GetCommandBar()->GetControls())
+        items.emplace_back(item->GetID(), item->GetCaption().GetString(), item->GetChecked() != FALSE);
+    return items;
+}
+
+TEST_F(MainModesEngineTest, EveryTabsListOpensTheSameMenuOfTheTabsAsTheBarBuildsIt) {
+    EngineFrame* frame = makeFrame();
+    ASSERT_TRUE(frame->created);
+    CDVTabToolBar* bar = adapter_->GetTabToolBar();
+    bar->ShowTabs(TRUE);
+    struct Case {
+        int select;
+        int checkedItem;
+    };
+    // The hidden second tab is not offered: the menu holds the first and third tabs.
+    for (const Case& c : {Case{0, 0}, Case{2, 1}, Case{0, 0}}) {
+        SCOPED_TRACE(c.select);
+        bar->SelectCategory(c.select);
+        std::vector<CXTPControlPopup*> lists;
+        for (CXTPControl* control : *bar->GetControls())
+            if (control->GetID() == 1075)
+                lists.push_back(dynamic_cast<CXTPControlPopup*>(control));
+        ASSERT_EQ(lists.size(), 3u); // one per tab, hidden tab included
+        // The menu the bar builds now, as the lists must offer it.
+        HMENU built = bar->BuildPopupMenu();
+        ASSERT_NE(built, nullptr);
+        CMenu wrapper;
+        wrapper.Attach(built);
+        CXTPPopupBar* expected = CXTPPopupBar::CreatePopupBar(bar->GetCommandBars());
+        expected->GetControls()->LoadMenu(&wrapper);
+        wrapper.DestroyMenu();
+        std::vector<std::tuple<int, std::wstring, bool>> want;
+        for (CXTPControl* item : *expected->GetControls())
+            want.emplace_back(item->GetID(), item->GetCaption().GetString(), item->GetChecked() != FALSE);
+        expected->InternalRelease();
+        ASSERT_EQ(want.size(), 2u);
+        EXPECT_TRUE(std::get<2>(want[static_cast<std::size_t>(c.checkedItem)]));
+        for (CXTPControlPopup* list : lists) {
+            ASSERT_NE(list, nullptr);
+            EXPECT_EQ(offered(list), want);
+        }
+    }
+
+    // A person opens the current tab's list: the menu shows the tabs.
+    frame->RecalcLayout();
+    pal::test::pump();
+    CXTPControlPopup* shown = nullptr;
+    for (CXTPControl* control : *bar->GetControls())
+        if (control->GetID() == 1075 && control->IsVisible())
+            shown = dynamic_cast<CXTPControlPopup*>(control);
+    ASSERT_NE(shown, nullptr);
+    const auto before = offered(shown);
+    ASSERT_TRUE(shown->OnSetPopup(TRUE));
+    pal::test::pump();
+    ASSERT_NE(shown->GetCommandBar(), nullptr);
+    EXPECT_TRUE(::IsWindowVisible(shown->GetCommandBar()->GetSafeHwnd()));
+    EXPECT_EQ(offered(shown), before);
+    snapshot(shown->GetCommandBar()->GetSafeHwnd(), "main_modes_tab_list_open");
+    shown->OnSetPopup(FALSE);
+    pal::test::pump();
 }
 
 } // namespace

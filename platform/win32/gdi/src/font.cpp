@@ -8,6 +8,7 @@
 #include "win/gdi/font_resource.h"
 
 #include <fontconfig/fontconfig.h>
+#include <pango/pangofc-font.h>
 #include <pango/pangofc-fontmap.h>
 
 #include <algorithm>
@@ -152,10 +153,26 @@ std::pair<double, double> measureRatios(const std::wstring& family, const LOGFON
     pango_font_description_free(d);
     if (!font)
         return {0.928, 0.236};
-    PangoFontMetrics* m = pango_font_get_metrics(font, nullptr);
-    const double ascent = pango_font_metrics_get_ascent(m) / double(PANGO_SCALE) / kReference;
-    const double descent = pango_font_metrics_get_descent(m) / double(PANGO_SCALE) / kReference;
-    pango_font_metrics_unref(m);
+    // Pango's metrics of a font take their ascent and descent from the face's extents, but they
+    // also lay out a sample text for the average widths, which loads the family's whole fontset:
+    // a match and sort over every installed font, for figures unused here. A face without a
+    // transform is read straight from its extents; one with a transform keeps Pango's road.
+    double ascent = 0, descent = 0;
+    FcMatrix* transform = nullptr;
+    hb_font_t* face = PANGO_IS_FC_FONT(font) ? pango_font_get_hb_font(font) : nullptr;
+    FcPattern* pattern = PANGO_IS_FC_FONT(font) ? pango_fc_font_get_pattern(PANGO_FC_FONT(font)) : nullptr;
+    if (face != nullptr && pattern != nullptr &&
+        FcPatternGetMatrix(pattern, FC_MATRIX, 0, &transform) != FcResultMatch) {
+        hb_font_extents_t extents{};
+        hb_font_get_extents_for_direction(face, HB_DIRECTION_LTR, &extents);
+        ascent = PANGO_UNITS_CEIL(extents.ascender) / double(PANGO_SCALE) / kReference;
+        descent = PANGO_UNITS_CEIL(-extents.descender) / double(PANGO_SCALE) / kReference;
+    } else {
+        PangoFontMetrics* m = pango_font_get_metrics(font, nullptr);
+        ascent = pango_font_metrics_get_ascent(m) / double(PANGO_SCALE) / kReference;
+        descent = pango_font_metrics_get_descent(m) / double(PANGO_SCALE) / kReference;
+        pango_font_metrics_unref(m);
+    }
     g_object_unref(font);
     if (ascent <= 0 || descent < 0)
         return {0.928, 0.236};

@@ -7,8 +7,11 @@
 #include "pal/test/snapshot.h"
 
 #include <gtest/gtest.h>
+#include <pango/pangocairo.h>
 
+#include <cmath>
 #include <cstdlib>
+#include <cwchar>
 #include <string>
 #include <vector>
 
@@ -510,6 +513,89 @@ TEST(SystemFonts, EachEnumeratedFamilyCarriesTheMetricsOfTheFontItNames) {
         EXPECT_EQ(l.metrics.tmCharSet, l.log.lfCharSet);
     }
     EXPECT_GT(cyrillic, 0u) << "the machine's fonts offer a second set, so one font serves two";
+}
+
+// The ascent and descent a font is given, for every installed family in each weight and slant,
+// are Pango's own figures for the same face: read at the largest height a font takes, so that a
+// ratio off by the least would round to another pixel.
+TEST(SystemFonts, EveryFamilysAscentAndDescentAreThoseOfItsPangoMetrics) {
+    Canvas c(4, 4);
+    std::vector<std::wstring> families;
+    auto collect = [](const LOGFONTW* lf, const TEXTMETRICW*, DWORD type, LPARAM p) -> int {
+        auto& out = *reinterpret_cast<std::vector<std::wstring>*>(p);
+        if (type == TRUETYPE_FONTTYPE && lf->lfCharSet == ANSI_CHARSET)
+            out.emplace_back(lf->lfFaceName);
+        return 1;
+    };
+    LOGFONTW all{};
+    all.lfCharSet = DEFAULT_CHARSET;
+    EnumFontFamiliesExW(c.dc, &all, collect, LPARAM(&families), 0);
+    ASSERT_FALSE(families.empty());
+
+    PangoFontMap* map = pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT);
+    PangoContext* context = pango_font_map_create_context(map);
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
+    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_SLIGHT);
+    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_ON);
+    pango_cairo_context_set_font_options(context, options);
+    cairo_font_options_destroy(options);
+    pango_cairo_context_set_resolution(context, 96);
+
+    constexpr LONG kHeight = 16384;
+    int compared = 0;
+    const struct {
+        LONG weight;
+        bool italic;
+    } styles[] = {{FW_NORMAL, false}, {FW_BOLD, false}, {FW_NORMAL, true}, {FW_BOLD, true}};
+    for (const std::wstring& family : families) {
+        const std::string name(family.begin(), family.end());
+        for (const auto& style : styles) {
+            SCOPED_TRACE(testing::Message()
+                         << name << " weight " << style.weight << " italic " << style.italic);
+            PangoFontDescription* d = pango_font_description_new();
+            pango_font_description_set_family(d, name.c_str());
+            pango_font_description_set_weight(d, static_cast<PangoWeight>(style.weight));
+            pango_font_description_set_style(d, style.italic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
+            pango_font_description_set_absolute_size(d, 1000.0 * PANGO_SCALE);
+            PangoFont* font = pango_font_map_load_font(map, context, d);
+            pango_font_description_free(d);
+            ASSERT_NE(font, nullptr);
+            // A generic name ("Sans") resolves by this process's own font configuration, not the
+            // platform's: only a family that names its face is compared.
+            PangoFontDescription* loaded = pango_font_describe(font);
+            const bool named =
+                g_ascii_strcasecmp(pango_font_description_get_family(loaded), name.c_str()) == 0;
+            pango_font_description_free(loaded);
+            if (!named) {
+                g_object_unref(font);
+                continue;
+            }
+            ++compared;
+            PangoFontMetrics* m = pango_font_get_metrics(font, nullptr);
+            const double ascent = pango_font_metrics_get_ascent(m) / double(PANGO_SCALE) / 1000;
+            const double descent = pango_font_metrics_get_descent(m) / double(PANGO_SCALE) / 1000;
+            pango_font_metrics_unref(m);
+            g_object_unref(font);
+
+            LOGFONTW asked{};
+            asked.lfHeight = -kHeight;
+            asked.lfWeight = style.weight;
+            asked.lfItalic = style.italic;
+            std::wcsncpy(asked.lfFaceName, family.c_str(), LF_FACESIZE - 1);
+            HFONT made = CreateFontIndirectW(&asked);
+            HGDIOBJ old = SelectObject(c.dc, made);
+            TEXTMETRICW tm{};
+            ASSERT_TRUE(GetTextMetricsW(c.dc, &tm));
+            SelectObject(c.dc, old);
+            DeleteObject(made);
+            EXPECT_EQ(tm.tmAscent, std::lround(ascent * kHeight));
+            EXPECT_EQ(tm.tmDescent, std::lround(descent * kHeight));
+        }
+    }
+    g_object_unref(context);
+    g_object_unref(map);
+    EXPECT_GT(compared, 0);
 }
 
 } // namespace
