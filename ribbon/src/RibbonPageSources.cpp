@@ -1,210 +1,247 @@
-// The sources of the ribbon page: the command categories with the command tree, and the
-// pop-up tool bar's button sets. The categories of programs, documents and libraries, the
-// caches of the page and the edits of the button sets come with the command-tree builders.
+// The sources of the ribbon page: the command categories and the command tree (built by the
+// command-tree builder, its caches kept for the life of the page), and the pop-up tool bar's
+// button sets with the page's edits of them.
 #include "RibbonPageFill.h"
 
 #include "RibbonTreeItems.h"
+#include "ribbon/CommandTree.h"
 #include "ribbon/FrameToolsApplication.h"
 #include "ribbon/FrameToolsEngine.h"
-#include "ribbon/PopupToolBarSets.h"
-#include "ribbon/UserCommands.h"
+#include "ribbon/PopupToolBarButtonSets.h"
 
-#include "DVTextCore/I18n.h"
-#include "DVTextCore/SearchableText.h"
 #include "DravikKernel/Commands.h"
-#include "DravikKernel/UIModuleProxy.h"
+#include "DravikKernel/DravikServerAppProxy.h"
+#include "DravikKernel/Settings.h"
 #include "DravikUI/GenericMainFrame.h"
-#include "DravikUI/Ribbon.h"
+#include "DravikUI/PopupToolBar.h"
 #include "XTToolkitPro.h"
 
 #include <map>
+#include <memory>
+#include <optional>
 #include <string>
 
 using namespace RibbonTreeItems;
 
 namespace {
 
-struct Category {
-    int data;
-    const wchar_t* key;
+Dravik::UI::GenericMainFrame* mainFrameOf(RibbonPropertyPage& page) {
+    return page.GetFrame() != nullptr ? page.GetFrame()->GetMainFrame() : nullptr;
+}
+
+CXTPMenuBar* menuBarOf(RibbonPropertyPage& page) {
+    Dravik::UI::GenericMainFrame* frame = mainFrameOf(page);
+    CXTPCommandBars* bars = frame != nullptr ? frame->GetCommandBars() : nullptr;
+    return bars != nullptr ? bars->GetMenuBar() : nullptr;
+}
+
+// What the builder reads, gathered once per page.
+struct PageSources {
+    Dravik::UI::CommandSources sources;
+    std::unique_ptr<Dravik::UI::CommandCaches> caches;
 };
-constexpr Category kCategories[] = {
-    {-1, L"command_categories.system_commands"},   {-2, L"command_categories.application_commands"},
-    {-3, L"command_categories.user_commands"},     {-4, L"command_categories.all_commands"},
-    {-5, L"command_categories.text_menu"},         {-6, L"command_categories.new_document_commands"},
-    {-7, L"command_categories.fragment_commands"},
-};
 
-bool matches(const CString& caption, const std::wstring& search) {
-    return search.empty() ||
-           Dravik::GetSearchableEquivalent(
-               std::wstring_view(CXTPDrawHelpers::StripMnemonics(caption.GetString()).GetString()))
-                   .find(search) != std::wstring::npos;
+// The pages open now, each with its sources; a page forgets its own when it goes.
+std::map<const RibbonPropertyPage*, PageSources>& openPages() {
+    static std::map<const RibbonPropertyPage*, PageSources> pages;
+    return pages;
 }
 
-// The controls of a collection kept by the search: a control whose caption holds it, a pop-up
-// whose caption holds it with all its controls, one whose controls hold it with just those.
-void addNarrowed(CXTPCoreTreeItems& into, CXTPControls* controls, const std::wstring& search) {
-    if (search.empty()) {
-        AddControlItems(into, controls);
-        return;
+PageSources& sourcesOf(RibbonPropertyPage& page) {
+    auto [it, made] = openPages().try_emplace(&page);
+    if (made) {
+        Dravik::UI::CommandSources& s = it->second.sources;
+        s.menuBar = menuBarOf(page);
+        s.commandIds = DVCommandContainer::Instance().GetCommandIds();
+        s.isSpecial = IsSpecialCommandId;
+        CFrameToolsEngine* frame = page.GetFrame();
+        s.createControl = [frame](unsigned id) -> CXTPControl* {
+            return frame != nullptr ? frame->CreateCustomizeCommandControl(id) : nullptr;
+        };
+        if (DravikServerAppProxy* proxy = DravikServerAppProxy::Instance())
+            for (std::size_t i = 0; i < proxy->GetApplicationCommandCount(); ++i)
+                if (const IApplicationCommand* command = proxy->GetApplicationCommandAt(i))
+                    s.applicationCommands.push_back(command);
+        FrameToolsApplication* application = FrameToolsApplication::Instance();
+        s.userCommands = application != nullptr ? application->GetUserCommands() : nullptr;
+        s.commandBars = s.menuBar != nullptr ? s.menuBar->GetCommandBars() : nullptr;
+        it->second.caches = std::make_unique<Dravik::UI::CommandCaches>(it->second.sources);
     }
-    if (controls == nullptr)
-        return;
-    for (CXTPControl* control : *controls) {
-        if (control->IsTemporary() || IsSpecialCommandId(static_cast<unsigned>(control->GetID())))
-            continue;
-        const bool own = matches(control->GetCaption(), search);
-        auto item = MakeControlItem(control);
-        if (own) {
-            AddCommandBarItems(*item, control, false);
-        } else if (Dravik::UI::HasCustomizableCommandBar(control)) {
-            addNarrowed(*item->GetChildren(),
-                        static_cast<CXTPControlPopup*>(control)->GetCommandBar()->GetControls(), search);
-            if (!item->HasChildren())
-                continue;
-        } else {
-            continue;
-        }
-        item->SetExpanded(TRUE);
-        into.AddItem(item.release());
-    }
+    return it->second;
 }
 
-// Commands by caption: the controls are made for the tree and live as long as its items.
-using ByCaption = std::multimap<std::wstring, CXTPControl*>;
-
-void systemCommands(RibbonPropertyPage& page, ByCaption& out) {
-    CFrameToolsEngine* frame = page.GetFrame();
-    if (frame == nullptr)
-        return;
-    for (unsigned id : DVCommandContainer::Instance().GetCommandIds()) {
-        if (IsSpecialCommandId(id))
-            continue;
-        CXTPControl* control = frame->CreateCustomizeCommandControl(id);
-        if (control == nullptr)
-            continue;
-        if (control->GetCaption().IsEmpty() || control->IsTemporary()) {
-            control->InternalRelease();
-            continue;
-        }
-        out.emplace(CXTPDrawHelpers::StripMnemonics(control->GetCaption().GetString()).GetString(), control);
+std::unique_ptr<CXTPCoreTreeItem> itemOf(const Dravik::UI::CommandTreeNode& node) {
+    using Kind = Dravik::UI::CommandTreeNode::Kind;
+    std::unique_ptr<CXTPCoreTreeItem> item;
+    switch (node.kind) {
+    case Kind::Separator:
+        return std::make_unique<SeparatorItem>();
+    case Kind::Control:
+        item = node.control ? std::make_unique<ObjectItem>(node.control.get())
+                            : std::make_unique<CXTPCoreTreeItem>();
+        break;
+    case Kind::FileButton:
+        item = node.control ? std::make_unique<FileButtonItem>(node.control.get())
+                            : std::make_unique<CXTPCoreTreeItem>();
+        break;
+    case Kind::LibraryGallery:
+        item = node.control ? std::make_unique<LibraryGalleryItem>(node.control.get())
+                            : std::make_unique<CXTPCoreTreeItem>();
+        break;
+    default:
+        item = std::make_unique<CXTPCoreTreeItem>();
+        break;
     }
+    item->SetCaption(node.caption);
+    item->SetIconId(node.iconId);
+    item->ShowCheckbox(node.hasCheckBox ? TRUE : FALSE);
+    item->SetChecked(node.checked ? TRUE : FALSE);
+    for (const Dravik::UI::CommandTreeNode& child : node.children)
+        item->GetChildren()->AddItem(itemOf(child).release());
+    item->SetExpanded(node.expanded ? TRUE : FALSE);
+    return item;
 }
 
-void userCommands(ByCaption& out) {
-    FrameToolsApplication* application = FrameToolsApplication::Instance();
-    CDVUserCommands* commands = application != nullptr ? application->GetUserCommands() : nullptr;
-    if (commands == nullptr)
-        return;
-    for (const auto& [id, command] : commands->GetCommands()) {
-        CXTPControl* control =
-            command ? CDVUserCommand::CreateControl(command.get(), false, nullptr) : nullptr;
-        if (control == nullptr)
-            continue;
-        if (control->GetCaption().IsEmpty())
-            control->SetCaption(CString(L"#") + std::to_wstring(id).c_str());
-        out.emplace(CXTPDrawHelpers::StripMnemonics(control->GetCaption().GetString()).GetString(), control);
-    }
-}
-
-void addCommands(CXTPCoreTreeItems& into, ByCaption& commands, const std::wstring& search) {
-    for (auto& [caption, control] : commands) {
-        if (matches(control->GetCaption(), search))
-            into.AddItem(MakeControlItem(control).release());
-        control->InternalRelease(); // the item holds its own reference
-    }
+Dravik::UI::ButtonSetKey keyOf(const PopupToolBarButtonSetItem& set) {
+    return {set.GetViewType(), set.GetObjectType(), set.GetObjectSubType(), set.GetFlags()};
 }
 
 } // namespace
 
 void FillCommandCategories(RibbonPropertyPage& page, CComboBox& categories) {
     categories.ResetContent();
-    if (CFrameToolsEngine* frame = page.GetFrame(); frame != nullptr)
-        if (CXTPCommandBars* bars =
-                frame->GetMainFrame() != nullptr ? frame->GetMainFrame()->GetCommandBars() : nullptr)
-            if (CXTPMenuBar* menu = bars->GetMenuBar()) {
-                int index = 0;
-                for (CXTPControl* control : *menu->GetControls()) {
-                    const int row = categories.AddString(
-                        CXTPDrawHelpers::StripMnemonics(control->GetCaption().GetString()));
-                    categories.SetItemData(row, static_cast<DWORD_PTR>(index++));
-                }
-            }
-    for (const Category& category : kCategories) {
-        const int row = categories.AddString(Dravik::I18n::Translate(category.key).c_str());
-        categories.SetItemData(row, static_cast<DWORD_PTR>(static_cast<INT_PTR>(category.data)));
+    for (const Dravik::UI::CommandCategoryEntry& entry :
+         Dravik::UI::CommandCategoryEntries(menuBarOf(page))) {
+        const int row = categories.AddString(entry.caption);
+        categories.SetItemData(row, static_cast<DWORD_PTR>(static_cast<INT_PTR>(entry.data)));
     }
     categories.SetCurSel(0);
 }
 
 void FillCommandItems(RibbonPropertyPage& page, int category, const std::wstring& search,
                       CXTPCoreTreeItems& into) {
-    CFrameToolsEngine* frame = page.GetFrame();
-    CXTPCommandBars* bars = frame != nullptr && frame->GetMainFrame() != nullptr
-                                ? frame->GetMainFrame()->GetCommandBars()
-                                : nullptr;
-    CXTPMenuBar* menu = bars != nullptr ? bars->GetMenuBar() : nullptr;
-    ByCaption commands;
-    switch (category) {
-    case -1:
-        systemCommands(page, commands);
-        addCommands(into, commands, search);
-        return;
-    case -3:
-        userCommands(commands);
-        addCommands(into, commands, search);
-        return;
-    case -4:
-        // The only source of separators for the ribbon.
-        into.AddItem(new SeparatorItem);
-        systemCommands(page, commands);
-        userCommands(commands);
-        addCommands(into, commands, search);
-        return;
-    case -5:
-        if (menu != nullptr)
-            addNarrowed(into, menu->GetControls(), search);
-        return;
-    default:
-        break;
-    }
-    if (menu == nullptr || category < 0 || category >= menu->GetControls()->GetCount())
-        return;
-    CXTPControl* top = menu->GetControls()->GetAt(category);
-    if (Dravik::UI::HasCustomizableCommandBar(top))
-        addNarrowed(into, static_cast<CXTPControlPopup*>(top)->GetCommandBar()->GetControls(), search);
-    else if (matches(top->GetCaption(), search))
-        into.AddItem(MakeControlItem(top).release());
+    PageSources& own = sourcesOf(page);
+    const Dravik::UI::CommandTreeBuilder builder(search);
+    for (const Dravik::UI::CommandTreeNode& node : builder.Build(category, own.sources, *own.caches))
+        into.AddItem(itemOf(node).release());
+}
+
+void ForgetCommandSources(const RibbonPropertyPage& page) {
+    openPages().erase(&page);
 }
 
 void FillPopupToolBarItems(RibbonPropertyPage& page, CXTPCoreTreeItems& into) {
-    if (page.GetFrame() == nullptr)
+    Dravik::UI::GenericMainFrame* frame = mainFrameOf(page);
+    if (frame == nullptr)
         return;
-    Dravik::UI::PopupToolBarEditor::instance().EnumerateSets(
-        [&](const Dravik::UI::PopupToolBar::ButtonSet& set) {
-            auto* item =
-                new PopupToolBarButtonSetItem(set.viewType, set.objectType, set.objectSubType, set.flags);
-            item->SetCaption(set.viewType != 0 ? (L"View " + std::to_wstring(set.viewType)).c_str()
-                                               : (L"Objects " + std::to_wstring(set.objectType)).c_str());
-            into.AddItem(item);
-            for (const auto& button : set.buttons) {
-                const auto strings =
-                    UIModuleProxy::Instance().GetCommandStrings(static_cast<unsigned>(button.id));
-                if (!strings || strings->Caption.empty())
-                    continue;
-                auto* child = new PopupToolBarButtonItem(button.id, button.showInPanel ? 1 : 0);
-                child->SetCaption(CXTPDrawHelpers::StripMnemonics(strings->Caption.c_str()));
-                item->GetChildren()->AddItem(child);
-            }
-        });
+    for (const Dravik::UI::PopupToolBarSetNode& set : Dravik::UI::MainFrameTreeBuilder(frame).Build()) {
+        auto* item = new PopupToolBarButtonSetItem(set.key.viewType, set.key.objectType,
+                                                   set.key.objectSubType, set.key.flags);
+        item->SetCaption(set.caption);
+        into.AddItem(item);
+        for (const auto& button : set.buttons) {
+            auto* child = new PopupToolBarButtonItem(button.button.id, button.button.showInPanel ? 1 : 0);
+            child->SetCaption(button.caption);
+            item->GetChildren()->AddItem(child);
+        }
+    }
 }
 
-bool InsertIntoButtonSet(RibbonPropertyPage&, CXTPCoreTreeItem*, CXTPCoreTreeItem*,
-                         RibbonPropertyPage::Position, bool) {
-    return false;
+bool InsertIntoButtonSet(RibbonPropertyPage&, CXTPCoreTreeItem* source, CXTPCoreTreeItem* target,
+                         RibbonPropertyPage::Position position, bool) {
+    auto* set = dynamic_cast<PopupToolBarButtonSetItem*>(target);
+    if (set == nullptr && target != nullptr)
+        set = dynamic_cast<PopupToolBarButtonSetItem*>(target->GetParentItem());
+    if (set == nullptr)
+        return false;
+    int commandId = 0;
+    bool showInPanel = true;
+    if (auto* button = dynamic_cast<PopupToolBarButtonItem*>(source)) {
+        commandId = button->GetCommandId();
+        showInPanel = button->GetShowInPanel() != 0;
+    } else if (auto* object = dynamic_cast<ObjectItem*>(source)) {
+        if (!Dravik::UI::CanPutIntoButtonSet(object->GetControl()))
+            return false;
+        commandId = object->GetControl()->GetID();
+    } else {
+        return false;
+    }
+    int index = -1;
+    if (target != set) {
+        int before = 0;
+        for (const auto& child : *set->GetChildren()) {
+            if (child.get() == target)
+                break;
+            if (child.get() != source)
+                ++before;
+        }
+        index = position == RibbonPropertyPage::After ? before + 1 : before;
+    }
+    Dravik::UI::ButtonSetKey key = keyOf(*set);
+    if (!Dravik::UI::PutButtonIntoSet(key, commandId, showInPanel, index))
+        return false;
+    set->SetFlags(key.flags);
+    set->MarkModified();
+    return true;
 }
 
-void RemoveFromButtonSets(RibbonPropertyPage&, CXTPCoreTreeItem*) {}
+void RemoveFromButtonSets(RibbonPropertyPage& page, CXTPCoreTreeItem* item) {
+    if (auto* button = dynamic_cast<PopupToolBarButtonItem*>(item)) {
+        auto* set = dynamic_cast<PopupToolBarButtonSetItem*>(item->GetParentItem());
+        if (set == nullptr)
+            return;
+        Dravik::UI::ButtonSetKey key = keyOf(*set);
+        Dravik::UI::RemoveButtonFromSet(key, button->GetCommandId());
+        set->SetFlags(key.flags);
+        set->MarkModified();
+        item->Remove();
+    } else if (auto* set = dynamic_cast<PopupToolBarButtonSetItem*>(item)) {
+        Dravik::UI::DeleteButtonSet(keyOf(*set));
+        item->Remove();
+    }
+    page.UpdateButtons();
+}
 
-void NewButtonSet(RibbonPropertyPage&) {}
+void NewButtonSet(RibbonPropertyPage& page) {
+    const std::optional<Dravik::UI::ButtonSetKey> chosen =
+        Dravik::UI::PopupToolBarButtonSetDialog(&page).DoModal();
+    if (!chosen)
+        return;
+    CXTPCoreTreeItems& top = *page.GetRibbonTree().GetItems();
+    for (const auto& item : top)
+        if (auto* set = dynamic_cast<PopupToolBarButtonSetItem*>(item.get());
+            set != nullptr && set->GetViewType() == chosen->viewType &&
+            set->GetObjectType() == chosen->objectType && set->GetObjectSubType() == chosen->objectSubType &&
+            (set->GetFlags() & PopupToolBarButtonSetItem::kMultiple) ==
+                (chosen->flags & PopupToolBarButtonSetItem::kMultiple)) {
+            page.GetRibbonTree().SetFocusedItem(set);
+            return;
+        }
+    auto* set = new PopupToolBarButtonSetItem(chosen->viewType, chosen->objectType, chosen->objectSubType,
+                                              chosen->flags);
+    set->SetCaption(Dravik::UI::PopupToolBarSetCaption(*chosen));
+    top.AddItem(set);
+    page.GetRibbonTree().SetFocusedItem(set);
+}
+
+void ToggleButtonSetFlag(RibbonPropertyPage& page, CXTPCoreTreeItem* item) {
+    if (auto* set = dynamic_cast<PopupToolBarButtonSetItem*>(item)) {
+        Dravik::UI::ButtonSetKey key = keyOf(*set);
+        if (Dravik::UI::ToggleButtonSetAddBase(key)) {
+            set->SetFlags(key.flags);
+            set->MarkModified();
+        }
+    } else if (auto* button = dynamic_cast<PopupToolBarButtonItem*>(item)) {
+        auto* owner = dynamic_cast<PopupToolBarButtonSetItem*>(item->GetParentItem());
+        if (owner == nullptr)
+            return;
+        Dravik::UI::ButtonSetKey key = keyOf(*owner);
+        Dravik::UI::PopupToolBar::Button value{button->GetCommandId(), button->GetShowInPanel() != 0};
+        if (Dravik::UI::ToggleButtonShowInPanel(key, value)) {
+            button->SetShowInPanel(value.showInPanel ? 1 : 0);
+            owner->SetFlags(key.flags);
+            owner->MarkModified();
+        }
+    }
+    page.UpdateButtons();
+}
