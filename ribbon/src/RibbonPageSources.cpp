@@ -77,15 +77,11 @@ std::unique_ptr<CXTPCoreTreeItem> itemOf(const Dravik::UI::CommandTreeNode& node
     case Kind::Separator:
         return std::make_unique<SeparatorItem>();
     case Kind::Control:
-        item = node.control ? std::make_unique<ObjectItem>(node.control.get())
-                            : std::make_unique<CXTPCoreTreeItem>();
-        break;
     case Kind::FileButton:
-        item = node.control ? std::make_unique<FileButtonItem>(node.control.get())
-                            : std::make_unique<CXTPCoreTreeItem>();
-        break;
     case Kind::LibraryGallery:
-        item = node.control ? std::make_unique<LibraryGalleryItem>(node.control.get())
+        // File buttons and galleries are controls like the others here; their own items, which
+        // find their icons when first drawn, come with the command-tree items.
+        item = node.control ? std::make_unique<ObjectItem>(node.control.get())
                             : std::make_unique<CXTPCoreTreeItem>();
         break;
     default:

@@ -62,18 +62,6 @@ std::unique_ptr<CXTPCoreTreeItem> ObjectItem::MakeCopy() const {
     return copy;
 }
 
-std::unique_ptr<CXTPCoreTreeItem> FileButtonItem::MakeCopy() const {
-    auto copy = std::make_unique<FileButtonItem>(GetControl());
-    copy->SetCaption(GetCaption());
-    return copy;
-}
-
-std::unique_ptr<CXTPCoreTreeItem> LibraryGalleryItem::MakeCopy() const {
-    auto copy = std::make_unique<LibraryGalleryItem>(GetControl());
-    copy->SetCaption(GetCaption());
-    return copy;
-}
-
 SeparatorItem::SeparatorItem() {
     SetCaption(Dravik::I18n::Translate(L"panels.separator").c_str());
 }

@@ -62,20 +62,6 @@ private:
     CXTPRibbonTab* m_tab = nullptr;
 };
 
-// A file button for a document of the new-document or fragment categories.
-class FileButtonItem : public ObjectItem {
-public:
-    using ObjectItem::ObjectItem;
-    std::unique_ptr<CXTPCoreTreeItem> MakeCopy() const override;
-};
-
-// A gallery bound to a libraries group or a library.
-class LibraryGalleryItem : public ObjectItem {
-public:
-    using ObjectItem::ObjectItem;
-    std::unique_ptr<CXTPCoreTreeItem> MakeCopy() const override;
-};
-
 // Stands before a control that begins a group; captioned "panels.separator" translated.
 class SeparatorItem : public Item {
 public:
