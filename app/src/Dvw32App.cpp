@@ -472,6 +472,13 @@ bool CDvw32App::IsInternalApplicationCommand(UINT id) const {
     return command != nullptr && command->IsInternal();
 }
 
+std::vector<const IApplicationCommand*> CDvw32App::ListApplicationCommands() const {
+    std::vector<const IApplicationCommand*> commands;
+    for (const auto& command : m_applicationCommands)
+        commands.push_back(command.get());
+    return commands;
+}
+
 IApplicationCommand* CDvw32App::GetApplicationCommandAt(size_t index) const {
     return index < m_applicationCommands.size() ? m_applicationCommands[index].get() : nullptr;
 }

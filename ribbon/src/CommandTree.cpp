@@ -1,6 +1,8 @@
 #include "ribbon/CommandTree.h"
 
 #include "ribbon/FileButton.h"
+#include "ribbon/FrameToolsApplication.h"
+#include "ribbon/FrameToolsEngine.h"
 #include "ribbon/UserCommands.h"
 
 #include "DVDiagnostics/DVLog.h"
@@ -8,9 +10,13 @@
 #include "DVTextCore/SearchableText.h"
 #include "DravikKernel/ApplicationCommand.h"
 #include "DravikKernel/ApplicationManager.h"
+#include "DravikKernel/Commands.h"
 #include "DravikKernel/Document.h"
 #include "DravikKernel/DocumentsMenu.h"
+#include "DravikKernel/KernelHelpers.h"
+#include "DravikKernel/Settings.h"
 #include "DravikKernel/UniqueIdentifier.h"
+#include "DravikUI/GenericMainFrame.h"
 #include "DravikUI/ImageManager.h"
 #include "DravikUI/Ribbon.h"
 #include "docbrowser/LibraryGallery.h"
@@ -72,13 +78,6 @@ CString withoutMnemonics(const CString& caption) {
 CXTPCommandBar* commandBarOf(const CXTPControl* control) {
     auto* popup = DYNAMIC_DOWNCAST(CXTPControlPopup, const_cast<CXTPControl*>(control));
     return popup != nullptr ? popup->GetCommandBar() : nullptr;
-}
-
-// A pop-up whose bar lists controls a person can pick; a gallery's drop-down shows its own
-// items, not commands.
-bool hasCustomizableCommandBar(const CXTPControl* control) {
-    CXTPCommandBar* bar = commandBarOf(control);
-    return bar != nullptr && bar->GetControls() != nullptr && control->GetType() != xtpControlGallery;
 }
 
 bool isSpecial(const CommandSources& sources, int id) {
@@ -220,6 +219,22 @@ std::vector<CommandCategoryEntry> CommandCategoryEntries(CXTPMenuBar* menuBar) {
     return entries;
 }
 
+CommandSources CommandSourcesOf(CFrameToolsEngine& frame, std::function<bool(unsigned)> isSpecial) {
+    CommandSources sources;
+    GenericMainFrame* mainFrame = frame.GetMainFrame();
+    sources.commandBars = mainFrame != nullptr ? mainFrame->GetCommandBars() : nullptr;
+    sources.menuBar = sources.commandBars != nullptr ? sources.commandBars->GetMenuBar() : nullptr;
+    sources.commandIds = DVCommandContainer::Instance().GetCommandIds();
+    sources.isSpecial = std::move(isSpecial);
+    sources.createControl = [&frame](unsigned id) { return frame.CreateCustomizeCommandControl(id); };
+    if (FrameToolsApplication* application = FrameToolsApplication::Instance()) {
+        sources.applicationCommands = application->ListApplicationCommands();
+        sources.userCommands = application->GetUserCommands();
+    }
+    sources.templateFolder = TemplateFolderToFullPath(GetSettings().templateFolder.c_str());
+    return sources;
+}
+
 // Caches ------------------------------------------------------------------------------------------
 
 const Cache& CommandCaches::SystemCommands() {
@@ -313,7 +328,7 @@ CommandTreeNode CommandTreeBuilder::MakeControlItem(CXTPControl* control, const 
         node.hasCheckBox = true;
         node.checked = !IsOptionalControl(control);
     }
-    if (children && hasCustomizableCommandBar(control))
+    if (children && HasCustomizableCommandBar(control))
         AddControlItems(node.children, commandBarOf(control)->GetControls(), sources);
     return node;
 }
@@ -329,7 +344,7 @@ void CommandTreeBuilder::AddControlItems(std::vector<CommandTreeNode>& target, C
         const bool own = Matches(node.caption);
         // A pop-up that matches keeps everything below it; one that does not keeps what
         // matches below it.
-        if (hasCustomizableCommandBar(control)) {
+        if (HasCustomizableCommandBar(control)) {
             const CommandTreeBuilder all(search_, false);
             (own ? all : *this).AddControlItems(node.children, commandBarOf(control)->GetControls(), sources);
         }

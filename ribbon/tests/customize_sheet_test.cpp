@@ -4,6 +4,7 @@
 // every frame, and what follows the run whichever button closed it.
 #include "frame_tools_fixture.h"
 
+#include "ribbon/CommandTree.h"
 #include "ribbon/CustomizeSheet.h"
 #include "ribbon/UserCommands.h"
 
@@ -11,6 +12,7 @@
 #include "DVTextCore/I18n.h"
 #include "DravikKernel/ApplicationEvents.h"
 #include "DravikKernel/Commands.h"
+#include "DravikKernel/KernelHelpers.h"
 #include "DravikKernel/Settings.h"
 #include "DravikKernel/UIModuleProxy.h"
 #include "DravikKernel/test/hooks.h"
@@ -513,6 +515,31 @@ TEST_F(OptionsPageTest, AnIconSizeReachesEveryFrameAndAFrameWithoutATabbedBarIsP
     EXPECT_EQ(app_->applied, std::vector<LONG>{24});
     for (EngineFrame* frame : {second, third})
         EXPECT_EQ(frame->GetTabbedMainToolBar()->GetToolBar()->GetIconSize(), CSize(0, 0));
+}
+
+// What the ribbon page's command tree lists for a frame: its menus, the kernel's commands as
+// the frame makes their controls (special ids left out), the person's commands, the templates.
+TEST_F(CustomizeSheetTest, TheRibbonPagesCommandSourcesAreTheFramesOwn) {
+    std::unique_ptr<CDVUserCommand> tool = std::make_unique<NamedCommand>(L"Run the checker");
+    app_->commands.AddUserCommand(tool);
+    const Dravik::UI::CommandSources sources = Dravik::UI::CommandSourcesOf(
+        *frame_, [this](unsigned id) { return id == 3002 || app_->IsInternalApplicationCommand(id); });
+    EXPECT_EQ(sources.menuBar, frame_->GetCommandBars()->GetMenuBar());
+    EXPECT_EQ(sources.commandBars, frame_->GetCommandBars());
+    EXPECT_EQ(sources.userCommands, &app_->commands);
+    EXPECT_EQ(sources.templateFolder, TemplateFolderToFullPath(GetSettings().templateFolder.c_str()));
+
+    auto captions = [&](int category) {
+        Dravik::UI::CommandCaches caches(sources);
+        std::vector<std::wstring> lines;
+        for (const auto& node : Dravik::UI::CommandTreeBuilder(L"").Build(category, sources, caches))
+            lines.push_back(node.caption.GetString());
+        return lines;
+    };
+    EXPECT_EQ(captions(Dravik::UI::kSystemCommands), (std::vector<std::wstring>{L"Circle", L"Line"}))
+        << "special and internal commands and one without a caption left out";
+    EXPECT_EQ(captions(Dravik::UI::kUserCommands), std::vector<std::wstring>{L"Run the checker"});
+    EXPECT_EQ(captions(Dravik::UI::kTextMenu), (std::vector<std::wstring>{L"File", L"Help"}));
 }
 
 TEST_F(CustomizeSheetTest, SnapshotsOfEveryPage) {

@@ -490,6 +490,7 @@ public:
     void SetUsesRibbon(bool ribbon) override { SetRibbonMode(ribbon); }
     std::vector<DefaultToolBarRow> GetDefaultToolBars() override;
     bool IsInternalApplicationCommand(UINT id) const override;
+    std::vector<const IApplicationCommand*> ListApplicationCommands() const override;
     // The user commands of the process, run by the frame tools by their ids.
     CDVUserCommands* GetUserCommands() override { return &m_userCommands; }
     DravikManagedUIProxy::IPrototypesCallback* GetPrototypesCallback() override { return this; }

@@ -17,6 +17,7 @@
 DV_EXPORTS_BEGIN
 
 class CDVUserCommands;
+class CFrameToolsEngine;
 class CXTPCommandBar;
 class CXTPCommandBars;
 class CXTPControl;
@@ -117,6 +118,11 @@ struct CommandSources {
     // The libraries' configurations; null: the browser's.
     DocumentsMenu::IConfigurationsGroup* configurations = nullptr;
 };
+
+// The sources of a main frame: its menu bar and command bars, the kernel's commands (each made
+// into the frame's control), the application's and the person's commands, the settings'
+// template folder and the browser's configurations. `isSpecial` names the ids no list offers.
+CommandSources CommandSourcesOf(CFrameToolsEngine& frame, std::function<bool(unsigned)> isSpecial);
 
 // The commands of the categories, each cache made the first time it is asked for and kept:
 // ordered by caption, a caption that two commands share keeping both. Controls with the

@@ -14,6 +14,7 @@
 DV_EXPORTS_BEGIN
 
 class CDVUserCommands;
+class IApplicationCommand;
 class DravikProfileItem;
 class UserCommandKinds;
 class CWnd;
@@ -83,6 +84,8 @@ public:
     // Whether an application command (17000-32000) is one of the program's internal ones, which
     // no command list offers.
     virtual bool IsInternalApplicationCommand(UINT id) const { return false; }
+    // The application's command table, in its order.
+    virtual std::vector<const IApplicationCommand*> ListApplicationCommands() const { return {}; }
 
     // The default tool bars of a new main frame, in table order.
     virtual std::vector<DefaultToolBarRow> GetDefaultToolBars() { return {}; }

@@ -69,13 +69,21 @@ public:
 
     // Scrolls the item into view, expanding its parents.
     void EnsureVisible();
+    // Whether the tree has drawn the item's row.
+    BOOL IsDrawn() const { return m_bDrawn; }
     // Takes the item (and its children) out of its tree and deletes it.
     void Remove();
+
+protected:
+    // Once, when the tree is about to draw the item's row for the first time: an item whose
+    // icon costs a look-up (a file's) finds it here.
+    virtual void OnFirstDraw() {}
 
 private:
     friend class CXTPCoreTreeItems;
     friend class CXTPCoreTreeControl;
 
+    BOOL m_bDrawn = FALSE;
     CString m_strCaption;
     int m_nIconId = 0;
     BOOL m_bCheckbox = FALSE;
@@ -196,6 +204,8 @@ private:
     void RefreshRow(CXTPCoreTreeItem* item);
     int ImageOf(int iconId);
     void ShowAll();
+    // The rows about to be drawn whose items were never drawn hear it first.
+    void PrepareVisibleRows();
     void AfterCheckInput(CXTPCoreTreeItem* item, BOOL before);
     void DragTo(CPoint screen);
     void EndDrag(BOOL drop);

@@ -275,6 +275,26 @@ void CXTPCoreTreeControl::ForgetRows(CXTPCoreTreeItem* item) {
         DeleteItem(row);
 }
 
+void CXTPCoreTreeControl::PrepareVisibleRows() {
+    // The rows that fit in the window, from the top one shown.
+    int left = static_cast<int>(SendMessage(TVM_GETVISIBLECOUNT)) + 1;
+    auto next = [this](HTREEITEM from, UINT code) {
+        return reinterpret_cast<HTREEITEM>(
+            SendMessage(TVM_GETNEXTITEM, code, reinterpret_cast<LPARAM>(from)));
+    };
+    for (HTREEITEM row = next(nullptr, TVGN_FIRSTVISIBLE); row != nullptr && left-- > 0;
+         row = next(row, TVGN_NEXTVISIBLE)) {
+        CXTPCoreTreeItem* item = ItemOf(*this, row);
+        if (item == nullptr || item->m_bDrawn)
+            continue;
+        item->m_bDrawn = TRUE;
+        const int icon = item->m_nIconId;
+        item->OnFirstDraw();
+        if (item->m_nIconId != icon)
+            RefreshRow(item);
+    }
+}
+
 void CXTPCoreTreeControl::RefreshRow(CXTPCoreTreeItem* item) {
     if (item->m_hItem == nullptr || GetSafeHwnd() == nullptr)
         return;
@@ -535,6 +555,7 @@ LRESULT CXTPCoreTreeControl::WindowProc(UINT message, WPARAM wParam, LPARAM lPar
             EndDrag(FALSE);
         break;
     case WM_PAINT: {
+        PrepareVisibleRows();
         const LRESULT result = CTreeCtrl::WindowProc(message, wParam, lParam);
         PaintDropMark();
         return result;
