@@ -3,6 +3,7 @@
 // button sets with the page's edits of them.
 #include "RibbonPageFill.h"
 
+#include "CommandTreeItems.h"
 #include "RibbonTreeItems.h"
 #include "ribbon/CommandTree.h"
 #include "ribbon/FrameToolsApplication.h"
@@ -10,7 +11,6 @@
 #include "ribbon/PopupToolBarButtonSets.h"
 
 #include "DravikKernel/Commands.h"
-#include "DravikKernel/DravikServerAppProxy.h"
 #include "DravikKernel/Settings.h"
 #include "DravikUI/GenericMainFrame.h"
 #include "DravikUI/PopupToolBar.h"
@@ -50,56 +50,13 @@ std::map<const RibbonPropertyPage*, PageSources>& openPages() {
 PageSources& sourcesOf(RibbonPropertyPage& page) {
     auto [it, made] = openPages().try_emplace(&page);
     if (made) {
-        Dravik::UI::CommandSources& s = it->second.sources;
-        s.menuBar = menuBarOf(page);
-        s.commandIds = DVCommandContainer::Instance().GetCommandIds();
-        s.isSpecial = IsSpecialCommandId;
-        CFrameToolsEngine* frame = page.GetFrame();
-        s.createControl = [frame](unsigned id) -> CXTPControl* {
-            return frame != nullptr ? frame->CreateCustomizeCommandControl(id) : nullptr;
-        };
-        if (DravikServerAppProxy* proxy = DravikServerAppProxy::Instance())
-            for (std::size_t i = 0; i < proxy->GetApplicationCommandCount(); ++i)
-                if (const IApplicationCommand* command = proxy->GetApplicationCommandAt(i))
-                    s.applicationCommands.push_back(command);
-        FrameToolsApplication* application = FrameToolsApplication::Instance();
-        s.userCommands = application != nullptr ? application->GetUserCommands() : nullptr;
-        s.commandBars = s.menuBar != nullptr ? s.menuBar->GetCommandBars() : nullptr;
+        if (page.GetFrame() != nullptr)
+            it->second.sources = Dravik::UI::CommandSourcesOf(*page.GetFrame(), IsSpecialCommandId);
+        else
+            it->second.sources.isSpecial = IsSpecialCommandId;
         it->second.caches = std::make_unique<Dravik::UI::CommandCaches>(it->second.sources);
     }
     return it->second;
-}
-
-std::unique_ptr<CXTPCoreTreeItem> itemOf(const Dravik::UI::CommandTreeNode& node) {
-    using Kind = Dravik::UI::CommandTreeNode::Kind;
-    std::unique_ptr<CXTPCoreTreeItem> item;
-    switch (node.kind) {
-    case Kind::Separator:
-        return std::make_unique<SeparatorItem>();
-    case Kind::Control:
-    case Kind::FileButton:
-    case Kind::LibraryGallery:
-        // File buttons and galleries are controls like the others here; their own items, which
-        // find their icons when first drawn, come with the command-tree items.
-        item = node.control ? std::make_unique<ObjectItem>(node.control.get())
-                            : std::make_unique<CXTPCoreTreeItem>();
-        break;
-    default:
-        item = std::make_unique<CXTPCoreTreeItem>();
-        break;
-    }
-    item->SetCaption(node.caption);
-    item->SetIconId(node.iconId);
-    item->ShowCheckbox(node.hasCheckBox ? TRUE : FALSE);
-    item->SetChecked(node.checked ? TRUE : FALSE);
-    for (const Dravik::UI::CommandTreeNode& child : node.children)
-        item->GetChildren()->AddItem(itemOf(child).release());
-    item->SetExpanded(node.expanded ? TRUE : FALSE);
-    return item;
-}
-
-Dravik::UI::ButtonSetKey keyOf(const PopupToolBarButtonSetItem& set) {
-    return {set.GetViewType(), set.GetObjectType(), set.GetObjectSubType(), set.GetFlags()};
 }
 
 } // namespace
@@ -118,8 +75,7 @@ void FillCommandItems(RibbonPropertyPage& page, int category, const std::wstring
                       CXTPCoreTreeItems& into) {
     PageSources& own = sourcesOf(page);
     const Dravik::UI::CommandTreeBuilder builder(search);
-    for (const Dravik::UI::CommandTreeNode& node : builder.Build(category, own.sources, *own.caches))
-        into.AddItem(itemOf(node).release());
+    AddCommandTreeItems(&into, builder.Build(category, own.sources, *own.caches));
 }
 
 void ForgetCommandSources(const RibbonPropertyPage& page) {
@@ -130,17 +86,7 @@ void FillPopupToolBarItems(RibbonPropertyPage& page, CXTPCoreTreeItems& into) {
     Dravik::UI::GenericMainFrame* frame = mainFrameOf(page);
     if (frame == nullptr)
         return;
-    for (const Dravik::UI::PopupToolBarSetNode& set : Dravik::UI::MainFrameTreeBuilder(frame).Build()) {
-        auto* item = new PopupToolBarButtonSetItem(set.key.viewType, set.key.objectType,
-                                                   set.key.objectSubType, set.key.flags);
-        item->SetCaption(set.caption);
-        into.AddItem(item);
-        for (const auto& button : set.buttons) {
-            auto* child = new PopupToolBarButtonItem(button.button.id, button.button.showInPanel ? 1 : 0);
-            child->SetCaption(button.caption);
-            item->GetChildren()->AddItem(child);
-        }
-    }
+    AddPopupToolBarSetItems(&into, Dravik::UI::MainFrameTreeBuilder(frame).Build());
 }
 
 bool InsertIntoButtonSet(RibbonPropertyPage&, CXTPCoreTreeItem* source, CXTPCoreTreeItem* target,
@@ -173,7 +119,7 @@ bool InsertIntoButtonSet(RibbonPropertyPage&, CXTPCoreTreeItem* source, CXTPCore
         }
         index = position == RibbonPropertyPage::After ? before + 1 : before;
     }
-    Dravik::UI::ButtonSetKey key = keyOf(*set);
+    Dravik::UI::ButtonSetKey key = KeyOf(*set);
     if (!Dravik::UI::PutButtonIntoSet(key, commandId, showInPanel, index))
         return false;
     set->SetFlags(key.flags);
@@ -186,13 +132,13 @@ void RemoveFromButtonSets(RibbonPropertyPage& page, CXTPCoreTreeItem* item) {
         auto* set = dynamic_cast<PopupToolBarButtonSetItem*>(item->GetParentItem());
         if (set == nullptr)
             return;
-        Dravik::UI::ButtonSetKey key = keyOf(*set);
+        Dravik::UI::ButtonSetKey key = KeyOf(*set);
         Dravik::UI::RemoveButtonFromSet(key, button->GetCommandId());
         set->SetFlags(key.flags);
         set->MarkModified();
         item->Remove();
     } else if (auto* set = dynamic_cast<PopupToolBarButtonSetItem*>(item)) {
-        Dravik::UI::DeleteButtonSet(keyOf(*set));
+        Dravik::UI::DeleteButtonSet(KeyOf(*set));
         item->Remove();
     }
     page.UpdateButtons();
@@ -222,7 +168,7 @@ void NewButtonSet(RibbonPropertyPage& page) {
 
 void ToggleButtonSetFlag(RibbonPropertyPage& page, CXTPCoreTreeItem* item) {
     if (auto* set = dynamic_cast<PopupToolBarButtonSetItem*>(item)) {
-        Dravik::UI::ButtonSetKey key = keyOf(*set);
+        Dravik::UI::ButtonSetKey key = KeyOf(*set);
         if (Dravik::UI::ToggleButtonSetAddBase(key)) {
             set->SetFlags(key.flags);
             set->MarkModified();
@@ -231,7 +177,7 @@ void ToggleButtonSetFlag(RibbonPropertyPage& page, CXTPCoreTreeItem* item) {
         auto* owner = dynamic_cast<PopupToolBarButtonSetItem*>(item->GetParentItem());
         if (owner == nullptr)
             return;
-        Dravik::UI::ButtonSetKey key = keyOf(*owner);
+        Dravik::UI::ButtonSetKey key = KeyOf(*owner);
         Dravik::UI::PopupToolBar::Button value{button->GetCommandId(), button->GetShowInPanel() != 0};
         if (Dravik::UI::ToggleButtonShowInPanel(key, value)) {
             button->SetShowInPanel(value.showInPanel ? 1 : 0);
