@@ -44,3 +44,7 @@ bool InsertIntoButtonSet(RibbonPropertyPage& page, CXTPCoreTreeItem* source, CXT
                          RibbonPropertyPage::Position position, bool copy);
 void RemoveFromButtonSets(RibbonPropertyPage& page, CXTPCoreTreeItem* item);
 void NewButtonSet(RibbonPropertyPage& page);
+// Toggles add-base on a button set, or show-in-panel on one of its buttons.
+void ToggleButtonSetFlag(RibbonPropertyPage& page, CXTPCoreTreeItem* item);
+// The sources a page gathered for its command tree go with the page.
+void ForgetCommandSources(const RibbonPropertyPage& page);

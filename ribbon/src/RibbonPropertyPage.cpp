@@ -3,6 +3,7 @@
 // the trees in RibbonPageFill.cpp and RibbonPageSources.cpp, the files in RibbonXmlFile.cpp.
 #include "ribbon/RibbonPropertyPage.h"
 
+#include "RibbonPageFill.h"
 #include "RibbonTreeItems.h"
 #include "ribbon/FrameToolsApplication.h"
 #include "ribbon/FrameToolsEngine.h"
@@ -107,7 +108,9 @@ RibbonPropertyPage::RibbonPropertyPage(CXTPRibbonBar* ribbon, const Selection* s
     m_cue = Dravik::I18n::Translate(L"RibbonPropertyPage.Search");
 }
 
-RibbonPropertyPage::~RibbonPropertyPage() = default;
+RibbonPropertyPage::~RibbonPropertyPage() {
+    ForgetCommandSources(*this);
+}
 
 void RibbonPropertyPage::DoDataExchange(CDataExchange* pDX) {
     CXTPPropertyPage::DoDataExchange(pDX);
@@ -483,6 +486,8 @@ LRESULT RibbonPropertyPage::RibbonTreeControl::WindowProc(UINT message, WPARAM w
             m_page.OnRemove();
         else if (id == kEditTags)
             m_page.OnEditTags();
+        else if (id == kToggleFlag)
+            ToggleButtonSetFlag(m_page, GetFocusedItem());
         else if (id == kExportTab) {
             auto* object = dynamic_cast<ObjectItem*>(GetFocusedItem());
             if (object != nullptr && object->GetTab() != nullptr)
