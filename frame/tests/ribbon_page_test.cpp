@@ -669,6 +669,55 @@ TEST_F(RibbonPageTest, ABadFileIsToldAndLeavesTheRibbonAsItWas) {
     EXPECT_EQ(definitionOf(ribbon), before);
 }
 
+TEST_F(RibbonPageTest, TheNewButtonIsCaptionedForTheViewAndBothSearchBoxesShowTheirCue) {
+    open();
+    auto text = [&](int id) {
+        CString out;
+        page->GetDlgItem(id)->GetWindowText(out);
+        return std::wstring(out.GetString());
+    };
+    EXPECT_EQ(text(RibbonPropertyPage::kCommandSearch), L"Search");
+    EXPECT_EQ(text(RibbonPropertyPage::kRibbonSearch), L"Search");
+    const struct {
+        int view;
+        const wchar_t* caption;
+    } cases[] = {
+        {RibbonPropertyPage::PopupToolBarsView, L"New &button set"},
+        {RibbonPropertyPage::RibbonTabsView, L"New &group"},
+        {RibbonPropertyPage::QuickAccessView, L"New &group"},
+        {RibbonPropertyPage::ViewToolBarView, L"New &group"},
+    };
+    for (const auto& c : cases) {
+        page->SetView(c.view);
+        EXPECT_EQ(text(RibbonPropertyPage::kNewGroup), c.caption) << c.view;
+    }
+}
+
+TEST_F(RibbonPageTest, ThePopUpToolBarViewListsTheSameSetsWhateverTheRibbonSearchHolds) {
+    open();
+    // The sets and, under each, its buttons, as one list of lines.
+    auto listed = [&] {
+        std::vector<std::wstring> lines;
+        for (const auto& set : ribbonItems()) {
+            lines.emplace_back(set->GetCaption().GetString());
+            if (set->HasChildren())
+                for (const auto& button : *set->GetChildren())
+                    lines.push_back(L"  " + std::wstring(button->GetCaption().GetString()));
+        }
+        return lines;
+    };
+    page->SetView(RibbonPropertyPage::PopupToolBarsView);
+    const std::vector<std::wstring> plain = listed();
+    ASSERT_FALSE(plain.empty());
+    for (const wchar_t* search : {L"set", L"no such caption anywhere"}) {
+        page->SetView(RibbonPropertyPage::RibbonTabsView);
+        page->SetRibbonSearchText(search);
+        page->SetView(RibbonPropertyPage::PopupToolBarsView);
+        EXPECT_EQ(listed(), plain) << search;
+        page->SetRibbonSearchText(L"");
+    }
+}
+
 TEST_F(RibbonPageTest, SnapshotsOfThePageInEachView) {
     RibbonPropertyPage::Selection selection;
     selection.kind = 2;

@@ -79,6 +79,13 @@ CString translated(const wchar_t* key) {
     return Dravik::I18n::Translate(key).c_str();
 }
 
+// The same button makes a group of a tab, or a button set in the pop-up tool-bar view.
+void captionNewButton(CButton& button, int view) {
+    if (button.GetSafeHwnd() != nullptr)
+        button.SetWindowText(view == RibbonPropertyPage::PopupToolBarsView ? L"New &button set"
+                                                                           : L"New &group");
+}
+
 } // namespace
 
 bool IsSpecialCommandId(unsigned id) {
@@ -148,6 +155,7 @@ BOOL RibbonPropertyPage::OnInitDialog() {
         m_views.AddString(view);
     m_views.SetCurSel(m_view >= 0 && m_view < 4 ? m_view : 0);
     m_view = m_views.GetCurSel();
+    captionNewButton(m_newGroup, m_view);
     FillRibbonTree();
     if (m_hasSelection)
         FocusSelection();
@@ -293,6 +301,7 @@ void RibbonPropertyPage::SetView(int view) {
     m_view = view >= 0 && view < 4 ? view : 0;
     if (m_views.GetSafeHwnd() != nullptr && m_views.GetCurSel() != m_view)
         m_views.SetCurSel(m_view);
+    captionNewButton(m_newGroup, m_view);
     FillRibbonTree();
 }
 
