@@ -13,6 +13,7 @@
 #include "DravikKernel/Commands.h"
 #include "DravikKernel/UIModuleProxy.h"
 #include "DravikUI/CommandBarHelpers.h"
+#include "DravikUI/PopupToolBarEditor.h"
 #include "DravikUI/Ribbon.h"
 #include "DravikUI/XML.h"
 #include "DravikUI/XMLDefinitions.h"
@@ -715,6 +716,58 @@ TEST_F(RibbonPageTest, ThePopUpToolBarViewListsTheSameSetsWhateverTheRibbonSearc
         page->SetView(RibbonPropertyPage::PopupToolBarsView);
         EXPECT_EQ(listed(), plain) << search;
         page->SetRibbonSearchText(L"");
+    }
+}
+
+TEST_F(RibbonPageTest, TheTreesFlagCommandTogglesAddBaseOnASetAndShowInPanelOnAButton) {
+    open();
+    page->SetView(RibbonPropertyPage::PopupToolBarsView);
+    auto sets = [] {
+        std::vector<Dravik::UI::PopupToolBar::ButtonSet> out;
+        Dravik::UI::PopupToolBarEditor::instance().EnumerateSets(
+            [&](const Dravik::UI::PopupToolBar::ButtonSet& set) { out.push_back(set); });
+        return out;
+    };
+    CXTPCoreTreeItem* setItem = nullptr;
+    for (const auto& item : ribbonItems())
+        if (item->HasChildren() && setItem == nullptr)
+            setItem = item.get();
+    ASSERT_NE(setItem, nullptr) << "a set with buttons";
+    CXTPCoreTreeItem* buttonItem = setItem->GetChildren()->begin()->get();
+    const struct {
+        const char* what;
+        CXTPCoreTreeItem* item;
+        // What one toggle changes in the editor's set of the item.
+        std::function<void(Dravik::UI::PopupToolBar::ButtonSet&)> change;
+    } cases[] = {
+        {"set", setItem, [](auto& set) { set.flags ^= 1u; }},
+        {"button", buttonItem,
+         [](auto& set) { set.buttons.front().showInPanel = !set.buttons.front().showInPanel; }},
+    };
+    for (const auto& c : cases) {
+        const std::vector<Dravik::UI::PopupToolBar::ButtonSet> before = sets();
+        page->GetRibbonTree().SetFocusedItem(c.item);
+        page->GetRibbonTree().SendMessage(WM_COMMAND, 3968, 0);
+        std::vector<Dravik::UI::PopupToolBar::ButtonSet> after = sets();
+        ASSERT_EQ(after.size(), before.size()) << c.what;
+        int changed = 0;
+        for (size_t i = 0; i < before.size(); ++i)
+            if (after[i].buttons != before[i].buttons || (after[i].flags & 1u) != (before[i].flags & 1u)) {
+                ++changed;
+                Dravik::UI::PopupToolBar::ButtonSet expected = before[i];
+                c.change(expected);
+                EXPECT_EQ(after[i].flags & 1u, expected.flags & 1u) << c.what;
+                EXPECT_EQ(after[i].buttons, expected.buttons) << c.what;
+            }
+        EXPECT_EQ(changed, 1) << c.what << ": the set of the item, and it alone";
+        // Toggled again, all is as it was.
+        page->GetRibbonTree().SetFocusedItem(c.item);
+        page->GetRibbonTree().SendMessage(WM_COMMAND, 3968, 0);
+        after = sets();
+        for (size_t i = 0; i < before.size(); ++i) {
+            EXPECT_EQ(after[i].flags & 1u, before[i].flags & 1u) << c.what;
+            EXPECT_EQ(after[i].buttons, before[i].buttons) << c.what;
+        }
     }
 }
 
