@@ -771,6 +771,35 @@ TEST_F(RibbonPageTest, TheTreesFlagCommandTogglesAddBaseOnASetAndShowInPanelOnAB
     }
 }
 
+TEST_F(RibbonPageTest, AnEmptyCaptionIsAskedOfTheCommandsOwnUpdateOnlyInItsRange) {
+    CXTPRibbonGroup* document = group(L"Home", L"Document");
+    ASSERT_NE(document, nullptr);
+    auto captioning = [](CCmdUI* update) { update->SetText(L"Measured length"); };
+    const struct {
+        unsigned id;
+        bool updates;
+        const wchar_t* shown;
+    } cases[] = {
+        {7221, true, L"Measured length"},
+        {7300, true, L"Measured length"},
+        {7260, false, L""}, // no update of its own: nothing to ask
+        {7220, true, L""},  // below the range: its update is not asked
+        {7301, true, L""},  // above it
+    };
+    for (const auto& c : cases) {
+        document->Add(xtpControlButton, static_cast<int>(c.id), L"");
+        DVCommandContainer::Instance().RegisterCommand(
+            new DVSystemCommand(c.id, L"", nullptr, c.updates ? +captioning : nullptr, DVCommandFlags{}),
+            c.id);
+    }
+    open();
+    for (const auto& c : cases) {
+        CXTPCoreTreeItem* item = controlItem(static_cast<int>(c.id));
+        ASSERT_NE(item, nullptr) << c.id;
+        EXPECT_EQ(std::wstring(item->GetCaption().GetString()), c.shown) << c.id;
+    }
+}
+
 TEST_F(RibbonPageTest, SnapshotsOfThePageInEachView) {
     RibbonPropertyPage::Selection selection;
     selection.kind = 2;

@@ -63,6 +63,7 @@ PageSources& sourcesOf(RibbonPropertyPage& page, CFrameToolsEngine& frame) {
     if (made) {
         it->second.sources =
             Dravik::UI::CommandSourcesOf(frame, [](unsigned id) { return IsSpecialCommandId(id); });
+        it->second.sources.refreshCaption = RefreshCommandCaption;
         it->second.caches = std::make_unique<Dravik::UI::CommandCaches>(it->second.sources);
     }
     return it->second;
