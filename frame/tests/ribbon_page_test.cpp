@@ -6,6 +6,7 @@
 #include "frame/FrameState.h"
 #include "frame/MainFrame.h"
 #include "ribbon/FrameToolsApplication.h"
+#include "ribbon/PopupToolBarButtonSets.h"
 #include "ribbon/RibbonBar.h"
 #include "ribbon/RibbonPropertyPage.h"
 
@@ -34,6 +35,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -798,6 +800,40 @@ TEST_F(RibbonPageTest, AnEmptyCaptionIsAskedOfTheCommandsOwnUpdateOnlyInItsRange
         ASSERT_NE(item, nullptr) << c.id;
         EXPECT_EQ(std::wstring(item->GetCaption().GetString()), c.shown) << c.id;
     }
+}
+
+TEST_F(RibbonPageTest, ACommandCopiedIntoASetShowsAsOneOfTheSetsButtons) {
+    open();
+    showCategory(0);
+    page->SetView(RibbonPropertyPage::PopupToolBarsView);
+    CXTPCoreTreeItem* set = ribbonItems().begin()->get();
+    ASSERT_NE(set, nullptr);
+    // The first command of the tree that a set takes.
+    CXTPCoreTreeItem* copied = first(page->GetCommandTree().GetItems(), [&](CXTPCoreTreeItem* item) {
+        return page->CopyOrMoveItem(item, set, RibbonPropertyPage::Into, true);
+    });
+    ASSERT_NE(copied, nullptr) << "no command went into the set";
+    CXTPCoreTreeItem* placed = page->GetRibbonTree().GetFocusedItem();
+    ASSERT_NE(placed, nullptr);
+    EXPECT_EQ(placed->GetParentItem(), set);
+    const int id = placed->GetIconId();
+    EXPECT_EQ(id, copied->GetIconId()) << "the command's icon";
+    EXPECT_EQ(std::wstring(placed->GetCaption().GetString()),
+              std::wstring(Dravik::UI::PopupToolBarButtonCaption(id, frame->GetPopupToolbar()).GetString()));
+    // It is a button of the set: the flag command turns its show-in-panel off in the editor.
+    auto showInPanel = [&]() -> std::optional<bool> {
+        std::optional<bool> shown;
+        Dravik::UI::PopupToolBarEditor::instance().EnumerateSets(
+            [&](const Dravik::UI::PopupToolBar::ButtonSet& s) {
+                for (const auto& button : s.buttons)
+                    if (button.id == id)
+                        shown = button.showInPanel;
+            });
+        return shown;
+    };
+    ASSERT_EQ(showInPanel(), std::optional<bool>(true));
+    page->GetRibbonTree().SendMessage(WM_COMMAND, 3968, 0);
+    EXPECT_EQ(showInPanel(), std::optional<bool>(false));
 }
 
 TEST_F(RibbonPageTest, SnapshotsOfThePageInEachView) {
