@@ -6,6 +6,7 @@
 #include "frame/FrameState.h"
 #include "frame/MainFrame.h"
 #include "ribbon/FrameToolsApplication.h"
+#include "ribbon/PopupToolBarButtonSets.h"
 #include "ribbon/RibbonBar.h"
 #include "ribbon/RibbonPropertyPage.h"
 
@@ -13,6 +14,7 @@
 #include "DravikKernel/Commands.h"
 #include "DravikKernel/UIModuleProxy.h"
 #include "DravikUI/CommandBarHelpers.h"
+#include "DravikUI/PopupToolBarEditor.h"
 #include "DravikUI/Ribbon.h"
 #include "DravikUI/XML.h"
 #include "DravikUI/XMLDefinitions.h"
@@ -33,6 +35,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -667,6 +670,170 @@ TEST_F(RibbonPageTest, ABadFileIsToldAndLeavesTheRibbonAsItWas) {
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0], pal::text::toUtf8(Dravik::I18n::Translate(rootKey)));
     EXPECT_EQ(definitionOf(ribbon), before);
+}
+
+TEST_F(RibbonPageTest, TheNewButtonIsCaptionedForTheViewAndBothSearchBoxesShowTheirCue) {
+    open();
+    auto text = [&](int id) {
+        CString out;
+        page->GetDlgItem(id)->GetWindowText(out);
+        return std::wstring(out.GetString());
+    };
+    EXPECT_EQ(text(RibbonPropertyPage::kCommandSearch), L"Search");
+    EXPECT_EQ(text(RibbonPropertyPage::kRibbonSearch), L"Search");
+    const struct {
+        int view;
+        const wchar_t* caption;
+    } cases[] = {
+        {RibbonPropertyPage::PopupToolBarsView, L"New &button set"},
+        {RibbonPropertyPage::RibbonTabsView, L"New &group"},
+        {RibbonPropertyPage::QuickAccessView, L"New &group"},
+        {RibbonPropertyPage::ViewToolBarView, L"New &group"},
+    };
+    for (const auto& c : cases) {
+        page->SetView(c.view);
+        EXPECT_EQ(text(RibbonPropertyPage::kNewGroup), c.caption) << c.view;
+    }
+}
+
+TEST_F(RibbonPageTest, ThePopUpToolBarViewListsTheSameSetsWhateverTheRibbonSearchHolds) {
+    open();
+    // The sets and, under each, its buttons, as one list of lines.
+    auto listed = [&] {
+        std::vector<std::wstring> lines;
+        for (const auto& set : ribbonItems()) {
+            lines.emplace_back(set->GetCaption().GetString());
+            if (set->HasChildren())
+                for (const auto& button : *set->GetChildren())
+                    lines.push_back(L"  " + std::wstring(button->GetCaption().GetString()));
+        }
+        return lines;
+    };
+    page->SetView(RibbonPropertyPage::PopupToolBarsView);
+    const std::vector<std::wstring> plain = listed();
+    ASSERT_FALSE(plain.empty());
+    for (const wchar_t* search : {L"set", L"no such caption anywhere"}) {
+        page->SetView(RibbonPropertyPage::RibbonTabsView);
+        page->SetRibbonSearchText(search);
+        page->SetView(RibbonPropertyPage::PopupToolBarsView);
+        EXPECT_EQ(listed(), plain) << search;
+        page->SetRibbonSearchText(L"");
+    }
+}
+
+TEST_F(RibbonPageTest, TheTreesFlagCommandTogglesAddBaseOnASetAndShowInPanelOnAButton) {
+    open();
+    page->SetView(RibbonPropertyPage::PopupToolBarsView);
+    auto sets = [] {
+        std::vector<Dravik::UI::PopupToolBar::ButtonSet> out;
+        Dravik::UI::PopupToolBarEditor::instance().EnumerateSets(
+            [&](const Dravik::UI::PopupToolBar::ButtonSet& set) { out.push_back(set); });
+        return out;
+    };
+    CXTPCoreTreeItem* setItem = nullptr;
+    for (const auto& item : ribbonItems())
+        if (item->HasChildren() && setItem == nullptr)
+            setItem = item.get();
+    ASSERT_NE(setItem, nullptr) << "a set with buttons";
+    CXTPCoreTreeItem* buttonItem = setItem->GetChildren()->begin()->get();
+    const struct {
+        const char* what;
+        CXTPCoreTreeItem* item;
+        // What one toggle changes in the editor's set of the item.
+        std::function<void(Dravik::UI::PopupToolBar::ButtonSet&)> change;
+    } cases[] = {
+        {"set", setItem, [](auto& set) { set.flags ^= 1u; }},
+        {"button", buttonItem,
+         [](auto& set) { set.buttons.front().showInPanel = !set.buttons.front().showInPanel; }},
+    };
+    for (const auto& c : cases) {
+        const std::vector<Dravik::UI::PopupToolBar::ButtonSet> before = sets();
+        page->GetRibbonTree().SetFocusedItem(c.item);
+        page->GetRibbonTree().SendMessage(WM_COMMAND, 3968, 0);
+        std::vector<Dravik::UI::PopupToolBar::ButtonSet> after = sets();
+        ASSERT_EQ(after.size(), before.size()) << c.what;
+        int changed = 0;
+        for (size_t i = 0; i < before.size(); ++i)
+            if (after[i].buttons != before[i].buttons || (after[i].flags & 1u) != (before[i].flags & 1u)) {
+                ++changed;
+                Dravik::UI::PopupToolBar::ButtonSet expected = before[i];
+                c.change(expected);
+                EXPECT_EQ(after[i].flags & 1u, expected.flags & 1u) << c.what;
+                EXPECT_EQ(after[i].buttons, expected.buttons) << c.what;
+            }
+        EXPECT_EQ(changed, 1) << c.what << ": the set of the item, and it alone";
+        // Toggled again, all is as it was.
+        page->GetRibbonTree().SetFocusedItem(c.item);
+        page->GetRibbonTree().SendMessage(WM_COMMAND, 3968, 0);
+        after = sets();
+        for (size_t i = 0; i < before.size(); ++i) {
+            EXPECT_EQ(after[i].flags & 1u, before[i].flags & 1u) << c.what;
+            EXPECT_EQ(after[i].buttons, before[i].buttons) << c.what;
+        }
+    }
+}
+
+TEST_F(RibbonPageTest, AnEmptyCaptionIsAskedOfTheCommandsOwnUpdateOnlyInItsRange) {
+    CXTPRibbonGroup* document = group(L"Home", L"Document");
+    ASSERT_NE(document, nullptr);
+    auto captioning = [](CCmdUI* update) { update->SetText(L"Measured length"); };
+    const struct {
+        unsigned id;
+        bool updates;
+        const wchar_t* shown;
+    } cases[] = {
+        {7221, true, L"Measured length"},
+        {7300, true, L"Measured length"},
+        {7260, false, L""}, // no update of its own: nothing to ask
+        {7220, true, L""},  // below the range: its update is not asked
+        {7301, true, L""},  // above it
+    };
+    for (const auto& c : cases) {
+        document->Add(xtpControlButton, static_cast<int>(c.id), L"");
+        DVCommandContainer::Instance().RegisterCommand(
+            new DVSystemCommand(c.id, L"", nullptr, c.updates ? +captioning : nullptr, DVCommandFlags{}),
+            c.id);
+    }
+    open();
+    for (const auto& c : cases) {
+        CXTPCoreTreeItem* item = controlItem(static_cast<int>(c.id));
+        ASSERT_NE(item, nullptr) << c.id;
+        EXPECT_EQ(std::wstring(item->GetCaption().GetString()), c.shown) << c.id;
+    }
+}
+
+TEST_F(RibbonPageTest, ACommandCopiedIntoASetShowsAsOneOfTheSetsButtons) {
+    open();
+    showCategory(0);
+    page->SetView(RibbonPropertyPage::PopupToolBarsView);
+    CXTPCoreTreeItem* set = ribbonItems().begin()->get();
+    ASSERT_NE(set, nullptr);
+    // The first command of the tree that a set takes.
+    CXTPCoreTreeItem* copied = first(page->GetCommandTree().GetItems(), [&](CXTPCoreTreeItem* item) {
+        return page->CopyOrMoveItem(item, set, RibbonPropertyPage::Into, true);
+    });
+    ASSERT_NE(copied, nullptr) << "no command went into the set";
+    CXTPCoreTreeItem* placed = page->GetRibbonTree().GetFocusedItem();
+    ASSERT_NE(placed, nullptr);
+    EXPECT_EQ(placed->GetParentItem(), set);
+    const int id = placed->GetIconId();
+    EXPECT_EQ(id, copied->GetIconId()) << "the command's icon";
+    EXPECT_EQ(std::wstring(placed->GetCaption().GetString()),
+              std::wstring(Dravik::UI::PopupToolBarButtonCaption(id, frame->GetPopupToolbar()).GetString()));
+    // It is a button of the set: the flag command turns its show-in-panel off in the editor.
+    auto showInPanel = [&]() -> std::optional<bool> {
+        std::optional<bool> shown;
+        Dravik::UI::PopupToolBarEditor::instance().EnumerateSets(
+            [&](const Dravik::UI::PopupToolBar::ButtonSet& s) {
+                for (const auto& button : s.buttons)
+                    if (button.id == id)
+                        shown = button.showInPanel;
+            });
+        return shown;
+    };
+    ASSERT_EQ(showInPanel(), std::optional<bool>(true));
+    page->GetRibbonTree().SendMessage(WM_COMMAND, 3968, 0);
+    EXPECT_EQ(showInPanel(), std::optional<bool>(false));
 }
 
 TEST_F(RibbonPageTest, SnapshotsOfThePageInEachView) {

@@ -6,6 +6,7 @@
 #include "RibbonPageFill.h"
 #include "RibbonTreeItems.h"
 #include "ribbon/FrameToolsEngine.h"
+#include "ribbon/PopupToolBarButtonSets.h"
 #include "ribbon/RibbonBar.h"
 
 #include "DVTextCore/I18n.h"
@@ -225,6 +226,15 @@ bool RibbonPropertyPage::CopyOrMoveItem(CXTPCoreTreeItem* source, CXTPCoreTreeIt
         done = result != 0;
         if (result == 1 && copy)
             static_cast<ObjectItem*>(placedItem)->SetControl(placed);
+        if (result == 2 && copy) {
+            // In a set the control is one of its buttons: shown as the set's own buttons are.
+            const int id = controlOf(source)->GetID();
+            Dravik::UI::GenericMainFrame* frame = m_frame != nullptr ? m_frame->GetMainFrame() : nullptr;
+            made = std::make_unique<PopupToolBarButtonItem>(id, 1);
+            made->SetCaption(Dravik::UI::PopupToolBarButtonCaption(
+                id, frame != nullptr ? frame->GetPopupToolbar() : nullptr));
+            placedItem = made.get();
+        }
         if (result == 1 && placed != nullptr) {
             // A copied pop-up shows the controls of its copied bar below it.
             placedItem->GetChildren()->RemoveAll();

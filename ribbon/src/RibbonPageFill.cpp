@@ -5,6 +5,8 @@
 #include "RibbonTreeItems.h"
 #include "ribbon/FrameToolsEngine.h"
 
+#include "DravikKernel/Commands.h"
+#include "DravikKernel/DocumentManager.h"
 #include "DravikUI/GenericMainFrame.h"
 #include "DravikUI/Ribbon.h"
 #include "DravikUI/XML.h"
@@ -22,9 +24,38 @@ bool offered(CXTPControl* control) {
            !IsSpecialCommandId(static_cast<unsigned>(control->GetID()));
 }
 
+// Carries a command's update to the control it asks about: only the caption is taken, so
+// that asking changes no state a person sees.
+class CaptionCmdUi : public CCmdUI {
+public:
+    explicit CaptionCmdUi(CXTPControl& control) : control_(control) {
+        m_nID = static_cast<UINT>(control.GetID());
+    }
+    void Enable(BOOL) override {}
+    void SetCheck(int) override {}
+    void SetRadio(BOOL) override {}
+    void SetText(LPCTSTR text) override { control_.SetCaption(text != nullptr ? text : L""); }
+
+private:
+    CXTPControl& control_;
+};
+
+// The commands whose caption only their own update knows.
+constexpr int kCaptionedByUpdateFirst = 7221, kCaptionedByUpdateLast = 7300;
+
 } // namespace
 
+void RefreshCommandCaption(CXTPControl* control) {
+    if (control == nullptr || !control->GetCaption().IsEmpty() ||
+        control->GetID() < kCaptionedByUpdateFirst || control->GetID() > kCaptionedByUpdateLast)
+        return;
+    CaptionCmdUi update(*control);
+    DVCommandContainer::Instance().UpdateCommandUI(static_cast<unsigned>(control->GetID()), DVGetActiveDoc(),
+                                                   &update);
+}
+
 CString ControlCaption(CXTPControl* control) {
+    RefreshCommandCaption(control);
     return control != nullptr ? control->GetCaption() : CString();
 }
 

@@ -29,6 +29,8 @@ void AddControlItems(CXTPCoreTreeItems& into, CXTPControls* controls);
 void AddCommandBarItems(CXTPCoreTreeItem& item, CXTPControl* control, bool viewToolBar);
 // An empty caption of a command whose own update gives it one asks for it.
 CString ControlCaption(CXTPControl* control);
+// Asks that update for the caption of such a control; others are left as they are.
+void RefreshCommandCaption(CXTPControl* control);
 
 // The tags of a contextual tab as one editable text, and back.
 std::wstring TagString(const Dravik::UI::RibbonTab& tab);
@@ -44,3 +46,7 @@ bool InsertIntoButtonSet(RibbonPropertyPage& page, CXTPCoreTreeItem* source, CXT
                          RibbonPropertyPage::Position position, bool copy);
 void RemoveFromButtonSets(RibbonPropertyPage& page, CXTPCoreTreeItem* item);
 void NewButtonSet(RibbonPropertyPage& page);
+// Toggles add-base on a button set, or show-in-panel on one of its buttons.
+void ToggleButtonSetFlag(RibbonPropertyPage& page, CXTPCoreTreeItem* item);
+// The sources a page gathered for its command tree go with the page.
+void ForgetCommandSources(const RibbonPropertyPage& page);

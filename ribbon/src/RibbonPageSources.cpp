@@ -1,5 +1,6 @@
-// The sources of the ribbon page: the command categories with the command tree, and the
-// pop-up tool bar's button sets with their edits, over the command-tree builders.
+// The sources of the ribbon page: the command categories with the command tree (its caches kept
+// for the life of the page), and the pop-up tool bar's button sets with their edits, over the
+// command-tree builders.
 #include "RibbonPageFill.h"
 
 #include "CommandTreeItems.h"
@@ -20,7 +21,10 @@
 #include "XTToolkitPro.h"
 
 #include <map>
+#include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 using namespace RibbonTreeItems;
 
@@ -41,6 +45,30 @@ PopupToolBarButtonSetItem* setOf(CXTPCoreTreeItem* item) {
     return item != nullptr ? dynamic_cast<PopupToolBarButtonSetItem*>(item->GetParentItem()) : nullptr;
 }
 
+// What the builder reads, gathered once per page: the caches would otherwise be made anew at
+// each keystroke of the search box.
+struct PageSources {
+    Dravik::UI::CommandSources sources;
+    std::unique_ptr<Dravik::UI::CommandCaches> caches;
+};
+
+// The pages open now, each with its sources; a page forgets its own when it goes.
+std::map<const RibbonPropertyPage*, PageSources>& openPages() {
+    static std::map<const RibbonPropertyPage*, PageSources> pages;
+    return pages;
+}
+
+PageSources& sourcesOf(RibbonPropertyPage& page, CFrameToolsEngine& frame) {
+    auto [it, made] = openPages().try_emplace(&page);
+    if (made) {
+        it->second.sources =
+            Dravik::UI::CommandSourcesOf(frame, [](unsigned id) { return IsSpecialCommandId(id); });
+        it->second.sources.refreshCaption = RefreshCommandCaption;
+        it->second.caches = std::make_unique<Dravik::UI::CommandCaches>(it->second.sources);
+    }
+    return it->second;
+}
+
 } // namespace
 
 void FillCommandCategories(RibbonPropertyPage& page, CComboBox& categories) {
@@ -58,10 +86,13 @@ void FillCommandItems(RibbonPropertyPage& page, int category, const std::wstring
     CFrameToolsEngine* frame = page.GetFrame();
     if (frame == nullptr)
         return;
-    const Dravik::UI::CommandSources sources =
-        Dravik::UI::CommandSourcesOf(*frame, [](unsigned id) { return IsSpecialCommandId(id); });
-    Dravik::UI::CommandCaches caches(sources);
-    AddCommandTreeItems(&into, Dravik::UI::CommandTreeBuilder(search).Build(category, sources, caches));
+    PageSources& own = sourcesOf(page, *frame);
+    AddCommandTreeItems(&into,
+                        Dravik::UI::CommandTreeBuilder(search).Build(category, own.sources, *own.caches));
+}
+
+void ForgetCommandSources(const RibbonPropertyPage& page) {
+    openPages().erase(&page);
 }
 
 void FillPopupToolBarItems(RibbonPropertyPage& page, CXTPCoreTreeItems& into) {
@@ -150,5 +181,27 @@ void NewButtonSet(RibbonPropertyPage& page) {
     }
     focus->EnsureVisible();
     page.GetRibbonTree().SetFocusedItem(focus);
+    page.UpdateButtons();
+}
+
+void ToggleButtonSetFlag(RibbonPropertyPage& page, CXTPCoreTreeItem* item) {
+    if (auto* set = dynamic_cast<PopupToolBarButtonSetItem*>(item)) {
+        Dravik::UI::ButtonSetKey key = KeyOf(*set);
+        if (Dravik::UI::ToggleButtonSetAddBase(key)) {
+            set->SetFlags(key.flags);
+            set->MarkModified();
+        }
+    } else if (auto* button = dynamic_cast<PopupToolBarButtonItem*>(item)) {
+        auto* owner = dynamic_cast<PopupToolBarButtonSetItem*>(item->GetParentItem());
+        if (owner == nullptr)
+            return;
+        Dravik::UI::ButtonSetKey key = KeyOf(*owner);
+        Dravik::UI::PopupToolBar::Button value{button->GetCommandId(), button->GetShowInPanel() != 0};
+        if (Dravik::UI::ToggleButtonShowInPanel(key, value)) {
+            button->SetShowInPanel(value.showInPanel ? 1 : 0);
+            owner->SetFlags(key.flags);
+            owner->MarkModified();
+        }
+    }
     page.UpdateButtons();
 }

@@ -3,6 +3,7 @@
 // the trees in RibbonPageFill.cpp and RibbonPageSources.cpp, the files in RibbonXmlFile.cpp.
 #include "ribbon/RibbonPropertyPage.h"
 
+#include "RibbonPageFill.h"
 #include "RibbonTreeItems.h"
 #include "ribbon/FrameToolsApplication.h"
 #include "ribbon/FrameToolsEngine.h"
@@ -78,6 +79,13 @@ CString translated(const wchar_t* key) {
     return Dravik::I18n::Translate(key).c_str();
 }
 
+// The same button makes a group of a tab, or a button set in the pop-up tool-bar view.
+void captionNewButton(CButton& button, int view) {
+    if (button.GetSafeHwnd() != nullptr)
+        button.SetWindowText(view == RibbonPropertyPage::PopupToolBarsView ? L"New &button set"
+                                                                           : L"New &group");
+}
+
 } // namespace
 
 bool IsSpecialCommandId(unsigned id) {
@@ -107,7 +115,9 @@ RibbonPropertyPage::RibbonPropertyPage(CXTPRibbonBar* ribbon, const Selection* s
     m_cue = Dravik::I18n::Translate(L"RibbonPropertyPage.Search");
 }
 
-RibbonPropertyPage::~RibbonPropertyPage() = default;
+RibbonPropertyPage::~RibbonPropertyPage() {
+    ForgetCommandSources(*this);
+}
 
 void RibbonPropertyPage::DoDataExchange(CDataExchange* pDX) {
     CXTPPropertyPage::DoDataExchange(pDX);
@@ -145,6 +155,7 @@ BOOL RibbonPropertyPage::OnInitDialog() {
         m_views.AddString(view);
     m_views.SetCurSel(m_view >= 0 && m_view < 4 ? m_view : 0);
     m_view = m_views.GetCurSel();
+    captionNewButton(m_newGroup, m_view);
     FillRibbonTree();
     if (m_hasSelection)
         FocusSelection();
@@ -290,6 +301,7 @@ void RibbonPropertyPage::SetView(int view) {
     m_view = view >= 0 && view < 4 ? view : 0;
     if (m_views.GetSafeHwnd() != nullptr && m_views.GetCurSel() != m_view)
         m_views.SetCurSel(m_view);
+    captionNewButton(m_newGroup, m_view);
     FillRibbonTree();
 }
 
@@ -483,6 +495,8 @@ LRESULT RibbonPropertyPage::RibbonTreeControl::WindowProc(UINT message, WPARAM w
             m_page.OnRemove();
         else if (id == kEditTags)
             m_page.OnEditTags();
+        else if (id == kToggleFlag)
+            ToggleButtonSetFlag(m_page, GetFocusedItem());
         else if (id == kExportTab) {
             auto* object = dynamic_cast<ObjectItem*>(GetFocusedItem());
             if (object != nullptr && object->GetTab() != nullptr)
