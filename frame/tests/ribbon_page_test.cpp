@@ -22,12 +22,15 @@
 #include "frame_sandbox.h"
 #include "pal/path.h"
 #include "pal/sandbox.h"
+#include "pal/test/hooks.h"
 #include "pal/test/pump.h"
 #include "pal/test/snapshot.h"
 #include "pal/test/user_hooks.h"
 #include "pal/text.h"
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
 
 #include <filesystem>
 #include <fstream>
@@ -612,6 +615,47 @@ TEST_F(RibbonPageTest, CancellingEitherDialogChangesNothingAndShowsNothing) {
     EXPECT_EQ(definitionOf(ribbon), before);
     for (const auto& entry : journal("prompt"))
         EXPECT_NE(entry.get("kind"), "MessageBox");
+}
+
+// A save that fails at any step of the write leaves the file that was there whole, and through
+// the dialog the person is told.
+TEST_F(RibbonPageTest, AFailedExportKeepsTheFileThatWasThereWhole) {
+    open();
+    const std::filesystem::path file = writeFile("kept.xml", "<?xml version=\"1.0\"?><ribbonBar/>");
+    const auto contents = [&] {
+        std::ifstream in(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    const std::string before = contents();
+    struct Case {
+        pal::test::WriteStep step;
+        int error;
+    } const cases[] = {{pal::test::WriteStep::Open, EACCES},
+                       {pal::test::WriteStep::Write, EIO},
+                       {pal::test::WriteStep::Fsync, EIO},
+                       {pal::test::WriteStep::Rename, EXDEV},
+                       {pal::test::WriteStep::DiskFull, ENOSPC}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.step));
+        pal::test::injectWriteFailure(c.step, c.error);
+        EXPECT_FALSE(page->ExportFile(pal::path::fromNative(file), nullptr));
+        pal::test::clearWriteFailure();
+        EXPECT_EQ(contents(), before);
+    }
+    pal::test::injectWriteFailure(pal::test::WriteStep::Write, EIO);
+    answer(pal::path::fromNative(file));
+    answer(IDYES); // replace it
+    answer(IDOK);
+    page->Export(nullptr);
+    pal::test::clearWriteFailure();
+    EXPECT_EQ(contents(), before);
+    std::vector<std::string> boxes;
+    for (const auto& entry : journal("prompt"))
+        if (entry.get("kind") == "MessageBox")
+            boxes.push_back(entry.get("text"));
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ(boxes.back(),
+              pal::text::toUtf8(Dravik::I18n::Translate(L"panels.ribbon.import_export.errors.export")));
 }
 
 TEST_F(RibbonPageTest, ABadFileIsToldAndLeavesTheRibbonAsItWas) {
