@@ -28,6 +28,7 @@ protected:
 // File category's last command (Exit), the Home tab's last group (Help) once Home is open, the 2D
 // tab's row once Exit has joined Help (Help open beneath it), and OK.
 constexpr POINT kHomePlus{443, 110};
+constexpr POINT kHomeRow{506, 110};
 constexpr POINT kExitCommand{72, 304};
 constexpr POINT kHelpGroup{520, 182};
 constexpr POINT kTabBelowOpenHelp{498, 308};
@@ -63,6 +64,15 @@ TEST_F(RibbonPageOnX11, ACommandAndAGroupCarriedWithTheMouseShowOnTheLiveRibbonA
     const auto settledChange = [&](const pal::gdi::Surface& before) {
         return eventually([&] { return pal::test::differingPixels(before, pictureOf(sheet)) > 0; });
     };
+
+    // A tab's own menu in the ribbon tree, looked at, and Escape closes only the menu.
+    const std::vector<Window> withSheet = topLevel();
+    pal::test::clickAt(dpy_, onSheet(kHomeRow).x, onSheet(kHomeRow).y, 3);
+    ASSERT_TRUE(eventually([&] { return newPopup(withSheet) != 0; }))
+        << "a right click on a tab opens its menu";
+    ASSERT_TRUE(keepPicture(DefaultRootWindow(dpy_), "x11-ribbon-page-tab-menu"));
+    keys({XK_Escape});
+    ASSERT_TRUE(eventually([&] { return newPopup(withSheet) == 0 && titled("Customize") == sheet; }));
 
     pal::gdi::Surface before = pictureOf(sheet);
     pal::test::clickAt(dpy_, onSheet(kHomePlus).x, onSheet(kHomePlus).y);
