@@ -24,12 +24,15 @@
 #include "frame_sandbox.h"
 #include "pal/path.h"
 #include "pal/sandbox.h"
+#include "pal/test/hooks.h"
 #include "pal/test/pump.h"
 #include "pal/test/snapshot.h"
 #include "pal/test/user_hooks.h"
 #include "pal/text.h"
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
 
 #include <filesystem>
 #include <fstream>
@@ -617,6 +620,47 @@ TEST_F(RibbonPageTest, CancellingEitherDialogChangesNothingAndShowsNothing) {
         EXPECT_NE(entry.get("kind"), "MessageBox");
 }
 
+// A save that fails at any step of the write leaves the file that was there whole, and through
+// the dialog the person is told.
+TEST_F(RibbonPageTest, AFailedExportKeepsTheFileThatWasThereWhole) {
+    open();
+    const std::filesystem::path file = writeFile("kept.xml", "<?xml version=\"1.0\"?><ribbonBar/>");
+    const auto contents = [&] {
+        std::ifstream in(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    const std::string before = contents();
+    struct Case {
+        pal::test::WriteStep step;
+        int error;
+    } const cases[] = {{pal::test::WriteStep::Open, EACCES},
+                       {pal::test::WriteStep::Write, EIO},
+                       {pal::test::WriteStep::Fsync, EIO},
+                       {pal::test::WriteStep::Rename, EXDEV},
+                       {pal::test::WriteStep::DiskFull, ENOSPC}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.step));
+        pal::test::injectWriteFailure(c.step, c.error);
+        EXPECT_FALSE(page->ExportFile(pal::path::fromNative(file), nullptr));
+        pal::test::clearWriteFailure();
+        EXPECT_EQ(contents(), before);
+    }
+    pal::test::injectWriteFailure(pal::test::WriteStep::Write, EIO);
+    answer(pal::path::fromNative(file));
+    answer(IDYES); // replace it
+    answer(IDOK);
+    page->Export(nullptr);
+    pal::test::clearWriteFailure();
+    EXPECT_EQ(contents(), before);
+    std::vector<std::string> boxes;
+    for (const auto& entry : journal("prompt"))
+        if (entry.get("kind") == "MessageBox")
+            boxes.push_back(entry.get("text"));
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ(boxes.back(),
+              pal::text::toUtf8(Dravik::I18n::Translate(L"panels.ribbon.import_export.errors.export")));
+}
+
 TEST_F(RibbonPageTest, ABadFileIsToldAndLeavesTheRibbonAsItWas) {
     open();
     const std::filesystem::path good = pal::sandbox::root() / "good.xml";
@@ -834,6 +878,35 @@ TEST_F(RibbonPageTest, ACommandCopiedIntoASetShowsAsOneOfTheSetsButtons) {
     ASSERT_EQ(showInPanel(), std::optional<bool>(true));
     page->GetRibbonTree().SendMessage(WM_COMMAND, 3968, 0);
     EXPECT_EQ(showInPanel(), std::optional<bool>(false));
+
+// Grown, the page gives the trees the room; the buttons under the ribbon tree stay their size at
+// its foot, and Add stays its size half-way down between the trees.
+TEST_F(RibbonPageTest, TheGrownPageGivesTheTreesTheRoom) {
+    open();
+    const auto rectOf = [&](UINT id) {
+        CRect r;
+        page->GetDlgItem(id)->GetWindowRect(&r);
+        page->ScreenToClient(&r);
+        return r;
+    };
+    CRect page0;
+    page->GetClientRect(&page0);
+    const CRect tree0 = rectOf(RibbonPropertyPage::kRibbonTree),
+                newTab0 = rectOf(RibbonPropertyPage::kNewTab), add0 = rectOf(RibbonPropertyPage::kAdd);
+    EXPECT_TRUE(pal::test::keepSnapshot(page->m_hWnd, "ribbon-page-small"));
+    constexpr int grow = 200;
+    page->SetWindowPos(nullptr, 0, 0, page0.Width() + grow, page0.Height() + grow, SWP_NOMOVE | SWP_NOZORDER);
+    pal::test::pump();
+    page->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    const CRect tree1 = rectOf(RibbonPropertyPage::kRibbonTree),
+                newTab1 = rectOf(RibbonPropertyPage::kNewTab), add1 = rectOf(RibbonPropertyPage::kAdd);
+    EXPECT_EQ(tree1.Height(), tree0.Height() + grow);
+    EXPECT_EQ(newTab1.Height(), newTab0.Height());
+    EXPECT_EQ(newTab1.top, newTab0.top + grow);
+    EXPECT_EQ(add1.Size(), add0.Size());
+    EXPECT_EQ(add1.left, add0.left + grow / 2);
+    EXPECT_EQ(add1.top, add0.top + grow / 2);
+    EXPECT_TRUE(pal::test::keepSnapshot(page->m_hWnd, "ribbon-page-grown"));
 }
 
 TEST_F(RibbonPageTest, SnapshotsOfThePageInEachView) {

@@ -61,11 +61,13 @@ struct Anchor {
     UINT id;
     double left, top, right, bottom;
 };
+// Add keeps its size and stays half-way down between the trees: stretched with them it became a
+// slab as tall as the lists.
 constexpr Anchor kAnchors[] = {
     {P::kCategoryCombo, 0, 0, 0.5, 0},   {P::kCommandSearch, 0, 0, 0.5, 0},
     {P::kCommandTree, 0, 0, 0.5, 1},     {P::kViewCombo, 0.5, 0, 1, 0},
     {P::kRibbonSearch, 0.5, 0, 1, 0},    {P::kRibbonTree, 0.5, 0, 1, 1},
-    {P::kAdd, 0.5, 0, 0.5, 1},           {P::kNewTab, 0.5, 1, 0.75, 1},
+    {P::kAdd, 0.5, 0.5, 0.5, 0.5},       {P::kNewTab, 0.5, 1, 0.75, 1},
     {P::kRename, 0.5, 1, 0.75, 1},       {P::kNewGroup, 0.75, 1, 1, 1},
     {P::kImportExport, 0.75, 1, 1, 1},   {P::kCommandSearchClear, 0.5, 0, 0.5, 0},
     {P::kRibbonSearchClear, 1, 0, 1, 0}, {P::kFindNext, 1, 0, 1, 0},
