@@ -273,12 +273,12 @@ protected:
         return frame;
     }
     // A frame with a tabbed tool bar of two tabs.
-    CMainFrame* makeWithTabs() {
+    CMainFrame* makeWithTabs(std::vector<UINT> ids = {57600, 57601}) {
         for (const wchar_t* name : {L"Draw", L"Edit"}) {
             DefaultToolBarRow row;
             row.name = name;
             row.kind = 1;
-            row.ids = {57600, 57601};
+            row.ids = ids;
             app->toolBars.push_back(row);
         }
         return make();
@@ -723,6 +723,43 @@ TEST_F(RoutingTest, CommandsPastTheirListDoNothing) {
     EXPECT_EQ(pane.enabled, 0);
     EXPECT_EQ(pane.checked, 0);
     command(frame, 781);
+}
+
+TEST_F(RoutingTest, TheTabListOpensTheTabsWithTheCurrentOneCheckedEachTimeItOpens) {
+    CMainFrame* frame = makeWithTabs({1075, 0, 57600, 57601});
+    ASSERT_NE(frame, nullptr);
+    CDVTabToolBar* tabs = frame->GetTabToolBar();
+    ASSERT_NE(tabs, nullptr);
+    tabs->ShowTabs(TRUE);
+    tabs->SetVisible(TRUE);
+    frame->RecalcLayout();
+    pal::test::pump();
+    // Opened on each tab in turn, the current tab's list shows both tabs, that tab checked.
+    for (int current : {0, 1, 0}) {
+        SCOPED_TRACE(current);
+        tabs->SelectCategory(current);
+        frame->RecalcLayout();
+        pal::test::pump();
+        CXTPControlPopup* list = nullptr;
+        for (CXTPControl* control : *tabs->GetControls())
+            if (control->GetID() == 1075 && control->IsVisible())
+                list = dynamic_cast<CXTPControlPopup*>(control);
+        ASSERT_NE(list, nullptr);
+        CXTPCommandBar* menu = list->GetCommandBar();
+        ASSERT_NE(menu, nullptr);
+        ASSERT_TRUE(list->OnSetPopup(TRUE));
+        pal::test::pump();
+        // The bar that opened is the one the list holds, shown and filled.
+        EXPECT_TRUE(list->GetPopuped());
+        EXPECT_EQ(list->GetCommandBar(), menu);
+        EXPECT_TRUE(::IsWindowVisible(menu->GetSafeHwnd()));
+        CXTPControls* items = menu->GetControls();
+        ASSERT_EQ(items->GetCount(), 2);
+        for (int i = 0; i < 2; ++i)
+            EXPECT_EQ(items->GetAt(i)->GetChecked() != FALSE, i == current) << i;
+        list->OnSetPopup(FALSE);
+        pal::test::pump();
+    }
 }
 
 TEST_F(RoutingTest, WithoutATabbedToolBarItsCommandsDoNothing) {
