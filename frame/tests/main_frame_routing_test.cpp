@@ -34,6 +34,7 @@
 #include "pal/test/pump.h"
 #include "pal/test/recording_cmd_ui.h"
 #include "pal/test/sandbox_test.h"
+#include "pal/test/snapshot.h"
 #include "pal/test/user_hooks.h"
 #include "ribbon/FrameToolsApplication.h"
 #include "win/global_memory.h"
@@ -670,11 +671,12 @@ TEST_F(RoutingTest, TheCommandTableAnswersToTheEdgesOfItsRangesAndNoFurther) {
         bool handled;
     };
     const Case cases[] = {
-        {699, false},  {700, true},    {749, true},    {750, false},   {780, false},   {781, true},
-        {799, true},   {800, true},    {807, true},    {808, false},   {810, false},   {811, true},
-        {826, true},   {827, false},   {3449, false},  {3450, true},   {3499, true},   {3500, false},
-        {6999, false}, {7000, true},   {7199, true},   {7200, false},  {36999, false}, {37000, true},
-        {37999, true}, {38000, false}, {65280, false}, {65289, false},
+        {699, false},   {700, true},     {749, true},    {750, false},   {780, false},    {781, true},
+        {799, true},    {800, true},     {807, true},    {808, false},   {810, false},    {811, true},
+        {826, true},    {827, false},    {3449, false},  {3450, true},   {3499, true},    {3500, false},
+        {6999, false},  {7000, true},    {7199, true},   {7200, false},  {36999, false},  {37000, true},
+        {37999, true},  {38000, false},  {65280, false}, {65289, false}, {0xE4FF, false}, {0xE500, true},
+        {0xE5FF, true}, {0xE600, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
@@ -755,10 +757,18 @@ TEST_F(RoutingTest, TheTabListOpensTheTabsWithTheCurrentOneCheckedEachTimeItOpen
         EXPECT_TRUE(::IsWindowVisible(menu->GetSafeHwnd()));
         CXTPControls* items = menu->GetControls();
         ASSERT_EQ(items->GetCount(), 2);
-        for (int i = 0; i < 2; ++i)
+        for (int i = 0; i < 2; ++i) {
             EXPECT_EQ(items->GetAt(i)->GetChecked() != FALSE, i == current) << i;
+            EXPECT_TRUE(items->GetAt(i)->GetEnabled()) << i;
+        }
+        if (current == 1) {
+            EXPECT_TRUE(pal::test::keepSnapshot(menu->GetSafeHwnd(), "main_frame_tab_list_open"));
+        }
         list->OnSetPopup(FALSE);
         pal::test::pump();
+        // Choosing the other tab's item makes that tab the current one.
+        command(frame, static_cast<UINT>(items->GetAt(1 - current)->GetID()));
+        EXPECT_EQ(tabs->GetSelectedCategory()->GetIndex(), 1 - current);
     }
 }
 
