@@ -73,6 +73,7 @@ std::span<const CMainFrame::CommandRow> CMainFrame::CommandTable() {
         {2826,  2826,  &CMainFrame::OnMoveToNewMainFrame,  &CMainFrame::OnUpdateMoveToNewMainFrame},
         {3450,  3499,  &CMainFrame::OnMoveToMainFrame,     nullptr},
         {7000,  7199,  &CMainFrame::OnSelectTab,           &CMainFrame::OnUpdateSelectTab},
+        {0xE500, 0xE5FF, &CMainFrame::OnSelectTab,         &CMainFrame::OnUpdateSelectTab},
         {1601,  1601,  &CMainFrame::OnHelpCommand,         nullptr},
         {9607,  9607,  &CMainFrame::OnFrameToolsCommand,   nullptr},
         {35001, 35001, &CMainFrame::OnFrameToolsCommand,   nullptr},
@@ -389,10 +390,19 @@ void CMainFrame::MoveChildFrameToNewMainFrame(CMDIChildWnd* child) {
         MoveChildFrameTo(made, child);
 }
 
-// 7000-7199: a tab of the tabbed tool bar; without that bar or past its last tab nothing.
+// A tab's place from its command: 7000-7199, or an item of the tab list's menu (which names tabs
+// from the bar's own first tab command).
+static int tabIndexOfCommand(UINT id) {
+    using Dravik::UI::TabbableToolBar;
+    return static_cast<int>(id >= TabbableToolBar::TabCommandFirst ? id - TabbableToolBar::TabCommandFirst
+                                                                   : id - kFirstTab);
+}
+
+// 7000-7199, or the tab list's item: a tab of the tabbed tool bar; without that bar or past its
+// last tab nothing.
 void CMainFrame::OnSelectTab(UINT id) {
     CDVTabToolBar* bar = GetTabToolBar();
-    const int index = static_cast<int>(id - kFirstTab);
+    const int index = tabIndexOfCommand(id);
     if (bar == nullptr || index >= bar->GetCategoryCount())
         return;
     bar->SelectCategory(index);
@@ -410,7 +420,7 @@ void CMainFrame::OnSelectTab(UINT id) {
 
 void CMainFrame::OnUpdateSelectTab(CCmdUI* ui) {
     CDVTabToolBar* bar = GetTabToolBar();
-    const int index = static_cast<int>(ui->m_nID - kFirstTab);
+    const int index = tabIndexOfCommand(ui->m_nID);
     const bool selected = bar != nullptr && index < bar->GetCategoryCount() &&
                           bar->GetSelectedCategory() != nullptr &&
                           bar->GetSelectedCategory()->GetIndex() == index;

@@ -37,8 +37,9 @@ CommandPopupServices popupServices() {
 
 } // namespace
 
-// The popup of the tabbed tool bar's modes is built afresh each time it opens, so that it lists
-// the modes and their keys as they are now.
+// The popup of the tabbed tool bar's modes is filled afresh each time it opens, so that it lists
+// the modes and their keys as they are now. It is filled in place: the bar that is opening is the
+// one shown (and the tab lists share it), so it is never swapped for another mid-opening.
 void CMainFrame::OnInitCommandsPopup(CXTPPopupBar* popup) {
     CXTPControlPopup* control = popup != nullptr ? popup->GetControlPopup() : nullptr;
     CDVTabToolBar* tabs = GetTabToolBar();
@@ -50,7 +51,8 @@ void CMainFrame::OnInitCommandsPopup(CXTPPopupBar* popup) {
         return;
     CMenu wrapper;
     wrapper.Attach(menu);
-    control->SetCommandBar(&wrapper);
+    popup->GetControls()->RemoveAll();
+    popup->GetControls()->LoadMenu(&wrapper);
     wrapper.DestroyMenu();
 }
 

@@ -35,6 +35,7 @@
 #include "pal/test/pump.h"
 #include "pal/test/recording_cmd_ui.h"
 #include "pal/test/sandbox_test.h"
+#include "pal/test/snapshot.h"
 #include "pal/test/user_hooks.h"
 #include "ribbon/FrameToolsApplication.h"
 #include "win/global_memory.h"
@@ -274,12 +275,12 @@ protected:
         return frame;
     }
     // A frame with a tabbed tool bar of two tabs.
-    CMainFrame* makeWithTabs() {
+    CMainFrame* makeWithTabs(std::vector<UINT> ids = {57600, 57601}) {
         for (const wchar_t* name : {L"Draw", L"Edit"}) {
             DefaultToolBarRow row;
             row.name = name;
             row.kind = 1;
-            row.ids = {57600, 57601};
+            row.ids = ids;
             app->toolBars.push_back(row);
         }
         return make();
@@ -671,11 +672,12 @@ TEST_F(RoutingTest, TheCommandTableAnswersToTheEdgesOfItsRangesAndNoFurther) {
         bool handled;
     };
     const Case cases[] = {
-        {699, false},  {700, true},    {749, true},    {750, false},   {780, false},   {781, true},
-        {799, true},   {800, true},    {807, true},    {808, false},   {810, false},   {811, true},
-        {826, true},   {827, false},   {3449, false},  {3450, true},   {3499, true},   {3500, false},
-        {6999, false}, {7000, true},   {7199, true},   {7200, false},  {36999, false}, {37000, true},
-        {37999, true}, {38000, false}, {65280, false}, {65289, false},
+        {699, false},   {700, true},     {749, true},    {750, false},   {780, false},    {781, true},
+        {799, true},    {800, true},     {807, true},    {808, false},   {810, false},    {811, true},
+        {826, true},    {827, false},    {3449, false},  {3450, true},   {3499, true},    {3500, false},
+        {6999, false},  {7000, true},    {7199, true},   {7200, false},  {36999, false},  {37000, true},
+        {37999, true},  {38000, false},  {65280, false}, {65289, false}, {0xE4FF, false}, {0xE500, true},
+        {0xE5FF, true}, {0xE600, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
@@ -724,6 +726,51 @@ TEST_F(RoutingTest, CommandsPastTheirListDoNothing) {
     EXPECT_EQ(pane.enabled, 0);
     EXPECT_EQ(pane.checked, 0);
     command(frame, 781);
+}
+
+TEST_F(RoutingTest, TheTabListOpensTheTabsWithTheCurrentOneCheckedEachTimeItOpens) {
+    CMainFrame* frame = makeWithTabs({1075, 0, 57600, 57601});
+    ASSERT_NE(frame, nullptr);
+    CDVTabToolBar* tabs = frame->GetTabToolBar();
+    ASSERT_NE(tabs, nullptr);
+    tabs->ShowTabs(TRUE);
+    tabs->SetVisible(TRUE);
+    frame->RecalcLayout();
+    pal::test::pump();
+    // Opened on each tab in turn, the current tab's list shows both tabs, that tab checked.
+    for (int current : {0, 1, 0}) {
+        SCOPED_TRACE(current);
+        tabs->SelectCategory(current);
+        frame->RecalcLayout();
+        pal::test::pump();
+        CXTPControlPopup* list = nullptr;
+        for (CXTPControl* control : *tabs->GetControls())
+            if (control->GetID() == 1075 && control->IsVisible())
+                list = dynamic_cast<CXTPControlPopup*>(control);
+        ASSERT_NE(list, nullptr);
+        CXTPCommandBar* menu = list->GetCommandBar();
+        ASSERT_NE(menu, nullptr);
+        ASSERT_TRUE(list->OnSetPopup(TRUE));
+        pal::test::pump();
+        // The bar that opened is the one the list holds, shown and filled.
+        EXPECT_TRUE(list->GetPopuped());
+        EXPECT_EQ(list->GetCommandBar(), menu);
+        EXPECT_TRUE(::IsWindowVisible(menu->GetSafeHwnd()));
+        CXTPControls* items = menu->GetControls();
+        ASSERT_EQ(items->GetCount(), 2);
+        for (int i = 0; i < 2; ++i) {
+            EXPECT_EQ(items->GetAt(i)->GetChecked() != FALSE, i == current) << i;
+            EXPECT_TRUE(items->GetAt(i)->GetEnabled()) << i;
+        }
+        if (current == 1) {
+            EXPECT_TRUE(pal::test::keepSnapshot(menu->GetSafeHwnd(), "main_frame_tab_list_open"));
+        }
+        list->OnSetPopup(FALSE);
+        pal::test::pump();
+        // Choosing the other tab's item makes that tab the current one.
+        command(frame, static_cast<UINT>(items->GetAt(1 - current)->GetID()));
+        EXPECT_EQ(tabs->GetSelectedCategory()->GetIndex(), 1 - current);
+    }
 }
 
 TEST_F(RoutingTest, WithoutATabbedToolBarItsCommandsDoNothing) {
