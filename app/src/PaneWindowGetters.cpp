@@ -3,7 +3,7 @@
 #include "app/Dvw32App.h"
 #include "app/StructurePanes.h"
 #include "app/WorkmixPage.h"
-#include "docbrowser/Clipart.h"
+#include "docbrowser/ModelTreeClipart.h"
 #include "panels/VariablesWnd.h"
 #include "ribbon/OrsaFrame.h"
 

@@ -12,7 +12,7 @@
 #include "DravikKernel/GlobalContainer.h"
 #include "DravikKernel/View.h"
 #include "XTToolkitPro.h"
-#include "docbrowser/Clipart.h"
+#include "docbrowser/ApplicationClipart.h"
 
 namespace {
 

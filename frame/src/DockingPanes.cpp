@@ -1,6 +1,10 @@
 #include "frame/DockingPanes.h"
 
+#include "docbrowser/ApplicationClipart.h"
 #include "docbrowser/Clipart.h"
+#include "docbrowser/ExpandedFormClipart.h"
+#include "docbrowser/ModelTreeClipart.h"
+#include "docbrowser/WorkmixClipart.h"
 #include "ribbon/FrameToolsEngine.h"
 
 #include "DVDiagnostics/DVLog.h"

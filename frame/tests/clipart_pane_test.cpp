@@ -2,7 +2,11 @@
 // stored, and loading brings the clipart back, made anew when it is gone.
 #include "frame/DockingPanes.h"
 
+#include "docbrowser/ApplicationClipart.h"
 #include "docbrowser/Clipart.h"
+#include "docbrowser/ExpandedFormClipart.h"
+#include "docbrowser/ModelTreeClipart.h"
+#include "docbrowser/WorkmixClipart.h"
 
 #include "DVDiagnostics/test/hooks.h"
 #include "pal/test/sandbox_test.h"
