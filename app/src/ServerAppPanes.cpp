@@ -13,6 +13,7 @@
 #include "DravikKernel/View.h"
 #include "XTToolkitPro.h"
 #include "docbrowser/ApplicationClipart.h"
+#include "docbrowser/ModelTreeClipart.h"
 
 namespace {
 
@@ -168,32 +169,25 @@ void ServerAppProxy::NotifyOrsaExplorer(int) {
 
 // --- add-ons' cliparts ---
 
-// Only while the add-on makes its tools; a clipart the add-on has not got yet comes with the
-// clipart machinery of add-ons.
-bool ServerAppProxy::ShowApplicationClipart(const std::wstring& key, int id, const std::wstring&) {
+// Only while the add-on makes its tools.
+bool ServerAppProxy::ShowApplicationClipart(const std::wstring& key, int id, const std::wstring& title) {
     if (!GlobalContainer::Instance().InAppCreateToolsMode())
         return false;
-    CXTPDockingPane* pane = ClipartPane(key, id);
-    if (pane == nullptr) {
-        DV_NOT_BUILT_YET("making an add-on's clipart");
-        return false;
-    }
-    pane->Select();
-    return true;
+    return ::ShowApplicationClipart(key, id, title, nullptr, 0, -1, nullptr) != nullptr;
 }
 
+// The name says which elements the tree lists.
 bool ServerAppProxy::OpenModelTreeClipart(std::wstring name) {
-    const std::wstring consumed = std::move(name);
-    DV_NOT_BUILT_YET("the model tree's clipart");
-    return false;
+    const std::wstring specType = std::move(name);
+    return ::OpenModelTreeClipart({}, specType, 0) != nullptr;
 }
 
 bool ServerAppProxy::IsApplicationClipartVisible(const std::wstring& key, int id) {
-    CXTPDockingPane* pane = ClipartPane(key, id);
-    return pane != nullptr && !pane->IsClosed() && !pane->IsHidden();
+    return ::IsApplicationClipartVisible(key, id);
 }
 
 void ServerAppProxy::SetApplicationClipartVisible(const std::wstring& key, int id, bool show) {
+    ApplicationClipart* clipart = FindApplicationClipart(key, id);
     CXTPDockingPane* pane = ClipartPane(key, id);
     if (pane == nullptr)
         return;
@@ -201,14 +195,12 @@ void ServerAppProxy::SetApplicationClipartVisible(const std::wstring& key, int i
         pane->Select();
     else if (!pane->IsClosed())
         pane->Close();
-    DV_NOT_BUILT_YET("storing the cliparts' view state");
+    clipart->StoreViewState(pane);
 }
 
 void ServerAppProxy::SetApplicationClipartTitle(const std::wstring& key, int id, const std::wstring& title) {
-    if (CXTPDockingPane* pane = ClipartPane(key, id)) {
-        pane->SetTitle(title.c_str());
-        pane->SetTabCaption(title.c_str());
-    }
+    if (ApplicationClipart* clipart = FindApplicationClipart(key, id))
+        clipart->SetTitle(title);
 }
 
 void ServerAppProxy::SetApplicationClipartSvgIcon(const std::wstring& key, int id, const void*,
@@ -218,13 +210,13 @@ void ServerAppProxy::SetApplicationClipartSvgIcon(const std::wstring& key, int i
 }
 
 void ServerAppProxy::SetApplicationClipartIconId(const std::wstring& key, int id, UINT iconId) {
-    if (CXTPDockingPane* pane = ClipartPane(key, id))
-        pane->SetIconID(static_cast<int>(iconId));
+    if (ApplicationClipart* clipart = FindApplicationClipart(key, id))
+        clipart->SetIconId(static_cast<int>(iconId), nullptr, nullptr);
 }
 
-void ServerAppProxy::SetApplicationClipartIcon(const std::wstring& key, int id, HICON) {
-    if (ClipartPane(key, id) != nullptr)
-        DV_NOT_BUILT_YET("an add-on clipart's icon");
+void ServerAppProxy::SetApplicationClipartIcon(const std::wstring& key, int id, HICON icon) {
+    if (ApplicationClipart* clipart = FindApplicationClipart(key, id))
+        clipart->SetIconHandle(icon, nullptr);
 }
 
 // Only a floating clipart moves, and only its rectangle is answered.

@@ -1,9 +1,12 @@
 #include "docbrowser/WorkmixClipart.h"
 
+#include "ClipartKindPanes.h"
+
 #include "DVDiagnostics/DVLog.h"
 #include "DVPDMProxy/Vault.h"
 #include "DVPDMProxy/WorkMix.h"
 #include "DravikKernel/UIModuleProxy.h"
+#include "DravikUI/GenericMainFrame.h"
 #include "DravikUI/PropExchangeIds.h"
 #include "xtp/PropExchange.h"
 
@@ -45,6 +48,8 @@ bool WorkmixClipart::CreateContent(CXTPDockingPane* pane) {
     } catch (const DVPDMExceptionProxy& failure) {
         failure.ReportError();
     }
+    if (clipartkinds::WantsViewIcon(paneOrOwn(pane)))
+        UpdateIcon(pane);
     UpdateTitle(pane);
     return true;
 }
@@ -103,4 +108,42 @@ void DestroyWorkmixClipartContents(CWnd* frame) {
             workmix != nullptr && ::IsWindow(workmix->GetSafeHwnd()) &&
             UIModuleProxy::Instance().GetMainFrameOfWindow(workmix->m_hWnd) == frame)
             workmix->DestroyContent();
+}
+
+void WorkmixClipart::UpdateIcon(CXTPDockingPane* pane) {
+    if (m_control == nullptr)
+        return;
+    if (const HICON icon = m_control->GetIcon()) {
+        clipartkinds::SetPaneIcon(*this, icon, pane);
+        ::DestroyIcon(icon);
+    }
+}
+
+WorkmixClipart* OpenWorkmixClipart(const Dravik::UniqueIdentifier& reference) {
+    if (reference == Dravik::UniqueIdentifier())
+        return nullptr;
+    WorkmixClipart* clipart = nullptr;
+    for (CClipartView* view : ClipartViews())
+        if (auto* workmix = dynamic_cast<WorkmixClipart*>(view);
+            workmix != nullptr && workmix->GetReference() == reference) {
+            clipart = workmix;
+            break;
+        }
+    const bool made = clipart == nullptr;
+    if (made)
+        clipart = new WorkmixClipart(reference);
+    Dravik::UI::GenericMainFrame* frame = clipartkinds::MainFrame();
+    CXTPDockingPane* pane =
+        frame != nullptr ? clipartkinds::CreatePane(*clipart, *frame, nullptr, 0) : nullptr;
+    if (pane == nullptr) {
+        if (!made)
+            return clipart;
+        if (::IsWindow(clipart->GetSafeHwnd()))
+            clipart->DestroyWindow();
+        delete clipart;
+        return nullptr;
+    }
+    clipartkinds::Attach(*clipart, pane);
+    clipart->CreateContent(pane);
+    return clipart;
 }

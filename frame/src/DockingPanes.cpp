@@ -94,9 +94,9 @@ BOOL CDVDockingPane::DoPropExchange(CXTPPropExchange* pPX) {
         return TRUE;
     }
     CClipartView* clipart = nullptr;
+    CString key;
+    int windowId = -1;
     if (type == L"Application") {
-        CString key;
-        int windowId = -1;
         PX_String(&*section, L"AppKey", key, L"");
         PX_Int(&*section, L"WindowID", windowId, -1);
         clipart = FindApplicationClipart(key.GetString(), windowId);
@@ -111,6 +111,11 @@ BOOL CDVDockingPane::DoPropExchange(CXTPPropExchange* pPX) {
             return FALSE;
         }
         clipart = made.get();
+        // Its window is made only for an application that runs: the clipart says which first.
+        if (auto* application = dynamic_cast<ApplicationClipart*>(clipart)) {
+            application->appKey = key.GetString();
+            application->windowId = windowId;
+        }
     }
     if (::IsWindow(clipart->GetSafeHwnd())) {
         clipart->SetDlgCtrlID(id);
@@ -121,8 +126,10 @@ BOOL CDVDockingPane::DoPropExchange(CXTPPropExchange* pPX) {
         if (site == nullptr || !clipart->Create(L"STATIC", nullptr, kClipartStyle, CRect(0, 0, 0, 0), site,
                                                 static_cast<UINT>(id))) {
             DVLog_Write(DVLogWarning, "Docking pane %d: the clipart's window cannot be made", id);
-            if (!made)
-                delete clipart; // a clipart found without a window cannot be kept either
+            // A found clipart without a window cannot be kept either, except an application's:
+            // its add-on holds it, so only the pane is lost.
+            if (!made && !clipart->IsApplicationClipart())
+                delete clipart;
             return FALSE;
         }
     }

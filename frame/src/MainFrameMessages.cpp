@@ -76,7 +76,8 @@ bool readDdeCommand(HGLOBAL block, CString& text) {
 // The close of a clipart pane: its view may refuse. True when the pane went.
 bool closeClipartPane(CMainFrame& frame, int paneId) {
     CClipartView* view = FindClipartById(paneId);
-    if (view == nullptr || view->IsKeptThroughClose() || !view->CanClose())
+    // An add-on's clipart outlives its pane: closed, it waits to be shown again.
+    if (view == nullptr || view->IsKeptThroughClose() || view->IsApplicationClipart() || !view->CanClose())
         return false;
     CXTPDockingPaneManager& manager = frame.GetPaneManager();
     if (CXTPDockingPane* pane = manager.FindPane(paneId))

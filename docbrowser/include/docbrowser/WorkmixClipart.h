@@ -30,11 +30,18 @@ public:
     void DestroyContent() override;
     HWND GetContentWindow() const override;
     void UpdateTitle(CXTPDockingPane* pane) override;
+    // The icon of the control's current object, when it has one.
+    void UpdateIcon(CXTPDockingPane* pane);
 
 private:
     DVPDMReferenceControl* m_control = nullptr; // one reference held
     Dravik::UniqueIdentifier m_reference;
 };
+
+// The clipart of the reference, found or made, floated in a pane of the main frame at the
+// default place. Null for the null reference; a clipart made for it without a pane is not kept,
+// one found is answered even when no pane could be made.
+WorkmixClipart* OpenWorkmixClipart(const Dravik::UniqueIdentifier& reference);
 
 // The PDM reference cliparts' contents: made again for every one when the connection comes back,
 // dropped for those whose windows lie in `frame` when it goes.
