@@ -10,12 +10,36 @@
 
 #include "DVDiagnostics/NotBuiltYet.h"
 #include "DravikKernel/GlobalContainer.h"
+#include "DravikKernel/PaneForm.h"
 #include "DravikKernel/View.h"
+#include "DravikUI/BaseDockFormView.h"
 #include "XTToolkitPro.h"
+
 #include "docbrowser/ApplicationClipart.h"
+#include "docbrowser/ExpandedFormClipart.h"
 #include "docbrowser/ModelTreeClipart.h"
+#include <map>
+#include <memory>
 
 namespace {
+
+// A kernel's pane form as an expanded clipart holds a dock form: its window, title and least
+// size; let go, the form hears that it leaves the pane.
+class PaneFormDockView : public CBaseDockFormView {
+public:
+    explicit PaneFormDockView(DVPaneForm& form) : form_(form) { SetMinSize(form.GetFormMinSize()); }
+    HWND GetFormWindow() const override { return form_.GetFormWindow(); }
+    std::wstring GetFormTitle() const override { return form_.GetFormTitle(); }
+    void ResetParams() override { form_.OnLeavePane(); }
+
+private:
+    DVPaneForm& form_;
+};
+
+std::map<DVPaneForm*, std::unique_ptr<PaneFormDockView>>& expandedForms() {
+    static std::map<DVPaneForm*, std::unique_ptr<PaneFormDockView>> forms;
+    return forms;
+}
 
 // The pane of the main frame that shows an add-on's clipart; null when there is none.
 CXTPDockingPane* ClipartPane(const std::wstring& key, int id) {
@@ -242,11 +266,32 @@ bool ServerAppProxy::IsClipartId(int id) {
     return clipart != nullptr && clipart->IsApplicationClipart();
 }
 
-bool ServerAppProxy::ShowExpandedFormClipart(DVPaneForm*) {
-    DV_NOT_BUILT_YET("the expanded form's clipart");
-    return false;
+// A kernel's form is expanded into the clipart of its command (its icon's command id): one
+// clipart for each command's form.
+bool ServerAppProxy::ShowExpandedFormClipart(DVPaneForm* form) {
+    if (form == nullptr)
+        return false;
+    ExpandedFormClipart* clipart = ::ShowExpandedFormClipart(static_cast<int>(form->GetFormIconId()));
+    if (clipart == nullptr)
+        return false;
+    std::unique_ptr<PaneFormDockView>& view = expandedForms()[form];
+    if (!view)
+        view = std::make_unique<PaneFormDockView>(*form);
+    if (clipart->GetForm() != view.get())
+        clipart->AttachForm(view.get());
+    return true;
 }
 
-void ServerAppProxy::CloseExpandedFormClipart(DVPaneForm*) {
-    DV_NOT_BUILT_YET("the expanded form's clipart");
+void ServerAppProxy::CloseExpandedFormClipart(DVPaneForm* form) {
+    const auto found = expandedForms().find(form);
+    if (found == expandedForms().end())
+        return;
+    const std::unique_ptr<PaneFormDockView> view = std::move(found->second);
+    expandedForms().erase(found);
+    ExpandedFormClipart* clipart = ::FindExpandedFormClipart(static_cast<int>(form->GetFormIconId()));
+    if (clipart == nullptr || clipart->GetForm() != view.get())
+        return;
+    clipart->DetachForm();
+    if (CXTPDockingPane* pane = clipart->GetDockingPane())
+        pane->Close();
 }

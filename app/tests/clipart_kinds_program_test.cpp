@@ -4,6 +4,7 @@
 #include "main_initialisation_fixture.h"
 
 #include "docbrowser/ApplicationClipart.h"
+#include "docbrowser/ExpandedFormClipart.h"
 #include "docbrowser/ModelTreeClipart.h"
 #include "docbrowser/WorkmixClipart.h"
 #include "frame/MainFrame.h"
@@ -11,7 +12,10 @@
 #include "DVPDMProxy/Vault.h"
 #include "DVPDMProxy/WorkMix.h"
 #include "DravikKernel/ApplicationManager.h"
+#include "DravikKernel/DravikServerAppProxy.h"
 #include "DravikKernel/EditionModuleProxies.h"
+#include "DravikKernel/PaneForm.h"
+#include "DravikUI/BaseDockFormView.h"
 #include "XTToolkitPro.h"
 #include "pal/test/snapshot.h"
 #include "xtp/PropExchange.h"
@@ -39,6 +43,26 @@ public:
                                  parent, nullptr, nullptr, nullptr);
     }
     bool running = true;
+};
+
+// A kernel's form with a window of its own and a least size.
+class TestForm : public DVPaneForm {
+public:
+    explicit TestForm(HWND owner) {
+        window = ::CreateWindowExW(0, L"STATIC", L"Hole", WS_CHILD, 0, 0, 10, 10, owner, nullptr, nullptr,
+                                   nullptr);
+    }
+    ~TestForm() override {
+        if (::IsWindow(window))
+            ::DestroyWindow(window);
+    }
+    HWND GetFormWindow() const override { return window; }
+    std::wstring GetFormTitle() const override { return L"Hole parameters"; }
+    UINT GetFormIconId() const override { return 7201; }
+    SIZE GetFormMinSize() const override { return SIZE{250, 150}; }
+    void OnLeavePane() override { ++left; }
+    HWND window = nullptr;
+    int left = 0;
 };
 
 class ClipartKinds : public MainInitialisation {
@@ -258,6 +282,49 @@ TEST_F(ClipartKinds, AModelTreeOpensOnTheStateItWasGivenAndKeepsItThroughTheLayo
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(back->GetWindowState(), (std::vector<std::uint8_t>{7, 8, 9}));
     EXPECT_EQ(back->GetSpecType(), L"Bodies");
+}
+
+TEST_F(ClipartKinds, AnExpandedFormIsAttachedSizedToAtLeastItsLeastSizeAndDetached) {
+    ASSERT_TRUE(start());
+    DravikServerAppProxy* shell = DravikServerAppProxy::Instance();
+    ASSERT_NE(shell, nullptr);
+    TestForm form(onlyFrame()->m_hWnd);
+    ASSERT_NE(form.window, nullptr);
+    ASSERT_TRUE(shell->ShowExpandedFormClipart(&form));
+    pal::test::pump();
+    ExpandedFormClipart* clipart = FindExpandedFormClipart(7201);
+    ASSERT_NE(clipart, nullptr);
+    CXTPDockingPane* pane = paneOf(clipart);
+    ASSERT_NE(pane, nullptr);
+    EXPECT_EQ(titleOf(pane), L"Hole parameters");
+    EXPECT_EQ(::GetParent(form.window), clipart->GetSafeHwnd());
+    EXPECT_TRUE(::IsWindowVisible(form.window));
+    auto* listed = dynamic_cast<Dravik::UI::DockingPane*>(pane);
+    ASSERT_NE(listed, nullptr);
+    EXPECT_FALSE(listed->ShowInPaneLists()) << "kept out of the pane lists";
+    ASSERT_NE(floatingFrame(pane), nullptr);
+    EXPECT_TRUE(pal::test::keepSnapshot(floatingFrame(pane)->m_hWnd, "expanded-form-clipart"));
+
+    struct Case {
+        CSize client;
+        CSize form;
+    };
+    for (const Case c :
+         {Case{{400, 300}, {400, 300}}, Case{{100, 300}, {250, 300}}, Case{{300, 80}, {300, 150}}}) {
+        clipart->MoveWindow(0, 0, c.client.cx, c.client.cy);
+        CRect placed;
+        ::GetWindowRect(form.window, &placed);
+        EXPECT_EQ(placed.Size(), c.form) << c.client.cx << "x" << c.client.cy;
+    }
+    EXPECT_TRUE(shell->ShowExpandedFormClipart(&form)) << "shown again";
+    EXPECT_EQ(FindExpandedFormClipart(7201), clipart);
+
+    shell->CloseExpandedFormClipart(&form);
+    pal::test::pump();
+    EXPECT_FALSE(::IsWindowVisible(form.window)) << "the form is hidden, not destroyed";
+    EXPECT_TRUE(::IsWindow(form.window));
+    EXPECT_EQ(form.left, 0) << "detached, the form is given back as it was";
+    EXPECT_EQ(FindExpandedFormClipart(7201), nullptr) << "its pane closed, the clipart goes";
 }
 
 } // namespace
