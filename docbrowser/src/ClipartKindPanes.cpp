@@ -76,10 +76,6 @@ CXTPDockingPane* CreatePane(CClipartView& view, Dravik::UI::GenericMainFrame& fr
     return pane;
 }
 
-CXTPDockingPane* PaneOf(const CClipartView& view) {
-    return view.GetDockingPane();
-}
-
 void Attach(CClipartView& view, CXTPDockingPane* pane) {
     if (pane != nullptr && ::IsWindow(view.GetSafeHwnd()) && pane->GetChildHwnd() != view.GetSafeHwnd())
         Dravik::UI::AttachDockingPaneChild(pane, &view);

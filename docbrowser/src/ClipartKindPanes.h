@@ -28,8 +28,6 @@ Dravik::UI::GenericMainFrame* MainFrame();
 // made.
 CXTPDockingPane* CreatePane(CClipartView& view, Dravik::UI::GenericMainFrame& frame, const RECT* rect,
                             DWORD flags);
-// The pane of the view's id in the frame its window lies in; null without either.
-CXTPDockingPane* PaneOf(const CClipartView& view);
 // The view becomes the pane's child unless it is already.
 void Attach(CClipartView& view, CXTPDockingPane* pane);
 // The icon is registered for the view's pane at its own size; the caller keeps its icon.
