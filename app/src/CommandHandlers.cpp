@@ -8,6 +8,8 @@
 #include "app/HtmlHelp.h"
 #include "app/StartPages.h"
 #include "app/SupportRequest.h"
+#include "docbrowser/ChooseLibDlg.h"
+#include "docbrowser/DocumentsMenuClipart.h"
 #include "docbrowser/DocumentsMenuDlg.h"
 #include "docbrowser/WorkmixClipart.h"
 
@@ -32,6 +34,7 @@
 #include "DravikKernel/KernelRuntime.h"
 #include "DravikKernel/KernelServices.h"
 #include "DravikKernel/ModuleProxies.h"
+#include "DravikKernel/SelectFolders.h"
 #include "DravikKernel/Settings.h"
 #include "DravikKernel/SharedAppVars.h"
 #include "DravikKernel/UIModuleProxy.h"
@@ -452,15 +455,22 @@ int LibraryConfigurationEdit(std::int64_t) {
 }
 
 int WindowOpenLibrary(std::int64_t) {
-    // The choose-library dialog offers the libraries of the documents browser.
-    DV_NOT_BUILT_YET("WindowOpenLibrary: the choose-library dialog");
+    CChooseLibDlg dialog(GetMainFrame());
+    // OK without a chosen row opens nothing.
+    if (dialog.DoModal() == IDOK && dialog.GetLibrary() != nullptr)
+        OpenLibraryClipart(dialog.GetLibrary(), nullptr, nullptr);
     return 1;
 }
 
 int OpenFolderWindow(std::int64_t) {
+    const CMainFrame* frame = GetMainFrame();
+    const std::vector<std::wstring> folders =
+        SelectFolders(frame != nullptr ? frame->GetSafeHwnd() : nullptr, nullptr, nullptr, true, false);
     // No folder chosen: nothing opens.
-    DV_NOT_BUILT_YET("OpenFolderWindow: the folder chooser");
-    return 0;
+    if (folders.empty() || folders.front().empty())
+        return 0;
+    OpenFolderClipart(folders.front(), nullptr, nullptr);
+    return 1;
 }
 
 // The object a person chooses in the PDM system's own dialog opens in a reference pane of its

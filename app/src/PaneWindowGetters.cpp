@@ -169,6 +169,11 @@ CWnd* CDvw32App::GetMaterialWindow(bool create) {
     return m_paneWindows->Get(1021, create);
 }
 
+void CDvw32App::SaveMaterialsContentState() {
+    if (auto* pane = dynamic_cast<CMaterial3DWnd*>(GetMaterialWindow(false)))
+        pane->SaveContentState();
+}
+
 CWnd* CDvw32App::GetFormFactorWindow(bool create) {
     return m_paneWindows->Get(1035, create);
 }

@@ -168,9 +168,9 @@ TEST_F(CommandHandlers, PlaceholdersAreMarkedOncePerSite) {
     const auto markedSites = [] {
         dvlog::test::clearCapture();
         for (int i = 0; i < 2; ++i) {
-            handlers::WindowOpenLibrary(0);
+            handlers::ViewPhoto(nullptr);
             handlers::DocumentOpen(0);
-            handlers::OpenFolderWindow(0);
+            handlers::PhotoProperties(nullptr);
         }
         std::string marked;
         for (const std::string& line : dvlog::test::capturedAt(DVLogProgress))
@@ -182,7 +182,7 @@ TEST_F(CommandHandlers, PlaceholdersAreMarkedOncePerSite) {
         {
             const std::string marked = markedSites();
             std::fputs(marked.c_str(), stderr);
-            std::exit(marked == "WindowOpenLibrary;OpenFolderWindow;" ? 0 : 1);
+            std::exit(marked == "ViewPhoto;PhotoProperties;" ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");
 }

@@ -431,7 +431,7 @@ TEST_F(DocumentsPane, TheSelectedLibraryShowsItsDrawingsAndADrawingItsPictureInT
     ASSERT_NE(OpenConfigurationFile(GlobalCfgGroup(), samples, nullptr), nullptr);
     // The docked pane is narrow: the preview goes under the structure, as a person would put it.
     panel->SetSplitMode(DocumentsMenuDlg::SplitMode::Vertical);
-    PreviewWnd* preview = panel->GetPreview();
+    auto* preview = dynamic_cast<PreviewWnd*>(panel->GetSplitter().GetPane(1));
     ASSERT_NE(preview, nullptr);
 
     StructureView& tree = panel->GetStructure().GetShownView();

@@ -287,7 +287,8 @@ TEST_F(PdmPanes, AReferenceClipartIsEmptiedAndRefilledAcrossAReconnectionAndItsP
     CXTPDockingPane* pane = panes.CreatePane(kClipartPane, CRect(0, 0, 200, 120), xtpPaneDockLeft);
     ASSERT_NE(pane, nullptr);
     panes.AttachPane(pane, this->pane(1012));
-    ASSERT_TRUE(Dravik::UI::AttachDockingPaneChild(pane, clipart));
+    // The frame gives the pane its clipart as the pane shows.
+    ASSERT_EQ(pane->GetChildHwnd(), clipart->m_hWnd);
     EXPECT_TRUE(clipart->CreateContent(nullptr));
     pal::test::pump();
     Dravik::UI::GenericMainFrame* holder = nullptr;

@@ -1,6 +1,7 @@
 // The documents browser's menu commands in DravikCad on a real X11 display: a person opens the
 // menu of a library with a right click on its row in the browser pane and chooses a command with
-// the keyboard; the command acts on the library's folder on disk.
+// the keyboard; the command acts on the library's folder on disk, or opens the library in a
+// window of its own.
 #include "x11_program_fixture.h"
 
 namespace {
@@ -67,6 +68,22 @@ TEST_F(BrowserCommandsOnX11, ALibrarysFolderIsDeletedFromDiskByItsMenu) {
     keys({XK_Return});
     EXPECT_TRUE(eventually([&] { return !fs::exists(documents() / "Parts"); }));
     EXPECT_TRUE(fs::exists(documents() / "Parts.tws")) << "the configuration stays";
+}
+
+// Open in a window: the library comes up in a floating pane of its own, named after it.
+TEST_F(BrowserCommandsOnX11, ALibraryOpensInAWindowOfItsOwnFromItsMenu) {
+    const Window main = started();
+    ASSERT_NE(main, 0u);
+    const RECT window = onScreen(main);
+    pal::test::clickAt(dpy_, window.left + kExpandConfiguration.x, window.top + kExpandConfiguration.y);
+    pal::test::clickAt(dpy_, window.left + kLibraryRow.x, window.top + kLibraryRow.y);
+    const Window menu = menuAt(main, kLibraryRow);
+    ASSERT_NE(menu, 0u);
+    // Open in file manager, Open in a window.
+    keys({XK_Down, XK_Down, XK_Return});
+    Window pane = 0;
+    ASSERT_TRUE(eventually([&] { return (pane = titled("Parts")) != 0; }));
+    EXPECT_TRUE(keepPicture(pane, "x11-library-in-a-window"));
 }
 
 } // namespace

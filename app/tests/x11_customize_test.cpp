@@ -122,3 +122,75 @@ TEST_F(ClassicProgramOnX11, ACommandDraggedFromTheCommandsPageLandsOnABar) {
 }
 
 } // namespace
+
+namespace {
+
+using namespace dvapp::test::x11;
+
+// The 3D mouse's pages are there only while a device serves the program: the kernel stand-in is
+// given one with four buttons.
+class SpaceMouseProgramOnX11 : public ClassicProgramOnX11 {
+protected:
+    void arrange() override {
+        ClassicProgramOnX11::arrange();
+        environment_.push_back({"DV_KERNEL_SPACEBALL", "4"});
+    }
+
+    // Settings from the Tools menu, the sheet then waiting for the keyboard.
+    Window openSettings() {
+        const std::vector<Window> shown = topLevel();
+        keys({XK_Alt_L, XK_t});
+        if (!eventually([&] { return newPopup(shown) != 0; }))
+            return 0;
+        keys({XK_Return});
+        Window sheet = 0;
+        return eventually([&] { return (sheet = titled("Customize")) != 0 && focused() == sheet; }) ? sheet
+                                                                                                    : 0;
+    }
+};
+
+// The invert box of the first axis row and the sheet's OK button, from the sheet window's
+// top-left corner.
+constexpr RECT kFirstInvertBox{233, 90, 245, 102};
+constexpr POINT kSheetOk{595, 374};
+
+// A box ticked on the 3D-mouse page with the keys, the sheet closed with OK: opened again, the
+// sheet comes back at that page with the box still ticked.
+TEST_F(SpaceMouseProgramOnX11, ABoxTickedOnThe3DMousePageIsKeptAfterOk) {
+    const Window main = started();
+    ASSERT_NE(main, 0u);
+    Window sheet = openSettings();
+    ASSERT_NE(sheet, 0u) << "Settings opens the customise sheet";
+    // Options, Ribbon, Commands, Keyboard, then the 3D mouse.
+    for (int i = 0; i < 4; ++i)
+        chord({XK_Control_L}, XK_Next);
+    ASSERT_TRUE(keepPicture(sheet, "x11-customize-3d-mouse"));
+    const auto box = [&] {
+        std::vector<std::uint32_t> pixels;
+        const pal::gdi::Surface now = pictureOf(sheet);
+        if (now)
+            for (int y = kFirstInvertBox.top; y < kFirstInvertBox.bottom; ++y)
+                for (int x = kFirstInvertBox.left; x < kFirstInvertBox.right; ++x)
+                    pixels.push_back(now.pixel(x, y) & 0xFFFFFF);
+        return pixels;
+    };
+    const std::vector<std::uint32_t> clear = box();
+    ASSERT_FALSE(clear.empty());
+    // The page opens with the view-mode box focused: Tab goes to the first axis's box, then to its
+    // invert box, which Space ticks.
+    keys({XK_Tab, XK_Tab, XK_space});
+    std::vector<std::uint32_t> ticked;
+    ASSERT_TRUE(eventually([&] { return !(ticked = box()).empty() && ticked != clear; })) << "the box ticks";
+    ASSERT_TRUE(keepPicture(sheet, "x11-customize-3d-mouse-ticked"));
+    const RECT at = onScreen(sheet);
+    pal::test::clickAt(dpy_, at.left + kSheetOk.x, at.top + kSheetOk.y);
+    ASSERT_TRUE(eventually([&] { return titled("Customize") == 0 && focused() == main; }))
+        << "OK closes the sheet";
+
+    sheet = openSettings();
+    ASSERT_NE(sheet, 0u) << "the sheet opens again, at the page it was left on";
+    EXPECT_TRUE(eventually([&] { return box() == ticked; })) << "the box is still ticked";
+    ASSERT_TRUE(keepPicture(sheet, "x11-customize-3d-mouse-again"));
+}
+
+} // namespace

@@ -66,4 +66,28 @@ TEST_F(DocumentsPreviewOnX11,
     EXPECT_TRUE(keepPicture(root, "x11-documents-preview-library"));
 }
 
+// From the keyboard: a click picks the library's icon and Enter goes down to its drawings.
+TEST_F(DocumentsPreviewOnX11, EnterOnALibrarysIconGoesDownToItsDrawings) {
+    const Window main = started();
+    ASSERT_NE(main, 0u);
+    const Window root = DefaultRootWindow(dpy_);
+    pal::test::clickAt(dpy_, kSamplesRow.x, kSamplesRow.y);
+    ASSERT_TRUE(eventually([&] { return inkIn(pictureOf(root)) > 40; }));
+
+    pal::test::clickAt(dpy_, kFirstIcon.x, kFirstIcon.y);
+    pal::gdi::Surface picked = pictureOf(root);
+    EXPECT_TRUE(eventually([&] {
+        const pal::gdi::Surface now = pictureOf(root);
+        const bool settled = pal::test::differingPixels(picked, now) == 0;
+        picked = now;
+        return settled;
+    }));
+    keys({XK_Return});
+    EXPECT_TRUE(eventually([&] {
+        const pal::gdi::Surface now = pictureOf(root);
+        return inkIn(now) > 40 && pal::test::differingPixels(picked, now) > 200;
+    }));
+    EXPECT_TRUE(keepPicture(root, "x11-documents-preview-enter"));
+}
+
 } // namespace

@@ -142,4 +142,93 @@ TEST_F(LibraryGalleryOnX11, AFragmentChosenFromTheGallerysDropDownIsInserted) {
         << elementsIn(plan);
 }
 
+// A library too large for the drop-down: it stops at a third of the screen's height and scrolls.
+// The last fragment, reached by the wheel and clicked, and again by the End key and Enter, is
+// inserted each time; the gallery's key tip opens the drop-down too.
+class LibraryGalleryOverflowOnX11 : public LibraryGalleryOnX11 {
+protected:
+    static constexpr long kLastLines = 5;
+    void arrange() override {
+        LibraryGalleryOnX11::arrange();
+        // Names after "bolt", "nut" and "washer"; the last one lists last.
+        auto save = [this](const std::string& name, long lines) {
+            CDvw32Doc fragment;
+            fragment.SetKind(Dravik::DocumentKind::Fragment);
+            for (long i = 0; i < lines; ++i)
+                fragment.Cont2D()->AddElement(
+                    {Dravik::ElementKind::Line, 0, 0, L"a", {-5.0 + i, 0, 5, 5.0 - i}, {}});
+            std::wstring error;
+            return fragment.DoFileSave(pal::path::fromNative(documents() / "Parts" / name), &error);
+        };
+        for (int i = 0; i < 40; ++i) {
+            char name[32];
+            std::snprintf(name, sizeof name, "x-filler-%02d.grb", i);
+            ASSERT_TRUE(save(name, 1));
+        }
+        ASSERT_TRUE(save("zz-last.grb", kLastLines));
+    }
+};
+
+TEST_F(LibraryGalleryOverflowOnX11,
+       TheLastFragmentOfALargeLibraryIsReachedByWheelAndByKeysAndInsertedAndTheKeyTipOpensTheDropDown) {
+    const Window main = startedWithPlan();
+    ASSERT_NE(main, 0u);
+    const fs::path plan = documents() / "plan.grb";
+    const long before = elementsIn(plan);
+    ASSERT_GT(before, 0);
+    auto savedWith = [&](long added) {
+        return eventually([&] {
+            chord({XK_Control_L}, XK_s);
+            return elementsIn(plan) == before + added;
+        });
+    };
+
+    const std::vector<Window> shown = topLevel();
+    clickAtWindow(main, kInsertDropDown);
+    Window dropDown = 0;
+    ASSERT_TRUE(eventually([&] { return (dropDown = newPopup(shown)) != 0; }));
+    const RECT open = onScreen(dropDown);
+    EXPECT_LE(open.bottom - open.top, DisplayHeight(dpy_, DefaultScreen(dpy_)) / 3 + 8)
+        << "a third of the screen at most, with the popup's margins";
+    // Two columns beside the scroll bar; the last of 44 items ends the second column of the
+    // last row, at the bottom once the items are scrolled to their end.
+    const int barWidth = 17;
+    const int itemWidth = (open.right - open.left - 8 - barWidth) / 2;
+    ASSERT_GT(itemWidth, 0);
+    const int centreX = (open.left + open.right) / 2;
+    XTestFakeMotionEvent(dpy_, 0, centreX, (open.top + open.bottom) / 2, CurrentTime);
+    XSync(dpy_, False);
+    ASSERT_TRUE(keepPicture(dropDown, "x11-library-gallery-drop-down-top"));
+    const pal::gdi::Surface top = pictureOf(dropDown);
+    for (int notch = 0; notch < 60; ++notch)
+        pal::test::click(dpy_, 5);
+    XSync(dpy_, False);
+    EXPECT_TRUE(eventually([&] { return pal::test::differingPixels(top, pictureOf(dropDown)) > 0; }))
+        << "the wheel moves the items";
+    EXPECT_TRUE(keepPicture(dropDown, "x11-library-gallery-drop-down-scrolled"));
+    pal::test::clickAt(dpy_, open.left + 4 + itemWidth + itemWidth / 2, open.bottom - 4 - 10);
+    EXPECT_TRUE(eventually([&] { return newPopup(shown) == 0; })) << "the choice closes it";
+    ASSERT_TRUE(eventually([&] { return focused() == main; }));
+    EXPECT_TRUE(savedWith(kLastLines)) << elementsIn(plan);
+
+    // The keys: the drop-down opens by its button, End goes to the last item and Enter chooses it.
+    clickAtWindow(main, kInsertDropDown);
+    ASSERT_TRUE(eventually([&] { return newPopup(shown) != 0; }));
+    keys({XK_End, XK_Return});
+    EXPECT_TRUE(eventually([&] { return newPopup(shown) == 0; }));
+    ASSERT_TRUE(eventually([&] { return focused() == main; }));
+    EXPECT_TRUE(savedWith(2 * kLastLines)) << elementsIn(plan);
+
+    // The key tips: Alt, the Home tab's H and the inserting gallery's I open the drop-down on the
+    // item chosen last; Home and Right go to the nut, which Enter inserts.
+    keys({XK_Alt_L, XK_H});
+    EXPECT_TRUE(keepPicture(DefaultRootWindow(dpy_), "x11-library-gallery-key-tips"));
+    keys({XK_I});
+    ASSERT_TRUE(eventually([&] { return newPopup(shown) != 0; })) << "the gallery's key tip opens it";
+    keys({XK_Home, XK_Right, XK_Return});
+    EXPECT_TRUE(eventually([&] { return newPopup(shown) == 0; }));
+    ASSERT_TRUE(eventually([&] { return focused() == main; }));
+    EXPECT_TRUE(savedWith(2 * kLastLines + 3)) << "the nut's three lines: " << elementsIn(plan);
+}
+
 } // namespace

@@ -30,6 +30,7 @@
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace dvapp::test::x11 {
@@ -85,6 +86,8 @@ protected:
             setenv("DV_PAL_DISPLAY", "x11", 1);
             unsetenv("DV_PAL_SNAPSHOTS");
             unsetenv("DV_PAL_TEST"); // as a person starts it, in the test's sandbox
+            for (const auto& [name, value] : environment_)
+                setenv(name.c_str(), value.c_str(), 1);
             if (!programsFirst_.empty())
                 setenv("PATH", (programsFirst_ + ":" + (getenv("PATH") ? getenv("PATH") : "")).c_str(), 1);
             execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
@@ -123,6 +126,9 @@ protected:
         if (ec)
             fs::copy_file(binDir() / "DravikCad", programFolder_ / "DravikCad");
     }
+
+    // Variables the program is started with besides the display's, as a test arranges them.
+    std::vector<std::pair<std::string, std::string>> environment_;
 
     // A folder searched for desktop programs before the person's own, so that a test stands in
     // for one (the mail composer) instead of reaching the real desktop.

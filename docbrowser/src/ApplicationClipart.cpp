@@ -23,9 +23,9 @@ ApplicationClipart::ApplicationClipart(std::wstring key, int window, std::wstrin
       iconModule(module) {
     if (rect != nullptr) {
         floatingRect = *rect;
-        flags |= clipartkinds::FloatingRectGiven;
+        flags |= kClipartStoredRect;
     } else {
-        flags &= ~static_cast<DWORD>(clipartkinds::FloatingRectGiven);
+        flags &= ~static_cast<DWORD>(kClipartStoredRect);
     }
 }
 
@@ -98,7 +98,7 @@ void ApplicationClipart::UpdateIcon(CXTPDockingPane* pane) {
         icon = UIModuleProxy::Instance().LoadIcon(iconId, false);
         owned = true;
     }
-    clipartkinds::SetPaneIcon(*this, icon, pane);
+    SetPaneIcon(icon, pane);
     if (owned && icon != nullptr)
         ::DestroyIcon(icon);
 }
@@ -113,7 +113,7 @@ void ApplicationClipart::SetIconId(int icon, HMODULE module, CXTPDockingPane* pa
 void ApplicationClipart::SetIconHandle(HICON icon, CXTPDockingPane* pane) {
     iconId = -1;
     iconModule = nullptr;
-    clipartkinds::SetPaneIcon(*this, icon, pane);
+    SetPaneIcon(icon, pane);
 }
 
 void ApplicationClipart::SetTitle(const std::wstring& caption) {
@@ -157,9 +157,8 @@ CXTPDockingPane* CreateApplicationClipartPane(ApplicationClipart& clipart,
         clipart.CreateContent(pane);
         return pane;
     }
-    CXTPDockingPane* pane = clipartkinds::CreatePane(
-        clipart, *frame,
-        (clipart.flags & clipartkinds::FloatingRectGiven) != 0 ? &clipart.floatingRect : nullptr,
+    CXTPDockingPane* pane = CreateClipartPaneByFlags(
+        &clipart, frame, (clipart.flags & kClipartStoredRect) != 0 ? &clipart.floatingRect : nullptr,
         clipart.flags);
     if (pane == nullptr) {
         DVLog_Write(DVLogOptionalFailure,

@@ -4,6 +4,7 @@
 
 #include "docbrowser/ContextMenuItems.h"
 #include "docbrowser/DirectoryChanges.h"
+#include "docbrowser/DocumentsMenuClipart.h"
 #include "docbrowser/FileClipboard.h"
 
 #include "DVPDMProxy/Files.h"
@@ -164,6 +165,11 @@ void DeleteFolders(FolderMenuItem& item) {
 void ShowFolder(FolderMenuItem& item) {
     if (const std::wstring folder = item.GetOne(); !folder.empty())
         ShowInFileManager(folder, {});
+}
+
+void OpenClipart(FolderMenuItem& item) {
+    if (const std::wstring folder = item.GetOne(); !folder.empty())
+        OpenFolderClipart(folder, nullptr, nullptr);
 }
 
 void Paste(FolderMenuItem& item) {

@@ -111,8 +111,7 @@ ExpandedFormClipart* ShowExpandedFormClipart(int classId) {
     }
     auto* clipart = new ExpandedFormClipart(classId);
     Dravik::UI::GenericMainFrame* frame = clipartkinds::MainFrame();
-    CXTPDockingPane* pane =
-        frame != nullptr ? clipartkinds::CreatePane(*clipart, *frame, nullptr, 0) : nullptr;
+    CXTPDockingPane* pane = frame != nullptr ? CreateClipartPaneByFlags(clipart, frame, nullptr, 0) : nullptr;
     if (pane == nullptr) {
         DVLog_Write(DVLogOptionalFailure, "Failed to create a docking pane for the ExpandedFormClipart #%u",
                     static_cast<unsigned>(classId));

@@ -1,6 +1,6 @@
 #include "docbrowser/LibrariesClipboard.h"
 
-#include "docbrowser/Clipart.h"
+#include "docbrowser/DocumentsMenuClipart.h"
 
 #include "DravikUI/ClipboardManager.h"
 #include "afx/oledata.h"

@@ -1,8 +1,8 @@
 // The commands on libraries groups and libraries, above all the import of folder trees.
 #include "CommandSupport.h"
 
-#include "docbrowser/Clipart.h"
 #include "docbrowser/ContextMenuItems.h"
+#include "docbrowser/DocumentsMenuClipart.h"
 #include "docbrowser/FileClipboard.h"
 #include "docbrowser/LibrariesClipboard.h"
 #include "docbrowser/LibraryImport.h"

@@ -378,6 +378,8 @@ void LibraryGallery::SizeDropDown() {
     if (dropDown == nullptr || m_pItems == nullptr)
         return;
     const CSize item = m_pItems->GetItemSize();
+    // The grid's borders, without the scroll bar a size taken from this gallery would give it.
+    dropDown->SetControlSize(CSize(0, 0));
     const CRect borders = dropDown->GetBorders();
     const CSize grid =
         LibraryGalleryDropDownGrid(GetRect().Width() - borders.left - borders.right, item.cx, GetItemCount());

@@ -158,6 +158,7 @@ HICON resourceIcon(int id) {
 
 BEGIN_MESSAGE_MAP(Browser, CListCtrl)
 ON_WM_LBUTTONDBLCLK()
+ON_WM_KEYDOWN()
 ON_WM_SHOWWINDOW()
 ON_WM_DESTROY()
 END_MESSAGE_MAP()
@@ -234,7 +235,16 @@ void Browser::Sort() {
                 table.byOffset[item->GetId() - table.first] = item;
         }
     }
-    SortItems(&compareRows, reinterpret_cast<DWORD_PTR>(&table));
+    // Rows that come in order (a library's drawings come sorted from the kernel) are not sorted
+    // again: one look along the list costs far less than a sort through the list control.
+    const int count = GetItemCount();
+    int row = 1;
+    while (row < count &&
+           compareRows(static_cast<LPARAM>(GetItemData(row - 1)), static_cast<LPARAM>(GetItemData(row)),
+                       reinterpret_cast<LPARAM>(&table)) <= 0)
+        ++row;
+    if (row < count)
+        SortItems(&compareRows, reinterpret_cast<DWORD_PTR>(&table));
 }
 
 ListItem* Browser::FindItemById(unsigned id) const {
@@ -336,6 +346,15 @@ void Browser::OnLButtonDblClk(UINT, CPoint point) {
     const int row = point.x == -1 && point.y == -1 ? GetNextItem(-1, LVNI_FOCUSED) : HitTest(point);
     // Opening may show another level, which empties this list: nothing of it is used after.
     if (ListItem* item = ItemAtRow(row))
+        item->Open();
+}
+
+void Browser::OnKeyDown(UINT key, UINT repeat, UINT flags) {
+    if (key != VK_RETURN) {
+        CListCtrl::OnKeyDown(key, repeat, flags);
+        return;
+    }
+    if (ListItem* item = ItemAtRow(GetNextItem(-1, LVNI_FOCUSED)))
         item->Open();
 }
 

@@ -128,7 +128,7 @@ void ModelTreeClipart::UpdateIcon(CXTPDockingPane* pane) {
     }
     if (description.icon == nullptr)
         return;
-    clipartkinds::SetPaneIcon(*this, description.icon, pane);
+    SetPaneIcon(description.icon, pane);
     ::DestroyIcon(description.icon);
 }
 
@@ -174,7 +174,7 @@ ModelTreeClipart* OpenModelTreeClipart(const std::vector<std::uint8_t>& windowSt
     if (frame == nullptr)
         return nullptr;
     auto* clipart = new ModelTreeClipart(windowState, groupType, specType);
-    CXTPDockingPane* pane = clipartkinds::CreatePane(*clipart, *frame, nullptr, 0);
+    CXTPDockingPane* pane = CreateClipartPaneByFlags(clipart, frame, nullptr, 0);
     if (pane == nullptr) {
         if (::IsWindow(clipart->GetSafeHwnd()))
             clipart->DestroyWindow();

@@ -1,7 +1,7 @@
 #include "docbrowser/PreviewWnd.h"
 
 #include "docbrowser/BrowserIcons.h"
-#include "docbrowser/Clipart.h"
+#include "docbrowser/DocumentsMenuClipart.h"
 #include "docbrowser/DocumentsMenuDlg.h"
 #include "docbrowser/FormFactorPreviewWnd.h"
 
@@ -48,6 +48,12 @@ std::wstring parentFolder(const std::wstring& path) {
     while (end > 1 && isSeparator(path[end - 1]))
         --end;
     return path.substr(0, end);
+}
+
+// A documents clipart that shows the pane keeps its place, title and icon with the pane's.
+void tellClipart(CWnd* pane) {
+    if (auto* clipart = dynamic_cast<DocumentsMenuClipart*>(pane->GetParent()))
+        clipart->SyncFromPreview();
 }
 
 } // namespace
@@ -274,6 +280,7 @@ void PreviewWnd::ShowConfiguration(IConfiguration* configuration, bool addToHist
     SelectInPanel([&](DocumentsMenuDlg& panel) { panel.SelectLibrariesGroup(configuration); });
     if (addToHistory)
         AddToHistory(HistoryEntry::Of(configuration));
+    tellClipart(this);
 }
 
 void PreviewWnd::ShowLibrariesGroup(ILibrariesGroup* group, bool addToHistory) {
@@ -287,6 +294,7 @@ void PreviewWnd::ShowLibrariesGroup(ILibrariesGroup* group, bool addToHistory) {
     SelectInPanel([&](DocumentsMenuDlg& panel) { panel.SelectLibrariesGroup(group); });
     if (addToHistory)
         AddToHistory(HistoryEntry::Of(group));
+    tellClipart(this);
 }
 
 void PreviewWnd::ShowLibrary(ILibrary* library, bool addToHistory) {
@@ -300,6 +308,7 @@ void PreviewWnd::ShowLibrary(ILibrary* library, bool addToHistory) {
     SelectInPanel([&](DocumentsMenuDlg& panel) { panel.SelectLibrary(library); });
     if (addToHistory)
         AddToHistory(HistoryEntry::Of(library));
+    tellClipart(this);
 }
 
 void PreviewWnd::ShowDocument(ILibrary* library, const std::wstring& relativePath, bool addToHistory) {
@@ -319,6 +328,7 @@ void PreviewWnd::ShowDocument(ILibrary* library, const std::wstring& relativePat
     }
     if (addToHistory)
         AddToHistory(HistoryEntry::OfDocument(library, relativePath));
+    tellClipart(this);
 }
 
 void PreviewWnd::ShowFolder(const std::wstring& path, bool addToHistory) {
@@ -331,6 +341,7 @@ void PreviewWnd::ShowFolder(const std::wstring& path, bool addToHistory) {
     const bool changed = folders_.SetFolder(path);
     if (addToHistory && changed)
         AddToHistory(HistoryEntry::OfFolder(folders_.GetFolder()));
+    tellClipart(this);
 }
 
 void PreviewWnd::Clear() {
@@ -338,6 +349,7 @@ void PreviewWnd::Clear() {
     ShowLevel(PreviewLevel::None);
     if (GetSafeHwnd() != nullptr)
         RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    tellClipart(this);
 }
 
 void PreviewWnd::ShowParentOf(ILibraryItem* item) {
@@ -449,6 +461,7 @@ void PreviewWnd::SetIconSize(int size) {
     for (Browser* browser : {static_cast<Browser*>(&libraries_), static_cast<Browser*>(&groups_),
                              static_cast<Browser*>(&configurations_), static_cast<Browser*>(&folders_)})
         browser->RebuildImageList();
+    tellClipart(this);
 }
 
 void PreviewWnd::ApplyTheme(int theme) {
@@ -504,13 +517,11 @@ std::wstring PreviewWnd::GetBrowserTitle() const {
 
 void PreviewWnd::OnShownLibraryFolderChanged() {
     // A clipart hosting the pane shows the library's icon; the panel's pane has no caption of its own.
-    if (auto* clipart = dynamic_cast<CClipartView*>(GetParent()))
-        clipart->Invalidate();
+    tellClipart(this);
 }
 
 void PreviewWnd::OnShownObjectNameChanged() {
-    if (auto* clipart = dynamic_cast<CClipartView*>(GetParent()))
-        clipart->Invalidate();
+    tellClipart(this);
 }
 
 void PreviewWnd::OnShownObjectRemoved() {

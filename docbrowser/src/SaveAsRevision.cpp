@@ -405,6 +405,8 @@ int DocumentSaveAsRevision(CDvw32Doc* document, RevisionStore store) {
         }
         if (path.empty() || store(document, path, madeHere) == 0)
             return 0;
+        // Nothing else needs the new name: a drawing takes an inserted fragment's geometry as a
+        // copy, not a link to its file, and the file the revision was made from stays.
         run.commit();
         return 1;
     } catch (const DVPDMExceptionProxy& failure) {

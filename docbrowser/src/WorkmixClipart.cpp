@@ -114,7 +114,7 @@ void WorkmixClipart::UpdateIcon(CXTPDockingPane* pane) {
     if (m_control == nullptr)
         return;
     if (const HICON icon = m_control->GetIcon()) {
-        clipartkinds::SetPaneIcon(*this, icon, pane);
+        SetPaneIcon(icon, pane);
         ::DestroyIcon(icon);
     }
 }
@@ -133,8 +133,7 @@ WorkmixClipart* OpenWorkmixClipart(const Dravik::UniqueIdentifier& reference) {
     if (made)
         clipart = new WorkmixClipart(reference);
     Dravik::UI::GenericMainFrame* frame = clipartkinds::MainFrame();
-    CXTPDockingPane* pane =
-        frame != nullptr ? clipartkinds::CreatePane(*clipart, *frame, nullptr, 0) : nullptr;
+    CXTPDockingPane* pane = frame != nullptr ? CreateClipartPaneByFlags(clipart, frame, nullptr, 0) : nullptr;
     if (pane == nullptr) {
         if (!made)
             return clipart;

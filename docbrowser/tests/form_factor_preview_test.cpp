@@ -24,7 +24,8 @@ protected:
                                                             "FormFactorView = Form factors:\n"
                                                             "FormFactorView.SearchString = Search\n"
                                                             "FormFactorView.Search = Find\n"
-                                                            "FormFactorView.ChangeViewMode = View\n");
+                                                            "FormFactorView.ChangeViewMode = View\n"
+                                                            "FormFactorView.Name = Form factor\n");
         ASSERT_TRUE(Dravik::I18n::LoadCatalogue(pal::path::fromNative(texts).c_str()));
     }
     void TearDown() override {

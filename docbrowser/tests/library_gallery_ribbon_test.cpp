@@ -206,11 +206,22 @@ TEST_F(GalleryRibbonTest, TheDropDownOpensAsWideAsTheGalleryWithRowsForEveryItem
         run->pump();
         const CSize item = gallery->GetItems()->GetItemSize();
         const CSize size = dropDown->GetSize(nullptr);
-        EXPECT_EQ(size.cx, 2 + 4 * item.cx + 2);
+        // Rows past the third scroll, with a scroll bar beside the four columns.
+        const bool scrolls = 2 + c.rows * item.cy + 2 > third;
+        EXPECT_EQ(dropDown->HasScrollBar(), scrolls);
+        EXPECT_EQ(size.cx, 2 + 4 * item.cx + 2 + (scrolls ? ::GetSystemMetrics(SM_CXVSCROLL) : 0));
         EXPECT_EQ(size.cy, std::min(2 + c.rows * item.cy + 2, third));
         EXPECT_EQ(dropDown->GetColumnCount(), 4);
         if (c.drawings == 10)
             pal::test::keepSnapshot(gallery->GetCommandBar()->GetSafeHwnd(), "library_gallery_drop_down");
+        if (scrolls) {
+            dropDown->SetHotItem(c.drawings - 1);
+            EXPECT_EQ(dropDown->GetScrollPos(), dropDown->GetScrollLimit()) << "the last row in view";
+            EXPECT_GT(dropDown->GetScrollLimit(), 0);
+            gallery->GetCommandBar()->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+            pal::test::keepSnapshot(gallery->GetCommandBar()->GetSafeHwnd(),
+                                    "library_gallery_drop_down_scrolled");
+        }
         EXPECT_TRUE(gallery->OnSetPopup(FALSE));
 
         // Sized once: a later width leaves the drop-down as it first opened.

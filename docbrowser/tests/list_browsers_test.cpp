@@ -88,6 +88,22 @@ TEST_F(ListBrowsers, AFolderListsSubFoldersFirstThenUnderscoreDrawingsThenTheOth
     EXPECT_TRUE(labels(list).empty());
     pane->LevelUp();
     EXPECT_EQ(pane->GetShownFolder(), path("shelf") + L"/");
+
+    // Enter opens the focused row; with none focused it opens nothing.
+    const struct {
+        const wchar_t* focused;
+        std::wstring shown;
+    } keys[] = {{nullptr, path("shelf") + L"/"}, {L"Sub", path("shelf/Sub") + L"/"}};
+    for (const auto& k : keys) {
+        SCOPED_TRACE(k.focused != nullptr ? "a row focused" : "none focused");
+        pane->ShowFolder(path("shelf"), true);
+        list.SetItemState(-1, 0, LVIS_FOCUSED | LVIS_SELECTED);
+        if (k.focused != nullptr)
+            list.SetItemState(itemLabelled(list, k.focused)->FindRow(), LVIS_FOCUSED | LVIS_SELECTED,
+                              LVIS_FOCUSED | LVIS_SELECTED);
+        list.SendMessage(WM_KEYDOWN, VK_RETURN, 0);
+        EXPECT_EQ(pane->GetShownFolder(), k.shown);
+    }
 }
 
 TEST_F(ListBrowsers, ALibrariesImageTellsAMissingFolderAndANameBorneTwice) {
@@ -112,6 +128,30 @@ TEST_F(ListBrowsers, ALibrariesImageTellsAMissingFolderAndANameBorneTwice) {
     EXPECT_EQ(labels(list).back(), L"Anchors");
     EXPECT_FALSE(list.SetConfiguration(worksConfiguration));
     EXPECT_EQ(labels(list).front(), L"Anchors");
+}
+
+// The kernel hands a library's drawings over in its own order, letter case ignored; the list
+// keeps its own rule ("_" drawings first, then by code units), whether the drawings came in that
+// order or not.
+TEST_F(ListBrowsers, ALibrarysDrawingsStandInTheListsOwnOrderWhateverOrderTheyComeIn) {
+    const struct {
+        const char* what;
+        std::vector<const char*> added;
+        std::vector<std::wstring> rows;
+    } cases[] = {
+        {"in order already", {}, {L"_frame.grb", L"a.grb", L"b.grb"}},
+        {"capitals after the kernel's order",
+         {"lib/Bolts/Zed.grb", "lib/Bolts/_Ab.grb", "lib/Bolts/B2.grb"},
+         {L"_Ab.grb", L"_frame.grb", L"B2.grb", L"Zed.grb", L"a.grb", L"b.grb"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char* file : c.added)
+            drawing(file);
+        pane->ShowLibrary(boltsLibrary, true);
+        EXPECT_EQ(labels(pane->GetLibraryBrowser()), c.rows);
+        pane->GetLibraryBrowser().SetLibrary(nullptr);
+    }
 }
 
 TEST_F(ListBrowsers, ALibraryFollowsRenamesOfItsFilesAndCarriesTheirExcludedMarks) {

@@ -2,6 +2,7 @@
 
 #include "docbrowser/ApplicationClipart.h"
 #include "docbrowser/Clipart.h"
+#include "docbrowser/DocumentsMenuClipart.h"
 #include "docbrowser/ExpandedFormClipart.h"
 #include "docbrowser/ModelTreeClipart.h"
 #include "docbrowser/WorkmixClipart.h"
@@ -125,11 +126,8 @@ BOOL CDVDockingPane::DoPropExchange(CXTPPropExchange* pPX) {
         // A child window needs the frame's site: without one it is not asked for at all.
         if (site == nullptr || !clipart->Create(L"STATIC", nullptr, kClipartStyle, CRect(0, 0, 0, 0), site,
                                                 static_cast<UINT>(id))) {
+            // Only the pane fails: a clipart found (an add-on's) stays with whoever holds it.
             DVLog_Write(DVLogWarning, "Docking pane %d: the clipart's window cannot be made", id);
-            // A found clipart without a window cannot be kept either, except an application's:
-            // its add-on holds it, so only the pane is lost.
-            if (!made && !clipart->IsApplicationClipart())
-                delete clipart;
             return FALSE;
         }
     }

@@ -27,6 +27,7 @@
 #include "DravikUI/XML.h"
 #include "XTToolkitPro.h"
 #include "afx/find_resource.h"
+#include "docbrowser/Clipart.h"
 #include "panels/StatusLine.h"
 #include "ribbon/CommandDescriptions.h"
 #include "ribbon/FrameToolsApplication.h"
@@ -537,7 +538,8 @@ public:
             frame_.GetTabClient()->SaveState();
         app_->PrepareExit();
     }
-    void ReleaseFrameViews() override {}
+    // The frame's cliparts go with its window; an add-on's stay for their application.
+    void ReleaseFrameViews() override { MarkFrameClipartViews(&frame_); }
     void SaveOpenDocuments() override {
         if (app_ != nullptr)
             app_->SaveOpenDocuments();
@@ -573,6 +575,7 @@ void CMainFrame::OnClose() {
 void CMainFrame::OnDestroy() {
     if (MarkAsBeingDestroyed())
         return;
+    DestroyMarkedClipartViews();
     SetActiveView(nullptr, false);
     DetachDockingPaneChildWindows();
     SetScreenMode(0);
@@ -601,6 +604,9 @@ void CMainFrame::ExchangeLayout(CXTPPropExchange* exchange, bool controls, bool 
         return;
     LockLayout();
     MainFrameApplication* app = MainFrameApplication::Instance();
+    // The layout brings its own clipart panes.
+    if (exchange->IsLoading() && layout)
+        RemoveFrameClipartPanes(this);
     if (exchange->IsLoading() && app != nullptr)
         app->RemoveAddOnToolBars(*this);
     XTP_COMMANDBARS_PROPEXCHANGE_PARAM param;

@@ -16,6 +16,7 @@
 #include "DravikUI/Ribbon.h"
 #include "DravikUI/ToolBars.h"
 #include "XTToolkitPro.h"
+#include "docbrowser/Clipart.h"
 #include "panels/DataExchange.h"
 #include "panels/StatusLine.h"
 #include "xtp/PropExchange.h"
@@ -427,10 +428,31 @@ CXTPDockingPane* CMainFrame::FindPaneShowing(const CWnd* window, CMainFrame** fr
     return nullptr;
 }
 
+namespace {
+
+// A clipart's pane shows its clipart, taken from a pane of another frame when one shows it, and
+// the clipart makes its content.
+void attachClipart(CXTPDockingPane* pane) {
+    CClipartView* clipart = FindClipartById(pane->GetID());
+    if (clipart == nullptr || pane->GetChildHwnd() == clipart->GetSafeHwnd())
+        return;
+    Dravik::UI::AttachDockingPaneChild(pane, clipart);
+    clipart->CreateContent(nullptr);
+    clipart->FitContent();
+}
+
+} // namespace
+
 void CMainFrame::AttachPaneWindow(CXTPDockingPane* pane) {
-    if (pane == nullptr || UIModuleProxy::Instance().GetMainWindow() != this)
+    if (pane == nullptr)
         return;
     const int id = pane->GetID();
+    if (IsClipartPaneId(id)) {
+        attachClipart(pane);
+        return;
+    }
+    if (UIModuleProxy::Instance().GetMainWindow() != this)
+        return;
     if (pane->GetChildHwnd() != nullptr) {
         // The properties pane gives its placeholder up for the real window.
         CWnd* placeholder = id == 1007 ? GetPropertiesWindowPlaceholder(false) : nullptr;

@@ -37,8 +37,6 @@ constexpr UINT kDdeAckNegative = 0;
 constexpr LPARAM kFirstCommandHelp = 0x10000;
 constexpr LPARAM kLastCommandHelp = 0x20000;
 
-constexpr int kFirstClipartPane = 11000;
-constexpr int kLastClipartPane = 20999;
 constexpr int kUnlistedPdmPane = 1016;
 constexpr UINT kClosePaneCommand = 40058;
 // The document flag that tells the kernel the program came to the front.
@@ -46,10 +44,6 @@ constexpr std::uint64_t kDocFlagApplicationActivated = 0x20000;
 
 MainFrameApplication* application() {
     return MainFrameApplication::Instance();
-}
-
-bool isClipartPane(int id) {
-    return id >= kFirstClipartPane && id <= kLastClipartPane;
 }
 
 // The command text of a shell request, read no further than its block and stopped at its first
@@ -73,11 +67,12 @@ bool readDdeCommand(HGLOBAL block, CString& text) {
     return true;
 }
 
-// The close of a clipart pane: its view may refuse. True when the pane went.
+// A person's close of a clipart pane ends the view with it, unless the view stays for its
+// pane to open again (an add-on's, or one the program closes for a while). True when the pane
+// went.
 bool closeClipartPane(CMainFrame& frame, int paneId) {
     CClipartView* view = FindClipartById(paneId);
-    // An add-on's clipart outlives its pane: closed, it waits to be shown again.
-    if (view == nullptr || view->IsKeptThroughClose() || view->IsApplicationClipart() || !view->CanClose())
+    if (view == nullptr || view->IsKeptThroughClose() || !view->IsDestroyedWithPane())
         return false;
     CXTPDockingPaneManager& manager = frame.GetPaneManager();
     if (CXTPDockingPane* pane = manager.FindPane(paneId))
@@ -207,7 +202,7 @@ LRESULT CMainFrame::OnDockingPaneNotify(WPARAM wParam, LPARAM lParam) {
     if (action == nullptr || action->action != xtpPaneActionClosed || action->pPane == nullptr)
         return handled;
     const int id = action->pPane->GetID();
-    if (isClipartPane(id))
+    if (IsClipartPaneId(id))
         return closeClipartPane(*this, id) ? 1 : handled;
     if (id != kUnlistedPdmPane)
         pdmPanes &= ~PdmPaneBit(id);
@@ -215,8 +210,11 @@ LRESULT CMainFrame::OnDockingPaneNotify(WPARAM wParam, LPARAM lParam) {
 }
 
 void CMainFrame::OnDockingPanePopupMenuCommand(UINT command, CXTPDockingPane* pane) {
-    if (command == kClosePaneCommand && pane != nullptr && isClipartPane(pane->GetID()))
-        closeClipartPane(*this, pane->GetID());
+    if (command != kClosePaneCommand || pane == nullptr || !IsClipartPaneId(pane->GetID()))
+        return;
+    // A view that stays (an add-on's) only has its pane closed.
+    if (!closeClipartPane(*this, pane->GetID()) && FindClipartById(pane->GetID()) != nullptr)
+        GetPaneManager().ClosePane(pane);
 }
 
 LRESULT CMainFrame::OnRibbonMinimized(WPARAM, LPARAM lParam) {

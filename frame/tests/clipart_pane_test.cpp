@@ -4,6 +4,7 @@
 
 #include "docbrowser/ApplicationClipart.h"
 #include "docbrowser/Clipart.h"
+#include "docbrowser/DocumentsMenuClipart.h"
 #include "docbrowser/ExpandedFormClipart.h"
 #include "docbrowser/ModelTreeClipart.h"
 #include "docbrowser/WorkmixClipart.h"
@@ -12,6 +13,7 @@
 #include "DVDiagnostics/test/hooks.h"
 #include "DravikKernel/ApplicationManager.h"
 #include "pal/test/sandbox_test.h"
+#include "pal/text.h"
 #include "xtp/PropExchange.h"
 
 #include <gtest/gtest.h>
@@ -153,6 +155,15 @@ TEST_F(ClipartPane, FailuresAreReported) {
         Frame frame(false);
         EXPECT_FALSE(load(frame.pane, LR"(<Pane ID="3500"><Clipart Type="ModelTree"/></Pane>)"));
         EXPECT_TRUE(ClipartViews().empty());
+        // An add-on's clipart found by its key has no window to give either: only the pane fails,
+        // the clipart stays for the add-on that holds it.
+        auto* addOn = new ApplicationClipart;
+        addOn->appKey = L"Vendor.Tool";
+        addOn->windowId = 4;
+        EXPECT_FALSE(load(
+            frame.pane,
+            LR"(<Pane ID="3500"><Clipart Type="Application" AppKey="Vendor.Tool" WindowID="4"/></Pane>)"));
+        EXPECT_EQ(ClipartViews(), std::vector<CClipartView*>{addOn});
     }
 }
 
@@ -188,6 +199,54 @@ TEST_F(ClipartPane, PanesWithNothingBehindThemKeepTheirPlacesInTheLayout) {
     EXPECT_EQ(again.panes->FindPane(kPaneId)->GetContainer(),
               again.panes->FindPane(kPaneId + 1)->GetContainer());
     EXPECT_EQ(storeLayout(*again.panes), first);
+}
+
+// A layout whose clipart entries name a kind that is not known, or places that name nothing, or
+// a view state of no kind: those entries are passed over or left empty with a log line, and the
+// rest of the layout comes back.
+TEST_F(ClipartPane, BadClipartEntriesLeaveTheRestOfTheLayout) {
+    std::wstring layout;
+    {
+        Frame frame;
+        for (int id : {kPaneId + 1, kPaneId + 2, kPaneId + 3}) {
+            frame.panes->CreatePane(id, CRect(0, 0, 200, 200), xtpPaneDockLeft);
+            ASSERT_TRUE((new DocumentsMenuClipart(L"C:\\Parts\\"))
+                            ->Create(L"STATIC", nullptr, WS_CHILD, CRect(0, 0, 10, 10), frame.window, id));
+        }
+        layout = storeLayout(*frame.panes);
+    }
+    // Each change goes into the entry of its own pane: the first, second or third found.
+    const auto replace = [&](const std::wstring& from, const std::wstring& to, int nth) {
+        std::size_t at = layout.find(from);
+        for (int i = 0; i < nth && at != std::wstring::npos; ++i)
+            at = layout.find(from, at + 1);
+        ASSERT_NE(at, std::wstring::npos) << pal::text::toUtf8(from);
+        layout.replace(at, from.size(), to);
+    };
+    replace(L"ContentType=\"3\" FolderPath=\"C:\\Parts\\\"",
+            L"ContentType=\"2\" LibID=\"{0A0B0C0D-1111-2222-3333-444455556666}\"", 2);
+    replace(L"ViewState=\"2\"", L"ViewState=\"7\"", 1);
+    replace(L"Type=\"DocumentsMenu\"", L"Type=\"Spreadsheet\"", 0);
+    DestroyAllClipartViews();
+
+    dvlog::test::clearCapture();
+    Frame again;
+    CXTPPropExchangeXMLNode exchange(TRUE, nullptr, L"Panes");
+    ASSERT_TRUE(exchange.LoadFromString(layout.c_str())) << pal::text::toUtf8(layout);
+    ASSERT_TRUE(again.panes->DoPropExchange(&exchange));
+    EXPECT_NE(again.panes->FindPane(kPaneId), nullptr) << "the pane without a clipart";
+    EXPECT_EQ(again.panes->FindPane(kPaneId + 1), nullptr) << "the unknown kind is left out";
+    for (int id : {kPaneId + 2, kPaneId + 3}) {
+        EXPECT_NE(again.panes->FindPane(id), nullptr) << id;
+        EXPECT_NE(FindClipartById(id), nullptr) << id;
+    }
+    auto* deadLibrary = dynamic_cast<DocumentsMenuClipart*>(FindClipartById(kPaneId + 3));
+    ASSERT_NE(deadLibrary, nullptr);
+    EXPECT_EQ(deadLibrary->GetContentType(), DocumentsMenuClipart::ContentType::Library);
+    EXPECT_EQ(deadLibrary->FindLibrary(), nullptr);
+    EXPECT_FALSE(deadLibrary->CreateContent(nullptr)) << "an empty pane";
+    EXPECT_EQ(dynamic_cast<CClipartView*>(FindClipartById(kPaneId + 2))->GetViewState(), CClipartView::Shown);
+    EXPECT_GE(dvlog::test::capturedAt(6).size(), 3u) << "the kind, the view state and the library";
 }
 
 TEST_F(ClipartPane, OtherPaneContentsKeepTheirOwnExchange) {

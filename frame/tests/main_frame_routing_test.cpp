@@ -28,6 +28,7 @@
 #include "DravikUI/XML.h"
 #include "XTToolkitPro.h"
 #include "afxres.h"
+#include "docbrowser/Clipart.h"
 #include "drawing_fixture.h"
 #include "frame_fixtures.h"
 #include "frame_sandbox.h"
@@ -855,6 +856,50 @@ TEST_F(RoutingTest, ClosingAClipartPaneWhoseViewIsGoneDoesNothing) {
     EXPECT_NE(frame->GetPaneManager().FindPane(12000), nullptr);
     frame->OnDockingPanePopupMenuCommand(40058, pane);
     EXPECT_NE(frame->GetPaneManager().FindPane(12000), nullptr);
+}
+
+// A person's close of a clipart pane (its close action, or the pane menu's Close) ends a clipart
+// that goes with its pane; an add-on's clipart stays, its pane only closed, for its application
+// to show again.
+TEST_F(RoutingTest, ClosingAClipartPaneEndsTheClipartUnlessItStaysForItsApplication) {
+    struct AddOnClipart : CClipartView {
+        bool IsApplicationClipart() const override { return true; }
+    };
+    struct Case {
+        const char* what;
+        bool addOn;
+        bool byMenu;
+    } cases[] = {
+        {"a documents clipart closed", false, false},
+        {"a documents clipart closed from the pane menu", false, true},
+        {"an add-on's clipart closed", true, false},
+        {"an add-on's clipart closed from the pane menu", true, true},
+    };
+    CMainFrame* frame = make();
+    ASSERT_NE(frame, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CClipartView* clipart = c.addOn ? static_cast<CClipartView*>(new AddOnClipart) : new CClipartView;
+        CXTPDockingPane* pane =
+            CreateClipartPane(clipart, frame, nullptr, nullptr, nullptr, xtpPaneDockLeft, false, true);
+        ASSERT_NE(pane, nullptr);
+        pal::test::pump();
+        EXPECT_EQ(pane->GetChildHwnd(), clipart->m_hWnd) << "the frame shows the clipart in its pane";
+        const int id = pane->GetID();
+        if (c.byMenu)
+            frame->OnDockingPanePopupMenuCommand(40058, pane);
+        else
+            frame->GetPaneManager().ClosePane(pane);
+        pal::test::pump();
+        EXPECT_EQ(FindClipartById(id) != nullptr, c.addOn);
+        CXTPDockingPane* left = frame->GetPaneManager().FindPane(id);
+        EXPECT_EQ(left != nullptr, c.addOn);
+        if (left != nullptr) {
+            EXPECT_TRUE(left->IsClosed());
+            frame->GetPaneManager().DestroyPane(left);
+        }
+        DestroyAllClipartViews();
+    }
 }
 
 TEST_F(RoutingTest, TheEndOfTheSessionKeepsTheStateOnceWithoutMarkingTheProgramSafeToExit) {

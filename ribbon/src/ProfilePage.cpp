@@ -537,6 +537,8 @@ bool DravikProfilePage::CopyProfile(HTREEITEM item, const std::wstring& source, 
 
 void DravikProfilePage::SaveCurrentState() {
     DravikProfileManager::SaveState();
+    if (FrameToolsApplication* application = FrameToolsApplication::Instance())
+        application->SaveMaterialsContentState();
 }
 
 void DravikProfilePage::OnApplyProfile() {
@@ -715,7 +717,12 @@ void DravikProfilePage::OnImportProfile() {
     info.defaultExtension = extension;
     info.flags = OFN_HIDEREADONLY | OFN_FILEMUSTEXIST;
     info.filter = BuildProfileFileFilter(extension);
-    const std::wstring path = UIModuleProxy::Instance().SelectFile(info, this);
+    // The dialog opens below the import button, its left edge on the button's.
+    CRect button;
+    if (CWnd* import = GetDlgItem(static_cast<int>(kImport)))
+        import->GetWindowRect(&button);
+    const std::wstring path =
+        UIModuleProxy::Instance().SelectFile(info, this, POINT{button.left, button.bottom});
     if (path.empty())
         return;
     const std::wstring name = DravikProfileManager::GetProfileName(path.c_str());
@@ -737,29 +744,4 @@ void DravikProfilePage::OnImportProfile() {
     m_tree.SelectItem(item);
     if (ask(formatted(DVLoadString(kApplyNowString), name), MB_YESNO) == IDYES)
         PostMessage(WM_COMMAND, MAKEWPARAM(kApply, BN_CLICKED), 0);
-}
-
-void DravikProfilePage::OnExportProfile() {
-    const HTREEITEM profile = ProfileOf(m_tree.GetSelectedItem());
-    if (profile == nullptr)
-        return;
-    const std::wstring extension = DravikProfileManager::GetProfileFileExtension();
-    CString proposed;
-    if (profile == m_current)
-        proposed.Format(DVLoadString(kNewProfileString).c_str(), 1);
-    else
-        proposed = m_tree.GetItemText(profile);
-    FileDialogInfo info;
-    info.open = false;
-    info.defaultExtension = extension;
-    info.fileName = std::wstring(proposed.GetString()) + L"." + extension;
-    info.flags = OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT;
-    info.filter = BuildProfileFileFilter(extension);
-    const std::wstring path = UIModuleProxy::Instance().SelectFile(info, this);
-    if (path.empty())
-        return;
-    SaveCurrentState();
-    // Written through the atomic writer: a failure keeps the file that was there.
-    if (!DravikProfileManager::Export(ProfileNameOf(profile).c_str(), path.c_str()))
-        showError(DVLoadString(kWriteFailedString));
 }

@@ -3,6 +3,8 @@
 
 #include "ribbon/UserCommandDialogs.h"
 
+#include "docbrowser/DocumentsMenuClipart.h"
+
 #include "DravikKernel/DocumentManager.h"
 #include "DravikKernel/DocumentsMenu.h"
 #include "DravikKernel/FragmentPath.h"
@@ -176,7 +178,7 @@ bool CDVOpenFileUserCommand::Edit(CWnd* parent) {
 
 bool CDVOpenFolderUserCommand::Execute() {
     const std::wstring path = resolved(Folder);
-    return !path.empty() && false;
+    return !path.empty() && OpenFolderClipart(path, nullptr, nullptr) != nullptr;
 }
 
 bool CDVOpenFolderUserCommand::Edit(CWnd* parent) {
@@ -191,9 +193,7 @@ bool CDVOpenFolderUserCommand::Edit(CWnd* parent) {
 bool CDVOpenLibraryUserCommand::Execute() {
     DocumentsMenu::ILibrary* library =
         DocumentsMenu::FindLibraryByName(DocumentsMenu::GlobalCfgGroup(), Library.c_str());
-    if (library == nullptr)
-        return false;
-    return false;
+    return library != nullptr && OpenLibraryClipart(library, nullptr, nullptr) != nullptr;
 }
 
 bool CDVOpenLibraryUserCommand::Edit(CWnd* parent) {

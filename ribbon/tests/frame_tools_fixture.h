@@ -42,6 +42,10 @@ public:
     SIZE GetToolBarIconSize() const override { return iconSize; }
     std::vector<DefaultToolBarRow> GetDefaultToolBars() override { return toolBars; }
 
+    // How often the materials pane's content was saved into the current settings.
+    int materialSaves = 0;
+    void SaveMaterialsContentState() override { ++materialSaves; }
+
     CWnd* GetOrsaArchivesWindow(bool, bool create) override { return create ? window(1012) : nullptr; }
     CWnd* GetOrsaDesktopWindow(bool, bool create) override { return create ? window(1013) : nullptr; }
     CWnd* GetOrsaFavoritesWindow(bool, bool create) override { return create ? window(1014) : nullptr; }

@@ -5,6 +5,9 @@
 #include "ribbon/ApplicationMode.h"
 #include "ribbon/ProfilePage.h"
 
+#include "DVPDMProxy/Vault.h"
+#include "DVPDMProxy/WorkMix.h"
+#include "DVPDMProxy/test/hooks.h"
 #include "DVTextCore/I18n.h"
 #include "DravikKernel/KernelServices.h"
 #include "DravikKernel/ProfileManager.h"
@@ -19,9 +22,12 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <variant>
 #include <vector>
 
 namespace {
@@ -536,6 +542,136 @@ TEST_F(ProfilePageTest, ExportWritesTheProfileAtomically) {
     answer(pal::path::fromNative(root() / "Documents" / "Profile 1.dvenv"));
     click(Page::kExport);
     EXPECT_TRUE(std::filesystem::exists(root() / "Documents" / "Profile 1.dvenv"));
+}
+
+// The import's file dialog opens below its button, its left edge on the button's.
+TEST_F(ProfilePageTest, TheImportDialogOpensAtItsButton) {
+    open();
+    // The dialog's owner is the page's top-level window, which hears that it waits.
+    const HWND owner = ::GetAncestor(page_->m_hWnd, GA_ROOT);
+    static std::function<void(HWND)> whileChoosing;
+    static WNDPROC pageProc = nullptr;
+    pageProc = reinterpret_cast<WNDPROC>(::SetWindowLongPtrW(
+        owner, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(+[](HWND hwnd, UINT message, WPARAM w, LPARAM l) {
+            if (message == WM_ENTERIDLE)
+                if (auto step = std::exchange(whileChoosing, {}))
+                    step(reinterpret_cast<HWND>(l));
+            return ::CallWindowProcW(pageProc, hwnd, message, w, l);
+        })));
+    RECT chooser{};
+    whileChoosing = [&](HWND dialog) {
+        ::GetWindowRect(dialog, &chooser);
+        ::PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+    };
+    click(Page::kImport);
+    ::SetWindowLongPtrW(owner, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(pageProc));
+    RECT button{};
+    ::GetWindowRect(page_->GetDlgItem(static_cast<int>(Page::kImport))->m_hWnd, &button);
+    EXPECT_EQ(chooser.left, button.left);
+    EXPECT_EQ(chooser.top, button.bottom);
+    EXPECT_EQ(stored(), (std::vector<std::wstring>{L"Home", L"Office", L"Work"}))
+        << "cancelled, nothing changes";
+}
+
+// What the materials pane shows is part of the current settings: it is saved into them before
+// they are copied into a profile or a file, and not for a copy of a stored profile.
+TEST_F(ProfilePageTest, TheMaterialsPaneIsSavedBeforeTheCurrentSettingsAreCopied) {
+    open();
+    struct Case {
+        const char* name;
+        bool current; // the current settings selected, else the profile "Work"
+        UINT button;
+        std::vector<std::variant<int, std::wstring>> answers;
+        int saves;
+    };
+    const std::wstring out = pal::path::fromNative(root() / "Out.dvenv");
+    const Case cases[] = {
+        {"a copy of the current settings", true, Page::kCopy, {}, 1},
+        {"a copy of a stored profile", false, Page::kCopy, {}, 0},
+        {"the current settings saved into a profile", false, Page::kSave, {IDOK}, 1},
+        {"an export", false, Page::kExport, {out}, 1},
+    };
+    for (const Case& c : cases) {
+        // A copy starts renaming the new profile: Enter keeps its name.
+        if (page_->IsEditingLabel()) {
+            MSG key = enterIn(tree().GetEditControl()->m_hWnd);
+            page_->PreTranslateMessage(&key);
+            pal::test::pump();
+        }
+        select(c.current ? page_->GetCurrentSettingsItem() : top(L"Work"));
+        for (const auto& a : c.answers)
+            std::visit([&](const auto& value) { answer(value); }, a);
+        const int before = app_->materialSaves;
+        click(c.button);
+        EXPECT_EQ(app_->materialSaves - before, c.saves) << c.name;
+    }
+}
+
+// While the PDM system is connected the export asks where to: a file, or a new document of the
+// vault. The system's refusals leave the vault as it was.
+TEST_F(ProfilePageTest, ExportGoesToAFileOrIntoTheVaultAsTheMenuSays) {
+    const std::filesystem::path vault = dvpdm::VaultFolder();
+    std::filesystem::create_directories(vault / ".pdm");
+    std::ofstream(vault / "Kept.dvenv") << "the vault's own";
+    dvpdm::test::clearScript();
+    open();
+    select(child(top(L"Work"), L"Grid"));
+    const auto menus = [&] {
+        std::vector<std::string> texts;
+        for (const auto& entry : journal("prompt"))
+            if (entry.get("kind") == "PopupMenu")
+                texts.push_back(entry.get("text"));
+        return texts;
+    };
+    // Not connected: straight to the file dialog, no menu.
+    answer(IDCANCEL);
+    click(Page::kExport);
+    EXPECT_TRUE(menus().empty());
+
+    ASSERT_TRUE(DVPDMWorkMix::Instance().Connect(1, L""));
+    const std::wstring inVault = pal::path::fromNative(vault / "Work.dvenv");
+    struct Case {
+        const char* name;
+        std::vector<std::variant<int, std::wstring>> answers; // the menu's, then the dialogs' and boxes'
+        const char* fail;                                     // what the vault refuses, or ""
+        std::filesystem::path written;                        // the file the export makes, or none
+    };
+    const Case cases[] = {
+        {"the menu dismissed", {0}, "", {}},
+        {"to a file",
+         {int(Page::kExportToFile), pal::path::fromNative(vault.parent_path() / "Out.dvenv")},
+         "",
+         vault.parent_path() / "Out.dvenv"},
+        {"into the vault, cancelled", {int(Page::kExportToPdm), IDCANCEL}, "", {}},
+        {"into the vault over a file it holds",
+         {int(Page::kExportToPdm), pal::path::fromNative(vault / "Kept.dvenv"), IDOK},
+         "",
+         {}},
+        {"into the vault, the add refused", {int(Page::kExportToPdm), inVault, IDOK}, "add-document", {}},
+        {"into the vault", {int(Page::kExportToPdm), inVault}, "", vault / "Work.dvenv"},
+    };
+    for (const Case& c : cases) {
+        std::ofstream(vault / ".pdm" / "fail") << c.fail;
+        for (const auto& a : c.answers)
+            std::visit([&](const auto& value) { answer(value); }, a);
+        click(Page::kExport);
+        if (!c.written.empty()) {
+            ASSERT_TRUE(std::filesystem::exists(c.written)) << c.name;
+            EXPECT_EQ(pal::test::readFile(c.written).substr(0, 15), "DravikProfile 1") << c.name;
+        }
+        EXPECT_FALSE(std::filesystem::exists(vault / "Work.dvenv") && c.written != vault / "Work.dvenv")
+            << c.name << ": nothing of a refused or cancelled export is in the vault";
+    }
+    ASSERT_EQ(menus().size(), std::size(cases));
+    EXPECT_EQ(menus().front(), "Save as... | Save to PDM");
+    EXPECT_EQ(pal::test::readFile(vault / "Kept.dvenv"), "the vault's own");
+    // The document was registered, then opened for editing, before the profile was written.
+    const std::wstring added = pal::path::fromNative(vault) + L"\\Work.dvenv";
+    EXPECT_EQ(dvpdm::test::calls(),
+              (std::vector<std::wstring>{L"add " + added, L"edit " + added + L" 1 0 1 1"}));
+    ASSERT_EQ(DravikProfileManager::Import(pal::path::fromNative(vault / "Work.dvenv").c_str(), true), 0);
+    EXPECT_EQ(valueIn(L"Work", L"Grid"), 3u);
+    DVPDMWorkMix::Instance().Disconnect();
 }
 
 TEST(ProfileFileFilter, NamesTheEditionsExtensionAndProduct) {

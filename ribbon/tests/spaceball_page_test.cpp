@@ -6,19 +6,23 @@
 #include "ribbon/CustomizeSheet.h"
 #include "ribbon/SpaceballConfigPage.h"
 
+#include "DVDiagnostics/test/hooks.h"
 #include "DVTextCore/I18n.h"
 #include "DravikKernel/Commands.h"
 #include "DravikKernel/UIModuleProxy.h"
 #include "DravikKernel/test/hooks.h"
 #include "DravikKernel/test/spaceball.h"
 #include "XTToolkitPro.h"
+#include "pal/test/hooks.h"
 #include "pal/test/pump.h"
 #include "pal/test/sandbox_test.h"
 #include "pal/test/snapshot.h"
 #include "pal/test/user_hooks.h"
+#include "pal/text.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -301,6 +305,135 @@ TEST_F(SpaceballPageTest, TheKeyDialogKeepsTheLastKeyPressedBeforeTheFirstIsLetG
         if (::IsWindow(key.m_hWnd))
             key.DestroyWindow();
     }
+}
+
+// The sheet owns the button's command dialog: when that waits for the person, its all-modes box
+// is ticked as a click would tick it.
+bool tickAllModes = false;
+WNDPROC sheetProcedure = nullptr;
+LRESULT tickingSheet(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_ENTERIDLE && tickAllModes) {
+        const HWND dialog = reinterpret_cast<HWND>(lParam);
+        ::CheckDlgButton(dialog, CDVSpaceballConfigDlgImpl::kAllModes, BST_CHECKED);
+    }
+    return ::CallWindowProcW(sheetProcedure, window, message, wParam, lParam);
+}
+
+// The command dialog's all-modes box puts the button's command into the 3D, workplane and 2D
+// mappings, never into mode none's; left clear, only the mode shown gets it.
+TEST_F(SpaceballPageTest, TheAllModesBoxGivesTheCommandToTheThreeModesButNotToModeNone) {
+    const struct {
+        bool tick;
+        bool inOtherModes;
+    } cases[] = {{true, true}, {false, false}};
+    for (const auto& c : cases) {
+        dvkernel::test::plugSpaceball({{1, L"Button 1"}, {2, L"Button 2"}});
+        const SpaceballMappings presets = edited();
+        for (int mode = 0; mode < kSpaceballModeCount; ++mode)
+            presets[static_cast<size_t>(mode)].SavePreset(mode);
+        CDVSpaceballMapping first = presets[0];
+        first.SetButtonEvent(1, {Event::Command, 1002, 0, 0});
+        first.SavePreset(SpaceballView3D);
+        run(
+            [&](CDVCustomizeSheet&, CDVSpaceballConfigDlgImpl* page) {
+                ASSERT_NE(page, nullptr);
+                // The dialog opens on the button's command; the person ticks the box (or not)
+                // once it waits, then the responder presses OK.
+                tickAllModes = c.tick;
+                const HWND sheet = page->GetParent()->m_hWnd;
+                sheetProcedure = reinterpret_cast<WNDPROC>(
+                    ::SetWindowLongPtrW(sheet, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&tickingSheet)));
+                pal::test::pushAnswer(IDOK);
+                page->AddCommand(1, {300, 300});
+                ::SetWindowLongPtrW(sheet, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(sheetProcedure));
+                EXPECT_EQ(page->GetButtonText(1), CString(L"Circle & arc")) << c.tick;
+            },
+            IDOK);
+        EXPECT_EQ(pal::test::pendingAnswers(), 0u);
+        CDVSpaceballMapping stored;
+        for (int mode = 0; mode < kSpaceballModeCount; ++mode) {
+            ASSERT_TRUE(CDVSpaceballDeviceManager::GetPresetForMode(mode, stored));
+            const bool expected = mode == SpaceballView3D || (c.inOtherModes && mode != SpaceballViewNone);
+            EXPECT_EQ(stored.GetButtonEvent(1) == (Event{Event::Command, 1002, 0, 0}), expected)
+                << "tick " << c.tick << ", mode " << mode;
+        }
+    }
+}
+
+// Default puts the device's own mapping into the mode shown, at once and in the presets, and
+// leaves the other modes as they were.
+TEST_F(SpaceballPageTest, DefaultResetsOnlyTheModeShown) {
+    dvkernel::test::plugSpaceball({{1, L"Button 1"}, {2, L"Button 2"}});
+    const SpaceballMappings presets = edited();
+    for (int mode = 0; mode < kSpaceballModeCount; ++mode)
+        presets[static_cast<size_t>(mode)].SavePreset(mode);
+    CDVSpaceballMapping first = presets[0];
+    first.SetButtonEvent(2, {Event::Command, 1001, 0, 0});
+    first.SavePreset(SpaceballView3D);
+    run(
+        [&](CDVCustomizeSheet&, CDVSpaceballConfigDlgImpl* page) {
+            ASSERT_NE(page, nullptr);
+            ASSERT_EQ(page->GetButtonText(2), CString(L"Line"));
+            page->SendMessage(WM_COMMAND, MAKEWPARAM(page->kDefault, BN_CLICKED),
+                              reinterpret_cast<LPARAM>(page->GetDlgItem(page->kDefault)->m_hWnd));
+            EXPECT_EQ(::SendDlgItemMessageW(page->m_hWnd, page->kAxisControls[0][0], CB_GETCURSEL, 0, 0), 0);
+            EXPECT_EQ(::IsDlgButtonChecked(page->m_hWnd, page->kAxisControls[0][1]), BST_UNCHECKED);
+            EXPECT_EQ(::SendDlgItemMessageW(page->m_hWnd, page->kAxisControls[0][2], TBM_GETPOS, 0, 0), 100);
+            EXPECT_EQ(::SendDlgItemMessageW(page->m_hWnd, page->kOverall, TBM_GETPOS, 0, 0), 100);
+            EXPECT_EQ(page->GetButtonText(2), CString()) << "the default binds no button";
+            for (int row = 0; row < 6; ++row)
+                EXPECT_EQ(
+                    ::SendDlgItemMessageW(page->m_hWnd, page->kAxisControls[row][0], CB_GETCURSEL, 0, 0), row)
+                    << row;
+        },
+        IDOK);
+    CDVSpaceballMapping stored;
+    ASSERT_TRUE(CDVSpaceballDeviceManager::GetPresetForMode(SpaceballView3D, stored));
+    const CDVSpaceballMapping byDefault;
+    EXPECT_EQ(stored.m_axes, byDefault.m_axes);
+    EXPECT_DOUBLE_EQ(stored.m_sensitivity, byDefault.m_sensitivity);
+    EXPECT_EQ(stored.GetButtonEvent(2), Event{});
+    for (int mode = 1; mode < kSpaceballModeCount; ++mode) {
+        ASSERT_TRUE(CDVSpaceballDeviceManager::GetPresetForMode(mode, stored));
+        EXPECT_EQ(stored, presets[static_cast<size_t>(mode)]) << mode;
+    }
+}
+
+// A file that cannot be read or written is said in an error box that names it, and the page
+// keeps what it showed.
+TEST_F(SpaceballPageTest, AFileThatCannotBeReadOrWrittenIsSaidInAnErrorBoxNamingIt) {
+    dvkernel::test::plugSpaceball({{1, L"Button 1"}});
+    edited()[0].SavePreset(SpaceballView3D);
+    const std::wstring missing = (root() / "none.d3c").wstring();
+    const std::wstring unwritable = (root() / "no-folder" / "x.d3c").wstring();
+    const std::wstring garbage = sourcePath("ribbon/tests/fixtures/spaceball/garbage.d3c").wstring();
+    const std::wstring notRead =
+        L" is not a 3D-mouse settings file this program can read. Nothing was changed.";
+    const struct {
+        bool save;
+        std::wstring path;
+        std::wstring text;
+    } cases[] = {
+        {false, missing, missing + notRead},
+        {false, garbage, garbage + notRead},
+        {true, unwritable, L"The 3D-mouse settings could not be written to " + unwritable + L"."},
+    };
+    run(
+        [&](CDVCustomizeSheet&, CDVSpaceballConfigDlgImpl* page) {
+            ASSERT_NE(page, nullptr);
+            for (const auto& c : cases) {
+                dvtrace::test::clear();
+                pal::test::pushAnswer(IDOK);
+                EXPECT_FALSE(c.save ? page->SaveFile(c.path.c_str()) : page->LoadFile(c.path.c_str()));
+                const std::string box = "DVMessageBox::Show(" + pal::text::toUtf8(c.text) + "," +
+                                        std::to_string(MB_OK | MB_ICONERROR) + ") -> " + std::to_string(IDOK);
+                const auto calls = dvtrace::test::callsOf("DravikKernel");
+                EXPECT_EQ(std::count(calls.begin(), calls.end(), box), 1) << box;
+                EXPECT_EQ(::SendDlgItemMessageW(page->m_hWnd, page->kOverall, TBM_GETPOS, 0, 0), 20)
+                    << "the page keeps what it showed";
+            }
+        },
+        IDCANCEL);
 }
 
 } // namespace

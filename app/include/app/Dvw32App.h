@@ -462,6 +462,7 @@ public:
     CWnd* GetVariablesWindow(bool create) override;
     CWnd* GetAssemblyStructureWindow(bool create) override;
     CWnd* GetMaterialWindow(bool create) override;
+    void SaveMaterialsContentState() override;
     CWnd* GetFormFactorWindow(bool create) override;
     CWnd* GetFindCommandWindow(bool create) override;
     CWnd* GetFeaResultParametersWindow(bool create) override;

@@ -41,7 +41,7 @@ public:
     void DestroyContent() override;
     HWND GetContentWindow() const override;
     void UpdateTitle(CXTPDockingPane* pane) override;
-    void UpdateIcon(CXTPDockingPane* pane);
+    void UpdateIcon(CXTPDockingPane* pane) override;
 
     void SetIconId(int icon, HMODULE module, CXTPDockingPane* pane);
     // Registered at once, not kept.

@@ -261,6 +261,7 @@ void NewAssembly2D(FolderMenuItem&);
 void NewAssembly3D(FolderMenuItem&);
 void DeleteFolders(FolderMenuItem&);
 void ShowFolder(FolderMenuItem&);
+void OpenClipart(FolderMenuItem&);
 void Paste(FolderMenuItem&);
 void ShowDocument(DocumentMenuItem&);
 void CopyFullPath(DocumentMenuItem&);
@@ -338,8 +339,7 @@ public:
 } // namespace LibraryMenuItems
 
 namespace FolderMenuItems {
-// A folder's own pane comes with the folder cliparts; until then the entry does nothing.
-using OpenClipart = MenuCommand<FolderMenuItem, Entries::kOpenWindow>;
+using OpenClipart = MenuCommand<FolderMenuItem, Entries::kOpenWindow, &Actions::OpenClipart>;
 using Part2D = MenuCommand<FolderMenuItem, Entries::kPart2D, &Actions::NewPart2D>;
 using Part3D = MenuCommand<FolderMenuItem, Entries::kPart3D, &Actions::NewPart3D>;
 using Assembly2D = MenuCommand<FolderMenuItem, Entries::kAssembly2D, &Actions::NewAssembly2D>;

@@ -97,11 +97,6 @@ public:
     void ShowLibrary(ILibrary* library);
     void ShowDocument(ILibrary* library, const std::wstring& name);
     void ClearPreview();
-    // The preview beside or under the structure, shown or not.
-    class PreviewWnd* GetPreview() const {
-        return preview_.get();
-    }
-
     BrowserViewState& GetViewState() { return state_; }
 
     // The bars: the configurations' (new, open, PDM, collapse, columns) and the search bar.

@@ -31,7 +31,6 @@ public:
     void DestroyContent() override;
     HWND GetContentWindow() const override;
     void UpdateTitle(CXTPDockingPane* pane) override;
-    void UpdateIcon(CXTPDockingPane* pane) {}
 
 protected:
     // The form takes the client size as far as it can.

@@ -20,8 +20,8 @@ namespace DocumentsMenu {
 
 class FormFactorPreviewControlSite : public Dravik::UI::FormFactorControlSiteBase {
 public:
-    static constexpr UINT kOpenCommand = 1001;
-    static constexpr UINT kInsertCommand = 1026;
+    static constexpr UINT kOpenCommand = Dravik::UI::FormFactorReportControl::kOpenCommand;
+    static constexpr UINT kInsertCommand = Dravik::UI::FormFactorReportControl::kInsertCommand;
 
     FormFactorPreviewControlSite();
     ~FormFactorPreviewControlSite() override;

@@ -214,6 +214,8 @@ protected:
     bool ShowsItem(const ILibraryItem* item, bool hidden) const;
 
     void OnLButtonDblClk(UINT flags, CPoint point);
+    // Enter opens the focused row, as a double click opens the row under the pointer.
+    void OnKeyDown(UINT key, UINT repeat, UINT flags);
     void OnShowWindow(BOOL show, UINT status);
     void OnDestroy();
     DECLARE_MESSAGE_MAP()

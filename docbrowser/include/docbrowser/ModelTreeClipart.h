@@ -41,7 +41,7 @@ public:
     void DestroyContent() override;
     HWND GetContentWindow() const override;
     void UpdateTitle(CXTPDockingPane* pane) override;
-    void UpdateIcon(CXTPDockingPane* pane);
+    void UpdateIcon(CXTPDockingPane* pane) override;
     void OnAttachedToPane(CXTPDockingPane* pane) override;
     void SetTheme(int theme, CXTPDockingPane* pane) override;
 

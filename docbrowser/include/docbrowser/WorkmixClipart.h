@@ -31,7 +31,7 @@ public:
     HWND GetContentWindow() const override;
     void UpdateTitle(CXTPDockingPane* pane) override;
     // The icon of the control's current object, when it has one.
-    void UpdateIcon(CXTPDockingPane* pane);
+    void UpdateIcon(CXTPDockingPane* pane) override;
 
 private:
     DVPDMReferenceControl* m_control = nullptr; // one reference held

@@ -434,25 +434,34 @@ void ForEachLibraryDocument(ILibrary* library, const LibraryDocumentCallback& ca
     const std::wstring folder = GetLibraryAbsolutePath(library);
     if (folder.empty() || !callback)
         return;
-    std::vector<std::wstring> names;
+    // Each name with its case folded once: a library of thousands of drawings would otherwise
+    // fold both names again at every comparison of the sort.
+    struct Listed {
+        bool underscore;
+        std::wstring folded;
+        std::wstring name;
+    };
+    std::vector<Listed> names;
     std::error_code ec;
     for (fs::directory_iterator it(pal::path::toNative(folder), ec), end; !ec && it != end;
          it.increment(ec)) {
         std::error_code typeError;
-        const std::wstring name = pal::path::textOf(it->path().filename());
+        std::wstring name = pal::path::textOf(it->path().filename());
         if (!name.starts_with(L".") && it->is_regular_file(typeError) &&
             pal::text::equalsNoCase(pal::path::textOf(it->path().extension()), L".grb"))
-            names.push_back(name);
+            names.push_back({name.starts_with(L"_"), pal::text::toUpper(name), std::move(name)});
     }
-    // Names beginning with "_" come first, as the browser lists them.
-    std::sort(names.begin(), names.end(), [](const std::wstring& a, const std::wstring& b) {
-        const bool ua = a.starts_with(L"_"), ub = b.starts_with(L"_");
-        if (ua != ub)
-            return ua;
-        return pal::text::compareNoCase(a, b) < 0;
+    // Names beginning with "_" come first, as the browser lists them; then without letter case,
+    // and names that differ only in it by their code units, so the order is always the same.
+    std::sort(names.begin(), names.end(), [](const Listed& a, const Listed& b) {
+        if (a.underscore != b.underscore)
+            return a.underscore;
+        if (const int order = a.folded.compare(b.folded); order != 0)
+            return order < 0;
+        return a.name < b.name;
     });
-    for (const std::wstring& name : names)
-        if (!callback(name, library, library->IsDocumentExcluded(name)))
+    for (const Listed& listed : names)
+        if (!callback(listed.name, library, library->IsDocumentExcluded(listed.name)))
             return;
 }
 

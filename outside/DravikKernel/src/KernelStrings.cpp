@@ -84,6 +84,7 @@ constexpr KernelString kStrings[] = {
     {10238, L"The program %s cannot be found or read."},
     {10459, L"Library"},
     {10530, L"Material"},
+    {10644, L"Open a library in a window"},
     {10710, L"Not found"},
     {10714, L"Module"},
     {10715, L"State"},

@@ -7,6 +7,7 @@
 #include "windows.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <cwchar>
 #include <cwctype>
 #include <mutex>
@@ -30,6 +31,27 @@ struct DeviceState {
 DeviceState& device() {
     static DeviceState state;
     return state;
+}
+
+// A child process cannot be given a device through the hooks: DV_KERNEL_SPACEBALL, a number of
+// buttons from 1 to 32, plugs in a device with that many. A device already plugged in stays.
+constexpr int kMostEnvironmentButtons = 32;
+
+void plugFromEnvironment(DeviceState& s) {
+    if (s.plugged)
+        return;
+    const char* value = std::getenv("DV_KERNEL_SPACEBALL");
+    if (value == nullptr || *value == '\0')
+        return;
+    char* end = nullptr;
+    const long count = std::strtol(value, &end, 10);
+    if (*end != '\0' || count < 1 || count > kMostEnvironmentButtons)
+        return;
+    s.plugged = true;
+    s.name = L"Stand-in device";
+    s.buttons.clear();
+    for (long i = 1; i <= count; ++i)
+        s.buttons.push_back({static_cast<std::uint32_t>(i), L"Button " + std::to_wstring(i)});
 }
 
 bool validMode(int mode) {
@@ -165,12 +187,14 @@ void CDVSpaceballMapping::SavePreset(int mode, const wchar_t* name) const {
 bool CDVSpaceballDeviceManager::Detect(HWND) {
     DeviceState& s = device();
     std::lock_guard lock(s.mutex);
+    plugFromEnvironment(s);
     return s.plugged;
 }
 
 bool CDVSpaceballDeviceManager::GetDeviceInfo(HWND, DeviceInfo& info) {
     DeviceState& s = device();
     std::lock_guard lock(s.mutex);
+    plugFromEnvironment(s);
     if (!s.plugged)
         return false;
     info.name = s.name;
@@ -181,6 +205,7 @@ bool CDVSpaceballDeviceManager::GetDeviceInfo(HWND, DeviceInfo& info) {
 std::vector<CDVSpaceballDeviceManager::Button> CDVSpaceballDeviceManager::GetDeviceSupportButtons(HWND) {
     DeviceState& s = device();
     std::lock_guard lock(s.mutex);
+    plugFromEnvironment(s);
     return s.plugged ? s.buttons : std::vector<Button>{};
 }
 

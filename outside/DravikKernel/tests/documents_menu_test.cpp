@@ -254,8 +254,8 @@ TEST_F(DocumentsMenuModel, LibraryFoldersBetweenRelativeAndAbsolute) {
 }
 
 TEST_F(DocumentsMenuModel, TheDrawingsOfALibraryAreTheGrbFilesOfItsFolder) {
-    for (const char* file : {"lib/b.grb", "lib/_first.grb", "lib/A.GRB", "lib/.hidden.grb", "lib/notes.txt",
-                             "lib/sub/inner.grb", "lib/folder.grb/x"})
+    for (const char* file : {"lib/b.grb", "lib/_first.grb", "lib/A.GRB", "lib/B.grb", "lib/.hidden.grb",
+                             "lib/notes.txt", "lib/sub/inner.grb", "lib/folder.grb/x"})
         writeFile(file, "x");
     IConfiguration* configuration = GlobalCfgGroup().Add(CreateConfiguration(L"C", false));
     configuration->SetPath(sandboxPath("c.tws"));
@@ -269,7 +269,8 @@ TEST_F(DocumentsMenuModel, TheDrawingsOfALibraryAreTheGrbFilesOfItsFolder) {
         return true;
     });
     EXPECT_EQ(seen, (std::vector<std::pair<std::wstring, bool>>{
-                        {L"_first.grb", false}, {L"A.GRB", false}, {L"b.grb", true}}));
+                        {L"_first.grb", false}, {L"A.GRB", false}, {L"B.grb", true}, {L"b.grb", true}}))
+        << "names that differ only in letter case stand by their code units (and share a mark)";
     int calls = 0;
     ForEachLibraryDocument(library, [&](const std::wstring&, ILibrary*, bool) { return ++calls < 2; });
     EXPECT_EQ(calls, 2) << "a callback answering false ends the walk";

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 namespace {
 
 CDVSpaceballMapping edited() {
@@ -82,6 +84,33 @@ TEST(SpaceballDeviceManager, APluggedDeviceServesPresetsAndAnUnpluggedOneNothing
     EXPECT_EQ(preset, CDVSpaceballMapping{}); // a named preset is not the mode's own
     EXPECT_FALSE(CDVSpaceballDeviceManager::GetPresetForMode(4, preset));
     dvkernel::test::plugSpaceball({});
+}
+
+// The running program is given a device by its environment; a value that is not a button count
+// from 1 to 32 gives none.
+TEST(SpaceballDeviceManager, TheEnvironmentPlugsInADeviceWithThatManyButtons) {
+    const struct {
+        const char* value;
+        int buttons;
+    } cases[] = {{"3", 3}, {"1", 1}, {"32", 32}, {"0", 0}, {"33", 0}, {"-2", 0}, {"4x", 0}, {"", 0}};
+    for (const auto& c : cases) {
+        dvkernel::test::plugSpaceball({});
+        ::setenv("DV_KERNEL_SPACEBALL", c.value, 1);
+        EXPECT_EQ(CDVSpaceballDeviceManager::Detect(nullptr), c.buttons > 0) << c.value;
+        const auto buttons = CDVSpaceballDeviceManager::GetDeviceSupportButtons(nullptr);
+        ASSERT_EQ(static_cast<int>(buttons.size()), c.buttons) << c.value;
+        if (c.buttons > 0) {
+            EXPECT_EQ(buttons.front().id, 1u);
+            EXPECT_EQ(buttons.back().name, L"Button " + std::to_wstring(c.buttons));
+        }
+    }
+    // A device the hooks plugged in stays as it is.
+    ::setenv("DV_KERNEL_SPACEBALL", "5", 1);
+    dvkernel::test::plugSpaceball({{7, L"Only"}});
+    EXPECT_EQ(CDVSpaceballDeviceManager::GetDeviceSupportButtons(nullptr).size(), 1u);
+    ::unsetenv("DV_KERNEL_SPACEBALL");
+    dvkernel::test::plugSpaceball({});
+    EXPECT_FALSE(CDVSpaceballDeviceManager::Detect(nullptr));
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 
 #include "DravikUI/ReportPaintManager.h"
 
+#include "DVTextCore/I18n.h"
+
 #include "pal/text.h"
 #include "xtp/CommandBars.h"
 #include "xtp/PropExchange.h"
@@ -102,7 +104,8 @@ void FormFactorReportControl::Fill() {
         for (const auto& [name, value] : data.values)
             if (std::find(variables.begin(), variables.end(), name) == variables.end())
                 variables.push_back(name);
-    auto* names = AddColumn(new CXTPReportColumn(0, L"", state_.nameWidth));
+    auto* names = AddColumn(
+        new CXTPReportColumn(0, Dravik::I18n::Translate("FormFactorView.Name").c_str(), state_.nameWidth));
     names->SetInternalName(L"FormFactor");
     for (size_t i = 0; i < variables.size(); ++i) {
         auto* column =
@@ -179,6 +182,37 @@ void FormFactorReportControl::OnLButtonDblClk(UINT flags, CPoint point) {
         onFormFactorDoubleClick(name);
     else
         ReportControl::OnLButtonDblClk(flags, point);
+}
+
+const FormFactorReportControl::RowCommand FormFactorReportControl::kRowCommands[2] = {
+    {kOpenCommand, "FormFactorView.Open"},
+    {kInsertCommand, "FormFactorView.Insert"},
+};
+
+void FormFactorReportControl::OnContextMenu(CPoint screen) {
+    if (screen.x != -1 || screen.y != -1) {
+        CPoint client = screen;
+        ScreenToClient(&client);
+        CXTPReportRow* row = HitTest(client);
+        if (NameOf(row).empty())
+            return;
+        SetFocusedRow(row);
+    } else {
+        // From the keyboard the menu opens at the table's corner, for the focused row.
+        screen = CPoint(0, 0);
+        ClientToScreen(&screen);
+    }
+    if (GetFocusedFormFactor().empty())
+        return;
+    HMENU menu = ::CreatePopupMenu();
+    for (const RowCommand& command : kRowCommands)
+        ::AppendMenuW(menu, MF_STRING, command.id, Dravik::I18n::Translate(command.captionKey).c_str());
+    const UINT chosen = static_cast<UINT>(::TrackPopupMenu(menu, TPM_RIGHTBUTTON | TPM_RETURNCMD, screen.x,
+                                                           screen.y, 0, GetSafeHwnd(), nullptr));
+    ::DestroyMenu(menu);
+    CWnd* parent = GetParent();
+    if (chosen != 0 && parent != nullptr)
+        parent->SendMessage(WM_COMMAND, MAKEWPARAM(chosen, 0), reinterpret_cast<LPARAM>(GetSafeHwnd()));
 }
 
 // --- the search box and the find button ---

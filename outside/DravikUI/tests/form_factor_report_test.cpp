@@ -2,9 +2,11 @@
 // view, and the layout kept in its state file.
 #include "DravikUI/FormFactorReport.h"
 
+#include "DVTextCore/I18n.h"
 #include "DravikKernel/DVDocument.h"
 #include "DravikKernel/DocumentFile.h"
 #include "pal/path.h"
+#include "pal/test/hooks.h"
 #include "pal/test/user_test.h"
 #include "pal/text.h"
 
@@ -50,6 +52,8 @@ TEST_F(FormFactorTable, EachFormFactorIsARowWithAValueUnderEachVariableItGives) 
     report.SetActiveDocument(part("bolt.grb", "[M8]\nd=8\n$razrab=\"Smith\"\n[M10]\nl=40.5\nd=10\n"), false);
     ASSERT_NE(report.GetProvider(), nullptr);
     ASSERT_EQ(report.GetColumnCount(), 4);
+    EXPECT_EQ(report.GetColumn(0)->GetCaption(), Dravik::I18n::Translate("FormFactorView.Name"));
+    EXPECT_FALSE(report.GetColumn(0)->GetCaption().IsEmpty());
     EXPECT_EQ(report.GetColumn(1)->GetCaption(), L"d");
     EXPECT_EQ(report.GetColumn(2)->GetCaption(), L"$razrab");
     EXPECT_EQ(report.GetColumn(3)->GetCaption(), L"l");
@@ -89,6 +93,65 @@ TEST_F(FormFactorTable, EachFormFactorIsARowWithAValueUnderEachVariableItGives) 
     report.SetActiveDocument(part("broken.grb", "[M8]\nd=eight\n"), false);
     EXPECT_EQ(report.GetProvider(), nullptr);
     EXPECT_EQ(report.GetRowCount(), 0);
+}
+
+// The window a table stands in, hearing the commands its rows' menu gives.
+class Heard : public CWnd {
+public:
+    std::vector<UINT> commands;
+
+protected:
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override {
+        commands.push_back(LOWORD(wParam));
+        return CWnd::OnCommand(wParam, lParam);
+    }
+};
+
+// A right click on a row makes it the focused one and its menu's choice goes to the parent as
+// that command; a click below the rows, or a menu left without a choice, gives nothing.
+TEST_F(FormFactorTable, ARowsMenuTellsTheParentToOpenOrInsertWithThatRowsFormFactor) {
+    Heard parent;
+    ASSERT_TRUE(
+        parent.CreateEx(0, L"STATIC", L"", WS_POPUP | WS_VISIBLE, 100, 100, 400, 300, nullptr, nullptr));
+    FormFactorReportControl report;
+    ASSERT_TRUE(report.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 400, 300), &parent, 1));
+    report.SetActiveDocument(part("bolt.grb", "[M8]\nd=8\n[M10]\nd=10\n[M12]\nd=12\n"), false);
+    ASSERT_EQ(report.GetRowCount(), 3);
+    const std::wstring open = Dravik::I18n::Translate("FormFactorView.Open");
+    const std::wstring insert = Dravik::I18n::Translate("FormFactorView.Insert");
+    const struct {
+        const char* what;
+        int row; // -1: below the rows
+        std::wstring chosen;
+        std::vector<UINT> commands;
+        std::wstring focused;
+    } cases[] = {
+        {"insert with the second", 1, insert, {FormFactorReportControl::kInsertCommand}, L"M10"},
+        {"open with the third", 2, open, {FormFactorReportControl::kOpenCommand}, L"M12"},
+        {"left without a choice", 0, L"", {}, L"M8"},
+        {"below the rows", -1, L"", {}, L"M8"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        parent.commands.clear();
+        pal::test::clearAnswers();
+        if (c.chosen.empty())
+            pal::test::pushAnswer(0);
+        else
+            pal::test::pushAnswer(c.chosen);
+        CPoint at(40, report.GetHeaderHeight() + report.GetRowHeight() * 5);
+        if (c.row >= 0)
+            at = report.GetRow(c.row)->GetRect().CenterPoint();
+        report.ClientToScreen(&at);
+        report.SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(report.GetSafeHwnd()),
+                           MAKELPARAM(at.x, at.y));
+        EXPECT_EQ(parent.commands, c.commands);
+        EXPECT_EQ(report.GetFocusedFormFactor(), c.focused);
+        EXPECT_EQ(pal::test::pendingAnswers(), c.row < 0 ? 1u : 0u) << "a menu only for a row";
+    }
+    pal::test::clearAnswers();
+    report.DestroyWindow();
+    parent.DestroyWindow();
 }
 
 TEST_F(FormFactorTable, TheStateIsKeptInItsFileAndAnEmptyPathKeepsNone) {

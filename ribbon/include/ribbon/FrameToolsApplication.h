@@ -76,6 +76,9 @@ public:
     virtual CWnd* GetVariablesWindow(bool create) { return nullptr; }
     virtual CWnd* GetAssemblyStructureWindow(bool create) { return nullptr; }
     virtual CWnd* GetMaterialWindow(bool create) { return nullptr; }
+    // What the materials pane shows goes into the current settings before they are copied into
+    // a profile or a file; nothing while there is no pane (none is made for it).
+    virtual void SaveMaterialsContentState() {}
     virtual CWnd* GetFormFactorWindow(bool create) { return nullptr; }
     virtual CWnd* GetFindCommandWindow(bool create) { return nullptr; }
     virtual CWnd* GetFeaResultParametersWindow(bool create) { return nullptr; }

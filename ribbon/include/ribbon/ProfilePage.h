@@ -34,6 +34,8 @@ public:
     static constexpr UINT IDD = 21101;
     static constexpr UINT kTree = 2473, kApply = 1658, kCopy = 1659, kDelete = 1660, kRename = 1661,
                           kImport = 1662, kExport = 1663, kSave = 1665;
+    // The export button's menu while the PDM system is connected: to a file, or into the system.
+    static constexpr UINT kExportToFile = 1093, kExportToPdm = 1765;
     // The page's own message: 0 a click on an item's check box, 1 tick the given item, 2 sort.
     static constexpr UINT kCheckMessage = WM_USER + 100;
     enum CheckState { Unticked = 0, Ticked = 1, Mixed = 2 };
@@ -92,6 +94,11 @@ private:
     BOOL OnEndLabelEdit(HTREEITEM item, const wchar_t* text);
     void SaveCurrentState();
     void ShowImportError(long status, const std::wstring& path);
+    // Where an export goes, by the way the person chose: a file picked in the save dialog, or a
+    // document the PDM system registered; empty when the export ends there.
+    UINT ChooseExportWay();
+    std::wstring ChooseExportFile(const std::wstring& fileName, const std::wstring& extension);
+    std::wstring AddExportToPdm(const std::wstring& fileName, const std::wstring& extension);
 
     CTreeCtrl m_tree;
     CImageList m_images;

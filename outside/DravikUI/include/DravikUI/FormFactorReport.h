@@ -18,8 +18,18 @@ DV_EXPORTS_BEGIN
 namespace Dravik::UI {
 
 // One row per form factor: its name, then one column per variable the form factors give values.
+// A row's context menu opens the document with its form factor or inserts it as a fragment with
+// it: the choice goes to the parent as a command of this child, the row then the focused one.
 class FormFactorReportControl : public ReportControl {
 public:
+    static constexpr UINT kOpenCommand = 1001;
+    static constexpr UINT kInsertCommand = 1026;
+    struct RowCommand {
+        UINT id;
+        const char* captionKey;
+    };
+    static const RowCommand kRowCommands[2];
+
     // What a person made of the table, kept from one preview to the next.
     struct State {
         int nameWidth = 160;
@@ -66,6 +76,8 @@ public:
 protected:
     void OnBeginDrag(CPoint point, DWORD keyState) override;
     void OnLButtonDblClk(UINT flags, CPoint point) override;
+    // For the row at the pointer, or for the focused row when the keyboard asks (-1, -1).
+    void OnContextMenu(CPoint screen) override;
 
 private:
     void Fill();

@@ -1,7 +1,9 @@
 // A gallery: a grid of items (each with an id and a caption) shown in a bar or a popup, one of
 // them selected. Choosing an item makes it the selected one and executes the control. A gallery
 // may drop down a popup bar (usually holding a copy of itself that lists every item); it then
-// shows a drop-down button at its right edge.
+// shows a drop-down button at its right edge. A gallery whose items do not fit its height scrolls:
+// a gallery without a drop-down button then shows a vertical scroll bar at its right edge, and
+// the wheel, the bar and the keys move through its rows.
 #pragma once
 
 #include "afxwin.h"
@@ -88,6 +90,9 @@ public:
     // The item chosen last (-1: none), and the item under the pointer or the keyboard.
     int GetSelectedItem() const { return m_nSelected; }
     void SetSelectedItem(int nSelected);
+    int GetHotItem() const { return m_nHot; }
+    // Makes the item the one under the keyboard and scrolls it into view.
+    void SetHotItem(int nIndex);
     int GetCheckedItem() const { return m_nChecked; }
     void SetCheckedItem(int nId);
     // The items have changed: the gallery lays out again.
@@ -105,6 +110,24 @@ public:
     CRect GetBorders() const;
     // The drop-down button; empty for a gallery without a drop-down or shown in one.
     CRect GetDropDownRect() const;
+
+    // Scrolling, in pixels from the top of the items: 0 up to the items' height less the room
+    // shown. The scroll bar (empty without one) has its arrow buttons at both ends.
+    int GetScrollPos() const { return m_nScrollPos; }
+    void SetScrollPos(int nPos);
+    int GetScrollLimit() const;
+    BOOL HasScrollBar() const;
+    CRect GetScrollBarRect() const;
+    CRect GetScrollThumbRect() const;
+    // Scrolls the item wholly into view.
+    void EnsureVisible(int nIndex);
+    // A turn of the wheel over the gallery: a row a notch; true when it was taken.
+    BOOL OnMouseWheel(short zDelta);
+    // The scroll bar's thumb held by the pointer (the bar captures the pointer meanwhile): it
+    // follows the pointer up and down until the button is released.
+    BOOL IsDraggingThumb() const { return m_nThumbGrab >= 0; }
+    void DragThumb(CPoint point);
+    void EndThumbDrag() { m_nThumbGrab = -1; }
 
     // The bar dropped down (null: none); the gallery holds a reference on it.
     CXTPCommandBar* GetCommandBar() const { return m_pCommandBar; }
@@ -125,12 +148,22 @@ public:
     void Copy(CXTPControl* pControl, BOOL bRecursive = FALSE) override;
 
 protected:
+    CRect plainBorders() const;
+    int contentHeight(int nWidth) const;
+    CRect flowItem(const CRect& area, int nIndex, int* pBottom) const;
+    int rowStep() const;
+    void scrollBarClick(CPoint pt);
+    int nextItem(int nFrom, UINT nChar) const;
+    BOOL openDropDownByKeyboard();
+
     CXTPControlGalleryItems* m_pItems = nullptr;
     CXTPCommandBar* m_pCommandBar = nullptr;
     BOOL m_bDropDownGallery = FALSE;
     int m_nSelected = -1;
     int m_nHot = -1;
     int m_nChecked = 0;
+    int m_nScrollPos = 0;
+    int m_nThumbGrab = -1;
     CSize m_szControl{0, 0};
     BOOL m_bResizeWidth = FALSE;
     BOOL m_bResizeHeight = FALSE;

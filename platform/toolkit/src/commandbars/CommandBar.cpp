@@ -4,6 +4,7 @@
 
 #include "xtp/CommandBars.h"
 #include "xtp/ControlEdit.h"
+#include "xtp/ControlGallery.h"
 #include "xtp/MouseManager.h"
 #include "xtp/PaintManager.h"
 #include "xtp/PopupBar.h"
@@ -469,6 +470,19 @@ BOOL CXTPCommandBar::EnsureWindow() {
     return m_hWnd != nullptr;
 }
 
+namespace {
+
+// The gallery of the bar whose scroll bar thumb the pointer holds; null for none.
+CXTPControlGallery* draggingGallery(CXTPControls* controls) {
+    for (CXTPControl* c : *controls)
+        if (auto* gallery = dynamic_cast<CXTPControlGallery*>(c);
+            gallery != nullptr && gallery->IsDraggingThumb())
+            return gallery;
+    return nullptr;
+}
+
+} // namespace
+
 LRESULT CXTPCommandBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     const CPoint point(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
     if (m_pCommandBars != nullptr && m_pCommandBars->IsCustomizeMode() &&
@@ -503,6 +517,20 @@ LRESULT CXTPCommandBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_LBUTTONUP:
         OnLButtonUp(static_cast<UINT>(wParam), point);
         return 0;
+    case WM_CAPTURECHANGED:
+        // A thumb held by the pointer is let go with the capture, whoever takes it.
+        if (CXTPControlGallery* gallery = draggingGallery(m_pControls))
+            gallery->EndThumbDrag();
+        break;
+    case WM_MOUSEWHEEL: {
+        // The wheel scrolls the gallery under the pointer (the message carries screen points).
+        CPoint at = point;
+        ScreenToClient(&at);
+        if (auto* gallery = dynamic_cast<CXTPControlGallery*>(GetControl(HitTest(at)));
+            gallery != nullptr && gallery->OnMouseWheel(GET_WHEEL_DELTA_WPARAM(wParam)))
+            return 0;
+        break;
+    }
     case WM_RBUTTONUP:
         OnRButtonUp(static_cast<UINT>(wParam), point);
         return 0;
@@ -575,6 +603,10 @@ void CXTPCommandBar::updateToolTip(CPoint point) {
 }
 
 void CXTPCommandBar::OnMouseMove(UINT, CPoint point) {
+    if (CXTPControlGallery* gallery = draggingGallery(m_pControls)) {
+        gallery->DragThumb(point);
+        return;
+    }
     TRACKMOUSEEVENT track{};
     track.cbSize = sizeof track;
     track.dwFlags = TME_LEAVE;
@@ -640,6 +672,10 @@ void CXTPCommandBar::OnLButtonDown(UINT, CPoint point) {
 void CXTPCommandBar::OnLButtonUp(UINT, CPoint point) {
     if (::GetCapture() == m_hWnd)
         ::ReleaseCapture();
+    if (CXTPControlGallery* gallery = draggingGallery(m_pControls)) {
+        gallery->EndThumbDrag();
+        return;
+    }
     const int pressed = m_nPressed;
     m_nPressed = -1;
     CXTPControl* c = GetControl(pressed);

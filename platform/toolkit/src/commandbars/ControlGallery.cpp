@@ -166,17 +166,127 @@ BOOL CXTPControlGallery::OnSetPopup(BOOL bPopup) {
     return opened;
 }
 
-CRect CXTPControlGallery::GetBorders() const {
+CRect CXTPControlGallery::plainBorders() const {
     const int button = m_pCommandBar != nullptr && !m_bDropDownGallery
                            ? CXTPPaintManager::Current()->GetSplitDropDownWidth()
                            : 0;
     return CRect(2, 2, 2 + button, 2);
 }
 
+CRect CXTPControlGallery::GetBorders() const {
+    CRect borders = plainBorders();
+    if (HasScrollBar())
+        borders.right += ::GetSystemMetrics(SM_CXVSCROLL);
+    return borders;
+}
+
+// The bar is added beside the grid a size was set for, so the grid keeps its columns; a gallery
+// with a drop-down button leaves its overflow to the drop-down.
+BOOL CXTPControlGallery::HasScrollBar() const {
+    if ((m_pCommandBar != nullptr && !m_bDropDownGallery) || m_szControl.cx <= 0 || m_szControl.cy <= 0)
+        return FALSE;
+    const CRect plain = plainBorders();
+    return contentHeight(m_szControl.cx - plain.left - plain.right) >
+           m_szControl.cy - plain.top - plain.bottom;
+}
+
+CRect CXTPControlGallery::GetScrollBarRect() const {
+    if (!HasScrollBar())
+        return CRect(0, 0, 0, 0);
+    const int width = ::GetSystemMetrics(SM_CXVSCROLL);
+    return CRect(m_rcControl.right - 1 - width, m_rcControl.top + 1, m_rcControl.right - 1,
+                 m_rcControl.bottom - 1);
+}
+
+CRect CXTPControlGallery::GetScrollThumbRect() const {
+    const CRect bar = GetScrollBarRect();
+    if (bar.IsRectEmpty())
+        return bar;
+    const int arrow = bar.Width();
+    const CRect track(bar.left, bar.top + arrow, bar.right, bar.bottom - arrow);
+    const int shown = GetItemsRect().Height();
+    const int content = shown + GetScrollLimit();
+    if (track.Height() <= 0 || content <= 0)
+        return CRect(0, 0, 0, 0);
+    const int length = std::min<int>(
+        track.Height(),
+        std::max(arrow / 2, static_cast<int>(static_cast<long long>(track.Height()) * shown / content)));
+    const int limit = GetScrollLimit();
+    const int top =
+        track.top +
+        (limit > 0 ? static_cast<int>(static_cast<long long>(track.Height() - length) * m_nScrollPos / limit)
+                   : 0);
+    return CRect(track.left, top, track.right, top + length);
+}
+
+int CXTPControlGallery::GetScrollLimit() const {
+    const CRect items = GetItemsRect();
+    if (items.IsRectEmpty())
+        return 0;
+    return std::max(0, contentHeight(items.Width()) - items.Height());
+}
+
+void CXTPControlGallery::SetScrollPos(int nPos) {
+    nPos = std::clamp(nPos, 0, GetScrollLimit());
+    if (nPos == m_nScrollPos)
+        return;
+    m_nScrollPos = nPos;
+    RedrawParent();
+}
+
+void CXTPControlGallery::EnsureVisible(int nIndex) {
+    const CRect items = GetItemsRect();
+    const CRect rc = GetItemRect(nIndex);
+    if (rc.IsRectEmpty() || items.IsRectEmpty())
+        return;
+    if (rc.top < items.top)
+        SetScrollPos(m_nScrollPos - (items.top - rc.top));
+    else if (rc.bottom > items.bottom)
+        SetScrollPos(m_nScrollPos + std::min<int>(rc.bottom - items.bottom, rc.top - items.top));
+}
+
+int CXTPControlGallery::rowStep() const {
+    const int row = m_pItems != nullptr ? m_pItems->GetItemSize().cy : 0;
+    return row > 0 ? row : CXTPDpi::ScaleY(24);
+}
+
+void CXTPControlGallery::DragThumb(CPoint point) {
+    const CRect bar = GetScrollBarRect();
+    const CRect thumb = GetScrollThumbRect();
+    const int room = bar.Height() - 2 * bar.Width() - thumb.Height();
+    if (m_nThumbGrab < 0 || room <= 0)
+        return;
+    const int top = point.y - m_nThumbGrab - (bar.top + bar.Width());
+    SetScrollPos(
+        static_cast<int>(static_cast<long long>(std::clamp(top, 0, room)) * GetScrollLimit() / room));
+}
+
+BOOL CXTPControlGallery::OnMouseWheel(short zDelta) {
+    if (GetScrollLimit() == 0)
+        return FALSE;
+    const int notches = zDelta / WHEEL_DELTA;
+    SetScrollPos(m_nScrollPos - (notches != 0 ? notches : (zDelta < 0 ? -1 : 1)) * rowStep());
+    return TRUE;
+}
+
+void CXTPControlGallery::scrollBarClick(CPoint pt) {
+    const CRect bar = GetScrollBarRect();
+    const CRect thumb = GetScrollThumbRect();
+    const int page = std::max(rowStep(), GetItemsRect().Height() - rowStep());
+    if (pt.y < bar.top + bar.Width())
+        SetScrollPos(m_nScrollPos - rowStep());
+    else if (pt.y >= bar.bottom - bar.Width())
+        SetScrollPos(m_nScrollPos + rowStep());
+    else if (pt.y < thumb.top)
+        SetScrollPos(m_nScrollPos - page);
+    else if (pt.y >= thumb.bottom)
+        SetScrollPos(m_nScrollPos + page);
+}
+
 CRect CXTPControlGallery::GetDropDownRect() const {
     if (m_pCommandBar == nullptr || m_bDropDownGallery)
         return CRect(0, 0, 0, 0);
-    const CRect borders = GetBorders();
+    const CRect borders = plainBorders();
     return CRect(m_rcControl.right - borders.right + 1, m_rcControl.top + 1, m_rcControl.right - 1,
                  m_rcControl.bottom - 1);
 }
@@ -184,7 +294,7 @@ CRect CXTPControlGallery::GetDropDownRect() const {
 void CXTPControlGallery::SetControlSize(int nColumns, int nRows, CSize szItem) {
     if (m_pItems != nullptr)
         m_pItems->SetItemSize(szItem);
-    const CRect borders = GetBorders();
+    const CRect borders = plainBorders(); // a scroll bar comes beside the grid
     m_szControl = CSize(std::max(0, nColumns) * szItem.cx + borders.left + borders.right,
                         std::max(0, nRows) * szItem.cy + borders.top + borders.bottom);
 }
@@ -226,6 +336,7 @@ void CXTPControlGallery::OnItemsChanged() {
     if (m_nSelected >= GetItemCount())
         m_nSelected = -1;
     m_nHot = -1;
+    m_nScrollPos = 0;
     DelayLayoutParent();
 }
 
@@ -241,9 +352,9 @@ void CXTPControlGallery::SetResizable(BOOL bResizeWidth, BOOL bResizeHeight) {
     m_bResizeHeight = bResizeHeight;
 }
 
-// Items flow left to right and wrap; a label takes a whole line.
-CRect CXTPControlGallery::GetItemRect(int nIndex) const {
-    const CRect area = GetItemsRect();
+// Items flow left to right and wrap; a label takes a whole line. The flow stops at nIndex; the
+// bottom reached is given when asked for.
+CRect CXTPControlGallery::flowItem(const CRect& area, int nIndex, int* pBottom) const {
     int x = area.left;
     int y = area.top;
     int lineHeight = 0;
@@ -260,6 +371,8 @@ CRect CXTPControlGallery::GetItemRect(int nIndex) const {
         const CRect rc(x, y, x + size.cx, y + size.cy);
         if (i == nIndex)
             return rc;
+        if (pBottom != nullptr)
+            *pBottom = std::max<int>(*pBottom, rc.bottom);
         x += size.cx;
         lineHeight = std::max<int>(lineHeight, size.cy);
         if (item->IsLabel()) {
@@ -271,7 +384,23 @@ CRect CXTPControlGallery::GetItemRect(int nIndex) const {
     return CRect(0, 0, 0, 0);
 }
 
+int CXTPControlGallery::contentHeight(int nWidth) const {
+    if (nWidth <= 0)
+        return 0;
+    int bottom = 0;
+    flowItem(CRect(0, 0, nWidth, 0), -1, &bottom);
+    return bottom;
+}
+
+CRect CXTPControlGallery::GetItemRect(int nIndex) const {
+    CRect area = GetItemsRect();
+    area.OffsetRect(0, -m_nScrollPos);
+    return flowItem(area, nIndex, nullptr);
+}
+
 int CXTPControlGallery::HitTestItem(CPoint point) const {
+    if (!GetItemsRect().PtInRect(point))
+        return -1; // items scrolled out of view are under the borders, not at the pointer
     for (int i = 0; i < GetItemCount(); ++i) {
         if (!GetItem(i)->IsLabel() && GetItemRect(i).PtInRect(point))
             return i;
@@ -281,7 +410,8 @@ int CXTPControlGallery::HitTestItem(CPoint point) const {
 
 CSize CXTPControlGallery::GetSize(CDC*) {
     if (m_szControl.cx > 0 && m_szControl.cy > 0)
-        return m_szControl;
+        return HasScrollBar() ? CSize(m_szControl.cx + ::GetSystemMetrics(SM_CXVSCROLL), m_szControl.cy)
+                              : m_szControl;
     const CSize item = m_pItems != nullptr ? m_pItems->GetItemSize() : CSize(80, 24);
     const int count = std::max(1, GetItemCount());
     const int columns = std::min(count, 4);
@@ -307,6 +437,24 @@ void CXTPControlGallery::Draw(CDC* pDC) {
                    item->GetID() == m_nChecked && m_nChecked != 0);
     }
     pDC->RestoreDC(saved);
+    if (const CRect bar = GetScrollBarRect(); !bar.IsRectEmpty()) {
+        const COLORREF arrow = m_bEnabled ? c.clrText : c.clrTextDisabled;
+        pDC->FillSolidRect(&bar, c.clrBarFace);
+        pDC->FillSolidRect(bar.left, bar.top, 1, bar.Height(), c.clrEditBorder);
+        const CRect up(bar.left, bar.top, bar.right, bar.top + bar.Width());
+        const CRect down(bar.left, bar.bottom - bar.Width(), bar.right, bar.bottom);
+        const CPoint u = up.CenterPoint();
+        const int size = CXTPDpi::ScaleX(3);
+        for (int i = 0; i <= size; ++i)
+            pDC->FillSolidRect(u.x - i, u.y - size / 2 + i, 2 * i + 1, 1, arrow);
+        CXTPPaintManager::Current()->DrawArrow(pDC, down, TRUE, arrow);
+        CRect thumb = GetScrollThumbRect();
+        thumb.DeflateRect(CXTPDpi::ScaleX(3), 0, CXTPDpi::ScaleX(2), 0);
+        if (!thumb.IsRectEmpty()) {
+            pDC->FillSolidRect(&thumb, c.clrHotFace);
+            pDC->Draw3dRect(&thumb, c.clrEditBorder, c.clrEditBorder);
+        }
+    }
     const CRect button = GetDropDownRect();
     if (button.IsRectEmpty())
         return;
@@ -321,6 +469,19 @@ void CXTPControlGallery::OnClick(BOOL bKeyboard, CPoint pt) {
         OnSetPopup(!GetPopuped());
         return;
     }
+    if (!bKeyboard && GetScrollBarRect().PtInRect(pt)) {
+        if (const CRect thumb = GetScrollThumbRect(); thumb.PtInRect(pt)) {
+            m_nThumbGrab = pt.y - thumb.top;
+            if (m_pParent != nullptr && m_pParent->GetSafeHwnd() != nullptr)
+                ::SetCapture(m_pParent->GetSafeHwnd());
+            return;
+        }
+        scrollBarClick(pt);
+        return;
+    }
+    // Keys with no item under them open the drop-down, as they do a popup's.
+    if (bKeyboard && m_nHot < 0 && openDropDownByKeyboard())
+        return;
     const int hit = bKeyboard ? m_nHot : HitTestItem(pt);
     if (hit < 0 || !m_bEnabled)
         return;
@@ -337,22 +498,118 @@ void CXTPControlGallery::OnMouseMove(CPoint point) {
     }
 }
 
-BOOL CXTPControlGallery::OnHookKeyDown(UINT nChar, LPARAM) {
+void CXTPControlGallery::SetHotItem(int nIndex) {
+    m_nHot = nIndex >= 0 && nIndex < GetItemCount() ? nIndex : -1;
+    if (m_nHot >= 0)
+        EnsureVisible(m_nHot);
+    RedrawParent();
+}
+
+// The item a key moves to from nFrom: Left and Right step through the items (round), Up and Down
+// go to the nearest item of the row above or below, Page Up and Page Down a view's height, Home
+// and End the ends. Labels are passed over; -1 when the key moves nowhere.
+int CXTPControlGallery::nextItem(int nFrom, UINT nChar) const {
     const int count = GetItemCount();
-    if (count == 0)
-        return FALSE;
-    if (nChar == VK_RIGHT || nChar == VK_LEFT) {
-        int next = m_nHot;
+    auto choosable = [this](int i) { return !GetItem(i)->IsLabel(); };
+    auto firstFrom = [&](int i, int step) {
+        for (; i >= 0 && i < count; i += step)
+            if (choosable(i))
+                return i;
+        return -1;
+    };
+    if (nFrom < 0 || nFrom >= count)
+        return nChar == VK_END || nChar == VK_UP || nChar == VK_PRIOR ? firstFrom(count - 1, -1)
+                                                                      : firstFrom(0, 1);
+    switch (nChar) {
+    case VK_HOME:
+        return firstFrom(0, 1);
+    case VK_END:
+        return firstFrom(count - 1, -1);
+    case VK_RIGHT:
+    case VK_LEFT: {
+        int next = nFrom;
         for (int step = 0; step < count; ++step) {
             next = (next + (nChar == VK_RIGHT ? 1 : count - 1)) % count;
-            if (!GetItem(next)->IsLabel())
-                break;
+            if (choosable(next))
+                return next;
         }
-        m_nHot = next;
-        RedrawParent();
+        return nFrom;
+    }
+    case VK_UP:
+    case VK_DOWN:
+    case VK_PRIOR:
+    case VK_NEXT: {
+        const BOOL down = nChar == VK_DOWN || nChar == VK_NEXT;
+        const CRect from = GetItemRect(nFrom);
+        const int distance = nChar == VK_PRIOR || nChar == VK_NEXT
+                                 ? std::max(from.Height(), GetItemsRect().Height() - from.Height() / 2)
+                                 : from.Height() / 2 + 1;
+        const int wantedY = down ? from.CenterPoint().y + distance : from.CenterPoint().y - distance;
+        // The row nearest the wanted height on the side the key goes (of two as near, the one
+        // nearer the item), then the item nearest across in that row.
+        int best = -1;
+        int bestRow = 0;
+        int bestAway = 0;
+        int bestAcross = 0;
+        for (int i = 0; i < count; ++i) {
+            if (!choosable(i) || i == nFrom)
+                continue;
+            const CRect rc = GetItemRect(i);
+            if (down ? rc.top < from.bottom : rc.bottom > from.top)
+                continue;
+            const int row = std::abs(rc.CenterPoint().y - wantedY);
+            const int away = std::abs(rc.CenterPoint().y - from.CenterPoint().y);
+            const int across = std::abs(rc.CenterPoint().x - from.CenterPoint().x);
+            if (best < 0 || row < bestRow || (row == bestRow && away < bestAway) ||
+                (row == bestRow && away == bestAway && across < bestAcross)) {
+                best = i;
+                bestRow = row;
+                bestAway = away;
+                bestAcross = across;
+            }
+        }
+        return best >= 0 ? best : nFrom;
+    }
+    default:
+        return -1;
+    }
+}
+
+BOOL CXTPControlGallery::openDropDownByKeyboard() {
+    if (GetDropDownRect().IsRectEmpty() || !m_bEnabled)
+        return FALSE;
+    if (!GetPopuped() && !OnSetPopup(TRUE))
+        return FALSE;
+    CXTPCommandBar* bar = m_pCommandBar;
+    for (int i = 0; bar != nullptr && i < bar->GetControlCount(); ++i) {
+        if (auto* gallery = dynamic_cast<CXTPControlGallery*>(bar->GetControl(i))) {
+            bar->SetSelected(i, TRUE);
+            const int chosen = gallery->GetSelectedItem();
+            gallery->SetHotItem(chosen >= 0 ? chosen : gallery->nextItem(-1, VK_HOME));
+            break;
+        }
+    }
+    return TRUE;
+}
+
+BOOL CXTPControlGallery::OnHookKeyDown(UINT nChar, LPARAM) {
+    const BOOL dropDown = !GetDropDownRect().IsRectEmpty();
+    const BOOL alt = (::GetKeyState(VK_MENU) & 0x8000) != 0;
+    if (dropDown && (nChar == VK_F4 || (nChar == VK_DOWN && (alt || m_nHot < 0))))
+        return openDropDownByKeyboard();
+    if (nChar == VK_RETURN) {
+        if (m_nHot < 0)
+            return FALSE;
+        OnClick(TRUE); // may close the bar that holds this gallery
         return TRUE;
     }
-    return FALSE;
+    if (GetItemCount() == 0)
+        return FALSE;
+    const int next = nextItem(m_nHot, nChar);
+    if (next < 0)
+        return FALSE;
+    SetHotItem(next);
+    return TRUE;
 }
 
 BOOL CXTPControlGallery::OnSetSelected(int bSelected) {

@@ -2,6 +2,7 @@
 
 #include "window_class.h"
 #include "xtp/CommandBars.h"
+#include "xtp/ControlGallery.h"
 #include "xtp/PaintManager.h"
 #include "xtp/ToolBar.h"
 
@@ -117,6 +118,17 @@ BOOL CXTPPopupBar::SetTrackingMode(int bMode, BOOL bSelectFirst, BOOL bKeyboard)
 BOOL CXTPPopupBar::OnHookKeyDown(UINT nChar, LPARAM lParam) {
     CXTPControl* selected = GetControl(m_nSelected);
     CXTPCommandBar* parent = m_pControlPopup != nullptr ? m_pControlPopup->GetParent() : nullptr;
+    // A drop-down that holds a gallery walks its items with every key but Escape, even before the
+    // pointer or a key has put the gallery under the keyboard.
+    if (nChar != VK_ESCAPE) {
+        CXTPControl* target = selected != nullptr ? selected : GetControl(GetNextFocusable(-1, +1));
+        if (auto* gallery = dynamic_cast<CXTPControlGallery*>(target)) {
+            if (selected == nullptr)
+                SetSelected(gallery->GetIndex(), TRUE);
+            if (gallery->OnHookKeyDown(nChar, lParam))
+                return TRUE; // the bar may be closed and gone now
+        }
+    }
     switch (nChar) {
     case VK_ESCAPE:
         Close();

@@ -31,9 +31,13 @@ int CXTPDockingPaneManager::GetPaneIconSize() {
 }
 
 CXTPImageManagerIcon* CXTPDockingPaneManager::GetPaneIcon(const CXTPDockingPane* pane) const {
-    if (pane == nullptr || pane->GetIconID() <= 0 || m_pImageManager == nullptr)
+    // A pane without an icon of its own (-1) shows the one kept under its id, when there is one.
+    const int id = pane != nullptr && pane->GetIconID() < 0 ? pane->GetID()
+                   : pane != nullptr                        ? pane->GetIconID()
+                                                            : 0;
+    if (id <= 0 || m_pImageManager == nullptr)
         return nullptr;
-    return m_pImageManager->GetImage(static_cast<UINT>(pane->GetIconID()), GetPaneIconSize());
+    return m_pImageManager->GetImage(static_cast<UINT>(id), GetPaneIconSize());
 }
 
 CXTPDockingPaneManager::~CXTPDockingPaneManager() {

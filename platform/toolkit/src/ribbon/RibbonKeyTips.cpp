@@ -2,6 +2,7 @@
 // tab's letter selects it and shows the letters of its controls; a control's letter runs it.
 // Letters shared by several targets become a letter and a digit.
 #include "xtp/ControlEdit.h"
+#include "xtp/ControlGallery.h"
 #include "xtp/RibbonBar.h"
 
 #include "RibbonGroupsLayout.h"
@@ -172,6 +173,10 @@ BOOL CXTPRibbonBar::RunKeyTip(const XTP_RIBBON_KEYTIP& tip) {
                 bar->SetSelected(bar->GetNextFocusable(-1, +1), TRUE);
             return TRUE;
         }
+        // A gallery's letter opens its drop-down on its first item (or the one chosen last).
+        if (auto* gallery = dynamic_cast<CXTPControlGallery*>(c);
+            gallery != nullptr && !gallery->GetDropDownRect().IsRectEmpty())
+            return gallery->OnHookKeyDown(VK_F4, 0);
         // An edit's letter puts the keys into its field, where Enter then runs it.
         if (auto* edit = dynamic_cast<CXTPControlEdit*>(c)) {
             if (CXTPControlEditCtrl* field = edit->GetEditCtrl();

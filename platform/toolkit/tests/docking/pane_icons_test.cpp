@@ -1,5 +1,6 @@
 // Panes show their icons, from the manager's image manager, before the captions of their tabs,
-// in a tabbed group and on a side strip; a pane without an icon shows its caption alone.
+// in a tabbed group and on a side strip; a pane without an icon id shows the icon kept under its
+// own id, and one without an icon shows its caption alone.
 #include "docking_fixture.h"
 
 #include "pal/test/snapshot.h"
@@ -35,16 +36,19 @@ TEST_F(DockingTest, PanesShowTheirIconsBeforeTheirTabCaptions) {
     EXPECT_EQ(m.GetImageManager(), m.GetImageManager()) << "one image manager per manager";
     m.GetImageManager()->SetVectorIcon(
         CXTPImageManagerVectorImageHandle::CreateSvgHandle(kRedSquare.data(), kRedSquare.size()), kIcon);
+    // A pane without an icon of its own (-1) shows the one kept under its id.
+    m.GetImageManager()->SetVectorIcon(
+        CXTPImageManagerVectorImageHandle::CreateSvgHandle(kRedSquare.data(), kRedSquare.size()), 1012);
 
     struct Case {
         int id;
         int icon;
         bool shown;
     };
-    const Case cases[] = {{1029, kIcon, true}, {1031, 9999, false}, {1010, -1, false}};
+    const Case cases[] = {{1029, kIcon, true}, {1031, 9999, false}, {1012, -1, true}, {1010, -1, false}};
     CXTPDockingPane* first = nullptr;
     for (const Case& c : cases) {
-        CXTPDockingPane* pane = m.CreatePane(static_cast<UINT>(c.id), CRect(0, 0, 240, 100), xtpPaneDockLeft);
+        CXTPDockingPane* pane = m.CreatePane(static_cast<UINT>(c.id), CRect(0, 0, 360, 100), xtpPaneDockLeft);
         pane->SetTitle(L"Notes");
         pane->SetIconID(c.icon);
         if (first != nullptr)

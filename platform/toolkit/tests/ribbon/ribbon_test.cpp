@@ -462,6 +462,59 @@ TEST_F(RibbonTest, APopupOpenedByItsKeyTipFillsItselfAndOpensOnItsFirstItem) {
     }
 }
 
+// A gallery's key tip opens its drop-down with the keys in it, on its first item; the keys walk
+// the items and Enter chooses one, as with any popup the ribbon opens from the keys.
+TEST_F(RibbonTest, AGallerysKeyTipOpensItsDropDownWhereTheKeysChooseAnItem) {
+    auto* gallery = new CXTPControlGallery;
+    ribbon->GetTab(1)->GetGroups()->GetAt(0)->Add(gallery, 158);
+    gallery->SetCaption(L"&Gallery");
+    auto* items = new CXTPControlGalleryItems;
+    items->SetItemSize(CSize(40, 20));
+    for (int i = 0; i < 6; ++i)
+        items->AddItem(180 + i, L"Item");
+    gallery->SetItems(items);
+    items->InternalRelease();
+    CXTPPopupBar* bar = CXTPPopupBar::CreatePopupBar(frame->GetCommandBars());
+    auto* dropDown = new CXTPControlGallery;
+    dropDown->Copy(gallery);
+    dropDown->SetDropDownGallery(TRUE);
+    dropDown->SetControlSize(2, 3, CSize(40, 20));
+    bar->GetControls()->Add(dropDown, 158);
+    gallery->SetCommandBar(bar);
+    bar->InternalRelease();
+    frame->RecalcLayout();
+    run.pump();
+
+    pal::test::pressKey(VK_MENU);
+    pal::test::pressKey('V');
+    pal::test::pressKey('G');
+    run.pump();
+    ASSERT_TRUE(gallery->GetPopuped());
+    EXPECT_EQ(bar->GetSelected(), 0) << "the keys go to the drop-down's gallery";
+    EXPECT_EQ(dropDown->GetHotItem(), 0);
+    frame->log.clear();
+    pal::test::pressKey(VK_DOWN);
+    pal::test::pressKey(VK_RIGHT);
+    pal::test::pressKey(VK_RETURN);
+    run.pump();
+    EXPECT_EQ(dropDown->GetSelectedItem(), 3);
+    EXPECT_EQ(frame->log, Log{"command 158"});
+    EXPECT_FALSE(gallery->GetPopuped());
+
+    // Escape closes it and chooses nothing.
+    pal::test::pressKey(VK_MENU);
+    pal::test::pressKey('V');
+    pal::test::pressKey('G');
+    run.pump();
+    ASSERT_TRUE(gallery->GetPopuped());
+    EXPECT_EQ(dropDown->GetHotItem(), 3) << "on the item chosen last";
+    frame->log.clear();
+    pal::test::pressKey(VK_ESCAPE);
+    run.pump();
+    EXPECT_FALSE(gallery->GetPopuped());
+    EXPECT_TRUE(frame->log.empty());
+}
+
 TEST_F(RibbonTest, AMinimisedRibbonShowsCopiesOfATabsGroupsInAPopup) {
     ribbon->GetTab(1)->GetGroups()->GetAt(0)->GetAt(1)->SetVisible(FALSE);
     CRect full;

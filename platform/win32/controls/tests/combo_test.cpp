@@ -191,6 +191,34 @@ TEST_F(ComboTest, ScrollBarsAskedOfTheBoxAreItsListsAndTheBoxKeepsItsWholeWidth)
     }
 }
 
+// A dialog reads its boxes as its window goes (WM_DESTROY comes before its children go): a
+// drop-down box still has its list, items and selection then, whatever its style.
+TEST_F(ComboTest, ABoxStillAnswersWhenItsTopLevelWindowIsBeingDestroyed) {
+    for (const DWORD style : {static_cast<DWORD>(CBS_DROPDOWNLIST), static_cast<DWORD>(CBS_DROPDOWN),
+                              static_cast<DWORD>(CBS_SIMPLE)}) {
+        const HWND combo = makeCombo(*this, style);
+        SendMessageW(combo, CB_SETCURSEL, 2, 0);
+        const HWND list = listOf(combo);
+        LRESULT selected = -5, count = -5;
+        answer = [&](UINT message, WPARAM, LPARAM, LRESULT&) {
+            if (message == WM_DESTROY) {
+                selected = SendMessageW(combo, CB_GETCURSEL, 0, 0);
+                count = SendMessageW(combo, CB_GETCOUNT, 0, 0);
+            }
+            return false;
+        };
+        ASSERT_TRUE(DestroyWindow(parent));
+        parent = nullptr;
+        answer = nullptr;
+        EXPECT_EQ(selected, 2) << style;
+        EXPECT_EQ(count, 4) << style;
+        EXPECT_FALSE(IsWindow(list)) << "the list goes with its box";
+        parent = CreateWindowExW(0, L"ControlParent", L"Parent", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100,
+                                 600, 400, nullptr, nullptr, nullptr, nullptr);
+        ASSERT_TRUE(parent);
+    }
+}
+
 TEST_F(ComboTest, IndexesThatDoNotExistAnswerCbErr) {
     const HWND combo = makeCombo(*this, CBS_DROPDOWNLIST);
     wchar_t buffer[8] = {L'x', 0};

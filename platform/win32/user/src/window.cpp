@@ -318,8 +318,10 @@ BOOL DestroyWindow(HWND hwnd) {
         wasActive = q.active == hwnd;
         hadFocus = inTree(hwnd, q.focus);
         hadCapture = inTree(hwnd, model().capture);
+        // A combo box's drop-down list belongs to its box, which destroys it: the box and the
+        // dialog that reads it as it goes must find the list (its items and selection) there.
         for (HWND t : model().topLevel) {
-            if (Window* o = find(t); o && o->owner == hwnd)
+            if (Window* o = find(t); o && o->owner == hwnd && !(o->cls && o->cls->name == L"ComboLBox"))
                 owned.push_back(t);
         }
     }

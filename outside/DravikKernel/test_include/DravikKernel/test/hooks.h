@@ -4,6 +4,8 @@
 // A child process started by a test (DV_PAL_TEST=1) reads injected step failures from the
 // environment instead: DV_KERNEL_FAIL lists the failing steps by name, separated by commas
 // ("PreInitSession,FinishInitSession"), and DV_PRODUCT_INI names the product INI.
+// DV_KERNEL_SPACEBALL (any process, as the real program has no device of its own) plugs in a
+// 3D mouse with that many buttons, 1 to 32, named "Button 1" onwards, unless one is plugged in.
 #pragma once
 
 #include "DravikKernel/detail/control.h"
