@@ -200,10 +200,9 @@ bool ServerAppProxy::ShowApplicationClipart(const std::wstring& key, int id, con
     return ::ShowApplicationClipart(key, id, title, nullptr, 0, -1, nullptr) != nullptr;
 }
 
-// The name says which elements the tree lists.
-bool ServerAppProxy::OpenModelTreeClipart(std::wstring name) {
-    const std::wstring specType = std::move(name);
-    return ::OpenModelTreeClipart({}, specType, 0) != nullptr;
+bool ServerAppProxy::OpenModelTreeClipart(const std::vector<std::uint8_t>& windowState,
+                                          const std::wstring& specType, int groupType) {
+    return ::OpenModelTreeClipart(windowState, specType, groupType) != nullptr;
 }
 
 bool ServerAppProxy::IsApplicationClipartVisible(const std::wstring& key, int id) {

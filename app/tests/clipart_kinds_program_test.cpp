@@ -257,8 +257,14 @@ TEST_F(ClipartKinds, AnApplicationThatDoesNotRunGetsNoPaneAndLosesItsPaneOnALayo
 TEST_F(ClipartKinds, AModelTreeOpensOnTheStateItWasGivenAndKeepsItThroughTheLayout) {
     ASSERT_TRUE(start());
     ASSERT_NE(CDVCom_Is3D::Instance(), nullptr) << "the 3D edition";
-    ModelTreeClipart* tree = OpenModelTreeClipart({7, 8, 9}, L"Bodies", 4);
+    // An add-on asks the shell for the tree.
+    DravikServerAppProxy* shell = DravikServerAppProxy::Instance();
+    ASSERT_NE(shell, nullptr);
+    ASSERT_TRUE(shell->OpenModelTreeClipart({7, 8, 9}, L"Bodies", 4));
+    ASSERT_FALSE(ClipartViews().empty());
+    auto* tree = dynamic_cast<ModelTreeClipart*>(ClipartViews().back());
     ASSERT_NE(tree, nullptr);
+    EXPECT_EQ(tree->GetGroupType(), 4);
     pal::test::pump();
     EXPECT_EQ(titleOf(paneOf(tree)), L"Bodies");
     ASSERT_NE(floatingFrame(paneOf(tree)), nullptr);
