@@ -8,7 +8,7 @@
 #include "DravikKernel/ModuleProxies.h"
 #include "DravikKernel/SystemPanelValues.h"
 #include "DravikUI/ErrorWindowBase.h"
-#include "docbrowser/Clipart.h"
+#include "docbrowser/ModelTreeClipart.h"
 
 namespace {
 

@@ -11,10 +11,13 @@
 #include "docbrowser/ChooseLibDlg.h"
 #include "docbrowser/DocumentsMenuClipart.h"
 #include "docbrowser/DocumentsMenuDlg.h"
+#include "docbrowser/WorkmixClipart.h"
 
 #include "DVDiagnostics/DVLog.h"
 #include "DVDiagnostics/Module.h"
 #include "DVDiagnostics/NotBuiltYet.h"
+#include "DVPDMProxy/References.h"
+#include "DVPDMProxy/Vault.h"
 #include "DVPDMProxy/WorkMix.h"
 
 #include "DVPDMProxy/Files.h"
@@ -470,8 +473,21 @@ int OpenFolderWindow(std::int64_t) {
     return 1;
 }
 
+// The object a person chooses in the PDM system's own dialog opens in a reference pane of its
+// own; a reference that does not read as an identifier opens nothing.
 int WindowOpenOrsa(std::int64_t) {
-    return isWorkMixEnabled() ? 1 : 0;
+    if (!isWorkMixEnabled())
+        return 0;
+    try {
+        const CWnd* main = UIModuleProxy::Instance().GetMainWindow();
+        const std::wstring chosen = dvpdm::ChooseReference(main != nullptr ? main->GetSafeHwnd() : nullptr);
+        if (const std::optional<Dravik::UniqueIdentifier> reference =
+                Dravik::UniqueIdentifier::TryParse(chosen))
+            OpenWorkmixClipart(*reference);
+    } catch (const DVPDMExceptionProxy& failure) {
+        failure.ReportError();
+    }
+    return 1;
 }
 
 int EnableAutoParameterization(std::int64_t) {

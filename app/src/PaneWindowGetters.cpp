@@ -3,7 +3,7 @@
 #include "app/Dvw32App.h"
 #include "app/StructurePanes.h"
 #include "app/WorkmixPage.h"
-#include "docbrowser/Clipart.h"
+#include "docbrowser/ModelTreeClipart.h"
 #include "panels/VariablesWnd.h"
 #include "ribbon/OrsaFrame.h"
 
@@ -72,9 +72,8 @@ void CDvw32App::TellPaneWindowsDocumentClosed(CDvw32Doc* document) {
     if (GetAssemblyStructureWindow(false) != nullptr)
         Dravik::UI::AssemblyStructureControlSite::Instance().OnDocumentClosed(document);
     for (CClipartView* clipart : ClipartViews())
-        if (auto* tree = dynamic_cast<ModelTreeClipart*>(clipart);
-            tree != nullptr && tree->GetDocument() == document)
-            tree->SetDocument(nullptr);
+        if (auto* tree = dynamic_cast<ModelTreeClipart*>(clipart))
+            tree->OnDocumentClosed(document);
 }
 
 CWnd* CDvw32App::GetConfigurationsWindow(bool create) {

@@ -10,11 +10,36 @@
 
 #include "DVDiagnostics/NotBuiltYet.h"
 #include "DravikKernel/GlobalContainer.h"
+#include "DravikKernel/PaneForm.h"
 #include "DravikKernel/View.h"
+#include "DravikUI/BaseDockFormView.h"
 #include "XTToolkitPro.h"
-#include "docbrowser/Clipart.h"
+
+#include "docbrowser/ApplicationClipart.h"
+#include "docbrowser/ExpandedFormClipart.h"
+#include "docbrowser/ModelTreeClipart.h"
+#include <map>
+#include <memory>
 
 namespace {
+
+// A kernel's pane form as an expanded clipart holds a dock form: its window, title and least
+// size; let go, the form hears that it leaves the pane.
+class PaneFormDockView : public CBaseDockFormView {
+public:
+    explicit PaneFormDockView(DVPaneForm& form) : form_(form) { SetMinSize(form.GetFormMinSize()); }
+    HWND GetFormWindow() const override { return form_.GetFormWindow(); }
+    std::wstring GetFormTitle() const override { return form_.GetFormTitle(); }
+    void ResetParams() override { form_.OnLeavePane(); }
+
+private:
+    DVPaneForm& form_;
+};
+
+std::map<DVPaneForm*, std::unique_ptr<PaneFormDockView>>& expandedForms() {
+    static std::map<DVPaneForm*, std::unique_ptr<PaneFormDockView>> forms;
+    return forms;
+}
 
 // The pane of the main frame that shows an add-on's clipart; null when there is none.
 CXTPDockingPane* ClipartPane(const std::wstring& key, int id) {
@@ -168,32 +193,24 @@ void ServerAppProxy::NotifyOrsaExplorer(int) {
 
 // --- add-ons' cliparts ---
 
-// Only while the add-on makes its tools; a clipart the add-on has not got yet comes with the
-// clipart machinery of add-ons.
-bool ServerAppProxy::ShowApplicationClipart(const std::wstring& key, int id, const std::wstring&) {
+// Only while the add-on makes its tools.
+bool ServerAppProxy::ShowApplicationClipart(const std::wstring& key, int id, const std::wstring& title) {
     if (!GlobalContainer::Instance().InAppCreateToolsMode())
         return false;
-    CXTPDockingPane* pane = ClipartPane(key, id);
-    if (pane == nullptr) {
-        DV_NOT_BUILT_YET("making an add-on's clipart");
-        return false;
-    }
-    pane->Select();
-    return true;
+    return ::ShowApplicationClipart(key, id, title, nullptr, 0, -1, nullptr) != nullptr;
 }
 
-bool ServerAppProxy::OpenModelTreeClipart(std::wstring name) {
-    const std::wstring consumed = std::move(name);
-    DV_NOT_BUILT_YET("the model tree's clipart");
-    return false;
+bool ServerAppProxy::OpenModelTreeClipart(const std::vector<std::uint8_t>& windowState,
+                                          const std::wstring& specType, int groupType) {
+    return ::OpenModelTreeClipart(windowState, specType, groupType) != nullptr;
 }
 
 bool ServerAppProxy::IsApplicationClipartVisible(const std::wstring& key, int id) {
-    CXTPDockingPane* pane = ClipartPane(key, id);
-    return pane != nullptr && !pane->IsClosed() && !pane->IsHidden();
+    return ::IsApplicationClipartVisible(key, id);
 }
 
 void ServerAppProxy::SetApplicationClipartVisible(const std::wstring& key, int id, bool show) {
+    ApplicationClipart* clipart = FindApplicationClipart(key, id);
     CXTPDockingPane* pane = ClipartPane(key, id);
     if (pane == nullptr)
         return;
@@ -201,14 +218,12 @@ void ServerAppProxy::SetApplicationClipartVisible(const std::wstring& key, int i
         pane->Select();
     else if (!pane->IsClosed())
         pane->Close();
-    DV_NOT_BUILT_YET("storing the cliparts' view state");
+    clipart->StoreViewState(pane);
 }
 
 void ServerAppProxy::SetApplicationClipartTitle(const std::wstring& key, int id, const std::wstring& title) {
-    if (CXTPDockingPane* pane = ClipartPane(key, id)) {
-        pane->SetTitle(title.c_str());
-        pane->SetTabCaption(title.c_str());
-    }
+    if (ApplicationClipart* clipart = FindApplicationClipart(key, id))
+        clipart->SetTitle(title);
 }
 
 void ServerAppProxy::SetApplicationClipartSvgIcon(const std::wstring& key, int id, const void*,
@@ -218,13 +233,13 @@ void ServerAppProxy::SetApplicationClipartSvgIcon(const std::wstring& key, int i
 }
 
 void ServerAppProxy::SetApplicationClipartIconId(const std::wstring& key, int id, UINT iconId) {
-    if (CXTPDockingPane* pane = ClipartPane(key, id))
-        pane->SetIconID(static_cast<int>(iconId));
+    if (ApplicationClipart* clipart = FindApplicationClipart(key, id))
+        clipart->SetIconId(static_cast<int>(iconId), nullptr, nullptr);
 }
 
-void ServerAppProxy::SetApplicationClipartIcon(const std::wstring& key, int id, HICON) {
-    if (ClipartPane(key, id) != nullptr)
-        DV_NOT_BUILT_YET("an add-on clipart's icon");
+void ServerAppProxy::SetApplicationClipartIcon(const std::wstring& key, int id, HICON icon) {
+    if (ApplicationClipart* clipart = FindApplicationClipart(key, id))
+        clipart->SetIconHandle(icon, nullptr);
 }
 
 // Only a floating clipart moves, and only its rectangle is answered.
@@ -250,11 +265,32 @@ bool ServerAppProxy::IsClipartId(int id) {
     return clipart != nullptr && clipart->IsApplicationClipart();
 }
 
-bool ServerAppProxy::ShowExpandedFormClipart(DVPaneForm*) {
-    DV_NOT_BUILT_YET("the expanded form's clipart");
-    return false;
+// A kernel's form is expanded into the clipart of its command (its icon's command id): one
+// clipart for each command's form.
+bool ServerAppProxy::ShowExpandedFormClipart(DVPaneForm* form) {
+    if (form == nullptr)
+        return false;
+    ExpandedFormClipart* clipart = ::ShowExpandedFormClipart(static_cast<int>(form->GetFormIconId()));
+    if (clipart == nullptr)
+        return false;
+    std::unique_ptr<PaneFormDockView>& view = expandedForms()[form];
+    if (!view)
+        view = std::make_unique<PaneFormDockView>(*form);
+    if (clipart->GetForm() != view.get())
+        clipart->AttachForm(view.get());
+    return true;
 }
 
-void ServerAppProxy::CloseExpandedFormClipart(DVPaneForm*) {
-    DV_NOT_BUILT_YET("the expanded form's clipart");
+void ServerAppProxy::CloseExpandedFormClipart(DVPaneForm* form) {
+    const auto found = expandedForms().find(form);
+    if (found == expandedForms().end())
+        return;
+    const std::unique_ptr<PaneFormDockView> view = std::move(found->second);
+    expandedForms().erase(found);
+    ExpandedFormClipart* clipart = ::FindExpandedFormClipart(static_cast<int>(form->GetFormIconId()));
+    if (clipart == nullptr || clipart->GetForm() != view.get())
+        return;
+    clipart->DetachForm();
+    if (CXTPDockingPane* pane = clipart->GetDockingPane())
+        pane->Close();
 }

@@ -9,7 +9,7 @@
 #include "DravikKernel/SystemPanelValues.h"
 #include "DravikUI/DockingPane.h"
 #include "DravikUI/ErrorWindowBase.h"
-#include "docbrowser/Clipart.h"
+#include "docbrowser/ModelTreeClipart.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -150,6 +150,8 @@ TEST_F(CommandHandlers, EveryPdmCommandFollowsTheWorkMix) {
             UpdateDocumentSaveAsRevision(document, &item);
             EXPECT_EQ(item.enabled, 0);
         }
+        if (enabled)
+            answer(IDCANCEL); // the PDM system's choice of an object
         EXPECT_EQ(handlers::WindowOpenOrsa(0), enabled ? 1 : 0);
         if (enabled)
             answer(IDCANCEL); // the PDM system's choice of a configuration

@@ -8,7 +8,7 @@
 #include "app/StartPageThemes.h"
 #include "app/StartPages.h"
 #include "app/WorkmixPage.h"
-#include "docbrowser/Clipart.h"
+#include "docbrowser/WorkmixClipart.h"
 #include "frame/MainFrame.h"
 #include "ribbon/OrsaFrame.h"
 

@@ -1,8 +1,6 @@
 #include "docbrowser/Clipart.h"
 
 #include "DVDiagnostics/DVLog.h"
-#include "DVPDMProxy/Vault.h"
-#include "DVPDMProxy/WorkMix.h"
 #include "DravikKernel/UIModuleProxy.h"
 #include "DravikUI/GenericMainFrame.h"
 #include "DravikUI/PropExchangeIds.h"
@@ -51,11 +49,6 @@ int freeClipartPaneId(const CClipartView* except) {
         ++candidate;
     }
     return candidate <= kLastClipartPaneId ? candidate : 0;
-}
-
-// The views as they are now, for walks that read more of them than the view at hand.
-std::vector<CClipartView*> clipartList() {
-    return ClipartViews();
 }
 
 } // namespace
@@ -285,120 +278,6 @@ void CClipartView::RefreshPaneIcon(CXTPDockingPane* pane) {
         UpdateIcon(nullptr);
     else if (pane->GetIconID() < 0)
         UpdateIcon(pane);
-}
-
-WorkmixClipart::~WorkmixClipart() {
-    // The control's window may lie inside this one: it goes first, while both are whole.
-    if (::IsWindow(m_hWnd))
-        DestroyWindow();
-    DestroyContent();
-}
-
-BOOL WorkmixClipart::DoPropExchange(CXTPPropExchange* pPX, CXTPDockingPane* pane) {
-    CClipartView::DoPropExchange(pPX, pane);
-    PX_UniqueIdentifier(pPX, L"OrsaReferenceGuid", m_reference);
-    return TRUE;
-}
-
-bool WorkmixClipart::CreateContent(CXTPDockingPane* pane) {
-    DVPDMWorkMix& workMix = DVPDMWorkMix::Instance();
-    try {
-        if (m_control == nullptr && workMix.IsConnected() && workMix.GetPDMObject() != nullptr) {
-            DVPDMReferenceControl* control =
-                workMix.GetReferenceControl(UniqueIdentifierToString(m_reference));
-            DVPDMProxy::Release(m_control);
-            m_control = control;
-        }
-    } catch (const DVPDMExceptionProxy& failure) {
-        failure.ReportError();
-    }
-    try {
-        if (m_control != nullptr && ::IsWindow(m_hWnd))
-            if (const HWND window = m_control->GetWindow()) {
-                ::SetParent(window, m_hWnd);
-                ::ShowWindow(window, SW_SHOWNA);
-                FitContent();
-            }
-    } catch (const DVPDMExceptionProxy& failure) {
-        failure.ReportError();
-    }
-    UpdateTitle(pane);
-    return true;
-}
-
-void WorkmixClipart::DestroyContent() {
-    if (m_control == nullptr)
-        return;
-    HWND window = nullptr;
-    try {
-        window = m_control->GetWindow();
-        m_control->Close();
-    } catch (const DVPDMExceptionProxy& failure) {
-        failure.Report();
-    }
-    DVPDMProxy::Release(m_control);
-    m_control = nullptr;
-    if (window != nullptr && ::IsWindow(window)) {
-        DVLog_Write(DVLogWarning, "A Orsa reference control has not destroyed its window 0x%08x",
-                    static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(window)));
-        ::DestroyWindow(window);
-    }
-}
-
-HWND WorkmixClipart::GetContentWindow() const {
-    if (m_control == nullptr)
-        return nullptr;
-    try {
-        const HWND window = m_control->GetWindow();
-        return ::GetParent(window) == m_hWnd ? window : nullptr;
-    } catch (const DVPDMExceptionProxy& failure) {
-        failure.Report();
-        return nullptr;
-    }
-}
-
-void WorkmixClipart::UpdateTitle(CXTPDockingPane* pane) {
-    if (m_control == nullptr)
-        return;
-    if (const std::wstring caption = m_control->GetCaption(); !caption.empty())
-        SetPaneTitle(caption.c_str(), pane);
-}
-
-void RecreateWorkmixClipartContents() {
-    const std::vector<CClipartView*> views = clipartList();
-    for (CClipartView* view : views)
-        if (auto* workmix = dynamic_cast<WorkmixClipart*>(view))
-            workmix->CreateContent(nullptr);
-}
-
-void DestroyWorkmixClipartContents(CWnd* frame) {
-    if (frame == nullptr)
-        return;
-    const std::vector<CClipartView*> views = clipartList();
-    for (CClipartView* view : views)
-        if (auto* workmix = dynamic_cast<WorkmixClipart*>(view);
-            workmix != nullptr && ::IsWindow(workmix->GetSafeHwnd()) &&
-            UIModuleProxy::Instance().GetMainFrameOfWindow(workmix->m_hWnd) == frame)
-            workmix->DestroyContent();
-}
-
-BOOL ApplicationClipart::DoPropExchange(CXTPPropExchange* pPX, CXTPDockingPane* pane) {
-    CClipartView::DoPropExchange(pPX, pane);
-    CString key = appKey.c_str();
-    PX_String(pPX, L"AppKey", key, L"");
-    PX_Int(pPX, L"WindowID", windowId, -1);
-    appKey = key.GetString();
-    return TRUE;
-}
-
-ApplicationClipart* FindApplicationClipart(const std::wstring& appKey, int windowId) {
-    for (CClipartView* view : clipartList())
-        if (view->IsApplicationClipart()) {
-            auto* application = static_cast<ApplicationClipart*>(view);
-            if (application->windowId == windowId && application->appKey == appKey)
-                return application;
-        }
-    return nullptr;
 }
 
 std::vector<CClipartView*> ClipartViews() {

@@ -1,7 +1,11 @@
 #include "frame/DockingPanes.h"
 
+#include "docbrowser/ApplicationClipart.h"
 #include "docbrowser/Clipart.h"
 #include "docbrowser/DocumentsMenuClipart.h"
+#include "docbrowser/ExpandedFormClipart.h"
+#include "docbrowser/ModelTreeClipart.h"
+#include "docbrowser/WorkmixClipart.h"
 #include "ribbon/FrameToolsEngine.h"
 
 #include "DVDiagnostics/DVLog.h"
@@ -91,9 +95,9 @@ BOOL CDVDockingPane::DoPropExchange(CXTPPropExchange* pPX) {
         return TRUE;
     }
     CClipartView* clipart = nullptr;
+    CString key;
+    int windowId = -1;
     if (type == L"Application") {
-        CString key;
-        int windowId = -1;
         PX_String(&*section, L"AppKey", key, L"");
         PX_Int(&*section, L"WindowID", windowId, -1);
         clipart = FindApplicationClipart(key.GetString(), windowId);
@@ -108,6 +112,11 @@ BOOL CDVDockingPane::DoPropExchange(CXTPPropExchange* pPX) {
             return FALSE;
         }
         clipart = made.get();
+        // Its window is made only for an application that runs: the clipart says which first.
+        if (auto* application = dynamic_cast<ApplicationClipart*>(clipart)) {
+            application->appKey = key.GetString();
+            application->windowId = windowId;
+        }
     }
     if (::IsWindow(clipart->GetSafeHwnd())) {
         clipart->SetDlgCtrlID(id);

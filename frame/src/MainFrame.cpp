@@ -1,5 +1,7 @@
 #include "frame/MainFrame.h"
 
+#include "docbrowser/ApplicationClipart.h"
+
 #include "frame/ColorBook.h"
 #include "frame/CommandBars.h"
 #include "frame/ControlAttributes.h"
@@ -634,8 +636,11 @@ void CMainFrame::ExchangeLayout(CXTPPropExchange* exchange, bool controls, bool 
     if (layout) {
         CXTPPropExchangeSection panes(exchange, L"DockingPane");
         m_paneManager.DoPropExchange(panes);
-        if (exchange->IsLoading())
+        if (exchange->IsLoading()) {
             m_paneManager.ClosePane(1016);
+            // Add-ons' panes follow their applications: gone with them, back where missing.
+            RestoreApplicationClipartPanes(this);
+        }
     }
     {
         CXTPPropExchangeSection section(exchange, L"CommandBars");

@@ -2,10 +2,16 @@
 // stored, and loading brings the clipart back, made anew when it is gone.
 #include "frame/DockingPanes.h"
 
+#include "docbrowser/ApplicationClipart.h"
 #include "docbrowser/Clipart.h"
 #include "docbrowser/DocumentsMenuClipart.h"
+#include "docbrowser/ExpandedFormClipart.h"
+#include "docbrowser/ModelTreeClipart.h"
+#include "docbrowser/WorkmixClipart.h"
 
+#include "DVDiagnostics/DVLog.h"
 #include "DVDiagnostics/test/hooks.h"
+#include "DravikKernel/ApplicationManager.h"
 #include "pal/test/sandbox_test.h"
 #include "pal/text.h"
 #include "xtp/PropExchange.h"
@@ -38,10 +44,15 @@ struct Frame {
     }
 };
 
-template <class T> T* placeClipart(Frame& frame) {
-    auto* clipart = new T;
+template <class T> T* placeClipart(Frame& frame, T* clipart = new T) {
     EXPECT_TRUE(clipart->Create(L"STATIC", nullptr, WS_CHILD, CRect(0, 0, 10, 10), frame.window, kPaneId));
     return clipart;
+}
+
+// An application clipart gets a window only for an application that runs.
+ApplicationClipart* placeApplication(Frame& frame, int windowId) {
+    return placeClipart(frame,
+                        new ApplicationClipart(L"Vendor.Tool", windowId, L"", nullptr, 0, -1, nullptr));
 }
 
 std::wstring store(CXTPDockingPane* pane, bool* ok = nullptr) {
@@ -58,12 +69,31 @@ BOOL load(CXTPDockingPane* pane, const std::wstring& xml) {
     return pane->DoPropExchange(&exchange);
 }
 
+// An add-on that runs without a library of its own.
+class RunningAddOn : public CDVBaseApplication {
+public:
+    explicit RunningAddOn(const wchar_t* key) : CDVBaseApplication(key, key, L"", 0, false) {}
+    bool IsLoaded() const override { return running; }
+    bool running = true;
+};
+
 class ClipartPane : public pal::test::SandboxTest {
 protected:
+    void SetUp() override {
+        SandboxTest::SetUp();
+        addOn = static_cast<RunningAddOn*>(
+            CDVApplicationManager::Instance().AddApplication(std::make_unique<RunningAddOn>(L"Vendor.Tool")));
+    }
     void TearDown() override {
+        DestroyAllClipartViews();
+        if (addOn != nullptr) {
+            addOn->running = false; // a running add-on is not let go
+            CDVApplicationManager::Instance().RemoveApplication(addOn);
+        }
         SetDockingPaneWindowLookup(nullptr);
         SandboxTest::TearDown();
     }
+    RunningAddOn* addOn = nullptr;
 };
 
 struct KindCase {
@@ -77,13 +107,7 @@ TEST_F(ClipartPane, EveryKindComesBackFromItsLayout) {
         {L"Workmix", [](Frame& f) -> CClipartView* { return placeClipart<WorkmixClipart>(f); }},
         {L"DocumentsMenu", [](Frame& f) -> CClipartView* { return placeClipart<DocumentsMenuClipart>(f); }},
         {L"ExpandedForm", [](Frame& f) -> CClipartView* { return placeClipart<ExpandedFormClipart>(f); }},
-        {L"Application",
-         [](Frame& f) -> CClipartView* {
-             auto* clipart = placeClipart<ApplicationClipart>(f);
-             clipart->appKey = L"Vendor.Tool";
-             clipart->windowId = 12;
-             return clipart;
-         }},
+        {L"Application", [](Frame& f) -> CClipartView* { return placeApplication(f, 12); }},
     };
     for (const KindCase& c : cases) {
         Frame frame;
@@ -110,9 +134,7 @@ TEST_F(ClipartPane, EveryKindComesBackFromItsLayout) {
 
 TEST_F(ClipartPane, ALoadedClipartThatExistsIsKept) {
     Frame frame;
-    auto* clipart = placeClipart<ApplicationClipart>(frame);
-    clipart->appKey = L"Vendor.Tool";
-    clipart->windowId = 3;
+    auto* clipart = placeApplication(frame, 3);
     const std::wstring xml = store(frame.pane);
     clipart->SetDlgCtrlID(77); // the pane id is given again on loading
     EXPECT_TRUE(load(frame.pane, xml));
@@ -244,6 +266,76 @@ TEST_F(ClipartPane, OtherPaneContentsKeepTheirOwnExchange) {
     EXPECT_EQ(xml.find(L"Clipart"), std::wstring::npos);
     EXPECT_TRUE(load(frame.pane, xml));
     EXPECT_EQ(content.exchanged, 2);
+}
+
+// An application clipart belongs to its add-on: a layout that cannot give it a window (its
+// application stopped) loses the pane, never the clipart the add-on holds.
+TEST_F(ClipartPane, ALayoutLoadKeepsAnApplicationClipartItCannotGiveAWindow) {
+    Frame frame;
+    auto* clipart = placeApplication(frame, 3);
+    const std::wstring xml = store(frame.pane);
+    clipart->DestroyWindow();
+    addOn->running = false;
+    EXPECT_FALSE(load(frame.pane, xml));
+    ASSERT_EQ(ClipartViews().size(), 1u);
+    EXPECT_EQ(ClipartViews().front(), clipart);
+    EXPECT_EQ(FindApplicationClipart(L"Vendor.Tool", 3), clipart);
+}
+
+// The model tree's window state is taken only when the stored bytes agree with the stored size
+// and stay within a sane amount; otherwise the state the clipart had stays and the log says so.
+TEST_F(ClipartPane, AModelTreesWindowStateIsTakenOnlyWhenItsSizeAgreesWithItsBytes) {
+    struct Case {
+        const char* name;
+        const wchar_t* keys;
+        std::vector<std::uint8_t> state;
+        size_t warnings;
+    };
+    const Case cases[] = {
+        {"agreeing", LR"(ModelTreeWndStateSize="3" ModelTreeWndState="0A0B0C")", {0x0A, 0x0B, 0x0C}, 0},
+        {"no size", LR"(ModelTreeWndState="0A0B0C")", {9}, 0},
+        {"size 0", LR"(ModelTreeWndStateSize="0" ModelTreeWndState="0A0B0C")", {9}, 0},
+        {"size above the bytes", LR"(ModelTreeWndStateSize="4" ModelTreeWndState="0A0B0C")", {9}, 1},
+        {"size below the bytes", LR"(ModelTreeWndStateSize="2" ModelTreeWndState="0A0B0C")", {9}, 1},
+        {"no bytes", LR"(ModelTreeWndStateSize="3")", {9}, 1},
+        {"huge", LR"(ModelTreeWndStateSize="4294967295" ModelTreeWndState="0A")", {9}, 1},
+        {"over a mebibyte", LR"(ModelTreeWndStateSize="1048577" ModelTreeWndState="0A")", {9}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Frame frame;
+        auto* tree = new ModelTreeClipart({9}, 0, L"");
+        ASSERT_TRUE(tree->Create(L"STATIC", nullptr, WS_CHILD, CRect(0, 0, 10, 10), frame.window, kPaneId));
+        dvlog::test::clearCapture();
+        const std::wstring xml =
+            std::wstring(LR"(<Pane ID="3500"><Clipart Type="ModelTree" ModelTreeGroupType="2" )") + c.keys +
+            L"/></Pane>";
+        EXPECT_TRUE(load(frame.pane, xml));
+        EXPECT_EQ(FindClipartById(kPaneId), tree) << "the rest of the entry is read";
+        EXPECT_EQ(tree->GetWindowState(), c.state);
+        EXPECT_EQ(tree->GetGroupType(), 2);
+        EXPECT_EQ(dvlog::test::capturedAt(DVLogWarning).size(), c.warnings);
+    }
+}
+
+// A tree without a state stores neither key; one with a state stores both, which load back.
+TEST_F(ClipartPane, AModelTreeStoresItsStateOnlyWhenItHasOne) {
+    for (const std::vector<std::uint8_t>& state :
+         {std::vector<std::uint8_t>{}, std::vector<std::uint8_t>{1, 2, 255}}) {
+        Frame frame;
+        auto* tree = new ModelTreeClipart(state, 5, L"Bodies");
+        ASSERT_TRUE(tree->Create(L"STATIC", nullptr, WS_CHILD, CRect(0, 0, 10, 10), frame.window, kPaneId));
+        const std::wstring xml = store(frame.pane);
+        EXPECT_EQ(xml.find(L"ModelTreeWndStateSize") != std::wstring::npos, !state.empty()) << xml;
+        EXPECT_EQ(xml.find(L"ModelTreeWndState=") != std::wstring::npos, !state.empty()) << xml;
+        DestroyAllClipartViews();
+        EXPECT_TRUE(load(frame.pane, xml));
+        auto* back = dynamic_cast<ModelTreeClipart*>(FindClipartById(kPaneId));
+        ASSERT_NE(back, nullptr);
+        EXPECT_EQ(back->GetWindowState(), state);
+        EXPECT_EQ(back->GetGroupType(), 5);
+        EXPECT_EQ(back->GetSpecType(), L"Bodies");
+    }
 }
 
 } // namespace

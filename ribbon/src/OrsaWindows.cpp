@@ -5,7 +5,7 @@
 #include "ribbon/FrameToolsEngine.h"
 #include "ribbon/OrsaFrame.h"
 
-#include "docbrowser/Clipart.h"
+#include "docbrowser/WorkmixClipart.h"
 
 #include "DVPDMProxy/WorkMix.h"
 #include "DravikKernel/Settings.h"

@@ -208,7 +208,8 @@ public:
     void OnChangeVisualItemStates(const std::vector<std::wstring>& items) override;
     void NotifyOrsaExplorer(int what) override;
     bool ShowApplicationClipart(const std::wstring& key, int id, const std::wstring& title) override;
-    bool OpenModelTreeClipart(std::wstring name) override;
+    bool OpenModelTreeClipart(const std::vector<std::uint8_t>& windowState, const std::wstring& specType,
+                              int groupType) override;
     bool IsApplicationClipartVisible(const std::wstring& key, int id) override;
     void SetApplicationClipartVisible(const std::wstring& key, int id, bool show) override;
     void SetApplicationClipartTitle(const std::wstring& key, int id, const std::wstring& title) override;

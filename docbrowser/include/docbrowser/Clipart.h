@@ -97,67 +97,12 @@ private:
     bool m_keptThroughClose = false;
 };
 
-class CDvw32Doc;
-
-// The model tree of a document in a pane of its own; it follows the active document.
-class ModelTreeClipart : public CClipartView {
-public:
-    CDvw32Doc* GetDocument() const { return document_; }
-    // None empties the tree.
-    void SetDocument(CDvw32Doc* document) { document_ = document; }
-
-private:
-    CDvw32Doc* document_ = nullptr;
-};
-class DVPDMReferenceControl;
-
-// A PDM reference (work-mix) control in a pane of its own. Its content comes from the PDM
-// connection: it goes when the connection ends and is made again when it comes back.
-class WorkmixClipart : public CClipartView {
-public:
-    WorkmixClipart() = default;
-    explicit WorkmixClipart(const Dravik::UniqueIdentifier& reference) : m_reference(reference) {}
-    ~WorkmixClipart() override;
-
-    const Dravik::UniqueIdentifier& GetReference() const { return m_reference; }
-    DVPDMReferenceControl* GetReferenceControl() const { return m_control; }
-
-    using CClipartView::DoPropExchange;
-    BOOL DoPropExchange(CXTPPropExchange* pPX, CXTPDockingPane* pane) override;
-    bool IsOrsaPane() const override { return true; }
-    // Always true: without a connection, or when the system fails, the pane stays empty.
-    bool CreateContent(CXTPDockingPane* pane) override;
-    void DestroyContent() override;
-    HWND GetContentWindow() const override;
-    void UpdateTitle(CXTPDockingPane* pane) override;
-
-private:
-    DVPDMReferenceControl* m_control = nullptr; // one reference held
-    Dravik::UniqueIdentifier m_reference;
-};
-class ExpandedFormClipart : public CClipartView {};
-
-// A pane that an add-on application asked for: it is known by the application's key and the
-// application's own window id, which it keeps in the layout.
-class ApplicationClipart : public CClipartView {
-public:
-    std::wstring appKey;
-    int windowId = -1;
-
-    using CClipartView::DoPropExchange;
-    BOOL DoPropExchange(CXTPPropExchange* pPX, CXTPDockingPane* pane) override;
-    bool IsApplicationClipart() const override { return true; }
-};
-
 // The cliparts from the oldest to the newest, as they are now.
 std::vector<CClipartView*> ClipartViews();
 // Calls `action` for every clipart from the oldest; the clipart at hand may be destroyed by it.
 void ForEachClipartView(const std::function<void(CClipartView*)>& action);
 // The first clipart whose window's control id is the pane id; null when none.
 CClipartView* FindClipartById(int paneId);
-// The application clipart with this window id and application key (exact); null when none.
-ApplicationClipart* FindApplicationClipart(const std::wstring& appKey, int windowId);
-
 // Cliparts take pane ids from this range; other code knows a clipart's pane by it.
 inline constexpr int kFirstClipartPaneId = 11000;
 inline constexpr int kLastClipartPaneId = 20999;
@@ -195,9 +140,5 @@ void DestroyMarkedClipartViews();
 void RemoveFrameClipartPanes(Dravik::UI::GenericMainFrame* frame);
 // Destroys every clipart's window and deletes it, the newest first; the list is empty afterwards.
 void DestroyAllClipartViews();
-// The PDM reference cliparts' contents: made again for every one when the connection comes back,
-// dropped for those whose windows lie in `frame` when it goes.
-void RecreateWorkmixClipartContents();
-void DestroyWorkmixClipartContents(CWnd* frame);
 
 DV_EXPORTS_END

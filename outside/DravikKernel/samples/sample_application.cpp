@@ -196,6 +196,14 @@ DV_ENTRY_POINT void DravikApplicationStop() {
     GlobalContainer::Instance().UnregisterCmd(kPrintCommand);
 }
 
+// Its one window for a pane of the program: window id 1, a text in a static child.
+DV_ENTRY_POINT HWND DravikApplicationCreateFloatingWindow(int windowId, HWND parent) {
+    if (windowId != 1 || parent == nullptr)
+        return nullptr;
+    return CreateWindowExW(0, L"STATIC", L"Sample window", WS_CHILD, 0, 0, 0, 0, parent, nullptr, nullptr,
+                           nullptr);
+}
+
 #ifdef DV_SAMPLE_OPENS_FILES
 // Its own format, ".sample": a drawing titled by the file's name.
 DV_ENTRY_POINT BOOL DravikApplicationOpenFile(const wchar_t* path) {

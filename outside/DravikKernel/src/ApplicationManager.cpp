@@ -34,6 +34,8 @@ using OpenFileEntry = BOOL (*)(const wchar_t*);
 constexpr const char* kCommandRange = "DravikApplicationCommandRange";
 using CommandRangeEntry = BOOL (*)(unsigned*, unsigned*);
 constexpr const char* kOnCommand = "DravikApplicationOnCommand";
+constexpr const char* kCreateFloatingWindow = "DravikApplicationCreateFloatingWindow";
+using CreateFloatingWindowEntry = HWND (*)(int, HWND);
 using OnCommandEntry = void (*)(CDvw32Doc*, unsigned);
 
 std::string utf8(const std::wstring& text) {
@@ -178,6 +180,14 @@ void CDVBaseApplication::OnCommand(CDvw32Doc* document, unsigned id) {
     if (const auto run =
             reinterpret_cast<OnCommandEntry>(GetProcAddress(static_cast<HMODULE>(m_module), kOnCommand)))
         run(document, id);
+}
+
+HWND CDVBaseApplication::CreateFloatingWindow(int windowId, HWND parent) {
+    if (!IsLoaded())
+        return nullptr;
+    const auto create = reinterpret_cast<CreateFloatingWindowEntry>(
+        GetProcAddress(static_cast<HMODULE>(m_module), kCreateFloatingWindow));
+    return create != nullptr ? create(windowId, parent) : nullptr;
 }
 
 void CDVBaseApplication::Unload() {

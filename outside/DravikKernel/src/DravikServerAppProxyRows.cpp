@@ -345,7 +345,7 @@ bool DravikServerAppProxy::ShowApplicationClipart(const std::wstring&, int, cons
     return false;
 }
 
-bool DravikServerAppProxy::OpenModelTreeClipart(std::wstring) {
+bool DravikServerAppProxy::OpenModelTreeClipart(const std::vector<std::uint8_t>&, const std::wstring&, int) {
     return false;
 }
 

@@ -102,6 +102,7 @@ constexpr KernelString kStrings[] = {
     {12605, L"Documents"},
     {12753, L"Properties"},
     {13087, L"Installed configurations"},
+    {13393, L"Model tree (closed)"},
     {13402, L"Model tree"},
     {13583, L"Archives"},
     {13584, L"Desktop"},

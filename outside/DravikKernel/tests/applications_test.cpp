@@ -12,6 +12,7 @@
 #include "pal/test/sandbox_test.h"
 #include "pal/text.h"
 #include "win/system.h"
+#include "win/user.h"
 
 #include <gtest/gtest.h>
 
@@ -82,6 +83,33 @@ TEST_F(Applications, TheSampleRegistersItsCommandWhileItRunsAndIsUnloadedAtExit)
     manager().UnloadApplications();
     EXPECT_FALSE(sample->IsLoaded());
     EXPECT_FALSE(sampleCommandRegistered());
+}
+
+TEST_F(Applications, ARunningAddOnMakesTheWindowsItKnowsForAPane) {
+    loadIni("[Sample]\nName=Sample application\nPath=DVSampleApplication.dll\nType=1\nFlags=0\n");
+    CDVBaseApplication* sample = manager().GetApplication(L"Sample application");
+    ASSERT_NE(sample, nullptr);
+    const HWND parent =
+        CreateWindowExW(0, L"STATIC", L"", WS_OVERLAPPED, 0, 0, 100, 100, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(parent, nullptr);
+    EXPECT_EQ(sample->CreateFloatingWindow(1, parent), nullptr) << "an add-on that is not running makes none";
+    ASSERT_TRUE(sample->Start());
+    struct Case {
+        int windowId;
+        bool made;
+    };
+    for (const Case c : {Case{1, true}, Case{2, false}}) {
+        const HWND window = sample->CreateFloatingWindow(c.windowId, parent);
+        EXPECT_EQ(window != nullptr, c.made) << c.windowId;
+        if (window != nullptr) {
+            EXPECT_EQ(GetParent(window), parent);
+            wchar_t text[32] = {};
+            GetWindowTextW(window, text, 32);
+            EXPECT_STREQ(text, L"Sample window");
+        }
+    }
+    DestroyWindow(parent);
+    manager().UnloadApplications();
 }
 
 TEST_F(Applications, BrokenAddOnsAreSkippedWithALogLineAndTheOthersStart) {
@@ -186,7 +214,8 @@ TEST_F(Applications, AFailureAnAddOnThrowsWhileOpeningAFileIsReportedToTheApplic
     EXPECT_FALSE(manager().OpenFile(L"C:\\Parts\\broken.sample"));
     EXPECT_EQ(DocumentManager::Instance().GetDocumentCount(), before);
     const auto calls = dvtrace::test::callsOf("DravikKernel");
-    EXPECT_EQ(std::count(calls.begin(), calls.end(), "ReportApplicationError(Reader,The file is damaged)"), 1);
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "ReportApplicationError(Reader,The file is damaged)"),
+              1);
     EXPECT_TRUE(manager().OpenFile(L"C:\\Parts\\plate.sample")) << "the add-on goes on";
     manager().UnloadApplications();
 }

@@ -13,3 +13,10 @@ void CBaseDockFormView::SetDefaultBackgroundColor(COLORREF color) {
 COLORREF CBaseDockFormView::GetDefaultBackgroundColor() {
     return g_background;
 }
+
+void CBaseDockFormView::GetBestSize(SIZE& size) const {
+    if (size.cx < m_minSize.cx)
+        size.cx = m_minSize.cx;
+    if (size.cy < m_minSize.cy)
+        size.cy = m_minSize.cy;
+}

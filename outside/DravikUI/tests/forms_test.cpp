@@ -1,6 +1,7 @@
 // The forms toolkit: a form's controls stacked in its window, a list keeping rows with ids and
 // colours, user events that programmatic changes do not raise, and a modal dialog that ends
 // with the kind of the button pressed (none when it closes otherwise).
+#include "DravikUI/BaseDockFormView.h"
 #include "DravikUI/Forms.h"
 #include "pal/test/idle_script_owner.h"
 
@@ -309,6 +310,24 @@ TEST_F(FormsTest, AGreyedButtonEndsNothingAndThePressIsHeardBeforeTheEnd) {
     }};
     EXPECT_EQ(dialog.DoModal(), 0);
     EXPECT_EQ(heard, std::vector<int>{0});
+}
+
+// A dock form takes the room it is given, never less than its least size.
+TEST(BaseDockFormView, TheBestSizeIsTheRoomGrownToTheFormsLeastSize) {
+    CBaseDockFormView form;
+    form.SetMinSize(SIZE{200, 120});
+    struct Case {
+        SIZE room;
+        SIZE best;
+    };
+    const Case cases[] = {
+        {{300, 200}, {300, 200}}, {{100, 200}, {200, 200}}, {{300, 50}, {300, 120}}, {{0, 0}, {200, 120}}};
+    for (const Case& c : cases) {
+        SIZE size = c.room;
+        form.GetBestSize(size);
+        EXPECT_EQ(size.cx, c.best.cx) << c.room.cx << "x" << c.room.cy;
+        EXPECT_EQ(size.cy, c.best.cy) << c.room.cx << "x" << c.room.cy;
+    }
 }
 
 } // namespace

@@ -30,6 +30,7 @@
 
 #include "DravikKernel/UniqueIdentifier.h"
 #include "pal/visibility.h"
+#include "win/types.h"
 
 #include <cstdint>
 #include <map>
@@ -102,6 +103,10 @@ public:
     bool GetCommandRange(unsigned& first, unsigned& last) const;
     // Runs one of its commands for the document (null: none is active).
     void OnCommand(CDvw32Doc* document, unsigned id);
+    // A window of the add-on for one of its window ids, made as a child of `parent` for a pane of
+    // the program (entry point DravikApplicationCreateFloatingWindow); null for an add-on that is
+    // not loaded, has no such entry point or makes no window for that id.
+    virtual HWND CreateFloatingWindow(int windowId, HWND parent);
     // Runs its stop entry point and unloads the library.
     void Unload();
     // Writes the add-on into the applications INI as its own section ("Name", "Path", "Type"

@@ -434,7 +434,10 @@ public:
 
     // --- cliparts of add-ons, found by key and window id ---
     virtual bool ShowApplicationClipart(const std::wstring& key, int id, const std::wstring& title);
-    virtual bool OpenModelTreeClipart(std::wstring name);
+    // A model tree of the 3D module in a floating pane: the tree's stored window state, the kind
+    // of elements it lists and their group.
+    virtual bool OpenModelTreeClipart(const std::vector<std::uint8_t>& windowState,
+                                      const std::wstring& specType, int groupType);
     virtual bool IsApplicationClipartVisible(const std::wstring& key, int id);
     virtual void SetApplicationClipartVisible(const std::wstring& key, int id, bool show);
     virtual void SetApplicationClipartTitle(const std::wstring& key, int id, const std::wstring& title);

@@ -5,6 +5,7 @@
 
 #include "DravikKernel/DravikServerAppProxy.h"
 #include "DravikKernel/Materials.h"
+#include "DravikKernel/ModelTreeWindow.h"
 #include "pal/visibility.h"
 #include "win/types.h"
 
@@ -156,6 +157,18 @@ public:
     void SetMaterialWindowDocument(CWnd* content, CDvw32Doc* document);
     int ReloadMaterialWindow(CWnd* content);
     void StoreMaterialWindow(CWnd* content);
+
+    // Model-tree windows (DravikKernel/ModelTreeWindow.h, DravikKernel/src/ModelTreeWindows.cpp): one
+    // made from a window's saved state, the spec type and the group type of the elements it
+    // lists; the host's window it shows in; its description; the document it lists and the
+    // theme it follows.
+    std::unique_ptr<CDVModelTreeWindow> CreateModelTreeWindow(const std::vector<std::uint8_t>& state,
+                                                              const std::wstring& specType, int groupType);
+    void RegisterModelTreeWindow(CDVModelTreeWindow& tree, HWND window);
+    DVModelTreeDescription DescribeModelTreeWindow(const CDVModelTreeWindow& tree) const;
+    void SetModelTreeDocument(CDVModelTreeWindow& tree, CDvw32Doc* document);
+    void OnModelTreeDocumentClosed(CDVModelTreeWindow& tree, CDvw32Doc* document);
+    void SetModelTreeTheme(CDVModelTreeWindow& tree, int theme);
 
 private:
     CDVCom_Is3D() = default;

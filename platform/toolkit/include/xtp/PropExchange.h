@@ -147,4 +147,11 @@ BOOL PX_Point(CXTPPropExchange* pPX, LPCTSTR pszPropName, CPoint& value, CPoint 
 BOOL PX_Size(CXTPPropExchange* pPX, LPCTSTR pszPropName, CSize& value, CSize szDefault = CSize(0, 0));
 BOOL PX_Rect(CXTPPropExchange* pPX, LPCTSTR pszPropName, CRect& value, CRect rcDefault = CRect(0, 0, 0, 0));
 
+// A block of bytes, stored as text. Loading fills exactly `size` bytes at `data` and only when
+// the stored block has that length: a missing, malformed or differently sized block leaves the
+// bytes as they were and answers FALSE. PX_BlobSize tells the stored block's length (0 when
+// there is none or it does not read as a block), so that a caller can size its buffer first.
+BOOL PX_Blob(CXTPPropExchange* pPX, LPCTSTR pszPropName, BYTE* data, DWORD size);
+DWORD PX_BlobSize(CXTPPropExchange* pPX, LPCTSTR pszPropName);
+
 DV_EXPORTS_END

@@ -3,6 +3,7 @@
 #include "pal/path.h"
 #include "pal/text.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
@@ -356,4 +357,68 @@ BOOL PX_Rect(CXTPPropExchange* pPX, LPCTSTR pszPropName, CRect& value, CRect rcD
         [](const CRect& r) {
             return joinIntegers({r.left, r.top, r.right, r.bottom});
         });
+}
+
+namespace {
+
+constexpr wchar_t kHexDigits[] = L"0123456789ABCDEF";
+
+int hexValue(wchar_t c) {
+    if (c >= L'0' && c <= L'9')
+        return c - L'0';
+    if (c >= L'A' && c <= L'F')
+        return c - L'A' + 10;
+    if (c >= L'a' && c <= L'f')
+        return c - L'a' + 10;
+    return -1;
+}
+
+// Two hex digits a byte; anything else is not a block.
+bool readBlob(const CString& text, std::vector<BYTE>& out) {
+    const int length = text.GetLength();
+    if (length % 2 != 0)
+        return false;
+    out.resize(static_cast<size_t>(length / 2));
+    for (int i = 0; i < length; i += 2) {
+        const int high = hexValue(text[i]);
+        const int low = hexValue(text[i + 1]);
+        if (high < 0 || low < 0)
+            return false;
+        out[static_cast<size_t>(i / 2)] = static_cast<BYTE>(high * 16 + low);
+    }
+    return true;
+}
+
+bool loadBlob(CXTPPropExchange* pPX, LPCTSTR name, std::vector<BYTE>& out) {
+    if (pPX == nullptr || !pPX->IsLoading() || !pPX->IsPropertyPresent(name))
+        return false;
+    CString text;
+    return pPX->ExchangeText(name, text) && readBlob(text, out);
+}
+
+} // namespace
+
+BOOL PX_Blob(CXTPPropExchange* pPX, LPCTSTR pszPropName, BYTE* data, DWORD size) {
+    if (pPX == nullptr || (data == nullptr && size != 0))
+        return FALSE;
+    if (pPX->IsStoring()) {
+        std::wstring text;
+        text.reserve(static_cast<size_t>(size) * 2);
+        for (DWORD i = 0; i < size; ++i) {
+            text.push_back(kHexDigits[data[i] >> 4]);
+            text.push_back(kHexDigits[data[i] & 0xF]);
+        }
+        CString value = text.c_str();
+        return pPX->ExchangeText(pszPropName, value);
+    }
+    std::vector<BYTE> bytes;
+    if (!loadBlob(pPX, pszPropName, bytes) || bytes.size() != size)
+        return FALSE;
+    std::copy(bytes.begin(), bytes.end(), data);
+    return TRUE;
+}
+
+DWORD PX_BlobSize(CXTPPropExchange* pPX, LPCTSTR pszPropName) {
+    std::vector<BYTE> bytes;
+    return loadBlob(pPX, pszPropName, bytes) ? static_cast<DWORD>(bytes.size()) : 0;
 }

@@ -6,6 +6,7 @@
 
 #include "pal/path.h"
 
+#include <algorithm>
 #include <fstream>
 
 namespace {
@@ -133,6 +134,42 @@ TEST_F(PropExchange, WorksAsANodeInsideALargerDocument) {
     ASSERT_TRUE(again.LoadFromFile(pal::path::fromNative(file).c_str()));
     EXPECT_EQ(again.GetNode().name(), L"layouts");
     EXPECT_TRUE(again.IsSectionExists(L"normalLayout"));
+}
+
+TEST_F(PropExchange, ABlobComesBackOnlyWhenItsStoredLengthIsTheOneAsked) {
+    BYTE stored[] = {0x00, 0x7F, 0xA5, 0xFF};
+    CXTPPropExchangeXMLNode store(FALSE, nullptr, L"State");
+    ASSERT_TRUE(PX_Blob(&store, L"Bytes", stored, sizeof stored));
+    const std::wstring xml = store.GetXML().GetString();
+    EXPECT_NE(xml.find(L"Bytes=\"007FA5FF\""), std::wstring::npos) << xml;
+
+    struct Case {
+        const wchar_t* xml;
+        DWORD asked;
+        BOOL loaded;
+        DWORD storedLength;
+    };
+    const Case cases[] = {
+        {L"<State Bytes=\"007FA5FF\"/>", 4, TRUE, 4},
+        {L"<State Bytes=\"007fa5ff\"/>", 4, TRUE, 4},  // either case of digits
+        {L"<State Bytes=\"007FA5FF\"/>", 3, FALSE, 4}, // shorter than stored
+        {L"<State Bytes=\"007FA5FF\"/>", 5, FALSE, 4}, // longer than stored
+        {L"<State Bytes=\"007FA5F\"/>", 4, FALSE, 0},  // half a byte
+        {L"<State Bytes=\"00ZZA5FF\"/>", 4, FALSE, 0}, // not hex
+        {L"<State/>", 4, FALSE, 0},                    // missing
+        {L"<State Bytes=\"\"/>", 0, TRUE, 0},
+    };
+    for (const Case& c : cases) {
+        CXTPPropExchangeXMLNode load(TRUE, nullptr, L"State");
+        ASSERT_TRUE(load.LoadFromString(c.xml));
+        BYTE bytes[8] = {1, 1, 1, 1, 1, 1, 1, 1};
+        EXPECT_EQ(PX_BlobSize(&load, L"Bytes"), c.storedLength) << c.xml;
+        EXPECT_EQ(PX_Blob(&load, L"Bytes", bytes, c.asked), c.loaded) << c.xml;
+        if (c.loaded)
+            EXPECT_TRUE(std::equal(bytes, bytes + c.asked, stored)) << c.xml;
+        else
+            EXPECT_EQ(bytes[0], 1) << c.xml << ": a block not taken leaves the bytes";
+    }
 }
 
 } // namespace

@@ -1,0 +1,337 @@
+// The cliparts that others fill, in the running program: a PDM reference a person chooses, an
+// add-on's window, the 3D module's model tree; each in a pane of its own, through the frame's
+// layout and the add-on's comings and goings.
+#include "main_initialisation_fixture.h"
+
+#include "docbrowser/ApplicationClipart.h"
+#include "docbrowser/ExpandedFormClipart.h"
+#include "docbrowser/ModelTreeClipart.h"
+#include "docbrowser/WorkmixClipart.h"
+#include "frame/MainFrame.h"
+
+#include "DVPDMProxy/Vault.h"
+#include "DVPDMProxy/WorkMix.h"
+#include "DravikKernel/ApplicationManager.h"
+#include "DravikKernel/DravikServerAppProxy.h"
+#include "DravikKernel/EditionModuleProxies.h"
+#include "DravikKernel/PaneForm.h"
+#include "DravikUI/BaseDockFormView.h"
+#include "XTToolkitPro.h"
+#include "pal/test/snapshot.h"
+#include "xtp/PropExchange.h"
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace dvapp::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr wchar_t kReference[] = L"{5B0C1D2E-3F40-4A5B-8C6D-7E8F90A1B2C3}";
+
+// An add-on that runs without a library: window 1 has a text, window 2 none, others no window.
+class TestAddOn : public CDVBaseApplication {
+public:
+    explicit TestAddOn(const wchar_t* key) : CDVBaseApplication(key, key, L"", 0, false) {}
+    bool IsLoaded() const override { return running; }
+    HWND CreateFloatingWindow(int windowId, HWND parent) override {
+        if (!running || windowId < 1 || windowId > 2)
+            return nullptr;
+        return ::CreateWindowExW(0, L"STATIC", windowId == 1 ? L"Parts list" : L"", WS_CHILD, 0, 0, 0, 0,
+                                 parent, nullptr, nullptr, nullptr);
+    }
+    bool running = true;
+};
+
+// A kernel's form with a window of its own and a least size.
+class TestForm : public DVPaneForm {
+public:
+    explicit TestForm(HWND owner) {
+        window = ::CreateWindowExW(0, L"STATIC", L"Hole", WS_CHILD, 0, 0, 10, 10, owner, nullptr, nullptr,
+                                   nullptr);
+    }
+    ~TestForm() override {
+        if (::IsWindow(window))
+            ::DestroyWindow(window);
+    }
+    HWND GetFormWindow() const override { return window; }
+    std::wstring GetFormTitle() const override { return L"Hole parameters"; }
+    UINT GetFormIconId() const override { return 7201; }
+    SIZE GetFormMinSize() const override { return SIZE{250, 150}; }
+    void OnLeavePane() override { ++left; }
+    HWND window = nullptr;
+    int left = 0;
+};
+
+class ClipartKinds : public MainInitialisation {
+protected:
+    void TearDown() override {
+        DVPDMWorkMix::Instance().Disconnect();
+        MainInitialisation::TearDown();
+        for (TestAddOn* addOn : addOns) {
+            addOn->running = false; // a running add-on is not let go
+            CDVApplicationManager::Instance().RemoveApplication(addOn);
+        }
+    }
+
+    TestAddOn* addOn(const wchar_t* key) {
+        auto* made = static_cast<TestAddOn*>(
+            CDVApplicationManager::Instance().AddApplication(std::make_unique<TestAddOn>(key)));
+        addOns.push_back(made);
+        return made;
+    }
+    static void put(const fs::path& relative, const std::string& bytes = "x") {
+        fs::create_directories((dvpdm::VaultFolder() / relative).parent_path());
+        std::ofstream(dvpdm::VaultFolder() / relative, std::ios::binary) << bytes;
+    }
+    CXTPDockingPane* paneOf(const CClipartView* view) {
+        return view != nullptr ? onlyFrame()->GetPaneManager().FindPane(view->GetDlgCtrlID()) : nullptr;
+    }
+    static std::wstring titleOf(CXTPDockingPane* pane) {
+        return pane != nullptr ? std::wstring(pane->GetTitle().GetString()) : L"(no pane)";
+    }
+    // The frame of its own a floating pane lies in; null for a docked pane.
+    static CWnd* floatingFrame(CXTPDockingPane* pane) {
+        CXTPDockingPaneTabbedContainer* tabs =
+            pane != nullptr && pane->IsFloating() ? pane->GetTabbedContainer() : nullptr;
+        return tabs != nullptr ? dynamic_cast<CXTPDockingPaneMiniWnd*>(tabs->GetContainer()) : nullptr;
+    }
+    static CRect floatingRect(CXTPDockingPane* pane) {
+        CRect rect;
+        if (CWnd* floating = floatingFrame(pane))
+            floating->GetWindowRect(&rect);
+        return rect;
+    }
+    void command(UINT id) {
+        onlyFrame()->SendMessage(WM_COMMAND, id, 0);
+        pal::test::pump();
+    }
+    // The frame's layout stored and loaded back, as a change of screens does.
+    void reloadLayout() {
+        CXTPPropExchangeXMLNode out(FALSE, nullptr, L"Layout");
+        onlyFrame()->ExchangeLayout(&out, false, true);
+        CXTPPropExchangeXMLNode in(TRUE, nullptr, L"Layout");
+        ASSERT_TRUE(in.LoadFromString(out.GetXML()));
+        onlyFrame()->ExchangeLayout(&in, false, true);
+        pal::test::pump();
+    }
+
+    std::vector<TestAddOn*> addOns;
+};
+
+TEST_F(ClipartKinds, APdmReferenceChosenByItsCommandFloatsInAPaneAndOpeningItAgainFloatsItBack) {
+    put("Assembly/plan.grb");
+    put("notes.txt");
+    put(".pdm/references", std::string("{5B0C1D2E-3F40-4A5B-8C6D-7E8F90A1B2C3}\tAssembly/plan.grb\n"));
+    ASSERT_TRUE(start());
+    command(2074);
+    ASSERT_TRUE(DVPDMWorkMix::Instance().IsConnected());
+
+    // A cancel or a file that no reference names opens nothing.
+    for (const std::wstring& reply : {std::wstring(L"notes.txt"), std::wstring()}) {
+        if (reply.empty())
+            answer(IDCANCEL);
+        else
+            answer(reply);
+        command(2003);
+        EXPECT_TRUE(ClipartViews().empty());
+    }
+
+    answer(std::wstring(L"Assembly/plan.grb"));
+    command(2003);
+    ASSERT_EQ(ClipartViews().size(), 1u);
+    auto* clipart = dynamic_cast<WorkmixClipart*>(ClipartViews().front());
+    ASSERT_NE(clipart, nullptr);
+    EXPECT_EQ(clipart->GetDlgCtrlID(), 11000);
+    CXTPDockingPane* pane = paneOf(clipart);
+    ASSERT_NE(pane, nullptr);
+    EXPECT_TRUE(pane->IsFloating());
+    EXPECT_EQ(titleOf(pane), L"plan.grb");
+    ASSERT_NE(clipart->GetContentWindow(), nullptr);
+    EXPECT_NE(onlyFrame()->GetPaneManager().GetImageManager()->GetImage(11000, 16), nullptr) << "its icon";
+    ASSERT_NE(floatingFrame(pane), nullptr);
+    EXPECT_TRUE(pal::test::keepSnapshot(floatingFrame(pane)->m_hWnd, "pdm-reference-clipart-floating"));
+
+    // Moved away, the same reference brings the same clipart back to the default place.
+    onlyFrame()->GetPaneManager().FloatPane(pane, CRect(400, 300, 700, 500));
+    pal::test::pump();
+    const auto reference = Dravik::UniqueIdentifier::TryParse(kReference);
+    ASSERT_TRUE(reference.has_value());
+    EXPECT_EQ(OpenWorkmixClipart(*reference), clipart);
+    pal::test::pump();
+    EXPECT_EQ(ClipartViews().size(), 1u);
+    const CRect placed = floatingRect(paneOf(clipart));
+    EXPECT_EQ(placed.TopLeft(), CPoint(100, 100));
+    EXPECT_EQ(placed.Size(), CSize(320, 240));
+    EXPECT_EQ(OpenWorkmixClipart(Dravik::UniqueIdentifier()), nullptr);
+    EXPECT_EQ(ClipartViews().size(), 1u);
+}
+
+TEST_F(ClipartKinds, AnAddOnsClipartShowsItsWindowOrItsTitleAndComesBackWhenShownAgain) {
+    addOn(L"Vendor.Tool");
+    ASSERT_TRUE(start());
+    struct Case {
+        int windowId;
+        const wchar_t* title;
+    };
+    for (const Case c : {Case{1, L"Parts list"}, Case{2, L"Stored title"}}) {
+        ApplicationClipart* clipart =
+            ShowApplicationClipart(L"Vendor.Tool", c.windowId, L"Stored title", nullptr, 0, -1, nullptr);
+        ASSERT_NE(clipart, nullptr) << c.windowId;
+        pal::test::pump();
+        EXPECT_EQ(titleOf(paneOf(clipart)), c.title);
+        EXPECT_NE(clipart->GetContentWindow(), nullptr);
+        EXPECT_TRUE(IsApplicationClipartVisible(L"Vendor.Tool", c.windowId));
+        ASSERT_NE(floatingFrame(paneOf(clipart)), nullptr);
+        EXPECT_TRUE(pal::test::keepSnapshot(floatingFrame(paneOf(clipart))->m_hWnd,
+                                            "add-on-clipart-" + std::to_string(c.windowId)));
+    }
+
+    ApplicationClipart* clipart = FindApplicationClipart(L"Vendor.Tool", 1);
+    CXTPDockingPane* pane = paneOf(clipart);
+    Dravik::UI::DockingPaneManager& panes = onlyFrame()->GetPaneManager();
+    const struct {
+        const char* name;
+        std::function<void()> hide;
+    } hidings[] = {
+        {"closed by a person", [&] { pane->Close(); }},
+        {"collapsed to its side",
+         [&] {
+             panes.DockPane(pane, xtpPaneDockLeft);
+             panes.HidePane(pane);
+         }},
+    };
+    for (const auto& h : hidings) {
+        SCOPED_TRACE(h.name);
+        h.hide();
+        pal::test::pump();
+        EXPECT_FALSE(IsApplicationClipartVisible(L"Vendor.Tool", 1));
+        EXPECT_EQ(FindApplicationClipart(L"Vendor.Tool", 1), clipart) << "the add-on's clipart stays";
+        // Shown again, its pane shows, whatever state it was left in.
+        EXPECT_EQ(ShowApplicationClipart(L"Vendor.Tool", 1, L"", nullptr, 0, -1, nullptr), clipart);
+        pal::test::pump();
+        EXPECT_FALSE(paneOf(clipart)->IsClosed());
+        EXPECT_EQ(ClipartViews().size(), 2u);
+    }
+}
+
+TEST_F(ClipartKinds, AnApplicationThatDoesNotRunGetsNoPaneAndLosesItsPaneOnALayoutLoad) {
+    TestAddOn* stopped = addOn(L"Vendor.Stopped");
+    stopped->running = false;
+    TestAddOn* tool = addOn(L"Vendor.Tool");
+    ASSERT_TRUE(start());
+    struct Case {
+        const wchar_t* key;
+        const char* line;
+    };
+    const Case cases[] = {
+        {L"Vendor.Missing",
+         "Ignoring the request to create a docking pane for the non-existent application \"Vendor.Missing\""},
+        {L"Vendor.Stopped",
+         "Ignoring the request to create a docking pane for the not-running application \"Vendor.Stopped\""},
+    };
+    for (const Case& c : cases) {
+        dvlog::test::clearCapture();
+        EXPECT_EQ(ShowApplicationClipart(c.key, 1, L"T", nullptr, 0, -1, nullptr), nullptr);
+        EXPECT_TRUE(hasLine(DVLogExpected, c.line)) << c.line;
+        EXPECT_TRUE(ClipartViews().empty());
+    }
+
+    ApplicationClipart* clipart = ShowApplicationClipart(L"Vendor.Tool", 1, L"T", nullptr, 0, -1, nullptr);
+    ASSERT_NE(clipart, nullptr);
+    const int paneId = clipart->GetDlgCtrlID();
+    tool->running = false;
+    reloadLayout();
+    EXPECT_EQ(onlyFrame()->GetPaneManager().FindPane(paneId), nullptr) << "its pane is lost";
+    EXPECT_EQ(FindApplicationClipart(L"Vendor.Tool", 1), clipart) << "the add-on's clipart is kept";
+
+    tool->running = true;
+    reloadLayout();
+    CXTPDockingPane* back = paneOf(clipart);
+    ASSERT_NE(back, nullptr) << "running again, it gets a pane at the next layout";
+    EXPECT_EQ(titleOf(back), L"Parts list");
+}
+
+TEST_F(ClipartKinds, AModelTreeOpensOnTheStateItWasGivenAndKeepsItThroughTheLayout) {
+    ASSERT_TRUE(start());
+    ASSERT_NE(CDVCom_Is3D::Instance(), nullptr) << "the 3D edition";
+    // An add-on asks the shell for the tree.
+    DravikServerAppProxy* shell = DravikServerAppProxy::Instance();
+    ASSERT_NE(shell, nullptr);
+    ASSERT_TRUE(shell->OpenModelTreeClipart({7, 8, 9}, L"Bodies", 4));
+    ASSERT_FALSE(ClipartViews().empty());
+    auto* tree = dynamic_cast<ModelTreeClipart*>(ClipartViews().back());
+    ASSERT_NE(tree, nullptr);
+    EXPECT_EQ(tree->GetGroupType(), 4);
+    pal::test::pump();
+    EXPECT_EQ(titleOf(paneOf(tree)), L"Bodies");
+    ASSERT_NE(floatingFrame(paneOf(tree)), nullptr);
+    EXPECT_TRUE(pal::test::keepSnapshot(floatingFrame(paneOf(tree))->m_hWnd, "model-tree-clipart"));
+    ASSERT_NE(tree->GetContentWindow(), nullptr);
+    ASSERT_NE(tree->GetTree(), nullptr);
+    EXPECT_EQ(tree->GetTree()->GetState(), (std::vector<std::uint8_t>{7, 8, 9}));
+    EXPECT_EQ(::GetParent(tree->GetContentWindow()), tree->GetSafeHwnd());
+
+    const int paneId = tree->GetDlgCtrlID();
+    CXTPPropExchangeXMLNode out(FALSE, nullptr, L"Layout");
+    onlyFrame()->ExchangeLayout(&out, false, true);
+    const std::wstring xml = out.GetXML().GetString();
+    EXPECT_NE(xml.find(L"ModelTreeWndState=\"070809\""), std::wstring::npos);
+    tree->DestroyWindow();
+    delete tree;
+    CXTPPropExchangeXMLNode in(TRUE, nullptr, L"Layout");
+    ASSERT_TRUE(in.LoadFromString(xml.c_str()));
+    onlyFrame()->ExchangeLayout(&in, false, true);
+    auto* back = dynamic_cast<ModelTreeClipart*>(FindClipartById(paneId));
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->GetWindowState(), (std::vector<std::uint8_t>{7, 8, 9}));
+    EXPECT_EQ(back->GetSpecType(), L"Bodies");
+}
+
+TEST_F(ClipartKinds, AnExpandedFormIsAttachedSizedToAtLeastItsLeastSizeAndDetached) {
+    ASSERT_TRUE(start());
+    DravikServerAppProxy* shell = DravikServerAppProxy::Instance();
+    ASSERT_NE(shell, nullptr);
+    TestForm form(onlyFrame()->m_hWnd);
+    ASSERT_NE(form.window, nullptr);
+    ASSERT_TRUE(shell->ShowExpandedFormClipart(&form));
+    pal::test::pump();
+    ExpandedFormClipart* clipart = FindExpandedFormClipart(7201);
+    ASSERT_NE(clipart, nullptr);
+    CXTPDockingPane* pane = paneOf(clipart);
+    ASSERT_NE(pane, nullptr);
+    EXPECT_EQ(titleOf(pane), L"Hole parameters");
+    EXPECT_EQ(::GetParent(form.window), clipart->GetSafeHwnd());
+    EXPECT_TRUE(::IsWindowVisible(form.window));
+    auto* listed = dynamic_cast<Dravik::UI::DockingPane*>(pane);
+    ASSERT_NE(listed, nullptr);
+    EXPECT_FALSE(listed->ShowInPaneLists()) << "kept out of the pane lists";
+    ASSERT_NE(floatingFrame(pane), nullptr);
+    EXPECT_TRUE(pal::test::keepSnapshot(floatingFrame(pane)->m_hWnd, "expanded-form-clipart"));
+
+    struct Case {
+        CSize client;
+        CSize form;
+    };
+    for (const Case c :
+         {Case{{400, 300}, {400, 300}}, Case{{100, 300}, {250, 300}}, Case{{300, 80}, {300, 150}}}) {
+        clipart->MoveWindow(0, 0, c.client.cx, c.client.cy);
+        CRect placed;
+        ::GetWindowRect(form.window, &placed);
+        EXPECT_EQ(placed.Size(), c.form) << c.client.cx << "x" << c.client.cy;
+    }
+    EXPECT_TRUE(shell->ShowExpandedFormClipart(&form)) << "shown again";
+    EXPECT_EQ(FindExpandedFormClipart(7201), clipart);
+
+    shell->CloseExpandedFormClipart(&form);
+    pal::test::pump();
+    EXPECT_FALSE(::IsWindowVisible(form.window)) << "the form is hidden, not destroyed";
+    EXPECT_TRUE(::IsWindow(form.window));
+    EXPECT_EQ(form.left, 0) << "detached, the form is given back as it was";
+    EXPECT_EQ(FindExpandedFormClipart(7201), nullptr) << "its pane closed, the clipart goes";
+}
+
+} // namespace
+} // namespace dvapp::test

@@ -1,0 +1,243 @@
+#include "docbrowser/ApplicationClipart.h"
+
+#include "ClipartKindPanes.h"
+
+#include "DVDiagnostics/DVLog.h"
+#include "DravikKernel/ApplicationManager.h"
+#include "DravikKernel/UIModuleProxy.h"
+#include "DravikUI/GenericMainFrame.h"
+#include "XTToolkitPro.h"
+#include "xtp/PropExchange.h"
+
+namespace {
+
+CDVBaseApplication* findApplication(const std::wstring& key) {
+    return CDVApplicationManager::Instance().GetApplication(key.c_str());
+}
+
+} // namespace
+
+ApplicationClipart::ApplicationClipart(std::wstring key, int window, std::wstring caption, const RECT* rect,
+                                       DWORD creationFlags, int icon, HMODULE module)
+    : appKey(std::move(key)), windowId(window), title(std::move(caption)), flags(creationFlags), iconId(icon),
+      iconModule(module) {
+    if (rect != nullptr) {
+        floatingRect = *rect;
+        flags |= kClipartStoredRect;
+    } else {
+        flags &= ~static_cast<DWORD>(kClipartStoredRect);
+    }
+}
+
+ApplicationClipart::~ApplicationClipart() {
+    if (::IsWindow(m_hWnd))
+        DestroyWindow();
+    DestroyContent();
+}
+
+BOOL ApplicationClipart::DoPropExchange(CXTPPropExchange* pPX, CXTPDockingPane* pane) {
+    CClipartView::DoPropExchange(pPX, pane);
+    CString key = appKey.c_str();
+    PX_String(pPX, L"AppKey", key, L"");
+    PX_Int(pPX, L"WindowID", windowId, -1);
+    CString caption = title.c_str();
+    PX_String(pPX, L"Title", caption, L"");
+    appKey = key.GetString();
+    title = caption.GetString();
+    return TRUE;
+}
+
+BOOL ApplicationClipart::PreCreateWindow(CREATESTRUCTW& cs) {
+    return IsApplicationRunning(appKey) ? CClipartView::PreCreateWindow(cs) : FALSE;
+}
+
+bool ApplicationClipart::CreateContent(CXTPDockingPane* pane) {
+    if (::IsWindow(m_content))
+        return true;
+    m_content = nullptr;
+    if (!::IsWindow(m_hWnd))
+        return false;
+    if (CDVBaseApplication* application = findApplication(appKey))
+        m_content = application->CreateFloatingWindow(windowId, m_hWnd);
+    if (m_content == nullptr)
+        return false;
+    CRect client;
+    GetClientRect(&client);
+    ::SetWindowPos(m_content, nullptr, 0, 0, client.Width(), client.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
+    ::ShowWindow(m_content, SW_SHOWNA);
+    if (clipartkinds::WantsViewIcon(paneOrOwn(pane)))
+        UpdateIcon(pane);
+    UpdateTitle(pane);
+    return true;
+}
+
+void ApplicationClipart::DestroyContent() {
+    if (::IsWindow(m_content))
+        ::DestroyWindow(m_content);
+    m_content = nullptr;
+}
+
+HWND ApplicationClipart::GetContentWindow() const {
+    return ::IsWindow(m_content) ? m_content : nullptr;
+}
+
+void ApplicationClipart::UpdateTitle(CXTPDockingPane* pane) {
+    wchar_t text[255] = {};
+    if (::IsWindow(m_content))
+        ::GetWindowTextW(m_content, text, 255);
+    SetPaneTitle(text[0] != L'\0' ? text : title.c_str(), pane);
+}
+
+void ApplicationClipart::UpdateIcon(CXTPDockingPane* pane) {
+    HICON icon = nullptr;
+    bool owned = false;
+    if (iconId < 1) {
+        if (::IsWindow(m_content))
+            icon = reinterpret_cast<HICON>(::SendMessageW(m_content, WM_GETICON, ICON_SMALL, 0));
+    } else {
+        icon = UIModuleProxy::Instance().LoadIcon(iconId, false);
+        owned = true;
+    }
+    SetPaneIcon(icon, pane);
+    if (owned && icon != nullptr)
+        ::DestroyIcon(icon);
+}
+
+void ApplicationClipart::SetIconId(int icon, HMODULE module, CXTPDockingPane* pane) {
+    iconId = icon;
+    iconModule = module;
+    if (clipartkinds::WantsViewIcon(paneOrOwn(pane)))
+        UpdateIcon(pane);
+}
+
+void ApplicationClipart::SetIconHandle(HICON icon, CXTPDockingPane* pane) {
+    iconId = -1;
+    iconModule = nullptr;
+    SetPaneIcon(icon, pane);
+}
+
+void ApplicationClipart::SetTitle(const std::wstring& caption) {
+    title = caption;
+    UpdateTitle(nullptr);
+}
+
+ApplicationClipart* FindApplicationClipart(const std::wstring& appKey, int windowId) {
+    for (CClipartView* view : ClipartViews())
+        if (view->IsApplicationClipart()) {
+            auto* application = static_cast<ApplicationClipart*>(view);
+            if (application->windowId == windowId && application->appKey == appKey)
+                return application;
+        }
+    return nullptr;
+}
+
+bool IsApplicationRunning(const std::wstring& appKey) {
+    const CDVBaseApplication* application = findApplication(appKey);
+    return application != nullptr && application->IsStarted();
+}
+
+CXTPDockingPane* CreateApplicationClipartPane(ApplicationClipart& clipart,
+                                              Dravik::UI::GenericMainFrame* frame) {
+    if (!IsApplicationRunning(clipart.appKey)) {
+        DVLog_Write(DVLogExpected,
+                    "Ignoring the request to create a docking pane for the %s application \"%ls\"",
+                    findApplication(clipart.appKey) != nullptr ? "not-running" : "non-existent",
+                    clipart.appKey.c_str());
+        return nullptr;
+    }
+    if (frame == nullptr)
+        frame = clipartkinds::MainFrame();
+    if (frame == nullptr)
+        return nullptr;
+    Dravik::UI::GenericMainFrame* holder = nullptr;
+    if (CXTPDockingPane* pane = clipart.GetDockingPane(&holder)) {
+        if (holder != frame)
+            return nullptr;
+        clipartkinds::Attach(clipart, pane);
+        clipart.CreateContent(pane);
+        return pane;
+    }
+    CXTPDockingPane* pane = CreateClipartPaneByFlags(
+        &clipart, frame, (clipart.flags & kClipartStoredRect) != 0 ? &clipart.floatingRect : nullptr,
+        clipart.flags);
+    if (pane == nullptr) {
+        DVLog_Write(DVLogOptionalFailure,
+                    "Failed to create a docking pane for the window %u \"%ls\" of the application \"%ls\"",
+                    static_cast<unsigned>(clipart.windowId), clipart.title.c_str(), clipart.appKey.c_str());
+        return nullptr;
+    }
+    DVLog_Write(DVLogInfo, "Created a docking pane for the window %u \"%ls\" of the application \"%ls\"",
+                static_cast<unsigned>(clipart.windowId), clipart.title.c_str(), clipart.appKey.c_str());
+    clipartkinds::Attach(clipart, pane);
+    clipart.CreateContent(pane);
+    return pane;
+}
+
+void RestoreApplicationClipartPanes(Dravik::UI::GenericMainFrame* frame) {
+    if (frame == nullptr)
+        frame = clipartkinds::MainFrame();
+    if (frame == nullptr)
+        return;
+    const std::vector<CClipartView*> views = ClipartViews();
+    for (CClipartView* view : views) {
+        if (!view->IsApplicationClipart())
+            continue;
+        auto* clipart = static_cast<ApplicationClipart*>(view);
+        Dravik::UI::GenericMainFrame* holder = nullptr;
+        CXTPDockingPane* pane = clipart->GetDockingPane(&holder);
+        if (!IsApplicationRunning(clipart->appKey)) {
+            if (pane != nullptr && pane->GetDockingPaneManager() != nullptr)
+                pane->GetDockingPaneManager()->DestroyPane(pane);
+            continue;
+        }
+        if (pane == nullptr) {
+            pane = CreateApplicationClipartPane(*clipart, frame);
+            if (pane == nullptr)
+                continue;
+        } else if (holder != frame) {
+            continue;
+        }
+        if (pane->GetIconID() < 0)
+            clipart->UpdateIcon(pane);
+        clipart->UpdateTitle(pane);
+        // A pane shown normally stays where the layout put it.
+        if (clipart->GetViewState() != CClipartView::Shown)
+            clipart->RestoreViewState(pane, false);
+    }
+}
+
+ApplicationClipart* ShowApplicationClipart(const std::wstring& appKey, int windowId,
+                                           const std::wstring& title, const RECT* rect, DWORD flags,
+                                           int iconId, HMODULE iconModule) {
+    ApplicationClipart* clipart = FindApplicationClipart(appKey, windowId);
+    CXTPDockingPane* pane = nullptr;
+    if (clipart != nullptr) {
+        pane = clipart->GetDockingPane();
+        if (pane != nullptr) {
+            clipartkinds::Attach(*clipart, pane);
+            // Asked to show it, the pane shows whatever state it was left in.
+            if (CXTPDockingPaneManager* panes = pane->GetDockingPaneManager())
+                panes->ShowPane(pane, FALSE);
+            clipart->FitContent();
+        }
+    } else {
+        clipart = new ApplicationClipart(appKey, windowId, title, rect, flags, iconId, iconModule);
+        pane = CreateApplicationClipartPane(*clipart, nullptr);
+        if (pane == nullptr) {
+            if (::IsWindow(clipart->GetSafeHwnd()))
+                clipart->DestroyWindow();
+            delete clipart;
+            return nullptr;
+        }
+    }
+    if (iconId > 0)
+        clipart->SetIconId(iconId, iconModule, pane);
+    clipart->CreateContent(pane);
+    return clipart;
+}
+
+bool IsApplicationClipartVisible(const std::wstring& appKey, int windowId) {
+    const ApplicationClipart* clipart = FindApplicationClipart(appKey, windowId);
+    CXTPDockingPane* pane = clipart != nullptr ? clipart->GetDockingPane() : nullptr;
+    return pane != nullptr && !pane->IsClosed() && !pane->IsHidden();
+}
