@@ -878,54 +878,54 @@ TEST_F(RibbonPageTest, ACommandCopiedIntoASetShowsAsOneOfTheSetsButtons) {
     ASSERT_EQ(showInPanel(), std::optional<bool>(true));
     page->GetRibbonTree().SendMessage(WM_COMMAND, 3968, 0);
     EXPECT_EQ(showInPanel(), std::optional<bool>(false));
+}
 
-    // Grown, the page gives the trees the room; the buttons under the ribbon tree stay their size at
-    // its foot, and Add stays its size half-way down between the trees.
-    TEST_F(RibbonPageTest, TheGrownPageGivesTheTreesTheRoom) {
-        open();
-        const auto rectOf = [&](UINT id) {
-            CRect r;
-            page->GetDlgItem(id)->GetWindowRect(&r);
-            page->ScreenToClient(&r);
-            return r;
-        };
-        CRect page0;
-        page->GetClientRect(&page0);
-        const CRect tree0 = rectOf(RibbonPropertyPage::kRibbonTree),
-                    newTab0 = rectOf(RibbonPropertyPage::kNewTab), add0 = rectOf(RibbonPropertyPage::kAdd);
-        EXPECT_TRUE(pal::test::keepSnapshot(page->m_hWnd, "ribbon-page-small"));
-        constexpr int grow = 200;
-        page->SetWindowPos(nullptr, 0, 0, page0.Width() + grow, page0.Height() + grow,
-                           SWP_NOMOVE | SWP_NOZORDER);
+// Grown, the page gives the trees the room; the buttons under the ribbon tree stay their size at
+// its foot, and Add stays its size half-way down between the trees.
+TEST_F(RibbonPageTest, TheGrownPageGivesTheTreesTheRoom) {
+    open();
+    const auto rectOf = [&](UINT id) {
+        CRect r;
+        page->GetDlgItem(id)->GetWindowRect(&r);
+        page->ScreenToClient(&r);
+        return r;
+    };
+    CRect page0;
+    page->GetClientRect(&page0);
+    const CRect tree0 = rectOf(RibbonPropertyPage::kRibbonTree),
+                newTab0 = rectOf(RibbonPropertyPage::kNewTab), add0 = rectOf(RibbonPropertyPage::kAdd);
+    EXPECT_TRUE(pal::test::keepSnapshot(page->m_hWnd, "ribbon-page-small"));
+    constexpr int grow = 200;
+    page->SetWindowPos(nullptr, 0, 0, page0.Width() + grow, page0.Height() + grow, SWP_NOMOVE | SWP_NOZORDER);
+    pal::test::pump();
+    page->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    const CRect tree1 = rectOf(RibbonPropertyPage::kRibbonTree),
+                newTab1 = rectOf(RibbonPropertyPage::kNewTab), add1 = rectOf(RibbonPropertyPage::kAdd);
+    EXPECT_EQ(tree1.Height(), tree0.Height() + grow);
+    EXPECT_EQ(newTab1.Height(), newTab0.Height());
+    EXPECT_EQ(newTab1.top, newTab0.top + grow);
+    EXPECT_EQ(add1.Size(), add0.Size());
+    EXPECT_EQ(add1.left, add0.left + grow / 2);
+    EXPECT_EQ(add1.top, add0.top + grow / 2);
+    EXPECT_TRUE(pal::test::keepSnapshot(page->m_hWnd, "ribbon-page-grown"));
+}
+
+TEST_F(RibbonPageTest, SnapshotsOfThePageInEachView) {
+    RibbonPropertyPage::Selection selection;
+    selection.kind = 2;
+    selection.item = group(L"Home", L"Window");
+    open(nullptr, &selection);
+    EXPECT_EQ(page->GetRibbonTree().GetFocusedItem(), find({L"Home", L"Window"}));
+    showCategory(0);
+    const char* names[] = {"ribbon-page-tabs", "ribbon-page-quick-access", "ribbon-page-popup-bars",
+                           "ribbon-page-view-tool-bar"};
+    for (int view = 0; view < 4; ++view) {
+        page->SetView(view);
+        EXPECT_EQ(page->GetView(), view);
         pal::test::pump();
         page->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-        const CRect tree1 = rectOf(RibbonPropertyPage::kRibbonTree),
-                    newTab1 = rectOf(RibbonPropertyPage::kNewTab), add1 = rectOf(RibbonPropertyPage::kAdd);
-        EXPECT_EQ(tree1.Height(), tree0.Height() + grow);
-        EXPECT_EQ(newTab1.Height(), newTab0.Height());
-        EXPECT_EQ(newTab1.top, newTab0.top + grow);
-        EXPECT_EQ(add1.Size(), add0.Size());
-        EXPECT_EQ(add1.left, add0.left + grow / 2);
-        EXPECT_EQ(add1.top, add0.top + grow / 2);
-        EXPECT_TRUE(pal::test::keepSnapshot(page->m_hWnd, "ribbon-page-grown"));
+        EXPECT_TRUE(pal::test::keepSnapshot(page->m_hWnd, names[view])) << names[view];
     }
-
-    TEST_F(RibbonPageTest, SnapshotsOfThePageInEachView) {
-        RibbonPropertyPage::Selection selection;
-        selection.kind = 2;
-        selection.item = group(L"Home", L"Window");
-        open(nullptr, &selection);
-        EXPECT_EQ(page->GetRibbonTree().GetFocusedItem(), find({L"Home", L"Window"}));
-        showCategory(0);
-        const char* names[] = {"ribbon-page-tabs", "ribbon-page-quick-access", "ribbon-page-popup-bars",
-                               "ribbon-page-view-tool-bar"};
-        for (int view = 0; view < 4; ++view) {
-            page->SetView(view);
-            EXPECT_EQ(page->GetView(), view);
-            pal::test::pump();
-            page->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-            EXPECT_TRUE(pal::test::keepSnapshot(page->m_hWnd, names[view])) << names[view];
-        }
-    }
+}
 
 } // namespace
