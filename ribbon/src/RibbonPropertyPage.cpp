@@ -17,6 +17,7 @@
 #include "DravikUI/Ribbon.h"
 #include "XTToolkitPro.h"
 
+#include <array>
 #include <iterator>
 
 using namespace RibbonTreeItems;
@@ -51,9 +52,31 @@ const AFX_DLGITEM kItems[] = {
     {L"Button", L"&Rename", P::kRename, kButton, 235, 245, 82, 14},
     {L"Button", L"&Import/Export", P::kImportExport, kButton, 323, 245, 82, 14},
 };
+// The page's controls at the size of the sheet's other pages; the anchors stretch them back
+// whenever the sheet is made larger.
+constexpr short kFullWidth = 412, kFullHeight = 266, kCompactWidth = 260, kCompactHeight = 190;
+constexpr short scaled(short value, short to, short from) {
+    return static_cast<short>(value * to / from);
+}
+constexpr std::array<AFX_DLGITEM, std::size(kItems)> compactItems() {
+    std::array<AFX_DLGITEM, std::size(kItems)> out{};
+    for (std::size_t i = 0; i < std::size(kItems); ++i) {
+        out[i] = kItems[i];
+        out[i].x = scaled(kItems[i].x, kCompactWidth, kFullWidth);
+        out[i].cx = scaled(kItems[i].cx, kCompactWidth, kFullWidth);
+        out[i].y = scaled(kItems[i].y, kCompactHeight, kFullHeight);
+        // Boxes and buttons keep the height their text needs.
+        if (kItems[i].cy > 20)
+            out[i].cy = scaled(kItems[i].cy, kCompactHeight, kFullHeight);
+    }
+    return out;
+}
+constexpr std::array<AFX_DLGITEM, std::size(kItems)> kCompactItems = compactItems();
 const AFX_DLGTEMPLATE kTemplates[] = {
-    {RibbonPropertyPage::IDD, L"Ribbon", kPage, 0, 0, 412, 266, kItems, std::size(kItems), L"MS Shell Dlg",
-     8},
+    {RibbonPropertyPage::IDD, L"Ribbon", kPage, 0, 0, kFullWidth, kFullHeight, kItems, std::size(kItems),
+     L"MS Shell Dlg", 8},
+    {RibbonPropertyPage::kCompactIDD, L"Ribbon", kPage, 0, 0, kCompactWidth, kCompactHeight,
+     kCompactItems.data(), kCompactItems.size(), L"MS Shell Dlg", 8},
 };
 AFX_DIALOG_TEMPLATES(kTemplates);
 
@@ -97,10 +120,21 @@ bool IsSpecialCommandId(unsigned id) {
     return application != nullptr && application->IsInternalApplicationCommand(id);
 }
 
+namespace {
+
+UINT templateFor(const CXTPRibbonBar* ribbon) {
+    // The classic layout keeps a hidden ribbon bar.
+    return ribbon != nullptr && ribbon->GetSafeHwnd() != nullptr && ::IsWindowVisible(ribbon->GetSafeHwnd())
+               ? RibbonPropertyPage::IDD
+               : RibbonPropertyPage::kCompactIDD;
+}
+
+} // namespace
+
 IMPLEMENT_DYNAMIC(RibbonPropertyPage, CXTPPropertyPage)
 
 RibbonPropertyPage::RibbonPropertyPage(CXTPRibbonBar* ribbon, const Selection* selection)
-    : CXTPPropertyPage(IDD), m_ribbon(ribbon), m_ribbonTree(*this) {
+    : CXTPPropertyPage(templateFor(ribbon)), m_ribbon(ribbon), m_ribbonTree(*this) {
     if (selection != nullptr) {
         m_selection = *selection;
         m_hasSelection = true;

@@ -612,6 +612,30 @@ TEST_F(CustomizeSheetTest, TheRibbonPagesCommandSourcesAreTheFramesOwn) {
     EXPECT_EQ(captions(Dravik::UI::kTextMenu), (std::vector<std::wstring>{L"File", L"Help"}));
 }
 
+// A frame without a ribbon bar: the ribbon page takes the size of the sheet's other pages, so the
+// sheet keeps the size every page of such a frame was laid out for, whichever page is shown.
+TEST_F(CustomizeSheetTest, WithoutARibbonBarTheRibbonPageKeepsTheSheetAtTheSizeOfItsOtherPages) {
+    ASSERT_EQ(frame_->GetFrameRibbonBar(), nullptr);
+    run(frame_, 0, {[&](CDVCustomizeSheet& sheet) {
+            CRect opened;
+            sheet.GetWindowRect(&opened);
+            // The ribbon page's own size, at which it would widen the sheet past every other page.
+            CRect full(0, 0, 412, 266);
+            ASSERT_TRUE(::MapDialogRect(sheet.GetActivePage()->m_hWnd, &full));
+            for (int i = 0; i < sheet.GetPageCount(); ++i) {
+                ASSERT_TRUE(sheet.SetActivePage(i));
+                pal::test::pump();
+                CRect page;
+                sheet.GetActivePage()->GetWindowRect(&page);
+                EXPECT_LT(page.Width(), full.Width()) << "page " << i;
+                EXPECT_LT(page.Height(), full.Height()) << "page " << i;
+                CRect now;
+                sheet.GetWindowRect(&now);
+                EXPECT_EQ(now, opened) << "page " << i;
+            }
+        }});
+}
+
 TEST_F(CustomizeSheetTest, SnapshotsOfEveryPage) {
     std::unique_ptr<CDVUserCommand> one = std::make_unique<NamedCommand>(L"Bracket");
     ASSERT_NE(app_->commands.AddUserCommand(one), 0u);

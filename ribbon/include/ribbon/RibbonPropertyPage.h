@@ -30,6 +30,9 @@ class RibbonPropertyPage : public CXTPPropertyPage {
     DECLARE_DYNAMIC(RibbonPropertyPage)
 public:
     static constexpr UINT IDD = 782;
+    // The same page at the size of the sheet's other pages, for a frame without a ribbon bar: the
+    // full-size page made the sheet grow past what the frame's other pages were laid out for.
+    static constexpr UINT kCompactIDD = 781;
     // Child windows.
     static constexpr UINT kCategoryCombo = 3963, kCommandTree = 3960, kViewCombo = 3959, kRibbonTree = 3961,
                           kAdd = 1221, kNewTab = 3965, kNewGroup = 3964, kRename = 2892, kImportExport = 3461,
