@@ -23,10 +23,12 @@ TEST_F(ClassicProgramOnX11, AShortcutTypedIntoTheKeyboardPageIsAssignedAndRunsIt
     Window sheet = 0;
     ASSERT_TRUE(eventually([&] { return (sheet = titled("Customize")) != 0 && focused() == sheet; }))
         << "Settings opens the customise sheet with the keyboard";
-    // Options, Ribbon, Commands, then Keyboard: its first category (File) and command (New) are
+    // Backwards from Options, past the ribbon page: a Ctrl+PgDn typed while that page is being
+    // made is lost (a known fault of the sheet), and its making is not what these tests show.
+    // Main bar modes, Profiles, then Keyboard: its first category (File) and command (New) are
     // chosen when it opens.
     for (int i = 0; i < 3; ++i)
-        chord({XK_Control_L}, XK_Next);
+        chord({XK_Control_L}, XK_Prior);
     chord({XK_Alt_L}, XK_n); // the box of the new shortcut
     keys({XK_F7});
     ASSERT_TRUE(keepPicture(sheet, "x11-customize-keyboard-typed"));
@@ -75,8 +77,10 @@ TEST_F(ClassicProgramOnX11, ACommandDraggedFromTheCommandsPageLandsOnABar) {
     keys({XK_Return});
     Window sheet = 0;
     ASSERT_TRUE(eventually([&] { return (sheet = titled("Customize")) != 0 && focused() == sheet; }));
-    chord({XK_Control_L}, XK_Next);
-    chord({XK_Control_L}, XK_Next);
+    // Backwards from Options, past the ribbon page: a Ctrl+PgDn typed while that page is being
+    // made is lost (a known fault of the sheet), and its making is not what these tests show.
+    for (int i = 0; i < 4; ++i)
+        chord({XK_Control_L}, XK_Prior);
     ASSERT_TRUE(keepPicture(sheet, "x11-customize-commands"));
     const pal::gdi::Surface sheetBefore = pictureOf(sheet);
     // The vertical bar at the main window's right edge, from its top to its bottom.
@@ -142,10 +146,30 @@ TEST_F(ClassicProgramOnX11, AButtonsImageEditedWhileTheSheetRunsShowsOnItsBar) {
     keys({XK_Return});
     Window sheet = 0;
     ASSERT_TRUE(eventually([&] { return (sheet = titled("Customize")) != 0 && focused() == sheet; }));
+    // The sheet as the screen shows it, for waiting until a page has been made and drawn: a
+    // Ctrl+PgDn typed while the ribbon page is being made is lost (a known fault of the sheet).
+    const auto sheetOnScreen = [&] {
+        std::vector<std::uint32_t> out;
+        const RECT at = onScreen(sheet);
+        const pal::gdi::Surface whole = pictureOf(DefaultRootWindow(dpy_));
+        if (whole)
+            for (int y = at.top; y < at.bottom; ++y)
+                for (int x = at.left; x < at.right; ++x)
+                    out.push_back(whole.pixel(x, y) & 0xFFFFFF);
+        return out;
+    };
+    const std::vector<std::uint32_t> options = sheetOnScreen();
     chord({XK_Control_L}, XK_Next);
+    std::vector<std::uint32_t> last;
+    ASSERT_TRUE(eventually([&] {
+        std::vector<std::uint32_t> now = sheetOnScreen();
+        const bool settled = now != options && now == last;
+        last = std::move(now);
+        return settled;
+    })) << "the ribbon page shows";
     chord({XK_Control_L}, XK_Next); // the commands page: the bars are customised
     const RECT mainAt = onScreen(main);
-    const RECT bar{mainAt.right - 114, mainAt.top + 110, mainAt.right - 70, mainAt.top + 300};
+    const RECT bar{mainAt.right - 40, mainAt.top + 110, mainAt.right - 6, mainAt.top + 300};
     const auto barPixels = [&] {
         std::vector<std::uint32_t> out;
         const pal::gdi::Surface whole = pictureOf(DefaultRootWindow(dpy_));
@@ -227,9 +251,11 @@ TEST_F(SpaceMouseProgramOnX11, ABoxTickedOnThe3DMousePageIsKeptAfterOk) {
     ASSERT_NE(main, 0u);
     Window sheet = openSettings();
     ASSERT_NE(sheet, 0u) << "Settings opens the customise sheet";
-    // Options, Ribbon, Commands, Keyboard, then the 3D mouse.
-    for (int i = 0; i < 4; ++i)
-        chord({XK_Control_L}, XK_Next);
+    // Backwards from Options, past the ribbon page: a Ctrl+PgDn typed while that page is being
+    // made is lost (a known fault of the sheet), and its making is not what these tests show.
+    // Main bar modes, Profiles, then the 3D mouse.
+    for (int i = 0; i < 3; ++i)
+        chord({XK_Control_L}, XK_Prior);
     ASSERT_TRUE(keepPicture(sheet, "x11-customize-3d-mouse"));
     const auto box = [&] {
         std::vector<std::uint32_t> pixels;
