@@ -17,7 +17,7 @@ void CDVCom_Is3D::RegisterModelTreeWindow(CDVModelTreeWindow& tree, HWND window)
     tree.window_ = window;
 }
 
-// The caption names the elements listed (the spec type, else the whole tree) and the document.
+// The caption names the elements listed (by their kind, else the whole tree) and the document.
 DVModelTreeDescription CDVCom_Is3D::DescribeModelTreeWindow(const CDVModelTreeWindow& tree) const {
     DVModelTreeDescription description;
     description.caption = tree.specType_.empty() ? L"Model tree" : tree.specType_;

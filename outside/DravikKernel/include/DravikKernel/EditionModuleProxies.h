@@ -159,7 +159,7 @@ public:
     void StoreMaterialWindow(CWnd* content);
 
     // Model-tree windows (DravikKernel/ModelTreeWindow.h, DravikKernel/src/ModelTreeWindows.cpp): one
-    // made from a window's saved state, the spec type and the group type of the elements it
+    // made from a window's saved state, the kind and the group type of the elements it
     // lists; the host's window it shows in; its description; the document it lists and the
     // theme it follows.
     std::unique_ptr<CDVModelTreeWindow> CreateModelTreeWindow(const std::vector<std::uint8_t>& state,
