@@ -92,6 +92,10 @@ Engine& engine() {
             FcConfigDestroy(config);
             config = nullptr;
         }
+        // The process's current configuration too: a font map made starts a thread that loads the
+        // current one, the user's files and every system file among them, unless there is one.
+        if (config)
+            FcConfigSetCurrent(config);
         out->map = pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT);
         if (config && PANGO_IS_FC_FONT_MAP(out->map)) {
             pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(out->map), config);
