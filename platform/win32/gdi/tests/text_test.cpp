@@ -6,6 +6,7 @@
 #include "pal/gdi.h"
 #include "pal/test/snapshot.h"
 
+#include <fontconfig/fontconfig.h>
 #include <gtest/gtest.h>
 #include <pango/pangocairo.h>
 
@@ -599,3 +600,22 @@ TEST(SystemFonts, EveryFamilysAscentAndDescentAreThoseOfItsPangoMetrics) {
 }
 
 } // namespace
+
+// Text measured and drawn leaves fontconfig's current configuration the platform's own, made from
+// memory: no configuration file of the system or of the user was read for it.
+TEST(SystemFonts, TextLeavesTheProcessOnThePlatformsFontConfigurationWithoutReadingAnyFile) {
+    Canvas c(64, 16);
+    SIZE size{};
+    ASSERT_TRUE(GetTextExtentPoint32W(c.dc, L"Ready", 5, &size));
+    EXPECT_GT(size.cx, 0);
+    FcConfig* current = FcConfigGetCurrent();
+    ASSERT_NE(current, nullptr);
+    FcStrList* files = FcConfigGetConfigFiles(current);
+    std::vector<std::string> read;
+    while (FcChar8* file = FcStrListNext(files))
+        read.emplace_back(reinterpret_cast<const char*>(file));
+    FcStrListDone(files);
+    EXPECT_TRUE(read.empty()) << read.front();
+    // The configuration holds the installed fonts the platform answers with.
+    EXPECT_TRUE(FcConfigGetFonts(current, FcSetSystem) != nullptr);
+}
