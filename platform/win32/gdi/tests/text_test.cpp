@@ -619,3 +619,51 @@ TEST(SystemFonts, TextLeavesTheProcessOnThePlatformsFontConfigurationWithoutRead
     // The configuration holds the installed fonts the platform answers with.
     EXPECT_TRUE(FcConfigGetFonts(current, FcSetSystem) != nullptr);
 }
+
+// A font's average and widest character widths are those of "x", and of the wider of "W" and "Ш",
+// laid out as any text is: for every installed family in each weight and slant, at sizes from
+// small to large, a family lacking a character measuring it with the font that stands in.
+TEST(SystemFonts, EveryFamilysCharacterWidthsAreThoseOfItsLaidOutText) {
+    Canvas c(4, 4);
+    std::vector<std::wstring> families;
+    auto collect = [](const LOGFONTW* lf, const TEXTMETRICW*, DWORD type, LPARAM p) -> int {
+        auto& out = *reinterpret_cast<std::vector<std::wstring>*>(p);
+        if (type == TRUETYPE_FONTTYPE && lf->lfCharSet == ANSI_CHARSET)
+            out.emplace_back(lf->lfFaceName);
+        return 1;
+    };
+    LOGFONTW all{};
+    all.lfCharSet = DEFAULT_CHARSET;
+    EnumFontFamiliesExW(c.dc, &all, collect, LPARAM(&families), 0);
+    ASSERT_FALSE(families.empty());
+    families.push_back(L"No Such Family"); // drawn with the fallback family
+    const struct {
+        LONG weight;
+        bool italic;
+    } styles[] = {{FW_NORMAL, false}, {FW_BOLD, false}, {FW_NORMAL, true}, {FW_BOLD, true}};
+    auto width = [&](const wchar_t* text) {
+        SIZE size{};
+        EXPECT_TRUE(GetTextExtentPoint32W(c.dc, text, 1, &size));
+        return size.cx;
+    };
+    for (const std::wstring& family : families)
+        for (const auto& style : styles)
+            for (const LONG height : {-7L, -11L, -13L, -20L, 37L, -96L}) {
+                SCOPED_TRACE(testing::Message()
+                             << std::string(family.begin(), family.end()) << " weight " << style.weight
+                             << " italic " << style.italic << " height " << height);
+                LOGFONTW asked{};
+                asked.lfHeight = height;
+                asked.lfWeight = style.weight;
+                asked.lfItalic = style.italic;
+                std::wcsncpy(asked.lfFaceName, family.c_str(), LF_FACESIZE - 1);
+                HFONT made = CreateFontIndirectW(&asked);
+                HGDIOBJ old = SelectObject(c.dc, made);
+                TEXTMETRICW tm{};
+                ASSERT_TRUE(GetTextMetricsW(c.dc, &tm));
+                EXPECT_EQ(tm.tmAveCharWidth, width(L"x"));
+                EXPECT_EQ(tm.tmMaxCharWidth, std::max(width(L"W"), width(L"\u0428")));
+                SelectObject(c.dc, old);
+                DeleteObject(made);
+            }
+}
