@@ -36,15 +36,15 @@ protected:
     }
 };
 
-// The icon drawn on white at its size; the caller reads its pixels.
-pal::gdi::Surface drawn(const CXTPImageManagerIcon& icon, int side, XTPImageState state = xtpImageNormal) {
+// What `paint` draws on white in a square of `side`, as a copy of its pixels.
+template <typename Paint> pal::gdi::Surface onWhite(int side, Paint paint) {
     CDC dc;
     dc.CreateCompatibleDC(nullptr);
     CBitmap bitmap;
     bitmap.Attach(CXTPImageManager::Create32BPPDIBSection(nullptr, side, side));
     CBitmap* old = dc.SelectObject(&bitmap);
     dc.FillSolidRect(0, 0, side, side, RGB(255, 255, 255));
-    icon.Draw(&dc, CPoint(0, 0), CSize(side, side), state);
+    paint(dc);
     dc.SelectObject(old);
     pal::gdi::Surface copy = pal::gdi::Surface::create(side, side);
     cairo_t* cr = cairo_create(copy.get());
@@ -53,6 +53,11 @@ pal::gdi::Surface drawn(const CXTPImageManagerIcon& icon, int side, XTPImageStat
     cairo_paint(cr);
     cairo_destroy(cr);
     return copy;
+}
+
+// The icon drawn on white at its size; the caller reads its pixels.
+pal::gdi::Surface drawn(const CXTPImageManagerIcon& icon, int side, XTPImageState state = xtpImageNormal) {
+    return onWhite(side, [&](CDC& dc) { icon.Draw(&dc, CPoint(0, 0), CSize(side, side), state); });
 }
 
 // A plain square icon of one colour.
@@ -209,23 +214,10 @@ TEST_F(ImageManagerTest, AVectorIconIsSharpAtOneAndTwoTimesScale) {
     }
 }
 
-// An icon drawn on white at `side`, as a copy of its pixels.
+// An icon handle drawn on white at `side`.
 pal::gdi::Surface iconPicture(HICON icon, int side) {
-    CDC dc;
-    dc.CreateCompatibleDC(nullptr);
-    CBitmap bitmap;
-    bitmap.Attach(CXTPImageManager::Create32BPPDIBSection(nullptr, side, side));
-    CBitmap* old = dc.SelectObject(&bitmap);
-    dc.FillSolidRect(0, 0, side, side, RGB(255, 255, 255));
-    ::DrawIconEx(dc.GetSafeHdc(), 0, 0, icon, side, side, 0, nullptr, DI_NORMAL);
-    dc.SelectObject(old);
-    pal::gdi::Surface copy = pal::gdi::Surface::create(side, side);
-    cairo_t* cr = cairo_create(copy.get());
-    cairo_set_source_surface(cr, pal::gdi::surfaceOf(static_cast<HBITMAP>(bitmap.GetSafeHandle())).get(), 0,
-                             0);
-    cairo_paint(cr);
-    cairo_destroy(cr);
-    return copy;
+    return onWhite(
+        side, [&](CDC& dc) { ::DrawIconEx(dc.GetSafeHdc(), 0, 0, icon, side, side, 0, nullptr, DI_NORMAL); });
 }
 
 // A 16-pixel document: a square of one colour over 4..12.
