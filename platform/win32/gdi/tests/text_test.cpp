@@ -562,8 +562,8 @@ TEST(SystemFonts, EveryFamilysAscentAndDescentAreThoseOfItsPangoMetrics) {
             PangoFont* font = pango_font_map_load_font(map, context, d);
             pango_font_description_free(d);
             ASSERT_NE(font, nullptr);
-            // A generic name ("Sans") resolves by this process's own font configuration, not the
-            // platform's: only a family that names its face is compared.
+            // A generic name ("Sans") resolves to a face of another name: only a family that names
+            // its face is compared.
             PangoFontDescription* loaded = pango_font_describe(font);
             const bool named =
                 g_ascii_strcasecmp(pango_font_description_get_family(loaded), name.c_str()) == 0;
