@@ -8,8 +8,12 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <list>
+#include <memory>
+#include <mutex>
 #include <numbers>
 #include <string>
+#include <unordered_map>
 
 namespace Dravik {
 namespace {
@@ -142,6 +146,53 @@ void cellText(HDC dc, Tools& tools, const PageView& view, const PlacedCell& cell
     SetTextAlign(dc, align);
 }
 
+// Pictures decoded once: a view paints its pictures at every paint, and decoding the PNG was most
+// of that. Keyed by the bytes themselves, so an edited or deleted element never finds another's
+// picture; bytes that do not decode are kept too, as no picture. The least recently drawn are let
+// go past a bound. A picture is drawn under the lock: its bitmap is selected into a DC to draw.
+class DecodedPictures {
+public:
+    // Draws the picture of `png` into `rect`; false when the bytes are not a picture.
+    bool draw(HDC dc, const std::string& png, const RECT& rect) {
+        std::lock_guard lock(mutex_);
+        auto found = byBytes_.find(png);
+        if (found == byBytes_.end()) {
+            HBITMAP bitmap = MakeBitmapFromPng(png);
+            recent_.push_front(png);
+            found =
+                byBytes_
+                    .emplace(png, Entry{bitmap != nullptr ? std::make_unique<CDravikImage>(bitmap) : nullptr,
+                                        recent_.begin()})
+                    .first;
+            if (byBytes_.size() > kKept) {
+                byBytes_.erase(recent_.back());
+                recent_.pop_back();
+            }
+        } else {
+            recent_.splice(recent_.begin(), recent_, found->second.place);
+        }
+        if (!found->second.image)
+            return false;
+        found->second.image->Draw(dc, rect, CDravikImage::DrawStretch, 0, 0, CLR_INVALID);
+        return true;
+    }
+
+private:
+    static constexpr std::size_t kKept = 32; // a stored picture is at most 256 pixels a side
+    struct Entry {
+        std::unique_ptr<CDravikImage> image;
+        std::list<std::string>::iterator place;
+    };
+    std::mutex mutex_;
+    std::list<std::string> recent_; // most recently drawn first
+    std::unordered_map<std::string, Entry> byBytes_;
+};
+
+DecodedPictures& decodedPictures() {
+    static auto* pictures = new DecodedPictures; // painting may outlive the statics
+    return *pictures;
+}
+
 void drawElement(HDC dc, Tools& tools, const DVDocument& doc, const Page& page, const PageView& view,
                  const Element& e, bool selected) {
     auto at = [&](double x, double y) { return toDevice(view, page, x, y); };
@@ -220,10 +271,7 @@ void drawElement(HDC dc, Tools& tools, const DVDocument& doc, const Page& page, 
     }
     case ElementKind::Picture: {
         const POINT lt = at(c[0], c[3]), rb = at(c[2], c[1]);
-        if (HBITMAP bitmap = MakeBitmapFromPng(e.picture)) {
-            const CDravikImage image(bitmap);
-            image.Draw(dc, RECT{lt.x, lt.y, rb.x, rb.y}, CDravikImage::DrawStretch, 0, 0, CLR_INVALID);
-        } else {
+        if (!decodedPictures().draw(dc, e.picture, RECT{lt.x, lt.y, rb.x, rb.y})) {
             // Bytes that do not show still hold their place: the rectangle, crossed.
             tools.pen(color, penWidth(view, kThin));
             rectangle(dc, lt, rb);

@@ -281,6 +281,61 @@ TEST_F(Render, APictureFillsItsRectangleAndBadBytesShowACross) {
     EXPECT_EQ(HitTest(doc, 0, PageView{1.0, 0.0, 0.0}, POINT{20, 82}, 2), 0) << "picked inside";
 }
 
+// PNG bytes of a picture of one colour.
+std::string onePng(int width, int height, double r, double g, double b) {
+    cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+    cairo_t* cr = cairo_create(image);
+    cairo_set_source_rgb(cr, r, g, b);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    std::string bytes;
+    cairo_surface_write_to_png_stream(
+        image,
+        [](void* out, const unsigned char* data, unsigned int length) {
+            static_cast<std::string*>(out)->append(reinterpret_cast<const char*>(data), length);
+            return CAIRO_STATUS_SUCCESS;
+        },
+        &bytes);
+    cairo_surface_destroy(image);
+    return bytes;
+}
+
+// A view paints its pictures again and again: every paint shows each element's own bytes, as
+// they are now, and bytes that do not decode stay crossed.
+TEST_F(Render, EveryPaintShowsEachPictureOfItsOwnBytes) {
+    const std::string blue = onePng(4, 3, 0, 0, 0.8), red = onePng(4, 3, 0.8, 0, 0);
+    struct Case {
+        const char* name;
+        std::string bytes;
+        COLORREF inside; // CLR_INVALID: crossed
+    };
+    const Case cases[] = {
+        {"blue", blue, RGB(0, 0, 204)},
+        {"blue again", blue, RGB(0, 0, 204)},
+        {"red in its place", red, RGB(204, 0, 0)},
+        {"not a picture", "not a picture", CLR_INVALID},
+        {"not a picture again", "not a picture", CLR_INVALID},
+        {"blue once more", blue, RGB(0, 0, 204)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DVDocument doc;
+        doc.LoadContent({Page{PageKind::Sheet, 100, 100, L""}}, {},
+                        {{ElementKind::Picture, 0, 0, L"", {10, 10, 50, 50}, {}, c.bytes}});
+        RECT all{0, 0, kWidth, kHeight};
+        FillRect(dc_, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+        DrawPage(dc_, doc, 0, PageView{1.0, 0.0, 0.0});
+        // The rectangle covers 10..50 by 50..90 device pixels; its crossing point is 30, 70.
+        if (c.inside != CLR_INVALID) {
+            EXPECT_EQ(GetPixel(dc_, 20, 60), c.inside);
+            EXPECT_EQ(GetPixel(dc_, 30, 70), c.inside);
+        } else {
+            EXPECT_EQ(GetPixel(dc_, 30, 70), RGB(0, 0, 0));
+            EXPECT_EQ(GetPixel(dc_, 20, 65), RGB(255, 255, 255));
+        }
+    }
+}
+
 // Zoomed far out, what is smaller than a few pixels still shows: a dot, a stroke for text.
 TEST(RenderSmall, TinyElementsBecomeDotsAndSmallTextAStroke) {
     DVDocument doc;

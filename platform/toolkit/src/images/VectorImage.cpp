@@ -1,6 +1,9 @@
 // SVG documents through librsvg: drawn at whatever size a button asks for. Most of the icons a
 // program registers at start are never drawn, so a document is only checked as XML and sized from
-// its root element when it is made; librsvg parses it once, when it is first drawn.
+// its root element when it is made; librsvg parses it once, when it is first drawn. The same
+// picture is often registered many times (one icon for several commands, the same list of icons
+// for every browser): documents of the same bytes are one document while any handle holds it,
+// and each keeps what it drew at each size.
 #include "IconPixels.h"
 #include "pal/notice.h"
 #include "pal/path.h"
@@ -12,10 +15,15 @@
 
 #include <cwchar>
 #include <fstream>
-#include <iterator>
+#include <functional>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -74,6 +82,10 @@ struct CXTPImageManagerVectorImageHandle::Document {
         if (handle != nullptr)
             g_object_unref(handle);
     }
+    // What the document drew, by size; a button draws its icon at one or two sizes.
+    static constexpr std::size_t kKeptSizes = 8;
+    mutable std::mutex drawing;
+    mutable std::map<std::pair<int, int>, pal::gdi::Surface> drawn;
     RsvgHandle* parsed() const {
         std::call_once(parsing, [this] {
             GError* error = nullptr;
@@ -85,11 +97,53 @@ struct CXTPImageManagerVectorImageHandle::Document {
     }
 };
 
+namespace {
+
+using Document = CXTPImageManagerVectorImageHandle::Document;
+
+std::string_view bytesOf(const void* data, size_t size) {
+    return {static_cast<const char*>(data), size};
+}
+
+// The documents alive, by the hash of their bytes; an entry whose document has gone is dropped
+// when its hash is looked up again.
+class LiveDocuments {
+public:
+    std::shared_ptr<const Document> find(std::string_view bytes) {
+        std::lock_guard lock(mutex_);
+        auto& bucket = byHash_[std::hash<std::string_view>{}(bytes)];
+        std::erase_if(bucket, [](const auto& weak) { return weak.expired(); });
+        for (const auto& weak : bucket)
+            if (auto doc = weak.lock(); doc && bytesOf(doc->data.data(), doc->data.size()) == bytes)
+                return doc;
+        return nullptr;
+    }
+    void add(const std::shared_ptr<const Document>& doc) {
+        std::lock_guard lock(mutex_);
+        byHash_[std::hash<std::string_view>{}(bytesOf(doc->data.data(), doc->data.size()))].push_back(doc);
+    }
+
+private:
+    std::mutex mutex_;
+    std::unordered_map<std::size_t, std::vector<std::weak_ptr<const Document>>> byHash_;
+};
+
+LiveDocuments& liveDocuments() {
+    static auto* documents = new LiveDocuments; // handles may outlive the statics
+    return *documents;
+}
+
+} // namespace
+
 CXTPImageManagerVectorImageHandle CXTPImageManagerVectorImageHandle::CreateSvgHandle(const void* pData,
                                                                                      size_t nSize) {
     CXTPImageManagerVectorImageHandle result;
     if (pData == nullptr || nSize == 0)
         return result;
+    if (auto known = liveDocuments().find(bytesOf(pData, nSize))) {
+        result.doc_ = std::move(known);
+        return result;
+    }
     auto doc = std::make_shared<Document>();
     const auto* bytes = static_cast<const BYTE*>(pData);
     doc->data.assign(bytes, bytes + nSize);
@@ -131,6 +185,7 @@ CXTPImageManagerVectorImageHandle CXTPImageManagerVectorImageHandle::CreateSvgHa
     }
     doc->width = w;
     doc->height = h;
+    liveDocuments().add(doc);
     result.doc_ = std::move(doc);
     return result;
 }
@@ -138,12 +193,17 @@ CXTPImageManagerVectorImageHandle CXTPImageManagerVectorImageHandle::CreateSvgHa
 CXTPImageManagerVectorImageHandle CXTPImageManagerVectorImageHandle::CreateSvgHandle(LPCWSTR lpszFile) {
     if (lpszFile == nullptr)
         return {};
-    std::ifstream in(pal::path::toNative(lpszFile), std::ios::binary);
-    if (!in) {
+    // Read whole in one call: a program registers hundreds of icon files at start.
+    std::ifstream in(pal::path::toNative(lpszFile), std::ios::binary | std::ios::ate);
+    // No icon is that large; a folder's "size" may be anything.
+    constexpr std::streamoff kLargest = std::streamoff(64) << 20;
+    const std::streamoff size = in ? std::streamoff(in.tellg()) : -1;
+    std::vector<char> bytes(size > 0 && size <= kLargest ? static_cast<size_t>(size) : 0);
+    if (size < 0 || size > kLargest || !in.seekg(0) ||
+        !in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()))) {
         pal::notice::say("image manager: cannot read " + pal::text::toUtf8(lpszFile));
         return {};
     }
-    const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     return CreateSvgHandle(bytes.data(), bytes.size());
 }
 
@@ -161,6 +221,9 @@ const std::vector<BYTE>& CXTPImageManagerVectorImageHandle::GetData() const {
 HICON CXTPImageManagerVectorImageHandle::Render(int cx, int cy) const {
     if (!doc_ || cx <= 0 || cy <= 0 || cx > DV_MAX_ICON_SIDE || cy > DV_MAX_ICON_SIDE)
         return nullptr;
+    std::lock_guard lock(doc_->drawing);
+    if (const auto kept = doc_->drawn.find({cx, cy}); kept != doc_->drawn.end())
+        return dv::toolkit::iconFromPixels(kept->second);
     pal::gdi::Surface pixels = pal::gdi::Surface::create(cx, cy, true);
     if (!pixels)
         return nullptr;
@@ -175,5 +238,7 @@ HICON CXTPImageManagerVectorImageHandle::Render(int cx, int cy) const {
         return nullptr;
     }
     cairo_surface_mark_dirty(pixels.get());
+    if (doc_->drawn.size() < Document::kKeptSizes)
+        doc_->drawn.emplace(std::make_pair(cx, cy), pixels);
     return dv::toolkit::iconFromPixels(pixels);
 }

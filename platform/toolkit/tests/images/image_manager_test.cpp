@@ -36,15 +36,15 @@ protected:
     }
 };
 
-// The icon drawn on white at its size; the caller reads its pixels.
-pal::gdi::Surface drawn(const CXTPImageManagerIcon& icon, int side, XTPImageState state = xtpImageNormal) {
+// What `paint` draws on white in a square of `side`, as a copy of its pixels.
+template <typename Paint> pal::gdi::Surface onWhite(int side, Paint paint) {
     CDC dc;
     dc.CreateCompatibleDC(nullptr);
     CBitmap bitmap;
     bitmap.Attach(CXTPImageManager::Create32BPPDIBSection(nullptr, side, side));
     CBitmap* old = dc.SelectObject(&bitmap);
     dc.FillSolidRect(0, 0, side, side, RGB(255, 255, 255));
-    icon.Draw(&dc, CPoint(0, 0), CSize(side, side), state);
+    paint(dc);
     dc.SelectObject(old);
     pal::gdi::Surface copy = pal::gdi::Surface::create(side, side);
     cairo_t* cr = cairo_create(copy.get());
@@ -53,6 +53,11 @@ pal::gdi::Surface drawn(const CXTPImageManagerIcon& icon, int side, XTPImageStat
     cairo_paint(cr);
     cairo_destroy(cr);
     return copy;
+}
+
+// The icon drawn on white at its size; the caller reads its pixels.
+pal::gdi::Surface drawn(const CXTPImageManagerIcon& icon, int side, XTPImageState state = xtpImageNormal) {
+    return onWhite(side, [&](CDC& dc) { icon.Draw(&dc, CPoint(0, 0), CSize(side, side), state); });
 }
 
 // A plain square icon of one colour.
@@ -206,6 +211,90 @@ TEST_F(ImageManagerTest, AVectorIconIsSharpAtOneAndTwoTimesScale) {
         EXPECT_EQ(picture.pixel(in - 1, in - 1), RGB(255, 255, 255)) << scale;
         EXPECT_EQ(picture.pixel(out, out), RGB(255, 255, 255)) << scale;
         EXPECT_EQ(picture.pixel(in - 1, side / 2), RGB(255, 255, 255)) << scale;
+    }
+}
+
+// An icon handle drawn on white at `side`.
+pal::gdi::Surface iconPicture(HICON icon, int side) {
+    return onWhite(
+        side, [&](CDC& dc) { ::DrawIconEx(dc.GetSafeHdc(), 0, 0, icon, side, side, 0, nullptr, DI_NORMAL); });
+}
+
+// A 16-pixel document: a square of one colour over 4..12.
+std::string squareSvg(const char* colour) {
+    return std::string(R"(<svg xmlns="http://www.w3.org/2000/svg" width="16" height="16">)") +
+           R"(<rect x="4" y="4" width="8" height="8" fill=")" + colour + R"("/></svg>)";
+}
+
+// Documents of the same bytes are shared and what one drew is drawn again from what it kept, so
+// each drawing must still be that of its own document at its own size.
+TEST_F(ImageManagerTest, EveryDrawingOfAVectorIconIsItsOwnDocumentAtItsOwnSize) {
+    const std::string blue = squareSvg("#2060D0"), red = squareSvg("#D02020");
+    const auto first = CXTPImageManagerVectorImageHandle::CreateSvgHandle(blue.data(), blue.size());
+    const auto again = CXTPImageManagerVectorImageHandle::CreateSvgHandle(blue.data(), blue.size());
+    const auto other = CXTPImageManagerVectorImageHandle::CreateSvgHandle(red.data(), red.size());
+    ASSERT_TRUE(first && again && other);
+    EXPECT_EQ(again.GetData(), first.GetData());
+    struct Case {
+        const char* name;
+        const CXTPImageManagerVectorImageHandle& handle;
+        int side;
+        COLORREF inside;
+    };
+    // Each size drawn twice, the second time after the other size.
+    const Case cases[] = {
+        {"first at 16", first, 16, RGB(0x20, 0x60, 0xD0)},
+        {"first at 32", first, 32, RGB(0x20, 0x60, 0xD0)},
+        {"first at 16 again", first, 16, RGB(0x20, 0x60, 0xD0)},
+        {"same bytes at 32", again, 32, RGB(0x20, 0x60, 0xD0)},
+        {"other colour at 16", other, 16, RGB(0xD0, 0x20, 0x20)},
+        {"other colour at 32", other, 32, RGB(0xD0, 0x20, 0x20)},
+        {"first at 32 again", first, 32, RGB(0x20, 0x60, 0xD0)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HICON icon = c.handle.Render(c.side, c.side);
+        ASSERT_NE(icon, nullptr);
+        ICONINFO info{};
+        ASSERT_TRUE(::GetIconInfo(icon, &info));
+        BITMAP colour{};
+        ::GetObjectW(info.hbmColor, sizeof colour, &colour);
+        ::DeleteObject(info.hbmColor);
+        ::DeleteObject(info.hbmMask);
+        EXPECT_EQ(colour.bmWidth, c.side);
+        const pal::gdi::Surface picture = iconPicture(icon, c.side);
+        ::DestroyIcon(icon);
+        const int in = c.side / 4, out = c.side * 3 / 4;
+        EXPECT_EQ(picture.pixel(in, in), c.inside);
+        EXPECT_EQ(picture.pixel(out - 1, out - 1), c.inside);
+        EXPECT_EQ(picture.pixel(in - 1, in - 1), RGB(255, 255, 255));
+        EXPECT_EQ(picture.pixel(out, out), RGB(255, 255, 255));
+    }
+}
+
+// A file that cannot be read whole gives no document and says so; an empty one gives none.
+TEST_F(ImageManagerTest, AnSvgFileIsReadWholeOrGivesNoDocument) {
+    struct Case {
+        const char* name;
+        std::wstring path;
+        bool valid;
+        bool told;
+    };
+    const Case cases[] = {
+        {"a document", kFixtures + L"square.svg", true, false},
+        {"a folder", kFixtures, false, true},
+        {"no such file", kFixtures + L"no_such_file.svg", false, true},
+        {"an empty file", L"/dev/null", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        gNotices.clear();
+        const auto handle = CXTPImageManagerVectorImageHandle::CreateSvgHandle(c.path.c_str());
+        EXPECT_EQ(handle.IsValid(), c.valid);
+        if (c.valid) {
+            EXPECT_EQ(handle.GetSize(), CSize(16, 16));
+        }
+        EXPECT_EQ(!gNotices.empty(), c.told);
     }
 }
 

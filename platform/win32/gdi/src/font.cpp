@@ -92,6 +92,10 @@ Engine& engine() {
             FcConfigDestroy(config);
             config = nullptr;
         }
+        // The process's current configuration too: a font map made starts a thread that loads the
+        // current one, the user's files and every system file among them, unless there is one.
+        if (config)
+            FcConfigSetCurrent(config);
         out->map = pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT);
         if (config && PANGO_IS_FC_FONT_MAP(out->map)) {
             pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(out->map), config);
@@ -181,6 +185,37 @@ std::pair<double, double> measureRatios(const std::wstring& family, const LOGFON
 
 constexpr double kDefaultCell = 16; // a height of 0 asks for the default size
 
+// The width of one character as the font's layout gives it, shaped by the family's own face
+// (text mutex held). A layout of it would first look for fonts over every installed one (the
+// family's fontset, matched and sorted) and then for the metrics of its line's height, for which
+// Pango lays out a sample text of its own; a font's figures need none of it. A character the face
+// lacks is laid out: the layout draws it with another font of the fontset.
+LONG characterWidth(Font& font, char32_t ch) {
+    PangoFont* face = pango_font_map_load_font(engine().map, engine().context, font.description);
+    if (face == nullptr || !pango_font_has_char(face, static_cast<gunichar>(ch))) {
+        if (face != nullptr)
+            g_object_unref(face);
+        return runWidth(font, std::wstring(1, static_cast<wchar_t>(ch)));
+    }
+    std::string utf8;
+    text::appendUtf8(utf8, ch);
+    PangoAnalysis analysis{};
+    analysis.font = face;
+    analysis.language = pango_context_get_language(engine().context);
+    analysis.script = static_cast<guint8>(g_unichar_get_script(static_cast<gunichar>(ch)));
+    analysis.gravity = PANGO_GRAVITY_SOUTH;
+    PangoGlyphString* glyphs = pango_glyph_string_new();
+    pango_shape_with_flags(utf8.data(), static_cast<int>(utf8.size()), utf8.data(),
+                           static_cast<int>(utf8.size()), &analysis, glyphs,
+                           pango_context_get_round_glyph_positions(engine().context)
+                               ? PANGO_SHAPE_ROUND_POSITIONS
+                               : PANGO_SHAPE_NONE);
+    const int width = pango_glyph_string_get_width(glyphs);
+    pango_glyph_string_free(glyphs);
+    g_object_unref(face);
+    return PANGO_PIXELS(width);
+}
+
 } // namespace
 
 void prepareFace(Font& font, const LOGFONTW& log);
@@ -252,8 +287,8 @@ void prepareFace(Font& f, const LOGFONTW& log) {
     }
 
     tm.tmExternalLeading = 0;
-    tm.tmAveCharWidth = runWidth(*font, L"x");
-    tm.tmMaxCharWidth = std::max(runWidth(*font, L"W"), runWidth(*font, L"\u0428")); // W and Ш
+    tm.tmAveCharWidth = characterWidth(*font, U'x');
+    tm.tmMaxCharWidth = std::max(characterWidth(*font, U'W'), characterWidth(*font, U'\u0428')); // W and Ш
     tm.tmWeight = log.lfWeight <= 0 ? FW_NORMAL : log.lfWeight;
     tm.tmDigitizedAspectX = tm.tmDigitizedAspectY = 96;
     tm.tmFirstChar = 0x20;

@@ -6,6 +6,7 @@
 #include "pal/gdi.h"
 #include "pal/test/snapshot.h"
 
+#include <fontconfig/fontconfig.h>
 #include <gtest/gtest.h>
 #include <pango/pangocairo.h>
 
@@ -561,8 +562,8 @@ TEST(SystemFonts, EveryFamilysAscentAndDescentAreThoseOfItsPangoMetrics) {
             PangoFont* font = pango_font_map_load_font(map, context, d);
             pango_font_description_free(d);
             ASSERT_NE(font, nullptr);
-            // A generic name ("Sans") resolves by this process's own font configuration, not the
-            // platform's: only a family that names its face is compared.
+            // A generic name ("Sans") resolves to a face of another name: only a family that names
+            // its face is compared.
             PangoFontDescription* loaded = pango_font_describe(font);
             const bool named =
                 g_ascii_strcasecmp(pango_font_description_get_family(loaded), name.c_str()) == 0;
@@ -599,3 +600,70 @@ TEST(SystemFonts, EveryFamilysAscentAndDescentAreThoseOfItsPangoMetrics) {
 }
 
 } // namespace
+
+// Text measured and drawn leaves fontconfig's current configuration the platform's own, made from
+// memory: no configuration file of the system or of the user was read for it.
+TEST(SystemFonts, TextLeavesTheProcessOnThePlatformsFontConfigurationWithoutReadingAnyFile) {
+    Canvas c(64, 16);
+    SIZE size{};
+    ASSERT_TRUE(GetTextExtentPoint32W(c.dc, L"Ready", 5, &size));
+    EXPECT_GT(size.cx, 0);
+    FcConfig* current = FcConfigGetCurrent();
+    ASSERT_NE(current, nullptr);
+    FcStrList* files = FcConfigGetConfigFiles(current);
+    std::vector<std::string> read;
+    while (FcChar8* file = FcStrListNext(files))
+        read.emplace_back(reinterpret_cast<const char*>(file));
+    FcStrListDone(files);
+    EXPECT_TRUE(read.empty()) << read.front();
+    // The configuration holds the installed fonts the platform answers with.
+    EXPECT_TRUE(FcConfigGetFonts(current, FcSetSystem) != nullptr);
+}
+
+// A font's average and widest character widths are those of "x", and of the wider of "W" and "Ш",
+// laid out as any text is: for every installed family in each weight and slant, at sizes from
+// small to large, a family lacking a character measuring it with the font that stands in.
+TEST(SystemFonts, EveryFamilysCharacterWidthsAreThoseOfItsLaidOutText) {
+    Canvas c(4, 4);
+    std::vector<std::wstring> families;
+    auto collect = [](const LOGFONTW* lf, const TEXTMETRICW*, DWORD type, LPARAM p) -> int {
+        auto& out = *reinterpret_cast<std::vector<std::wstring>*>(p);
+        if (type == TRUETYPE_FONTTYPE && lf->lfCharSet == ANSI_CHARSET)
+            out.emplace_back(lf->lfFaceName);
+        return 1;
+    };
+    LOGFONTW all{};
+    all.lfCharSet = DEFAULT_CHARSET;
+    EnumFontFamiliesExW(c.dc, &all, collect, LPARAM(&families), 0);
+    ASSERT_FALSE(families.empty());
+    families.push_back(L"No Such Family"); // drawn with the fallback family
+    const struct {
+        LONG weight;
+        bool italic;
+    } styles[] = {{FW_NORMAL, false}, {FW_BOLD, false}, {FW_NORMAL, true}, {FW_BOLD, true}};
+    auto width = [&](const wchar_t* text) {
+        SIZE size{};
+        EXPECT_TRUE(GetTextExtentPoint32W(c.dc, text, 1, &size));
+        return size.cx;
+    };
+    for (const std::wstring& family : families)
+        for (const auto& style : styles)
+            for (const LONG height : {-7L, -11L, -13L, -20L, 37L, -96L}) {
+                SCOPED_TRACE(testing::Message()
+                             << std::string(family.begin(), family.end()) << " weight " << style.weight
+                             << " italic " << style.italic << " height " << height);
+                LOGFONTW asked{};
+                asked.lfHeight = height;
+                asked.lfWeight = style.weight;
+                asked.lfItalic = style.italic;
+                std::wcsncpy(asked.lfFaceName, family.c_str(), LF_FACESIZE - 1);
+                HFONT made = CreateFontIndirectW(&asked);
+                HGDIOBJ old = SelectObject(c.dc, made);
+                TEXTMETRICW tm{};
+                ASSERT_TRUE(GetTextMetricsW(c.dc, &tm));
+                EXPECT_EQ(tm.tmAveCharWidth, width(L"x"));
+                EXPECT_EQ(tm.tmMaxCharWidth, std::max(width(L"W"), width(L"\u0428")));
+                SelectObject(c.dc, old);
+                DeleteObject(made);
+            }
+}
