@@ -652,4 +652,50 @@ TEST_F(CustomizeSheetTest, SnapshotsOfEveryPage) {
         }});
 }
 
+// Keys a person types ahead are never lost while a page is being made for the one before them:
+// each case types its keys at once on the page the sheet opened on, before the sheet reads any.
+TEST_F(CustomizeSheetTest, PageKeysTypedAheadReachTheSheetWhileThePagesOnTheWayAreMade) {
+    struct Case {
+        const char* name;
+        int openOn;
+        int key;
+        int times;
+        bool shift;
+        int expected;
+    };
+    const Case cases[] = {
+        {"Ctrl+PgDn twice from Options passes the ribbon page", 0, VK_NEXT, 2, false, 2},
+        {"Ctrl+PgDn three times from Options", 0, VK_NEXT, 3, false, 3},
+        {"Ctrl+Tab twice from Options", 0, VK_TAB, 2, false, 2},
+        {"Ctrl+PgUp twice from Commands passes the ribbon page", 2, VK_PRIOR, 2, false, 0},
+        {"Ctrl+Shift+Tab twice from Commands", 2, VK_TAB, 2, true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CDVCustomizeSheet::SetRememberedPage(c.openOn);
+        int landed = -1;
+        frame_->onEnterIdle = [&](HWND dialog) {
+            auto* sheet = dynamic_cast<CDVCustomizeSheet*>(CWnd::FromHandlePermanent(dialog));
+            ASSERT_NE(sheet, nullptr);
+            ASSERT_EQ(sheet->GetActiveIndex(), c.openOn);
+            for (int i = 0; i < c.times; ++i) {
+                if (c.shift)
+                    pal::test::pressKey(c.key, {VK_CONTROL, VK_SHIFT});
+                else
+                    pal::test::pressKey(c.key, {VK_CONTROL});
+            }
+            // The next idle moment comes once every key has been read.
+            frame_->onEnterIdle = [&](HWND again) {
+                auto* sheet = dynamic_cast<CDVCustomizeSheet*>(CWnd::FromHandlePermanent(again));
+                ASSERT_NE(sheet, nullptr);
+                landed = sheet->GetActiveIndex();
+                sheet->PressButton(PSBTN_CANCEL);
+            };
+        };
+        frame_->ShowCustomizeDialog(0);
+        frame_->onEnterIdle = nullptr;
+        EXPECT_EQ(landed, c.expected);
+    }
+}
+
 } // namespace
