@@ -6,6 +6,7 @@
 
 #include "ribbon/CommandTree.h"
 #include "ribbon/CustomizeSheet.h"
+#include "ribbon/RibbonPropertyPage.h"
 #include "ribbon/UserCommands.h"
 
 #include "DVDiagnostics/test/hooks.h"
@@ -28,9 +29,11 @@
 
 #include <algorithm>
 #include <cstring>
+#include <cwchar>
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -695,6 +698,36 @@ TEST_F(CustomizeSheetTest, PageKeysTypedAheadReachTheSheetWhileThePagesOnTheWayA
         frame_->ShowCustomizeDialog(0);
         frame_->onEnterIdle = nullptr;
         EXPECT_EQ(landed, c.expected);
+    }
+}
+
+// Both layouts of the ribbon page: every control inside the page, none over another, and the
+// one-character buttons beside the search boxes as wide as their character needs.
+TEST(RibbonPageLayout, EachLayoutKeepsItsControlsInsideApartAndItsSmallButtonsWhole) {
+    for (const UINT id : {RibbonPropertyPage::IDD, RibbonPropertyPage::kCompactIDD}) {
+        SCOPED_TRACE(id);
+        const pal::win::DialogTemplate* page = pal::win::findDialogTemplate(static_cast<WORD>(id));
+        ASSERT_NE(page, nullptr);
+        std::vector<CRect> shown;
+        for (std::size_t i = 0; i < page->count; ++i) {
+            const pal::win::DialogItem& item = page->items[i];
+            // A drop-down list's height is its list's: the box itself is one line tall.
+            const bool combo = std::wstring_view(item.className) == L"ComboBox";
+            shown.emplace_back(item.x, item.y, item.x + item.cx, item.y + (combo ? 12 : item.cy));
+            EXPECT_GE(shown.back().left, 0) << item.id;
+            EXPECT_GE(shown.back().top, 0) << item.id;
+            EXPECT_LE(shown.back().right, page->cx) << item.id;
+            EXPECT_LE(shown.back().bottom, page->cy) << item.id;
+            if (std::wstring_view(item.className) == L"Button" && std::wcslen(item.text) == 1) {
+                EXPECT_GE(item.cx, 12) << item.id;
+            }
+        }
+        for (std::size_t i = 0; i < shown.size(); ++i)
+            for (std::size_t j = i + 1; j < shown.size(); ++j) {
+                CRect both;
+                EXPECT_FALSE(both.IntersectRect(&shown[i], &shown[j]))
+                    << page->items[i].id << " and " << page->items[j].id;
+            }
     }
 }
 
