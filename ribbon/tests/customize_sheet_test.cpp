@@ -656,7 +656,9 @@ TEST_F(CustomizeSheetTest, SnapshotsOfEveryPage) {
 }
 
 // Keys a person types ahead are never lost while a page is being made for the one before them:
-// each case types its keys at once on the page the sheet opened on, before the sheet reads any.
+// each case types its keys at once on the page the sheet opened on, before the sheet reads any;
+// some while no window has the focus, as for a moment while a window is being made, the focus
+// coming back to the page before the sheet reads them.
 TEST_F(CustomizeSheetTest, PageKeysTypedAheadReachTheSheetWhileThePagesOnTheWayAreMade) {
     struct Case {
         const char* name;
@@ -664,14 +666,16 @@ TEST_F(CustomizeSheetTest, PageKeysTypedAheadReachTheSheetWhileThePagesOnTheWayA
         int key;
         int times;
         bool shift;
+        bool nothingFocused;
         int expected;
     };
     const Case cases[] = {
-        {"Ctrl+PgDn twice from Options passes the ribbon page", 0, VK_NEXT, 2, false, 2},
-        {"Ctrl+PgDn three times from Options", 0, VK_NEXT, 3, false, 3},
-        {"Ctrl+Tab twice from Options", 0, VK_TAB, 2, false, 2},
-        {"Ctrl+PgUp twice from Commands passes the ribbon page", 2, VK_PRIOR, 2, false, 0},
-        {"Ctrl+Shift+Tab twice from Commands", 2, VK_TAB, 2, true, 0},
+        {"Ctrl+PgDn twice from Options passes the ribbon page", 0, VK_NEXT, 2, false, false, 2},
+        {"Ctrl+PgDn three times from Options", 0, VK_NEXT, 3, false, false, 3},
+        {"Ctrl+Tab twice from Options", 0, VK_TAB, 2, false, false, 2},
+        {"Ctrl+PgUp twice from Commands passes the ribbon page", 2, VK_PRIOR, 2, false, false, 0},
+        {"Ctrl+Shift+Tab twice from Commands", 2, VK_TAB, 2, true, false, 0},
+        {"Ctrl+PgDn twice typed while nothing had the focus", 0, VK_NEXT, 2, false, true, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -681,12 +685,17 @@ TEST_F(CustomizeSheetTest, PageKeysTypedAheadReachTheSheetWhileThePagesOnTheWayA
             auto* sheet = dynamic_cast<CDVCustomizeSheet*>(CWnd::FromHandlePermanent(dialog));
             ASSERT_NE(sheet, nullptr);
             ASSERT_EQ(sheet->GetActiveIndex(), c.openOn);
+            const HWND focus = ::GetFocus();
+            ASSERT_NE(focus, nullptr);
+            if (c.nothingFocused)
+                ::SetFocus(nullptr);
             for (int i = 0; i < c.times; ++i) {
                 if (c.shift)
                     pal::test::pressKey(c.key, {VK_CONTROL, VK_SHIFT});
                 else
                     pal::test::pressKey(c.key, {VK_CONTROL});
             }
+            ::SetFocus(focus);
             // The next idle moment comes once every key has been read.
             frame_->onEnterIdle = [&](HWND again) {
                 auto* sheet = dynamic_cast<CDVCustomizeSheet*>(CWnd::FromHandlePermanent(again));
