@@ -6,6 +6,16 @@ namespace {
 
 using namespace dvapp::test::x11;
 
+// Whether a sheet's picture shows the tab strip's tab under `x` chosen: the chosen tab stands
+// taller than the others, its white top edge on a row where the others show the sheet's grey.
+// Keys typed at once are read while the pages they pass are made, so a test waits for the page
+// the last one asks for before it looks at the sheet or clicks in it.
+bool tabChosen(const pal::gdi::Surface& sheet, int x) {
+    return sheet && (sheet.pixel(x, 7) & 0xFFFFFF) == 0xFFFFFF;
+}
+// The tabs' middles, from the sheet window's left edge.
+constexpr int kCommandsTab = 162, kKeyboardTab = 237;
+
 // The keyboard page's Assign button, from the sheet window's top-left corner.
 constexpr POINT kAssignButton{310, 243};
 // The sheet's OK button, from the same corner.
@@ -23,20 +33,13 @@ TEST_F(ClassicProgramOnX11, AShortcutTypedIntoTheKeyboardPageIsAssignedAndRunsIt
     Window sheet = 0;
     ASSERT_TRUE(eventually([&] { return (sheet = titled("Customize")) != 0 && focused() == sheet; }))
         << "Settings opens the customise sheet with the keyboard";
-    // Backwards from Options, past the ribbon page: a Ctrl+PgDn typed while that page is being
-    // made is lost (a known fault of the sheet), and its making is not what these tests show.
-    // Main bar modes, Profiles, then Keyboard: its first category (File) and command (New) are
+    // Options, Ribbon, Commands, then Keyboard: its first category (File) and command (New) are
     // chosen when it opens.
     for (int i = 0; i < 3; ++i)
-        chord({XK_Control_L}, XK_Prior);
+        chord({XK_Control_L}, XK_Next);
     chord({XK_Alt_L}, XK_n); // the box of the new shortcut
     keys({XK_F7});
-    ASSERT_TRUE(keepPicture(sheet, "x11-customize-keyboard-typed"));
-    // The box takes every key as the shortcut, Alt+S and Escape too: Assign is clicked.
-    const RECT at = onScreen(sheet);
-    pal::test::clickAt(dpy_, at.left + kAssignButton.x, at.top + kAssignButton.y);
-    // Assigned, the key leaves the box and Assign greys: the pointer stays on it until then, or
-    // its release would be taken where the pointer went next.
+    // Assign shows black once the typed key waits in the box.
     const auto assignShowsBlack = [&] {
         const pal::gdi::Surface now = pictureOf(sheet);
         if (!now)
@@ -47,6 +50,14 @@ TEST_F(ClassicProgramOnX11, AShortcutTypedIntoTheKeyboardPageIsAssignedAndRunsIt
                 black += (now.pixel(x, y) & 0xFFFFFF) == 0;
         return black > 0;
     };
+    ASSERT_TRUE(eventually([&] { return tabChosen(pictureOf(sheet), kKeyboardTab) && assignShowsBlack(); }))
+        << "three Ctrl+PgDn typed at once reach the keyboard page, where F7 waits in the box";
+    ASSERT_TRUE(keepPicture(sheet, "x11-customize-keyboard-typed"));
+    // The box takes every key as the shortcut, Alt+S and Escape too: Assign is clicked.
+    const RECT at = onScreen(sheet);
+    pal::test::clickAt(dpy_, at.left + kAssignButton.x, at.top + kAssignButton.y);
+    // Assigned, the key leaves the box and Assign greys: the pointer stays on it until then, or
+    // its release would be taken where the pointer went next.
     ASSERT_TRUE(eventually([&] { return !assignShowsBlack(); })) << "the key is listed as the command's";
     ASSERT_TRUE(keepPicture(sheet, "x11-customize-keyboard-assigned"));
     pal::test::clickAt(dpy_, at.left + kOkButton.x, at.top + kOkButton.y);
@@ -77,10 +88,10 @@ TEST_F(ClassicProgramOnX11, ACommandDraggedFromTheCommandsPageLandsOnABar) {
     keys({XK_Return});
     Window sheet = 0;
     ASSERT_TRUE(eventually([&] { return (sheet = titled("Customize")) != 0 && focused() == sheet; }));
-    // Backwards from Options, past the ribbon page: a Ctrl+PgDn typed while that page is being
-    // made is lost (a known fault of the sheet), and its making is not what these tests show.
-    for (int i = 0; i < 4; ++i)
-        chord({XK_Control_L}, XK_Prior);
+    chord({XK_Control_L}, XK_Next);
+    chord({XK_Control_L}, XK_Next);
+    ASSERT_TRUE(eventually([&] { return tabChosen(pictureOf(sheet), kCommandsTab); }))
+        << "two Ctrl+PgDn typed at once pass the ribbon page to the commands page";
     ASSERT_TRUE(keepPicture(sheet, "x11-customize-commands"));
     const pal::gdi::Surface sheetBefore = pictureOf(sheet);
     // The vertical bar at the main window's right edge, from its top to its bottom.
@@ -146,28 +157,10 @@ TEST_F(ClassicProgramOnX11, AButtonsImageEditedWhileTheSheetRunsShowsOnItsBar) {
     keys({XK_Return});
     Window sheet = 0;
     ASSERT_TRUE(eventually([&] { return (sheet = titled("Customize")) != 0 && focused() == sheet; }));
-    // The sheet as the screen shows it, for waiting until a page has been made and drawn: a
-    // Ctrl+PgDn typed while the ribbon page is being made is lost (a known fault of the sheet).
-    const auto sheetOnScreen = [&] {
-        std::vector<std::uint32_t> out;
-        const RECT at = onScreen(sheet);
-        const pal::gdi::Surface whole = pictureOf(DefaultRootWindow(dpy_));
-        if (whole)
-            for (int y = at.top; y < at.bottom; ++y)
-                for (int x = at.left; x < at.right; ++x)
-                    out.push_back(whole.pixel(x, y) & 0xFFFFFF);
-        return out;
-    };
-    const std::vector<std::uint32_t> options = sheetOnScreen();
     chord({XK_Control_L}, XK_Next);
-    std::vector<std::uint32_t> last;
-    ASSERT_TRUE(eventually([&] {
-        std::vector<std::uint32_t> now = sheetOnScreen();
-        const bool settled = now != options && now == last;
-        last = std::move(now);
-        return settled;
-    })) << "the ribbon page shows";
     chord({XK_Control_L}, XK_Next); // the commands page: the bars are customised
+    ASSERT_TRUE(eventually([&] { return tabChosen(pictureOf(sheet), kCommandsTab); }))
+        << "two Ctrl+PgDn typed at once pass the ribbon page to the commands page";
     const RECT mainAt = onScreen(main);
     const RECT bar{mainAt.right - 40, mainAt.top + 110, mainAt.right - 6, mainAt.top + 300};
     const auto barPixels = [&] {
@@ -243,6 +236,8 @@ protected:
 // top-left corner.
 constexpr RECT kFirstInvertBox{233, 90, 245, 102};
 constexpr POINT kSheetOk{595, 374};
+// The 3D-mouse tab's middle, from the sheet window's left edge.
+constexpr int k3DMouseTab = 300;
 
 // A box ticked on the 3D-mouse page with a click, the sheet closed with OK: opened again, the
 // sheet comes back at that page with the box still ticked.
@@ -251,11 +246,11 @@ TEST_F(SpaceMouseProgramOnX11, ABoxTickedOnThe3DMousePageIsKeptAfterOk) {
     ASSERT_NE(main, 0u);
     Window sheet = openSettings();
     ASSERT_NE(sheet, 0u) << "Settings opens the customise sheet";
-    // Backwards from Options, past the ribbon page: a Ctrl+PgDn typed while that page is being
-    // made is lost (a known fault of the sheet), and its making is not what these tests show.
-    // Main bar modes, Profiles, then the 3D mouse.
-    for (int i = 0; i < 3; ++i)
-        chord({XK_Control_L}, XK_Prior);
+    // Options, Ribbon, Commands, Keyboard, then the 3D mouse.
+    for (int i = 0; i < 4; ++i)
+        chord({XK_Control_L}, XK_Next);
+    ASSERT_TRUE(eventually([&] { return tabChosen(pictureOf(sheet), k3DMouseTab); }))
+        << "four Ctrl+PgDn typed at once reach the 3D-mouse page";
     ASSERT_TRUE(keepPicture(sheet, "x11-customize-3d-mouse"));
     const auto box = [&] {
         std::vector<std::uint32_t> pixels;

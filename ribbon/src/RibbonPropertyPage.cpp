@@ -17,6 +17,7 @@
 #include "DravikUI/Ribbon.h"
 #include "XTToolkitPro.h"
 
+#include <algorithm>
 #include <array>
 #include <iterator>
 
@@ -58,6 +59,8 @@ constexpr short kFullWidth = 412, kFullHeight = 266, kCompactWidth = 260, kCompa
 constexpr short scaled(short value, short to, short from) {
     return static_cast<short>(value * to / from);
 }
+// The one-character buttons beside the search boxes: narrowed, their character was clipped.
+constexpr short kSmallButton = 12, kSmallGap = 2;
 constexpr std::array<AFX_DLGITEM, std::size(kItems)> compactItems() {
     std::array<AFX_DLGITEM, std::size(kItems)> out{};
     for (std::size_t i = 0; i < std::size(kItems); ++i) {
@@ -65,9 +68,40 @@ constexpr std::array<AFX_DLGITEM, std::size(kItems)> compactItems() {
         out[i].x = scaled(kItems[i].x, kCompactWidth, kFullWidth);
         out[i].cx = scaled(kItems[i].cx, kCompactWidth, kFullWidth);
         out[i].y = scaled(kItems[i].y, kCompactHeight, kFullHeight);
-        // Boxes and buttons keep the height their text needs.
+        // Boxes and buttons keep the height their text needs: the rows of buttons under the trees
+        // keep their distance from the page's bottom, and the trees end as far above them as in
+        // the full layout, or the rows would overlap.
+        const short fromBottom = static_cast<short>(kFullHeight - kItems[i].y);
         if (kItems[i].cy > 20)
-            out[i].cy = scaled(kItems[i].cy, kCompactHeight, kFullHeight);
+            out[i].cy = static_cast<short>(kCompactHeight - (fromBottom - kItems[i].cy) - out[i].y);
+        else if (kItems[i].y > kFullHeight * 3 / 4)
+            out[i].y = static_cast<short>(kCompactHeight - fromBottom);
+    }
+    // The small buttons keep their width, their right edges where the row's scaled edges go; the
+    // search box beside them gives way. Each row is walked from its right end.
+    for (std::size_t i = 0; i < std::size(kItems); ++i) {
+        bool walked = false;
+        for (std::size_t j = 0; j < i; ++j)
+            walked = walked || kItems[j].y == kItems[i].y;
+        if (walked)
+            continue;
+        short limit = kCompactWidth;
+        for (short right = kFullWidth; right > 0; --right) {
+            for (std::size_t j = 0; j < std::size(kItems); ++j) {
+                const AFX_DLGITEM& full = kItems[j];
+                if (full.y != kItems[i].y || full.x + full.cx != right)
+                    continue;
+                AFX_DLGITEM& item = out[j];
+                if (full.cx <= kSmallButton) {
+                    const short end = std::min<short>(scaled(right, kCompactWidth, kFullWidth), limit);
+                    item.cx = full.cx;
+                    item.x = static_cast<short>(end - item.cx);
+                    limit = static_cast<short>(item.x - kSmallGap);
+                } else if (item.x + item.cx > limit) {
+                    item.cx = static_cast<short>(limit - item.x);
+                }
+            }
+        }
     }
     return out;
 }

@@ -6,6 +6,7 @@
 
 #include "ribbon/CommandTree.h"
 #include "ribbon/CustomizeSheet.h"
+#include "ribbon/RibbonPropertyPage.h"
 #include "ribbon/UserCommands.h"
 
 #include "DVDiagnostics/test/hooks.h"
@@ -28,9 +29,11 @@
 
 #include <algorithm>
 #include <cstring>
+#include <cwchar>
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -650,6 +653,91 @@ TEST_F(CustomizeSheetTest, SnapshotsOfEveryPage) {
                 EXPECT_TRUE(pal::test::keepSnapshot(sheet.m_hWnd, names[i])) << names[i];
             }
         }});
+}
+
+// Keys a person types ahead are never lost while a page is being made for the one before them:
+// each case types its keys at once on the page the sheet opened on, before the sheet reads any;
+// some while no window has the focus, as for a moment while a window is being made, the focus
+// coming back to the page before the sheet reads them.
+TEST_F(CustomizeSheetTest, PageKeysTypedAheadReachTheSheetWhileThePagesOnTheWayAreMade) {
+    struct Case {
+        const char* name;
+        int openOn;
+        int key;
+        int times;
+        bool shift;
+        bool nothingFocused;
+        int expected;
+    };
+    const Case cases[] = {
+        {"Ctrl+PgDn twice from Options passes the ribbon page", 0, VK_NEXT, 2, false, false, 2},
+        {"Ctrl+PgDn three times from Options", 0, VK_NEXT, 3, false, false, 3},
+        {"Ctrl+Tab twice from Options", 0, VK_TAB, 2, false, false, 2},
+        {"Ctrl+PgUp twice from Commands passes the ribbon page", 2, VK_PRIOR, 2, false, false, 0},
+        {"Ctrl+Shift+Tab twice from Commands", 2, VK_TAB, 2, true, false, 0},
+        {"Ctrl+PgDn twice typed while nothing had the focus", 0, VK_NEXT, 2, false, true, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CDVCustomizeSheet::SetRememberedPage(c.openOn);
+        int landed = -1;
+        frame_->onEnterIdle = [&](HWND dialog) {
+            auto* sheet = dynamic_cast<CDVCustomizeSheet*>(CWnd::FromHandlePermanent(dialog));
+            ASSERT_NE(sheet, nullptr);
+            ASSERT_EQ(sheet->GetActiveIndex(), c.openOn);
+            const HWND focus = ::GetFocus();
+            ASSERT_NE(focus, nullptr);
+            if (c.nothingFocused)
+                ::SetFocus(nullptr);
+            for (int i = 0; i < c.times; ++i) {
+                if (c.shift)
+                    pal::test::pressKey(c.key, {VK_CONTROL, VK_SHIFT});
+                else
+                    pal::test::pressKey(c.key, {VK_CONTROL});
+            }
+            ::SetFocus(focus);
+            // The next idle moment comes once every key has been read.
+            frame_->onEnterIdle = [&](HWND again) {
+                auto* sheet = dynamic_cast<CDVCustomizeSheet*>(CWnd::FromHandlePermanent(again));
+                ASSERT_NE(sheet, nullptr);
+                landed = sheet->GetActiveIndex();
+                sheet->PressButton(PSBTN_CANCEL);
+            };
+        };
+        frame_->ShowCustomizeDialog(0);
+        frame_->onEnterIdle = nullptr;
+        EXPECT_EQ(landed, c.expected);
+    }
+}
+
+// Both layouts of the ribbon page: every control inside the page, none over another, and the
+// one-character buttons beside the search boxes as wide as their character needs.
+TEST(RibbonPageLayout, EachLayoutKeepsItsControlsInsideApartAndItsSmallButtonsWhole) {
+    for (const UINT id : {RibbonPropertyPage::IDD, RibbonPropertyPage::kCompactIDD}) {
+        SCOPED_TRACE(id);
+        const pal::win::DialogTemplate* page = pal::win::findDialogTemplate(static_cast<WORD>(id));
+        ASSERT_NE(page, nullptr);
+        std::vector<CRect> shown;
+        for (std::size_t i = 0; i < page->count; ++i) {
+            const pal::win::DialogItem& item = page->items[i];
+            // A drop-down list's height is its list's: the box itself is one line tall.
+            const bool combo = std::wstring_view(item.className) == L"ComboBox";
+            shown.emplace_back(item.x, item.y, item.x + item.cx, item.y + (combo ? 12 : item.cy));
+            EXPECT_GE(shown.back().left, 0) << item.id;
+            EXPECT_GE(shown.back().top, 0) << item.id;
+            EXPECT_LE(shown.back().right, page->cx) << item.id;
+            EXPECT_LE(shown.back().bottom, page->cy) << item.id;
+            if (std::wstring_view(item.className) == L"Button" && std::wcslen(item.text) == 1) {
+                EXPECT_GE(item.cx, 12) << item.id;
+            }
+        }
+        for (std::size_t i = 0; i < shown.size(); ++i)
+            for (std::size_t j = i + 1; j < shown.size(); ++j) {
+                CRect both;
+                EXPECT_FALSE(both.IntersectRect(&shown[i], &shown[j]))
+                    << page->items[i].id << " and " << page->items[j].id;
+            }
+    }
 }
 
 } // namespace

@@ -147,9 +147,7 @@ void pressKey(int vk, bool down, UINT scan = 0, bool extended = false, const std
     if (!target)
         return;
     const bool alt = keys[VK_MENU] & kDown;
-    const bool ctrl = keys[VK_CONTROL] & kDown;
-    const bool sys = noFocus || (alt && !ctrl) || vk == VK_F10 || (vk == VK_MENU && !ctrl);
-    const UINT message = down ? (sys ? WM_SYSKEYDOWN : WM_KEYDOWN) : (sys ? WM_SYSKEYUP : WM_KEYUP);
+    const UINT message = keyMessage(vk, down, alt, keys[VK_CONTROL] & kDown, noFocus);
     LPARAM lParam = 1 | static_cast<LPARAM>((scan & 0xFF) << 16);
     if (extended)
         lParam |= LPARAM{1} << 24;
@@ -327,6 +325,11 @@ UINT inputKind(UINT message) {
     if (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST)
         return QS_MOUSEBUTTON;
     return 0;
+}
+
+UINT keyMessage(int vk, bool down, bool alt, bool ctrl, bool noFocus) {
+    const bool sys = noFocus || (alt && !ctrl) || vk == VK_F10 || (vk == VK_MENU && !ctrl);
+    return down ? (sys ? WM_SYSKEYDOWN : WM_KEYDOWN) : (sys ? WM_SYSKEYUP : WM_KEYUP);
 }
 
 void updateKeyState(std::array<BYTE, 256>& keys, const MSG& msg) {

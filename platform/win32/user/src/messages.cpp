@@ -177,8 +177,9 @@ SteadyClock::time_point nextTimerCheck(Queue& q) {
 
 // Keys typed ahead go where the focus is when the thread comes to them, not where it was when
 // they were typed: a Tab that moves the focus sends the Enter typed right after it to the new
-// focus, as a person expects. The next key of the queue is sent on to the focus of now, and the
-// text its press typed follows it.
+// focus, as a person expects. The next key of the queue is sent on to the focus of now, as the
+// key it makes there (one typed while nothing had the focus was a system key of the active
+// window), and the text its press typed follows it.
 void keysFollowFocus(Queue& q) {
     const auto key = std::find_if(q.input.begin(), q.input.end(),
                                   [](const MSG& m) { return inputKind(m.message) == QS_KEY; });
@@ -187,13 +188,22 @@ void keysFollowFocus(Queue& q) {
     const Window* focus = find(q.focus);
     if (focus == nullptr || focus->thread != q.thread)
         return;
+    const int vk = static_cast<int>(key->wParam & 0xFF);
+    const bool down = key->message == WM_KEYDOWN || key->message == WM_SYSKEYDOWN;
+    // Ctrl as it was when the key was typed: the keys taken before it have set it, and Ctrl's
+    // own press or release counts for itself.
+    const bool ctrl = vk == VK_CONTROL ? down : (q.keys[VK_CONTROL] & 0x80) != 0; // the table's down bit
+    const UINT message = keyMessage(vk, down, (key->lParam & (LPARAM{1} << 29)) != 0, ctrl, false);
     for (Queue::TypedText& typed : q.typed) {
         const MSG& k = typed.key;
         if (k.hwnd == key->hwnd && k.message == key->message && k.wParam == key->wParam &&
-            k.lParam == key->lParam && k.time == key->time)
+            k.lParam == key->lParam && k.time == key->time) {
             typed.key.hwnd = q.focus;
+            typed.key.message = message;
+        }
     }
     key->hwnd = q.focus;
+    key->message = message;
 }
 
 // Takes the next message for the calling thread in the platform's order, handling sent

@@ -246,6 +246,9 @@ HWND windowAt(POINT p, bool throughDisabled = false);
 // the display reports the pointer in, when there is one, else as windowAt.
 HWND pointerWindowAt(POINT p);
 void updateKeyState(std::array<BYTE, 256>& keys, const MSG& msg);
+// The message a key going down or up makes: a system key when no window has the focus, with Alt
+// held without Ctrl, for F10, and for Alt itself without Ctrl.
+UINT keyMessage(int virtualKey, bool down, bool alt, bool ctrl, bool noFocus);
 // QS_* kind of an input message.
 UINT inputKind(UINT message);
 

@@ -240,5 +240,51 @@ TEST_F(InputTest, KeysTypedAheadFollowTheFocusTheEarlierKeysGave) {
     EXPECT_EQ(downs, (Seq{"view:WM_KEYDOWN", "other:WM_KEYDOWN"}));
 }
 
+// Keys typed while no window has the focus are the active window's system keys. Taken once a
+// window has the focus, each is what it would have been there: a plain key, unless Alt without
+// Ctrl or F10 makes it a system key. A Ctrl+PgDn typed while a dialog makes its next page, its
+// focus nowhere for a moment, still reaches the dialog as the page key it is.
+TEST_F(InputTest, KeysTypedWhileNothingHadTheFocusComeAsTheFocusThatTakesThemWouldHaveHadThem) {
+    struct Case {
+        const char* name;
+        int key;
+        std::initializer_list<int> modifiers;
+        Seq expected;
+    };
+    const Case cases[] = {
+        {"a plain key", 'A', {}, {"view:WM_KEYDOWN", "view:WM_KEYUP"}},
+        {"Ctrl+PgDn",
+         VK_NEXT,
+         {VK_CONTROL},
+         {"view:WM_KEYDOWN", "view:WM_KEYDOWN", "view:WM_KEYUP", "view:WM_KEYUP"}},
+        {"Alt+F4",
+         VK_F4,
+         {VK_MENU},
+         {"view:WM_SYSKEYDOWN", "view:WM_SYSKEYDOWN", "view:WM_SYSKEYUP", "view:WM_SYSKEYUP"}},
+        {"Ctrl+Alt+A",
+         'A',
+         {VK_CONTROL, VK_MENU},
+         {"view:WM_KEYDOWN", "view:WM_KEYDOWN", "view:WM_KEYDOWN", "view:WM_KEYUP", "view:WM_KEYUP",
+          "view:WM_KEYUP"}},
+        {"F10", VK_F10, {}, {"view:WM_SYSKEYDOWN", "view:WM_SYSKEYUP"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetActiveWindow(back);
+        SetFocus(nullptr);
+        pal::test::pump();
+        take();
+        pal::test::pressKey(c.key, c.modifiers);
+        SetFocus(view);
+        pal::test::pump();
+        Seq keys;
+        for (const auto& e : take()) {
+            if (e.find("KEY") != std::string::npos)
+                keys.push_back(e);
+        }
+        EXPECT_EQ(keys, c.expected);
+    }
+}
+
 } // namespace
 } // namespace usertest
