@@ -3,6 +3,7 @@
 // layout and the add-on's comings and goings.
 #include "main_initialisation_fixture.h"
 
+#include "app/DocumentOpening.h"
 #include "docbrowser/ApplicationClipart.h"
 #include "docbrowser/ExpandedFormClipart.h"
 #include "docbrowser/ModelTreeClipart.h"
@@ -12,9 +13,11 @@
 #include "DVPDMProxy/Vault.h"
 #include "DVPDMProxy/WorkMix.h"
 #include "DravikKernel/ApplicationManager.h"
+#include "DravikKernel/Document.h"
 #include "DravikKernel/DravikServerAppProxy.h"
 #include "DravikKernel/EditionModuleProxies.h"
 #include "DravikKernel/PaneForm.h"
+#include "DravikKernel/UIModuleProxy.h"
 #include "DravikUI/BaseDockFormView.h"
 #include "XTToolkitPro.h"
 #include "pal/test/snapshot.h"
@@ -217,6 +220,57 @@ TEST_F(ClipartKinds, AnAddOnsClipartShowsItsWindowOrItsTitleAndComesBackWhenShow
     }
 }
 
+// An add-on gives its pane's icon through the shell as the bytes of an SVG picture or of an
+// icon file; other bytes leave the icon it had.
+TEST_F(ClipartKinds, AnAddOnsPaneIconComesFromThePictureOrIconFileItGives) {
+    addOn(L"Vendor.Tool");
+    ASSERT_TRUE(start());
+    ApplicationClipart* clipart =
+        ShowApplicationClipart(L"Vendor.Tool", 2, L"Stored", nullptr, 0, -1, nullptr);
+    ASSERT_NE(clipart, nullptr);
+    pal::test::pump();
+    DravikServerAppProxy* shell = DravikServerAppProxy::Instance();
+    ASSERT_NE(shell, nullptr);
+    CXTPImageManager* images = onlyFrame()->GetPaneManager().GetImageManager();
+    const UINT id = static_cast<UINT>(clipart->GetDlgCtrlID());
+    const std::string svg = R"(<svg xmlns="http://www.w3.org/2000/svg" width="16" height="16">)"
+                            R"(<rect width="16" height="16" fill="#d02020"/></svg>)";
+    const std::string ico = pal::test::readFile(sourcePath("platform/win32/gdi/tests/fixtures/alpha.ico"));
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool vector;
+        std::vector<int> widths;
+    };
+    const Case cases[] = {
+        {"an SVG picture", svg, true, {}},
+        {"an icon file of two sizes", ico, false, {16, 32}},
+        {"neither: the icon stays", "not a picture", false, {16, 32}},
+        {"an icon file cut short: the icon stays", ico.substr(0, 30), false, {16, 32}},
+        {"an SVG picture again", svg, true, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        shell->SetApplicationClipartSvgIcon(L"Vendor.Tool", 2, c.bytes.data(), c.bytes.size());
+        EXPECT_EQ(images->IsVectorIcon(id) != FALSE, c.vector);
+        for (int width : c.widths)
+            EXPECT_NE(images->Lookup(id, width), nullptr) << width;
+        EXPECT_EQ(clipart->iconId, -1);
+    }
+    // Kept, the picture comes back when the pane's icon is made again; a number replaces it.
+    images->RemoveIcon(id);
+    clipart->UpdateIcon(nullptr);
+    EXPECT_TRUE(images->IsVectorIcon(id));
+    shell->SetApplicationClipartIconId(L"Vendor.Tool", 2, 0);
+    images->RemoveIcon(id);
+    clipart->UpdateIcon(nullptr);
+    EXPECT_FALSE(images->IsVectorIcon(id)) << "the picture was forgotten";
+    ASSERT_NE(floatingFrame(paneOf(clipart)), nullptr);
+    shell->SetApplicationClipartSvgIcon(L"Vendor.Tool", 2, svg.data(), svg.size());
+    pal::test::pump();
+    EXPECT_TRUE(pal::test::keepSnapshot(floatingFrame(paneOf(clipart))->m_hWnd, "add-on-clipart-svg-icon"));
+}
+
 TEST_F(ClipartKinds, AnApplicationThatDoesNotRunGetsNoPaneAndLosesItsPaneOnALayoutLoad) {
     TestAddOn* stopped = addOn(L"Vendor.Stopped");
     stopped->running = false;
@@ -288,6 +342,37 @@ TEST_F(ClipartKinds, AModelTreeOpensOnTheStateItWasGivenAndKeepsItThroughTheLayo
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(back->GetWindowState(), (std::vector<std::uint8_t>{7, 8, 9}));
     EXPECT_EQ(back->GetSpecType(), L"Bodies");
+}
+
+// The tree follows the program: the drawing a person works on, its closing, and the theme.
+TEST_F(ClipartKinds, AModelTreeFollowsTheActiveDrawingItsClosingAndTheTheme) {
+    const std::wstring plan = copySample("plan.grb");
+    ASSERT_TRUE(start());
+    DravikServerAppProxy* shell = DravikServerAppProxy::Instance();
+    ASSERT_NE(shell, nullptr);
+    ASSERT_TRUE(shell->OpenModelTreeClipart({1}, L"Bodies", 4));
+    auto* tree = dynamic_cast<ModelTreeClipart*>(ClipartViews().back());
+    ASSERT_NE(tree, nullptr);
+    ASSERT_NE(tree->GetTree(), nullptr);
+    EXPECT_EQ(tree->GetTree()->GetDocument(), nullptr);
+
+    auto* document = dynamic_cast<CDvw32Doc*>(OpenDocumentByPath(plan.c_str()));
+    ASSERT_NE(document, nullptr);
+    pal::test::pump();
+    EXPECT_EQ(tree->GetTree()->GetDocument(), document);
+    EXPECT_EQ(titleOf(paneOf(tree)), L"Bodies - " + std::wstring(document->GetTitle().GetString()));
+
+    for (const wchar_t* theme : {L"office2016black", L"office2013light"}) {
+        ASSERT_TRUE(UIModuleProxy::Instance().SetTheme(std::wstring_view(theme)));
+        pal::test::pump();
+        const auto current = UIModuleProxy::Instance().GetCurrentTheme();
+        ASSERT_TRUE(current.has_value());
+        EXPECT_EQ(tree->GetTree()->GetTheme(), current->Number) << "the tree follows the theme";
+    }
+
+    document->OnCloseDocument();
+    pal::test::pump();
+    EXPECT_EQ(tree->GetTree()->GetDocument(), nullptr) << "the closed drawing is let go";
 }
 
 TEST_F(ClipartKinds, AnExpandedFormIsAttachedSizedToAtLeastItsLeastSizeAndDetached) {

@@ -4,6 +4,7 @@
 
 #include "DVDiagnostics/DVLog.h"
 #include "DravikKernel/ApplicationManager.h"
+#include "DravikKernel/GlobalContainer.h"
 #include "DravikKernel/UIModuleProxy.h"
 #include "DravikUI/GenericMainFrame.h"
 #include "XTToolkitPro.h"
@@ -89,11 +90,19 @@ void ApplicationClipart::UpdateTitle(CXTPDockingPane* pane) {
 }
 
 void ApplicationClipart::UpdateIcon(CXTPDockingPane* pane) {
+    if (m_vectorIcon.IsValid()) {
+        SetPaneVectorIcon(m_vectorIcon, pane);
+        return;
+    }
     HICON icon = nullptr;
     bool owned = false;
     if (iconId < 1) {
         if (::IsWindow(m_content))
             icon = reinterpret_cast<HICON>(::SendMessageW(m_content, WM_GETICON, ICON_SMALL, 0));
+    } else if (iconModule != nullptr && iconModule != GlobalContainer::GetIconsDll()) {
+        // The add-on's own module holds the picture, at every size it was drawn in.
+        icon = static_cast<HICON>(::LoadImageW(iconModule, MAKEINTRESOURCEW(iconId), IMAGE_ICON, 0, 0, 0));
+        owned = true;
     } else {
         icon = UIModuleProxy::Instance().LoadIcon(iconId, false);
         owned = true;
@@ -106,14 +115,28 @@ void ApplicationClipart::UpdateIcon(CXTPDockingPane* pane) {
 void ApplicationClipart::SetIconId(int icon, HMODULE module, CXTPDockingPane* pane) {
     iconId = icon;
     iconModule = module;
-    if (clipartkinds::WantsViewIcon(paneOrOwn(pane)))
-        UpdateIcon(pane);
+    m_vectorIcon = {};
+    RefreshPaneIcon(pane);
 }
 
 void ApplicationClipart::SetIconHandle(HICON icon, CXTPDockingPane* pane) {
     iconId = -1;
     iconModule = nullptr;
+    m_vectorIcon = {};
     SetPaneIcon(icon, pane);
+}
+
+void ApplicationClipart::SetSvgIcon(const void* data, size_t size, CXTPDockingPane* pane) {
+    if (size > 0xFFFFFFFFu)
+        return;
+    iconId = -1;
+    iconModule = nullptr;
+    m_vectorIcon = data != nullptr ? CXTPImageManagerVectorImageHandle::CreateSvgHandle(data, size)
+                                   : CXTPImageManagerVectorImageHandle{};
+    if (m_vectorIcon.IsValid())
+        RefreshPaneIcon(pane);
+    else
+        setIcon(data, size, pane);
 }
 
 void ApplicationClipart::SetTitle(const std::wstring& caption) {

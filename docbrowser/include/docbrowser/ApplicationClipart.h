@@ -46,6 +46,9 @@ public:
     void SetIconId(int icon, HMODULE module, CXTPDockingPane* pane);
     // Registered at once, not kept.
     void SetIconHandle(HICON icon, CXTPDockingPane* pane);
+    // An SVG picture kept as the icon; bytes that are no SVG picture are taken as an icon file
+    // and registered at once, not kept.
+    void SetSvgIcon(const void* data, size_t size, CXTPDockingPane* pane);
     void SetTitle(const std::wstring& caption);
 
 protected:
@@ -54,6 +57,7 @@ protected:
 
 private:
     HWND m_content = nullptr;
+    CXTPImageManagerVectorImageHandle m_vectorIcon;
 };
 
 // The application clipart with this window id and application key (exact); null when none.
