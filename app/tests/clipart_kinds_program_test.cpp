@@ -271,6 +271,32 @@ TEST_F(ClipartKinds, AnAddOnsPaneIconComesFromThePictureOrIconFileItGives) {
     EXPECT_TRUE(pal::test::keepSnapshot(floatingFrame(paneOf(clipart))->m_hWnd, "add-on-clipart-svg-icon"));
 }
 
+// An add-on that names an icon of its own module by number gets that picture (the test
+// module's icon 128: blue at the system's size).
+TEST_F(ClipartKinds, AnAddOnsPaneIconComesFromItsOwnModuleByNumber) {
+    addOn(L"Vendor.Tool");
+    ASSERT_TRUE(start());
+    HMODULE module = LoadLibraryW(L"dvpal_test_module.dll");
+    ASSERT_NE(module, nullptr);
+    ApplicationClipart* clipart =
+        ShowApplicationClipart(L"Vendor.Tool", 2, L"Stored", nullptr, 0, 128, module);
+    ASSERT_NE(clipart, nullptr);
+    pal::test::pump();
+    CXTPImageManagerIcon* icon = onlyFrame()->GetPaneManager().GetImageManager()->Lookup(
+        static_cast<UINT>(clipart->GetDlgCtrlID()), 32);
+    ASSERT_NE(icon, nullptr);
+    HDC dc = CreateCompatibleDC(nullptr);
+    HBITMAP bitmap = CreateCompatibleBitmap(dc, 32, 32);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    DrawIconEx(dc, 0, 0, icon->GetIcon(), 32, 32, 0, nullptr, DI_NORMAL);
+    EXPECT_EQ(GetPixel(dc, 16, 16), RGB(0, 0, 220));
+    SelectObject(dc, old);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+    EXPECT_EQ(clipart->iconModule, module);
+    FreeLibrary(module);
+}
+
 TEST_F(ClipartKinds, AnApplicationThatDoesNotRunGetsNoPaneAndLosesItsPaneOnALayoutLoad) {
     TestAddOn* stopped = addOn(L"Vendor.Stopped");
     stopped->running = false;
