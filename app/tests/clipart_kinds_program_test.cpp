@@ -18,6 +18,7 @@
 #include "DravikKernel/EditionModuleProxies.h"
 #include "DravikKernel/PaneForm.h"
 #include "DravikKernel/UIModuleProxy.h"
+#include "DravikKernel/test/hooks.h"
 #include "DravikUI/BaseDockFormView.h"
 #include "XTToolkitPro.h"
 #include "pal/test/snapshot.h"
@@ -68,9 +69,39 @@ public:
     int left = 0;
 };
 
+// The managed add-ons' manager with one add-on of its own: it makes window 1 and takes the
+// F2 key pressed in it.
+class ManagedAddOns : public IApplicationManagerProxy {
+public:
+    int GetCount() const override { return 1; }
+    bool CanClose() override { return true; }
+    bool FindApplication(const std::wstring& key, bool* running) override {
+        *running = this->running;
+        return key == L"Managed.Tool";
+    }
+    HWND CreateApplicationWindow(const std::wstring& key, int windowId, HWND parent) override {
+        if (key != L"Managed.Tool" || windowId != 1)
+            return nullptr;
+        return ::CreateWindowExW(0, L"STATIC", L"Managed list", WS_CHILD, 0, 0, 0, 0, parent, nullptr,
+                                 nullptr, nullptr);
+    }
+    bool PreTranslateApplicationMessage(const std::wstring& key, int windowId, MSG* message) override {
+        offered.push_back({key, windowId, message->message});
+        return message->message == WM_KEYDOWN && message->wParam == VK_F2;
+    }
+    struct Offer {
+        std::wstring key;
+        int windowId;
+        UINT message;
+    };
+    std::vector<Offer> offered;
+    bool running = true;
+};
+
 class ClipartKinds : public MainInitialisation {
 protected:
     void TearDown() override {
+        dvkernel::test::setApplicationManagerProxy(nullptr);
         DVPDMWorkMix::Instance().Disconnect();
         MainInitialisation::TearDown();
         for (TestAddOn* addOn : addOns) {
@@ -295,6 +326,56 @@ TEST_F(ClipartKinds, AnAddOnsPaneIconComesFromItsOwnModuleByNumber) {
     DeleteDC(dc);
     EXPECT_EQ(clipart->iconModule, module);
     FreeLibrary(module);
+}
+
+// A managed add-on's window fills its pane as a native one's does, and the add-on sees the
+// messages for it before the program: what it takes goes no further.
+TEST_F(ClipartKinds, AManagedAddOnsWindowFillsItsPaneAndSeesItsMessagesFirst) {
+    ManagedAddOns managed;
+    dvkernel::test::setApplicationManagerProxy(&managed);
+    ASSERT_TRUE(start());
+    managed.running = false;
+    dvlog::test::clearCapture();
+    EXPECT_EQ(ShowApplicationClipart(L"Managed.Tool", 1, L"T", nullptr, 0, -1, nullptr), nullptr);
+    EXPECT_TRUE(hasLine(DVLogExpected, "Ignoring the request to create a docking pane for the not-running "
+                                       "application \"Managed.Tool\""));
+    managed.running = true;
+    ApplicationClipart* clipart = ShowApplicationClipart(L"Managed.Tool", 1, L"T", nullptr, 0, -1, nullptr);
+    ASSERT_NE(clipart, nullptr);
+    pal::test::pump();
+    const HWND content = clipart->GetContentWindow();
+    ASSERT_NE(content, nullptr);
+    EXPECT_EQ(::GetParent(content), clipart->GetSafeHwnd());
+    EXPECT_EQ(titleOf(paneOf(clipart)), L"Managed list");
+
+    struct Case {
+        const char* name;
+        UINT message;
+        WPARAM key;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"the key it takes", WM_KEYDOWN, VK_F2, true},
+        {"a key it leaves", WM_KEYDOWN, VK_F3, false},
+        {"a character", WM_CHAR, 'a', false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        managed.offered.clear();
+        MSG message{content, c.message, c.key, 0, 0, {}};
+        EXPECT_EQ(CWnd::WalkPreTranslateTree(onlyFrame()->GetSafeHwnd(), &message) != FALSE, c.taken);
+        ASSERT_EQ(managed.offered.size(), 1u);
+        EXPECT_EQ(managed.offered[0].key, L"Managed.Tool");
+        EXPECT_EQ(managed.offered[0].windowId, 1);
+        EXPECT_EQ(managed.offered[0].message, c.message);
+    }
+
+    // Its window gone, the add-on is asked no more.
+    clipart->DestroyContent();
+    managed.offered.clear();
+    MSG message{clipart->GetSafeHwnd(), WM_KEYDOWN, VK_F2, 0, 0, {}};
+    CWnd::WalkPreTranslateTree(onlyFrame()->GetSafeHwnd(), &message);
+    EXPECT_TRUE(managed.offered.empty());
 }
 
 TEST_F(ClipartKinds, AnApplicationThatDoesNotRunGetsNoPaneAndLosesItsPaneOnALayoutLoad) {

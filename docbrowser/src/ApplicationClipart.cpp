@@ -16,6 +16,19 @@ CDVBaseApplication* findApplication(const std::wstring& key) {
     return CDVApplicationManager::Instance().GetApplication(key.c_str());
 }
 
+// Whether the add-on of the key runs: a native add-on, else a managed one; `exists` says
+// whether there is either.
+bool applicationRuns(const std::wstring& key, bool* exists) {
+    if (const CDVBaseApplication* application = findApplication(key)) {
+        *exists = true;
+        return application->IsStarted();
+    }
+    bool running = false;
+    IApplicationManagerProxy* managed = ApplicationManager::Proxy();
+    *exists = managed != nullptr && managed->FindApplication(key, &running);
+    return *exists && running;
+}
+
 } // namespace
 
 ApplicationClipart::ApplicationClipart(std::wstring key, int window, std::wstring caption, const RECT* rect,
@@ -58,8 +71,13 @@ bool ApplicationClipart::CreateContent(CXTPDockingPane* pane) {
     m_content = nullptr;
     if (!::IsWindow(m_hWnd))
         return false;
-    if (CDVBaseApplication* application = findApplication(appKey))
+    m_managed = false;
+    if (CDVBaseApplication* application = findApplication(appKey)) {
         m_content = application->CreateFloatingWindow(windowId, m_hWnd);
+    } else if (IApplicationManagerProxy* managed = ApplicationManager::Proxy()) {
+        m_content = managed->CreateApplicationWindow(appKey, windowId, m_hWnd);
+        m_managed = m_content != nullptr;
+    }
     if (m_content == nullptr)
         return false;
     CRect client;
@@ -72,10 +90,19 @@ bool ApplicationClipart::CreateContent(CXTPDockingPane* pane) {
     return true;
 }
 
+BOOL ApplicationClipart::PreTranslateMessage(MSG* message) {
+    if (m_managed && ::IsWindow(m_content))
+        if (IApplicationManagerProxy* managed = ApplicationManager::Proxy();
+            managed != nullptr && managed->PreTranslateApplicationMessage(appKey, windowId, message))
+            return TRUE;
+    return CClipartView::PreTranslateMessage(message);
+}
+
 void ApplicationClipart::DestroyContent() {
     if (::IsWindow(m_content))
         ::DestroyWindow(m_content);
     m_content = nullptr;
+    m_managed = false;
 }
 
 HWND ApplicationClipart::GetContentWindow() const {
@@ -155,17 +182,16 @@ ApplicationClipart* FindApplicationClipart(const std::wstring& appKey, int windo
 }
 
 bool IsApplicationRunning(const std::wstring& appKey) {
-    const CDVBaseApplication* application = findApplication(appKey);
-    return application != nullptr && application->IsStarted();
+    bool exists = false;
+    return applicationRuns(appKey, &exists);
 }
 
 CXTPDockingPane* CreateApplicationClipartPane(ApplicationClipart& clipart,
                                               Dravik::UI::GenericMainFrame* frame) {
-    if (!IsApplicationRunning(clipart.appKey)) {
+    if (bool exists = false; !applicationRuns(clipart.appKey, &exists)) {
         DVLog_Write(DVLogExpected,
                     "Ignoring the request to create a docking pane for the %s application \"%ls\"",
-                    findApplication(clipart.appKey) != nullptr ? "not-running" : "non-existent",
-                    clipart.appKey.c_str());
+                    exists ? "not-running" : "non-existent", clipart.appKey.c_str());
         return nullptr;
     }
     if (frame == nullptr)
