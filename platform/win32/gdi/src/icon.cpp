@@ -560,10 +560,6 @@ HICON CreateIconFromResourceEx(LPBYTE bits, DWORD size, BOOL isIcon, DWORD versi
     return made;
 }
 
-HICON CreateIconFromResource(LPBYTE bits, DWORD size, BOOL isIcon, DWORD version) {
-    return CreateIconFromResourceEx(bits, size, isIcon, version, 0, 0, LR_DEFAULTSIZE);
-}
-
 std::vector<HICON> pal::gdi::iconsOfIconFile(const void* data, size_t size) {
     std::vector<HICON> icons;
     const auto* bytes = static_cast<const BYTE*>(data);

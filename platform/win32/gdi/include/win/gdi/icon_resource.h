@@ -12,6 +12,5 @@ DV_EXPORTS_BEGIN
 // do not hold a whole image.
 HICON CreateIconFromResourceEx(LPBYTE bits, DWORD size, BOOL isIcon, DWORD version, int width, int height,
                                UINT flags);
-HICON CreateIconFromResource(LPBYTE bits, DWORD size, BOOL isIcon, DWORD version);
 
 DV_EXPORTS_END
