@@ -226,10 +226,12 @@ void ServerAppProxy::SetApplicationClipartTitle(const std::wstring& key, int id,
         clipart->SetTitle(title);
 }
 
-void ServerAppProxy::SetApplicationClipartSvgIcon(const std::wstring& key, int id, const void*,
-                                                  std::uint64_t) {
-    if (ClipartPane(key, id) != nullptr)
-        DV_NOT_BUILT_YET("an add-on clipart's icon");
+void ServerAppProxy::SetApplicationClipartSvgIcon(const std::wstring& key, int id, const void* data,
+                                                  std::uint64_t size) {
+    if (size > 0xFFFFFFFFu)
+        return;
+    if (ApplicationClipart* clipart = FindApplicationClipart(key, id))
+        clipart->SetSvgIcon(data, static_cast<size_t>(size), nullptr);
 }
 
 void ServerAppProxy::SetApplicationClipartIconId(const std::wstring& key, int id, UINT iconId) {

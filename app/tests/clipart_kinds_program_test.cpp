@@ -3,6 +3,7 @@
 // layout and the add-on's comings and goings.
 #include "main_initialisation_fixture.h"
 
+#include "app/DocumentOpening.h"
 #include "docbrowser/ApplicationClipart.h"
 #include "docbrowser/ExpandedFormClipart.h"
 #include "docbrowser/ModelTreeClipart.h"
@@ -12,9 +13,12 @@
 #include "DVPDMProxy/Vault.h"
 #include "DVPDMProxy/WorkMix.h"
 #include "DravikKernel/ApplicationManager.h"
+#include "DravikKernel/Document.h"
 #include "DravikKernel/DravikServerAppProxy.h"
 #include "DravikKernel/EditionModuleProxies.h"
 #include "DravikKernel/PaneForm.h"
+#include "DravikKernel/UIModuleProxy.h"
+#include "DravikKernel/test/hooks.h"
 #include "DravikUI/BaseDockFormView.h"
 #include "XTToolkitPro.h"
 #include "pal/test/snapshot.h"
@@ -65,9 +69,39 @@ public:
     int left = 0;
 };
 
+// The managed add-ons' manager with one add-on of its own: it makes window 1 and takes the
+// F2 key pressed in it.
+class ManagedAddOns : public IApplicationManagerProxy {
+public:
+    int GetCount() const override { return 1; }
+    bool CanClose() override { return true; }
+    bool FindApplication(const std::wstring& key, bool* running) override {
+        *running = this->running;
+        return key == L"Managed.Tool";
+    }
+    HWND CreateApplicationWindow(const std::wstring& key, int windowId, HWND parent) override {
+        if (key != L"Managed.Tool" || windowId != 1)
+            return nullptr;
+        return ::CreateWindowExW(0, L"STATIC", L"Managed list", WS_CHILD, 0, 0, 0, 0, parent, nullptr,
+                                 nullptr, nullptr);
+    }
+    bool PreTranslateApplicationMessage(const std::wstring& key, int windowId, MSG* message) override {
+        offered.push_back({key, windowId, message->message});
+        return message->message == WM_KEYDOWN && message->wParam == VK_F2;
+    }
+    struct Offer {
+        std::wstring key;
+        int windowId;
+        UINT message;
+    };
+    std::vector<Offer> offered;
+    bool running = true;
+};
+
 class ClipartKinds : public MainInitialisation {
 protected:
     void TearDown() override {
+        dvkernel::test::setApplicationManagerProxy(nullptr);
         DVPDMWorkMix::Instance().Disconnect();
         MainInitialisation::TearDown();
         for (TestAddOn* addOn : addOns) {
@@ -217,6 +251,133 @@ TEST_F(ClipartKinds, AnAddOnsClipartShowsItsWindowOrItsTitleAndComesBackWhenShow
     }
 }
 
+// An add-on gives its pane's icon through the shell as the bytes of an SVG picture or of an
+// icon file; other bytes leave the icon it had.
+TEST_F(ClipartKinds, AnAddOnsPaneIconComesFromThePictureOrIconFileItGives) {
+    addOn(L"Vendor.Tool");
+    ASSERT_TRUE(start());
+    ApplicationClipart* clipart =
+        ShowApplicationClipart(L"Vendor.Tool", 2, L"Stored", nullptr, 0, -1, nullptr);
+    ASSERT_NE(clipart, nullptr);
+    pal::test::pump();
+    DravikServerAppProxy* shell = DravikServerAppProxy::Instance();
+    ASSERT_NE(shell, nullptr);
+    CXTPImageManager* images = onlyFrame()->GetPaneManager().GetImageManager();
+    const UINT id = static_cast<UINT>(clipart->GetDlgCtrlID());
+    const std::string svg = R"(<svg xmlns="http://www.w3.org/2000/svg" width="16" height="16">)"
+                            R"(<rect width="16" height="16" fill="#d02020"/></svg>)";
+    const std::string ico = pal::test::readFile(sourcePath("platform/win32/gdi/tests/fixtures/alpha.ico"));
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool vector;
+        std::vector<int> widths;
+    };
+    const Case cases[] = {
+        {"an SVG picture", svg, true, {}},
+        {"an icon file of two sizes", ico, false, {16, 32}},
+        {"neither: the icon stays", "not a picture", false, {16, 32}},
+        {"an icon file cut short: the icon stays", ico.substr(0, 30), false, {16, 32}},
+        {"an SVG picture again", svg, true, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        shell->SetApplicationClipartSvgIcon(L"Vendor.Tool", 2, c.bytes.data(), c.bytes.size());
+        EXPECT_EQ(images->IsVectorIcon(id) != FALSE, c.vector);
+        for (int width : c.widths)
+            EXPECT_NE(images->Lookup(id, width), nullptr) << width;
+        EXPECT_EQ(clipart->iconId, -1);
+    }
+    // Kept, the picture comes back when the pane's icon is made again; a number replaces it.
+    images->RemoveIcon(id);
+    clipart->UpdateIcon(nullptr);
+    EXPECT_TRUE(images->IsVectorIcon(id));
+    shell->SetApplicationClipartIconId(L"Vendor.Tool", 2, 0);
+    images->RemoveIcon(id);
+    clipart->UpdateIcon(nullptr);
+    EXPECT_FALSE(images->IsVectorIcon(id)) << "the picture was forgotten";
+    ASSERT_NE(floatingFrame(paneOf(clipart)), nullptr);
+    shell->SetApplicationClipartSvgIcon(L"Vendor.Tool", 2, svg.data(), svg.size());
+    pal::test::pump();
+    EXPECT_TRUE(pal::test::keepSnapshot(floatingFrame(paneOf(clipart))->m_hWnd, "add-on-clipart-svg-icon"));
+}
+
+// An add-on that names an icon of its own module by number gets that picture (the test
+// module's icon 128: blue at the system's size).
+TEST_F(ClipartKinds, AnAddOnsPaneIconComesFromItsOwnModuleByNumber) {
+    addOn(L"Vendor.Tool");
+    ASSERT_TRUE(start());
+    HMODULE module = LoadLibraryW(L"dvpal_test_module.dll");
+    ASSERT_NE(module, nullptr);
+    ApplicationClipart* clipart =
+        ShowApplicationClipart(L"Vendor.Tool", 2, L"Stored", nullptr, 0, 128, module);
+    ASSERT_NE(clipart, nullptr);
+    pal::test::pump();
+    CXTPImageManagerIcon* icon = onlyFrame()->GetPaneManager().GetImageManager()->Lookup(
+        static_cast<UINT>(clipart->GetDlgCtrlID()), 32);
+    ASSERT_NE(icon, nullptr);
+    HDC dc = CreateCompatibleDC(nullptr);
+    HBITMAP bitmap = CreateCompatibleBitmap(dc, 32, 32);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    DrawIconEx(dc, 0, 0, icon->GetIcon(), 32, 32, 0, nullptr, DI_NORMAL);
+    EXPECT_EQ(GetPixel(dc, 16, 16), RGB(0, 0, 220));
+    SelectObject(dc, old);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+    EXPECT_EQ(clipart->iconModule, module);
+    FreeLibrary(module);
+}
+
+// A managed add-on's window fills its pane as a native one's does, and the add-on sees the
+// messages for it before the program: what it takes goes no further.
+TEST_F(ClipartKinds, AManagedAddOnsWindowFillsItsPaneAndSeesItsMessagesFirst) {
+    ManagedAddOns managed;
+    dvkernel::test::setApplicationManagerProxy(&managed);
+    ASSERT_TRUE(start());
+    managed.running = false;
+    dvlog::test::clearCapture();
+    EXPECT_EQ(ShowApplicationClipart(L"Managed.Tool", 1, L"T", nullptr, 0, -1, nullptr), nullptr);
+    EXPECT_TRUE(hasLine(DVLogExpected, "Ignoring the request to create a docking pane for the not-running "
+                                       "application \"Managed.Tool\""));
+    managed.running = true;
+    ApplicationClipart* clipart = ShowApplicationClipart(L"Managed.Tool", 1, L"T", nullptr, 0, -1, nullptr);
+    ASSERT_NE(clipart, nullptr);
+    pal::test::pump();
+    const HWND content = clipart->GetContentWindow();
+    ASSERT_NE(content, nullptr);
+    EXPECT_EQ(::GetParent(content), clipart->GetSafeHwnd());
+    EXPECT_EQ(titleOf(paneOf(clipart)), L"Managed list");
+
+    struct Case {
+        const char* name;
+        UINT message;
+        WPARAM key;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"the key it takes", WM_KEYDOWN, VK_F2, true},
+        {"a key it leaves", WM_KEYDOWN, VK_F3, false},
+        {"a character", WM_CHAR, 'a', false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        managed.offered.clear();
+        MSG message{content, c.message, c.key, 0, 0, {}};
+        EXPECT_EQ(CWnd::WalkPreTranslateTree(onlyFrame()->GetSafeHwnd(), &message) != FALSE, c.taken);
+        ASSERT_EQ(managed.offered.size(), 1u);
+        EXPECT_EQ(managed.offered[0].key, L"Managed.Tool");
+        EXPECT_EQ(managed.offered[0].windowId, 1);
+        EXPECT_EQ(managed.offered[0].message, c.message);
+    }
+
+    // Its window gone, the add-on is asked no more.
+    clipart->DestroyContent();
+    managed.offered.clear();
+    MSG message{clipart->GetSafeHwnd(), WM_KEYDOWN, VK_F2, 0, 0, {}};
+    CWnd::WalkPreTranslateTree(onlyFrame()->GetSafeHwnd(), &message);
+    EXPECT_TRUE(managed.offered.empty());
+}
+
 TEST_F(ClipartKinds, AnApplicationThatDoesNotRunGetsNoPaneAndLosesItsPaneOnALayoutLoad) {
     TestAddOn* stopped = addOn(L"Vendor.Stopped");
     stopped->running = false;
@@ -288,6 +449,37 @@ TEST_F(ClipartKinds, AModelTreeOpensOnTheStateItWasGivenAndKeepsItThroughTheLayo
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(back->GetWindowState(), (std::vector<std::uint8_t>{7, 8, 9}));
     EXPECT_EQ(back->GetSpecType(), L"Bodies");
+}
+
+// The tree follows the program: the drawing a person works on, its closing, and the theme.
+TEST_F(ClipartKinds, AModelTreeFollowsTheActiveDrawingItsClosingAndTheTheme) {
+    const std::wstring plan = copySample("plan.grb");
+    ASSERT_TRUE(start());
+    DravikServerAppProxy* shell = DravikServerAppProxy::Instance();
+    ASSERT_NE(shell, nullptr);
+    ASSERT_TRUE(shell->OpenModelTreeClipart({1}, L"Bodies", 4));
+    auto* tree = dynamic_cast<ModelTreeClipart*>(ClipartViews().back());
+    ASSERT_NE(tree, nullptr);
+    ASSERT_NE(tree->GetTree(), nullptr);
+    EXPECT_EQ(tree->GetTree()->GetDocument(), nullptr);
+
+    auto* document = dynamic_cast<CDvw32Doc*>(OpenDocumentByPath(plan.c_str()));
+    ASSERT_NE(document, nullptr);
+    pal::test::pump();
+    EXPECT_EQ(tree->GetTree()->GetDocument(), document);
+    EXPECT_EQ(titleOf(paneOf(tree)), L"Bodies - " + std::wstring(document->GetTitle().GetString()));
+
+    for (const wchar_t* theme : {L"office2016black", L"office2013light"}) {
+        ASSERT_TRUE(UIModuleProxy::Instance().SetTheme(std::wstring_view(theme)));
+        pal::test::pump();
+        const auto current = UIModuleProxy::Instance().GetCurrentTheme();
+        ASSERT_TRUE(current.has_value());
+        EXPECT_EQ(tree->GetTree()->GetTheme(), current->Number) << "the tree follows the theme";
+    }
+
+    document->OnCloseDocument();
+    pal::test::pump();
+    EXPECT_EQ(tree->GetTree()->GetDocument(), nullptr) << "the closed drawing is let go";
 }
 
 TEST_F(ClipartKinds, AnExpandedFormIsAttachedSizedToAtLeastItsLeastSizeAndDetached) {

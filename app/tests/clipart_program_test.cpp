@@ -27,6 +27,11 @@ namespace {
 using namespace DocumentsMenu;
 namespace fs = std::filesystem;
 
+// The browser page a documents clipart shows; null when it shows none.
+DocumentsMenu::PreviewWnd* previewOf(const DocumentsMenuClipart* clipart) {
+    return dynamic_cast<DocumentsMenu::PreviewWnd*>(CWnd::FromHandlePermanent(clipart->GetContentWindow()));
+}
+
 class ClipartProgram : public MainInitialisation {
 protected:
     void SetUp() override {
@@ -66,10 +71,10 @@ TEST_F(ClipartProgram, ALibraryOpenedInAWindowIsFoundAtItsLastPlaceByTheNextStar
     pal::test::pump();
     DocumentsMenuClipart* clipart = onlyClipart();
     ASSERT_NE(clipart, nullptr);
-    ASSERT_NE(clipart->GetPreview(), nullptr) << "its pane shows it";
-    EXPECT_EQ(clipart->GetPreview()->GetShownLibrary(), library);
-    clipart->GetPreview()->LevelUp();
-    EXPECT_EQ(clipart->GetPreview()->GetShownLibrariesGroup(), group);
+    ASSERT_NE(previewOf(clipart), nullptr) << "its pane shows it";
+    EXPECT_EQ(previewOf(clipart)->GetShownLibrary(), library);
+    previewOf(clipart)->LevelUp();
+    EXPECT_EQ(previewOf(clipart)->GetShownLibrariesGroup(), group);
 
     // The last window closes: the program keeps its state, and the clipart goes with the window.
     onlyFrame()->SendMessage(WM_CLOSE);
@@ -85,8 +90,8 @@ TEST_F(ClipartProgram, ALibraryOpenedInAWindowIsFoundAtItsLastPlaceByTheNextStar
     pal::test::pump();
     DocumentsMenuClipart* back = onlyClipart();
     ASSERT_NE(back, nullptr);
-    ASSERT_NE(back->GetPreview(), nullptr);
-    EXPECT_EQ(back->GetPreview()->GetShownLibrariesGroup(), group);
+    ASSERT_NE(previewOf(back), nullptr);
+    EXPECT_EQ(previewOf(back)->GetShownLibrariesGroup(), group);
     CXTPDockingPane* pane = back->GetDockingPane();
     ASSERT_NE(pane, nullptr);
     EXPECT_EQ(std::wstring(pane->GetTitle().GetString()), L"Parts");
@@ -113,8 +118,8 @@ TEST_F(ClipartProgram, ALibraryDroppedOnTheMainWindowOpensWhereItWasDropped) {
     pal::test::pump();
     DocumentsMenuClipart* clipart = onlyClipart();
     ASSERT_NE(clipart, nullptr);
-    ASSERT_NE(clipart->GetPreview(), nullptr);
-    EXPECT_EQ(clipart->GetPreview()->GetShownLibrary(), library);
+    ASSERT_NE(previewOf(clipart), nullptr);
+    EXPECT_EQ(previewOf(clipart)->GetShownLibrary(), library);
     CPoint expected(300, 200);
     frame->ClientToScreen(&expected);
     HWND floating = clipart->m_hWnd;
@@ -140,9 +145,9 @@ TEST_F(ClipartProgram, TheOpenFolderCommandOpensTheChosenFolderInAWindow) {
     pal::test::pump();
     DocumentsMenuClipart* clipart = onlyClipart();
     ASSERT_NE(clipart, nullptr);
-    ASSERT_NE(clipart->GetPreview(), nullptr);
+    ASSERT_NE(previewOf(clipart), nullptr);
     EXPECT_EQ(clipart->GetContentType(), DocumentsMenuClipart::ContentType::Folder);
-    EXPECT_EQ(clipart->GetPreview()->GetLevel(), PreviewLevel::Folder);
+    EXPECT_EQ(previewOf(clipart)->GetLevel(), PreviewLevel::Folder);
 }
 
 } // namespace

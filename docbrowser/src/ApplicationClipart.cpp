@@ -4,6 +4,7 @@
 
 #include "DVDiagnostics/DVLog.h"
 #include "DravikKernel/ApplicationManager.h"
+#include "DravikKernel/GlobalContainer.h"
 #include "DravikKernel/UIModuleProxy.h"
 #include "DravikUI/GenericMainFrame.h"
 #include "XTToolkitPro.h"
@@ -13,6 +14,19 @@ namespace {
 
 CDVBaseApplication* findApplication(const std::wstring& key) {
     return CDVApplicationManager::Instance().GetApplication(key.c_str());
+}
+
+// Whether the add-on of the key runs: a native add-on, else a managed one; `exists` says
+// whether there is either.
+bool applicationRuns(const std::wstring& key, bool* exists) {
+    if (const CDVBaseApplication* application = findApplication(key)) {
+        *exists = true;
+        return application->IsStarted();
+    }
+    bool running = false;
+    IApplicationManagerProxy* managed = ApplicationManager::Proxy();
+    *exists = managed != nullptr && managed->FindApplication(key, &running);
+    return *exists && running;
 }
 
 } // namespace
@@ -57,8 +71,13 @@ bool ApplicationClipart::CreateContent(CXTPDockingPane* pane) {
     m_content = nullptr;
     if (!::IsWindow(m_hWnd))
         return false;
-    if (CDVBaseApplication* application = findApplication(appKey))
+    m_managed = false;
+    if (CDVBaseApplication* application = findApplication(appKey)) {
         m_content = application->CreateFloatingWindow(windowId, m_hWnd);
+    } else if (IApplicationManagerProxy* managed = ApplicationManager::Proxy()) {
+        m_content = managed->CreateApplicationWindow(appKey, windowId, m_hWnd);
+        m_managed = m_content != nullptr;
+    }
     if (m_content == nullptr)
         return false;
     CRect client;
@@ -71,10 +90,19 @@ bool ApplicationClipart::CreateContent(CXTPDockingPane* pane) {
     return true;
 }
 
+BOOL ApplicationClipart::PreTranslateMessage(MSG* message) {
+    if (m_managed && ::IsWindow(m_content))
+        if (IApplicationManagerProxy* managed = ApplicationManager::Proxy();
+            managed != nullptr && managed->PreTranslateApplicationMessage(appKey, windowId, message))
+            return TRUE;
+    return CClipartView::PreTranslateMessage(message);
+}
+
 void ApplicationClipart::DestroyContent() {
     if (::IsWindow(m_content))
         ::DestroyWindow(m_content);
     m_content = nullptr;
+    m_managed = false;
 }
 
 HWND ApplicationClipart::GetContentWindow() const {
@@ -89,11 +117,19 @@ void ApplicationClipart::UpdateTitle(CXTPDockingPane* pane) {
 }
 
 void ApplicationClipart::UpdateIcon(CXTPDockingPane* pane) {
+    if (m_vectorIcon.IsValid()) {
+        SetPaneVectorIcon(m_vectorIcon, pane);
+        return;
+    }
     HICON icon = nullptr;
     bool owned = false;
     if (iconId < 1) {
         if (::IsWindow(m_content))
             icon = reinterpret_cast<HICON>(::SendMessageW(m_content, WM_GETICON, ICON_SMALL, 0));
+    } else if (iconModule != nullptr && iconModule != GlobalContainer::GetIconsDll()) {
+        // The add-on's own module holds the picture, at every size it was drawn in.
+        icon = static_cast<HICON>(::LoadImageW(iconModule, MAKEINTRESOURCEW(iconId), IMAGE_ICON, 0, 0, 0));
+        owned = true;
     } else {
         icon = UIModuleProxy::Instance().LoadIcon(iconId, false);
         owned = true;
@@ -106,14 +142,28 @@ void ApplicationClipart::UpdateIcon(CXTPDockingPane* pane) {
 void ApplicationClipart::SetIconId(int icon, HMODULE module, CXTPDockingPane* pane) {
     iconId = icon;
     iconModule = module;
-    if (clipartkinds::WantsViewIcon(paneOrOwn(pane)))
-        UpdateIcon(pane);
+    m_vectorIcon = {};
+    RefreshPaneIcon(pane);
 }
 
 void ApplicationClipart::SetIconHandle(HICON icon, CXTPDockingPane* pane) {
     iconId = -1;
     iconModule = nullptr;
+    m_vectorIcon = {};
     SetPaneIcon(icon, pane);
+}
+
+void ApplicationClipart::SetSvgIcon(const void* data, size_t size, CXTPDockingPane* pane) {
+    if (size > 0xFFFFFFFFu)
+        return;
+    iconId = -1;
+    iconModule = nullptr;
+    m_vectorIcon = data != nullptr ? CXTPImageManagerVectorImageHandle::CreateSvgHandle(data, size)
+                                   : CXTPImageManagerVectorImageHandle{};
+    if (m_vectorIcon.IsValid())
+        RefreshPaneIcon(pane);
+    else
+        setIcon(data, size, pane);
 }
 
 void ApplicationClipart::SetTitle(const std::wstring& caption) {
@@ -132,17 +182,16 @@ ApplicationClipart* FindApplicationClipart(const std::wstring& appKey, int windo
 }
 
 bool IsApplicationRunning(const std::wstring& appKey) {
-    const CDVBaseApplication* application = findApplication(appKey);
-    return application != nullptr && application->IsStarted();
+    bool exists = false;
+    return applicationRuns(appKey, &exists);
 }
 
 CXTPDockingPane* CreateApplicationClipartPane(ApplicationClipart& clipart,
                                               Dravik::UI::GenericMainFrame* frame) {
-    if (!IsApplicationRunning(clipart.appKey)) {
+    if (bool exists = false; !applicationRuns(clipart.appKey, &exists)) {
         DVLog_Write(DVLogExpected,
                     "Ignoring the request to create a docking pane for the %s application \"%ls\"",
-                    findApplication(clipart.appKey) != nullptr ? "not-running" : "non-existent",
-                    clipart.appKey.c_str());
+                    exists ? "not-running" : "non-existent", clipart.appKey.c_str());
         return nullptr;
     }
     if (frame == nullptr)

@@ -3,6 +3,7 @@
 #include "DVDiagnostics/DVLog.h"
 #include "DravikKernel/UIModuleProxy.h"
 #include "DravikUI/GenericMainFrame.h"
+#include "DravikUI/IconFile.h"
 #include "DravikUI/PropExchangeIds.h"
 #include "xtp/DockingPaneManager.h"
 #include "xtp/ImageManager.h"
@@ -10,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -245,15 +247,26 @@ void CClipartView::SetPaneTitle(const CString& title, CXTPDockingPane* pane) {
     pane->SetTabCaption(title);
 }
 
-void CClipartView::SetPaneIcon(HICON icon, CXTPDockingPane* pane) {
-    if (icon == nullptr)
-        return;
+CXTPDockingPaneManager* CClipartView::iconPanes(CXTPDockingPane*& pane) const {
     pane = paneOrOwn(pane);
     CXTPDockingPaneManager* manager = pane != nullptr ? pane->GetDockingPaneManager() : nullptr;
     if (manager == nullptr)
         if (Dravik::UI::GenericMainFrame* frame = ::IsWindow(GetSafeHwnd()) ? frameOfWindow(m_hWnd) : nullptr)
             manager = frame->GetDockingPaneManager();
-    if (manager == nullptr || !::IsWindow(GetSafeHwnd()))
+    return manager != nullptr && ::IsWindow(GetSafeHwnd()) ? manager : nullptr;
+}
+
+void CClipartView::redrawIcon(CXTPDockingPaneManager* manager, CXTPDockingPane* pane) {
+    if (pane != nullptr && manager == pane->GetDockingPaneManager())
+        if (CWnd* site = manager->GetSite(); site != nullptr && ::IsWindow(site->GetSafeHwnd()))
+            manager->RedrawPanes();
+}
+
+void CClipartView::SetPaneIcon(HICON icon, CXTPDockingPane* pane) {
+    if (icon == nullptr)
+        return;
+    CXTPDockingPaneManager* manager = iconPanes(pane);
+    if (manager == nullptr)
         return;
     ICONINFO info{};
     CSize size(0, 0);
@@ -267,9 +280,34 @@ void CClipartView::SetPaneIcon(HICON icon, CXTPDockingPane* pane) {
             ::DeleteObject(info.hbmMask);
     }
     manager->GetImageManager()->SetIcon(icon, static_cast<UINT>(GetDlgCtrlID()), size);
-    if (pane != nullptr && manager == pane->GetDockingPaneManager())
-        if (CWnd* site = manager->GetSite(); site != nullptr && ::IsWindow(site->GetSafeHwnd()))
-            manager->RedrawPanes();
+    redrawIcon(manager, pane);
+}
+
+void CClipartView::SetPaneVectorIcon(const CXTPImageManagerVectorImageHandle& icon, CXTPDockingPane* pane) {
+    CXTPDockingPaneManager* manager = icon.IsValid() ? iconPanes(pane) : nullptr;
+    if (manager == nullptr)
+        return;
+    manager->GetImageManager()->SetVectorIcon(icon, static_cast<UINT>(GetDlgCtrlID()));
+    redrawIcon(manager, pane);
+}
+
+void CClipartView::setIcon(const void* data, size_t size, CXTPDockingPane* pane) {
+    if (data == nullptr || size > 0xFFFFFFFFu)
+        return;
+    const auto vector = CXTPImageManagerVectorImageHandle::CreateSvgHandle(data, size);
+    if (vector.IsValid()) {
+        SetPaneVectorIcon(vector, pane);
+        return;
+    }
+    // Every size the icon file holds, each under the view's id at its own size; they replace
+    // what the id showed before (a vector picture would answer at every size).
+    bool first = true;
+    Dravik::UI::ForEachIcon(data, size, [&](HICON icon) {
+        if (std::exchange(first, false))
+            if (CXTPDockingPane* own = pane; CXTPDockingPaneManager* manager = iconPanes(own))
+                manager->GetImageManager()->RemoveIcon(static_cast<UINT>(GetDlgCtrlID()));
+        SetPaneIcon(icon, pane);
+    });
 }
 
 void CClipartView::RefreshPaneIcon(CXTPDockingPane* pane) {

@@ -17,6 +17,11 @@ namespace {
 
 // A main frame with its panes; a clipart pane coming into view shows its clipart, as the
 // program's frame does.
+// The browser page a documents clipart shows; null when it shows none.
+DocumentsMenu::PreviewWnd* previewOf(const DocumentsMenuClipart* clipart) {
+    return dynamic_cast<DocumentsMenu::PreviewWnd*>(CWnd::FromHandlePermanent(clipart->GetContentWindow()));
+}
+
 class ClipartFrame : public Dravik::UI::MdiMainFrame {
 public:
     Dravik::UI::DockingPaneManager panes;
@@ -211,7 +216,7 @@ TEST_F(Cliparts, ADocumentsClipartBringsBackThePlaceItsPageShowedLast) {
     DocumentsMenuClipart* clipart = OpenLibraryClipart(boltsLibrary, nullptr, nullptr);
     ASSERT_NE(clipart, nullptr);
     pal::test::pump();
-    PreviewWnd* page = clipart->GetPreview();
+    PreviewWnd* page = previewOf(clipart);
     ASSERT_NE(page, nullptr) << "made when its pane showed";
     CXTPDockingPane* pane = clipart->GetDockingPane();
     ASSERT_NE(pane, nullptr);
@@ -236,9 +241,9 @@ TEST_F(Cliparts, ADocumentsClipartBringsBackThePlaceItsPageShowedLast) {
     RemoveFrameClipartPanes(main);
     EXPECT_TRUE(ClipartViews().empty());
     DocumentsMenuClipart* back = restored(xml);
-    ASSERT_NE(back->GetPreview(), nullptr);
-    EXPECT_EQ(back->GetPreview()->GetShownLibrariesGroup(), fastenersGroup);
-    EXPECT_EQ(back->GetPreview()->GetIconSize(), 64);
+    ASSERT_NE(previewOf(back), nullptr);
+    EXPECT_EQ(previewOf(back)->GetShownLibrariesGroup(), fastenersGroup);
+    EXPECT_EQ(previewOf(back)->GetIconSize(), 64);
     CXTPDockingPane* backPane = back->GetDockingPane();
     ASSERT_NE(backPane, nullptr);
     EXPECT_EQ(std::wstring(backPane->GetTitle().GetString()), L"Fasteners");
@@ -260,8 +265,8 @@ TEST_F(Cliparts, APlaceWhoseObjectsWentIsStoredAsItWasAndShowsNothing) {
         CreateClipartPane(clipart.get(), nullptr, nullptr, nullptr, nullptr, xtpPaneDockLeft, false, true),
         nullptr);
     pal::test::pump();
-    ASSERT_NE(clipart->GetPreview(), nullptr);
-    EXPECT_EQ(clipart->GetPreview()->GetLevel(), PreviewLevel::None) << "empty";
+    ASSERT_NE(previewOf(clipart.get()), nullptr);
+    EXPECT_EQ(previewOf(clipart.get())->GetLevel(), PreviewLevel::None) << "empty";
     EXPECT_EQ(dvlog::test::capturedAt(DVLogWarning).size(), 1u);
     clipart->DestroyWindow();
 }
@@ -296,11 +301,12 @@ TEST_F(Cliparts, BadLayoutEntriesLeaveAnEmptyPaneAndALogLine) {
         DocumentsMenuClipart* clipart = restored(c.xml);
         ASSERT_NE(clipart->GetDockingPane(), nullptr) << "the pane is kept";
         EXPECT_EQ(clipart->GetContentWindow() != nullptr &&
-                      clipart->GetPreview()->GetLevel() != PreviewLevel::None,
+                      previewOf(clipart)->GetLevel() != PreviewLevel::None,
                   false)
             << "empty";
         EXPECT_EQ(clipart->GetViewState(), c.viewState);
-        EXPECT_EQ(clipart->GetIconSize(), c.iconSize);
+        EXPECT_NE(store(*clipart).find(L"IconSize=\"" + std::to_wstring(c.iconSize) + L"\""),
+                  std::wstring::npos);
         const bool remembered = std::string(c.what) != "nothing remembered";
         EXPECT_EQ(dvlog::test::capturedAt(DVLogWarning).size(), remembered ? 1u : 0u);
         if (!remembered) {
@@ -317,15 +323,15 @@ TEST_F(Cliparts, APlaceOfAConfigurationOpenedLaterIsShownWhenItOpens) {
     ILibrary* library = later->AddLibrary(CreateLibrary(old.c_str()));
     DocumentsMenuClipart* clipart = restored(LR"(<Clipart ViewState="0" ContentType="2" LibID=")" +
                                              UniqueIdentifierToString(library->GetGuid()) + LR"("/>)");
-    ASSERT_NE(clipart->GetPreview(), nullptr);
-    EXPECT_EQ(clipart->GetPreview()->GetLevel(), PreviewLevel::None);
+    ASSERT_NE(previewOf(clipart), nullptr);
+    EXPECT_EQ(previewOf(clipart)->GetLevel(), PreviewLevel::None);
     GlobalCfgGroup().Add(std::move(later));
-    EXPECT_EQ(clipart->GetPreview()->GetShownLibrary(), library);
+    EXPECT_EQ(previewOf(clipart)->GetShownLibrary(), library);
     EXPECT_EQ(std::wstring(clipart->GetDockingPane()->GetTitle().GetString()), L"Old");
     // Shown once: a further configuration leaves the page where the person took it.
-    clipart->GetPreview()->LevelUp();
+    previewOf(clipart)->LevelUp();
     GlobalCfgGroup().Add(std::make_unique<IConfiguration>(L"Third"));
-    EXPECT_EQ(clipart->GetPreview()->GetLevel(), PreviewLevel::Configuration);
+    EXPECT_EQ(previewOf(clipart)->GetLevel(), PreviewLevel::Configuration);
 }
 
 TEST_F(Cliparts, OpeningNothingMakesNothing) {
@@ -363,7 +369,7 @@ TEST_F(Cliparts, ThePaneIconComesAgainAtEveryPlace) {
         clipart->UpdateIcon(nullptr);
         EXPECT_NE(main->panes.GetPaneIcon(pane), nullptr) << i;
     }
-    HICON given = clipart->GetPreview()->GetBrowserIcon();
+    HICON given = previewOf(clipart)->GetBrowserIcon();
     ASSERT_NE(given, nullptr);
     clipart->SetPaneIcon(given, nullptr);
     ICONINFO info{};

@@ -46,7 +46,13 @@ public:
     void SetIconId(int icon, HMODULE module, CXTPDockingPane* pane);
     // Registered at once, not kept.
     void SetIconHandle(HICON icon, CXTPDockingPane* pane);
+    // An SVG picture kept as the icon; bytes that are no SVG picture are taken as an icon file
+    // and registered at once, not kept.
+    void SetSvgIcon(const void* data, size_t size, CXTPDockingPane* pane);
     void SetTitle(const std::wstring& caption);
+
+    // A message for a window a managed add-on made is offered to that add-on first.
+    BOOL PreTranslateMessage(MSG* message) override;
 
 protected:
     // No window for an application that is missing or not running.
@@ -54,11 +60,14 @@ protected:
 
 private:
     HWND m_content = nullptr;
+    // The content came from the managed add-ons' manager.
+    bool m_managed = false;
+    CXTPImageManagerVectorImageHandle m_vectorIcon;
 };
 
 // The application clipart with this window id and application key (exact); null when none.
 ApplicationClipart* FindApplicationClipart(const std::wstring& appKey, int windowId);
-// Whether the add-on of the key is there and running.
+// Whether the add-on of the key (a native one, else a managed one) is there and running.
 bool IsApplicationRunning(const std::wstring& appKey);
 // The clipart's pane in `frame` (null: the main frame), made when it has none; null, with a line
 // in the log, when the application is missing or not running or no pane can be made.

@@ -5,6 +5,7 @@
 
 #include "DravikKernel/UniqueIdentifier.h"
 #include "DravikUI/DockingPane.h"
+#include "xtp/ImageManager.h"
 
 #include "pal/visibility.h"
 
@@ -70,6 +71,11 @@ public:
     // The icon, registered under the view's id in the image manager of the pane's manager (else
     // of the frame that holds the view) at its own size. The caller keeps its icon.
     void SetPaneIcon(HICON icon, CXTPDockingPane* pane);
+    // A vector icon, registered the same way; an invalid one changes nothing.
+    void SetPaneVectorIcon(const CXTPImageManagerVectorImageHandle& icon, CXTPDockingPane* pane);
+    // The icon from the bytes of an SVG picture, else of an icon file (every size it holds);
+    // other bytes change nothing.
+    void setIcon(const void* data, size_t size, CXTPDockingPane* pane);
     // The content's icon again, unless the pane shows an icon of its own.
     void RefreshPaneIcon(CXTPDockingPane* pane);
 
@@ -82,6 +88,10 @@ protected:
     // The same, but a given pane counts only while it shows this view (else null): a pane that
     // shows another view keeps its own title and icon.
     CXTPDockingPane* showingPane(CXTPDockingPane* pane) const;
+    // The pane manager whose image manager holds the view's icon (the pane's, else that of the
+    // frame holding the view); `pane` becomes the pane that hosts the view when null.
+    CXTPDockingPaneManager* iconPanes(CXTPDockingPane*& pane) const;
+    static void redrawIcon(CXTPDockingPaneManager* manager, CXTPDockingPane* pane);
     void OnSize(UINT type, int cx, int cy);
     BOOL OnEraseBkgnd(CDC* dc);
     void OnDestroy();

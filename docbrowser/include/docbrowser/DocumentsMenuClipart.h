@@ -52,8 +52,6 @@ public:
     // shown from the place leaves the place as it was.
     void SyncFromPreview();
 
-    DocumentsMenu::PreviewWnd* GetPreview() const { return content_.get(); }
-    int GetIconSize() const { return iconSize_; }
     ContentType GetContentType() const { return type_; }
     // The model's objects the identity names now; null when gone or of another kind.
     DocumentsMenu::IConfiguration* FindConfiguration() const;

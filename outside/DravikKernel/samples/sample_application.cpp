@@ -4,7 +4,8 @@
 // more commands let the person choose a command (told in a message bar) and open the print page
 // of the backstage. Built again as
 // test add-ons: one that refuses the program's exit (DV_SAMPLE_REFUSES_EXIT), one that opens files of a
-// format of its own (DV_SAMPLE_OPENS_FILES), throwing for one it calls broken.
+// format of its own (DV_SAMPLE_OPENS_FILES), throwing for one it calls broken, and one that shows its window
+// in a pane of the program with its own icon (DV_SAMPLE_SHOWS_WINDOW, the add-on's key).
 #include "DravikKernel/ApplicationCommand.h"
 #include "DravikKernel/Commands.h"
 #include "DravikKernel/DravikServerAppProxy.h"
@@ -177,6 +178,10 @@ DV_ENTRY_POINT void DravikApplicationCreateTools() {
     shell->CreateCustomToolbar(kKey, L"Sample", std::vector<UINT>(std::begin(buttons), std::end(buttons)),
                                true);
     shell->AddToolbarTab(L"Sample", kKey, L"Sample", 0, 0, buttons, static_cast<int>(std::size(buttons)));
+#ifdef DV_SAMPLE_SHOWS_WINDOW
+    if (shell->ShowApplicationClipart(DV_SAMPLE_SHOWS_WINDOW, 1, L"Sample window"))
+        shell->SetApplicationClipartSvgIcon(DV_SAMPLE_SHOWS_WINDOW, 1, kFormIcon, std::strlen(kFormIcon));
+#endif
 }
 
 DV_ENTRY_POINT BOOL DravikApplicationCommandRange(unsigned* first, unsigned* last) {

@@ -348,9 +348,17 @@ ApplicationManager& ApplicationManager::Get() {
     return *manager;
 }
 
+namespace {
+IApplicationManagerProxy* g_otherProxy = nullptr;
+}
+
+void dvkernel::detail::setApplicationManagerProxy(IApplicationManagerProxy* proxy) {
+    g_otherProxy = proxy;
+}
+
 IApplicationManagerProxy* ApplicationManager::Proxy() {
     static NativeProxy* proxy = new NativeProxy;
-    return proxy;
+    return g_otherProxy != nullptr ? g_otherProxy : proxy;
 }
 
 void ApplicationManager::LoadInstalledApplications(const dvio::IniFile& ini) {

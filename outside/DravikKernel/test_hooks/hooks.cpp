@@ -37,6 +37,9 @@ void setVersionNotSupported(bool unsupported) {
 unsigned materialWindowUpdates() {
     return detail::materialWindowUpdates();
 }
+void setApplicationManagerProxy(IApplicationManagerProxy* proxy) {
+    detail::setApplicationManagerProxy(proxy);
+}
 void setCreateToolsMode(bool on) {
     detail::setCreateToolsMode(on);
 }

@@ -45,6 +45,7 @@ class IniFile;
 }
 class CDvw32Doc;
 class IApplicationCommand;
+struct MSG;
 
 class CDVBaseApplication {
 public:
@@ -175,6 +176,18 @@ public:
     virtual void OnMainFrameDestroy() {}
     // The user's settings are about to be thrown away; the managed add-ons drop what they keep.
     virtual void OnResetSettings() {}
+    // Whether a managed add-on has this key, and (in `running`) whether it runs.
+    virtual bool FindApplication(const std::wstring& key, bool* running) { return false; }
+    // A managed add-on's window for one of its window ids, made as a child of `parent` for a pane
+    // of the program; null when it makes none.
+    virtual HWND CreateApplicationWindow(const std::wstring& key, int windowId, HWND parent) {
+        return nullptr;
+    }
+    // A message meant for such a window, offered to its add-on before the program handles it;
+    // true when the add-on took it.
+    virtual bool PreTranslateApplicationMessage(const std::wstring& key, int windowId, MSG* message) {
+        return false;
+    }
 };
 
 // What the managed manager knows of a command an add-on described: whether, besides running,
@@ -216,6 +229,11 @@ private:
     bool m_serverMode = false;
     friend void resetApplicationsForKernel();
 };
+
+namespace dvkernel::detail {
+// Another proxy in place of the program's own (null: its own again), for the kernel's tests.
+void setApplicationManagerProxy(IApplicationManagerProxy* proxy);
+} // namespace dvkernel::detail
 
 // The free form the start-up calls.
 void LoadInstalledApplicationsFromRegistry(const wchar_t* company, const wchar_t* language,

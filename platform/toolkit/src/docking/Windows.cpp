@@ -283,6 +283,15 @@ void CXTPDockingPaneTabbedContainer::OnPaintContainer(CDC& dc) {
     CRect text = cap;
     text.left += 6;
     text.right = GetPinButtonRect().left - 2;
+    // A floating frame has no tab strip for a single pane: its caption is where the icon shows.
+    CXTPDockingPaneManager* manager = GetDockingPaneManager();
+    if (CXTPImageManagerIcon* icon = IsFloatingContainer() && selected != nullptr && manager != nullptr
+                                         ? manager->GetPaneIcon(selected)
+                                         : nullptr) {
+        const int size = CXTPDockingPaneManager::GetPaneIconSize();
+        icon->Draw(&dc, CPoint(text.left, cap.top + (cap.Height() - size) / 2), CSize(size, size));
+        text.left += size + 4;
+    }
     drawText(dc, selected != nullptr ? selected->GetTitle() : CString(), text, capText, DT_LEFT | DT_VCENTER);
     if (!IsFloatingContainer())
         drawPinGlyph(dc, GetPinButtonRect(), capText, !m_bAutoHide);

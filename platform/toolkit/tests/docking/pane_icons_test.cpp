@@ -84,5 +84,37 @@ TEST_F(DockingTest, PanesShowTheirIconsBeforeTheirTabCaptions) {
     EXPECT_FALSE(showsRed(side, stripTabs.back().first));
 }
 
+// A pane floating alone shows no tab strip: its icon stands before the title in the caption.
+TEST_F(DockingTest, AFloatingPaneShowsItsIconInItsCaption) {
+    Site* site = makeSite(CRect(40, 40, 840, 600));
+    CXTPDockingPaneManager& m = *site->manager;
+    m.GetImageManager()->SetVectorIcon(
+        CXTPImageManagerVectorImageHandle::CreateSvgHandle(kRedSquare.data(), kRedSquare.size()), kIcon);
+    struct Case {
+        int id;
+        int icon;
+        bool shown;
+    };
+    for (const Case& c : {Case{1029, kIcon, true}, Case{1031, 9999, false}}) {
+        SCOPED_TRACE(c.id);
+        CXTPDockingPane* pane = m.CreatePane(static_cast<UINT>(c.id), CRect(0, 0, 300, 200), xtpPaneDockLeft);
+        pane->SetTitle(L"Parts list");
+        pane->SetIconID(c.icon);
+        m.FloatPane(pane, CRect(100, 100, 420, 340));
+        pump();
+        CXTPDockingPaneTabbedContainer* group = pane->GetTabbedContainer();
+        ASSERT_NE(group, nullptr);
+        ASSERT_TRUE(pane->IsFloating());
+        EXPECT_TRUE(group->GetTabRects().empty()) << "one pane: no tabs";
+        const pal::gdi::Surface picture = pal::test::snapshot(group->m_hWnd, true);
+        if (c.shown) {
+            ASSERT_TRUE(pal::test::keepSnapshot(picture, "docking-pane-floating-caption-icon"));
+        }
+        EXPECT_EQ(showsRed(picture, group->GetCaptionRect()), c.shown);
+        m.DestroyPane(pane);
+        pump();
+    }
+}
+
 } // namespace
 } // namespace dockingtest

@@ -1,6 +1,7 @@
 // Icons and cursors: building them from bitmaps, drawing, copying at other sizes, loading them
 // from files, the standard shapes and the cursor of the display.
 #include "icon.h"
+#include "win/gdi/icon_resource.h"
 
 #include "dib.h"
 #include "imagefile.h"
@@ -17,6 +18,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <mutex>
 #include <tuple>
@@ -129,10 +131,11 @@ const Surface& nearestFrame(const std::vector<Surface>& frames, int width, int h
     return *best;
 }
 
-std::vector<Surface> decodeImageFile(const std::wstring& path) {
+namespace {
+
+std::vector<Surface> surfacesOf(const std::vector<DecodedImage>& images) {
     std::vector<Surface> out;
-    // Files may hold larger images than icons may be; the caller scales them down.
-    for (const DecodedImage& image : decodeImages(pal::path::toNative(path), 8 * DV_MAX_ICON_SIDE)) {
+    for (const DecodedImage& image : images) {
         Surface s = Surface::create(image.width, image.height, true);
         if (!s)
             return {};
@@ -142,6 +145,13 @@ std::vector<Surface> decodeImageFile(const std::wstring& path) {
         out.push_back(std::move(s));
     }
     return out;
+}
+
+} // namespace
+
+std::vector<Surface> decodeImageFile(const std::wstring& path) {
+    // Files may hold larger images than icons may be; the caller scales them down.
+    return surfacesOf(decodeImages(pal::path::toNative(path), 8 * DV_MAX_ICON_SIDE));
 }
 
 Surface alphaPixels(const Bitmap& bitmap) {
@@ -456,6 +466,125 @@ HANDLE LoadImageW(HINSTANCE module, LPCWSTR name, UINT type, int width, int heig
         return bitmapFrom(image, width ? width : image.width(), height ? height : image.height(), flags);
     }
     return iconFrom(frames, width, height, flags, type == IMAGE_ICON);
+}
+
+namespace {
+
+template <class T> T readAt(const BYTE* data, size_t size, size_t at) {
+    T v{};
+    if (at <= size && sizeof(T) <= size - at)
+        std::memcpy(&v, data + at, sizeof(T));
+    return v;
+}
+
+constexpr BYTE kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+constexpr size_t kIconDirectory = 6, kIconDirectoryEntry = 16;
+
+// The bytes an icon image's DIB needs (header, colour table, colour and mask rows); 0 when its
+// header is not one an icon image can have.
+std::uint64_t iconDibLength(const BYTE* data, size_t size) {
+    const auto header = readAt<std::uint32_t>(data, size, 0);
+    const auto width = readAt<std::int32_t>(data, size, 4);
+    const auto doubled = readAt<std::int32_t>(data, size, 8);
+    const auto bits = readAt<std::uint16_t>(data, size, 14);
+    const auto compression = readAt<std::uint32_t>(data, size, 16);
+    const auto used = readAt<std::uint32_t>(data, size, 32);
+    if (header < sizeof(BITMAPINFOHEADER) || header > size || compression != BI_RGB)
+        return 0;
+    // The height counts the mask below the colours.
+    if (!sensibleSize(width, doubled / 2) || doubled % 2 != 0)
+        return 0;
+    if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32)
+        return 0;
+    const std::uint64_t table = bits <= 8 ? (used != 0 ? used : 1u << bits) : used;
+    if (bits <= 8 && table > (1u << bits))
+        return 0;
+    const std::uint64_t height = std::uint64_t(doubled) / 2;
+    const std::uint64_t colourRow = (std::uint64_t(width) * bits + 31) / 32 * 4;
+    const std::uint64_t maskRow = (std::uint64_t(width) + 31) / 32 * 4;
+    return header + table * 4 + (colourRow + maskRow) * height;
+}
+
+// One icon file holding the DIB, so the file decoder reads it as it reads any icon file.
+std::vector<BYTE> iconFileAround(const BYTE* dib, size_t size) {
+    std::vector<BYTE> file(kIconDirectory + kIconDirectoryEntry + size);
+    auto put16 = [&](size_t at, std::uint16_t v) { std::memcpy(&file[at], &v, 2); };
+    auto put32 = [&](size_t at, std::uint32_t v) { std::memcpy(&file[at], &v, 4); };
+    put16(2, 1); // icons
+    put16(4, 1); // one image
+    const auto width = readAt<std::int32_t>(dib, size, 4);
+    const auto height = readAt<std::int32_t>(dib, size, 8) / 2;
+    file[6] = static_cast<BYTE>(width >= 256 ? 0 : width);
+    file[7] = static_cast<BYTE>(height >= 256 ? 0 : height);
+    put16(6 + 4, 1);
+    put16(6 + 6, readAt<std::uint16_t>(dib, size, 14));
+    put32(6 + 8, static_cast<std::uint32_t>(size));
+    put32(6 + 12, static_cast<std::uint32_t>(kIconDirectory + kIconDirectoryEntry));
+    std::memcpy(file.data() + kIconDirectory + kIconDirectoryEntry, dib, size);
+    return file;
+}
+
+} // namespace
+
+HICON CreateIconFromResourceEx(LPBYTE bits, DWORD size, BOOL isIcon, DWORD version, int width, int height,
+                               UINT flags) {
+    if (bits == nullptr || (version != 0x00030000 && version != 0x00020000) || width < 0 || height < 0) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
+    POINT hotspot{};
+    if (!isIcon) {
+        // A cursor's image follows its hot spot.
+        if (size < 4) {
+            SetLastError(ERROR_INVALID_DATA);
+            return nullptr;
+        }
+        hotspot = {readAt<std::uint16_t>(bits, size, 0), readAt<std::uint16_t>(bits, size, 2)};
+        bits += 4;
+        size -= 4;
+    }
+    std::vector<DecodedImage> images;
+    if (size >= sizeof kPngSignature && std::memcmp(bits, kPngSignature, sizeof kPngSignature) == 0) {
+        images = decodeImageBytes(std::vector<BYTE>(bits, bits + size), DV_MAX_ICON_SIDE);
+    } else if (const std::uint64_t needed = iconDibLength(bits, size); needed != 0 && needed <= size) {
+        images = decodeImageBytes(iconFileAround(bits, size), DV_MAX_ICON_SIDE);
+    }
+    auto frames = std::make_shared<const std::vector<Surface>>(surfacesOf(images));
+    if (frames->size() != 1) {
+        SetLastError(ERROR_INVALID_DATA);
+        return nullptr;
+    }
+    HICON made = iconFrom(frames, width, height, flags, isIcon != FALSE);
+    if (auto icon = iconOf(made); icon && !isIcon)
+        icon->hotspot = hotspot;
+    return made;
+}
+
+std::vector<HICON> pal::gdi::iconsOfIconFile(const void* data, size_t size) {
+    std::vector<HICON> icons;
+    const auto* bytes = static_cast<const BYTE*>(data);
+    if (bytes == nullptr || size < kIconDirectory || size > DWORD(-1))
+        return icons;
+    const auto count = readAt<std::uint16_t>(bytes, size, 4);
+    if (readAt<std::uint16_t>(bytes, size, 0) != 0 || readAt<std::uint16_t>(bytes, size, 2) != 1 ||
+        count == 0)
+        return icons;
+    const size_t images = kIconDirectory + kIconDirectoryEntry * count;
+    if (images > size)
+        return icons;
+    for (size_t i = 0; i < count; ++i) {
+        const size_t entry = kIconDirectory + kIconDirectoryEntry * i;
+        const std::uint64_t length = readAt<std::uint32_t>(bytes, size, entry + 8);
+        const std::uint64_t offset = readAt<std::uint32_t>(bytes, size, entry + 12);
+        // An image that lies over the directory or past the end is skipped; the others count.
+        if (length == 0 || offset < images || offset + length > size)
+            continue;
+        std::vector<BYTE> image(bytes + offset, bytes + offset + length);
+        if (HICON icon = CreateIconFromResourceEx(image.data(), static_cast<DWORD>(length), TRUE, 0x00030000,
+                                                  0, 0, LR_DEFAULTCOLOR))
+            icons.push_back(icon);
+    }
+    return icons;
 }
 
 HBITMAP LoadBitmapW(HINSTANCE module, LPCWSTR name) {

@@ -138,6 +138,13 @@ std::vector<DecodedImage> decodeImages(const std::filesystem::path& native, int 
     if (!in.read(reinterpret_cast<char*>(data.data()), static_cast<std::streamsize>(size)) ||
         in.peek() != std::ifstream::traits_type::eof())
         return frames;
+    return decodeImageBytes(std::move(data), maxSide);
+}
+
+std::vector<DecodedImage> decodeImageBytes(std::vector<BYTE> data, int maxSide) {
+    std::vector<DecodedImage> frames;
+    if (data.empty() || data.size() > kMaxFile)
+        return frames;
     // The program's own pictures are ordinary files: read without the codec library.
     if (auto picture = pal::ordinary::read(data.data(), data.size(), maxSide)) {
         frames.push_back(

@@ -16,5 +16,7 @@ struct DecodedImage {
 // The images of an .ico (every frame), .bmp or .png file; empty when the file is none of
 // them, is corrupt or truncated, or holds an image wider or taller than `maxSide`.
 std::vector<DecodedImage> decodeImages(const std::filesystem::path& file, int maxSide);
+// The same for the bytes of such a file.
+std::vector<DecodedImage> decodeImageBytes(std::vector<std::uint8_t> data, int maxSide);
 
 } // namespace pal::gdi

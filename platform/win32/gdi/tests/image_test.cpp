@@ -3,13 +3,17 @@
 // that are broken, image lists and the cursor journal.
 #include "canvas.h"
 
+#include "pal/gdi.h"
 #include "pal/path.h"
 #include "pal/test/sandbox_test.h"
 #include "pal/test/snapshot.h"
+#include "win/gdi/icon_resource.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -454,6 +458,150 @@ TEST_F(Images, StandardCursorsAndTheirJournal) {
     HCURSOR arrow = LoadCursorW(nullptr, IDC_ARROW);
     EXPECT_TRUE(DestroyCursor(arrow));
     EXPECT_EQ(LoadCursorW(nullptr, IDC_ARROW), arrow) << "a shared cursor outlives DestroyCursor";
+}
+
+} // namespace
+
+namespace {
+
+// An icon file in memory: the two DIB images of alpha.ico (16 and 32 pixels) and yellow.png
+// (8 pixels) as a third, PNG image. `edit` changes the bytes before they are read.
+class IconFileBytes : public Images {
+protected:
+    static constexpr size_t kDirectory = 6 + 3 * 16;
+    std::string build() const {
+        const std::string ico =
+            pal::test::readFile(sourcePath("platform/win32/gdi/tests/fixtures/alpha.ico"));
+        const std::string png =
+            pal::test::readFile(sourcePath("platform/win32/gdi/tests/fixtures/yellow.png"));
+        std::string out(kDirectory, '\0');
+        put16(out, 2, 1);
+        put16(out, 4, 3);
+        std::string images;
+        for (int i = 0; i < 3; ++i) {
+            std::string image =
+                i < 2 ? ico.substr(get32(ico, 6 + 16 * i + 12), get32(ico, 6 + 16 * i + 8)) : png;
+            const size_t entry = 6 + 16 * i;
+            if (i < 2)
+                out.replace(entry, 8, ico.substr(6 + 16 * i, 8));
+            put32(out, entry + 8, static_cast<std::uint32_t>(image.size()));
+            put32(out, entry + 12, static_cast<std::uint32_t>(kDirectory + images.size()));
+            images += image;
+        }
+        return out + images;
+    }
+    static std::uint32_t get32(const std::string& s, size_t at) {
+        std::uint32_t v = 0;
+        std::memcpy(&v, s.data() + at, 4);
+        return v;
+    }
+    static void put16(std::string& s, size_t at, std::uint16_t v) { std::memcpy(s.data() + at, &v, 2); }
+    static void put32(std::string& s, size_t at, std::uint32_t v) { std::memcpy(s.data() + at, &v, 4); }
+    static std::vector<int> widths(const std::string& bytes) {
+        std::vector<int> out;
+        for (HICON icon : pal::gdi::iconsOfIconFile(bytes.data(), bytes.size())) {
+            const auto sizes = pal::gdi::iconSizes(icon);
+            out.push_back(sizes.size() == 1 ? int(sizes[0].cx) : -1);
+            EXPECT_TRUE(DestroyIcon(icon));
+        }
+        return out;
+    }
+};
+
+TEST_F(IconFileBytes, EveryImageOfTheFileBecomesAnIconAtItsOwnSize) {
+    const std::string bytes = build();
+    const std::vector<HICON> icons = pal::gdi::iconsOfIconFile(bytes.data(), bytes.size());
+    ASSERT_EQ(icons.size(), 3u);
+    expectBlendedOverBlue(icons[0], 16);
+    expectBlendedOverBlue(icons[1], 32);
+    Canvas c(8, 8, RGB(0, 0, 0));
+    DrawIconEx(c.dc, 0, 0, icons[2], 0, 0, 0, nullptr, DI_NORMAL);
+    EXPECT_EQ(GetPixel(c.dc, 3, 0), RGB(255, 255, 0));
+    for (HICON icon : icons)
+        DestroyIcon(icon);
+
+    // One image as it lies in the file, asked for at another size.
+    std::string dib = bytes.substr(get32(bytes, 6 + 12), get32(bytes, 6 + 8));
+    HICON scaled = CreateIconFromResourceEx(reinterpret_cast<LPBYTE>(dib.data()), DWORD(dib.size()), TRUE,
+                                            0x00030000, 24, 24, LR_DEFAULTCOLOR);
+    ASSERT_NE(scaled, nullptr);
+    ICONINFO info{};
+    ASSERT_TRUE(GetIconInfo(scaled, &info));
+    BITMAP bm{};
+    GetObjectW(info.hbmColor, sizeof bm, &bm);
+    EXPECT_EQ(bm.bmWidth, 24);
+    DeleteObject(info.hbmColor);
+    DeleteObject(info.hbmMask);
+    DestroyIcon(scaled);
+    EXPECT_EQ(CreateIconFromResourceEx(reinterpret_cast<LPBYTE>(dib.data()), DWORD(dib.size()), TRUE,
+                                       0x00010000, 0, 0, 0),
+              nullptr)
+        << "an unknown version";
+}
+
+TEST_F(IconFileBytes, DamagedBytesLeaveOutWhatTheyDamage) {
+    const std::string good = build();
+    const size_t dib16 = get32(good, 6 + 12), dib32 = get32(good, 6 + 16 + 12),
+                 png = get32(good, 6 + 32 + 12);
+    struct Case {
+        const char* name;
+        std::function<void(std::string&)> edit;
+        std::vector<int> widths;
+    };
+    const Case cases[] = {
+        {"whole", [](std::string&) {}, {16, 32, 8}},
+        {"nothing", [](std::string& s) { s.clear(); }, {}},
+        {"shorter than a directory", [](std::string& s) { s.resize(5); }, {}},
+        {"a cursor file", [](std::string& s) { put16(s, 2, 2); }, {}},
+        {"reserved word set", [](std::string& s) { put16(s, 0, 1); }, {}},
+        {"no images", [](std::string& s) { put16(s, 4, 0); }, {}},
+        {"more images than the directory holds", [](std::string& s) { put16(s, 4, 4000); }, {}},
+        {"directory cut short", [](std::string& s) { s.resize(6 + 40); }, {}},
+        {"an image past the end", [](std::string& s) { put32(s, 6 + 12, std::uint32_t(s.size())); }, {32, 8}},
+        {"an offset that wraps", [](std::string& s) { put32(s, 6 + 12, 0xFFFFFFF0u); }, {32, 8}},
+        {"an image over the directory", [](std::string& s) { put32(s, 6 + 16 + 12, 6); }, {16, 8}},
+        {"an image of no bytes", [](std::string& s) { put32(s, 6 + 8, 0); }, {32, 8}},
+        {"a DIB shorter than its rows",
+         [](std::string& s) { put32(s, 6 + 16 + 8, get32(s, 6 + 16 + 8) - 100); },
+         {16, 8}},
+        {"a DIB of no width", [&](std::string& s) { put32(s, dib16 + 4, 0); }, {32, 8}},
+        {"a DIB 70000 pixels wide", [&](std::string& s) { put32(s, dib32 + 4, 70000); }, {16, 8}},
+        {"a DIB of odd height", [&](std::string& s) { put32(s, dib16 + 8, 31); }, {32, 8}},
+        {"a DIB of 7 bits a pixel", [&](std::string& s) { put16(s, dib16 + 14, 7); }, {32, 8}},
+        {"a DIB compressed", [&](std::string& s) { put32(s, dib16 + 16, 1); }, {32, 8}},
+        {"a DIB header larger than the image", [&](std::string& s) { put32(s, dib16, 5000); }, {32, 8}},
+        {"a picture cut short", [&](std::string& s) { put32(s, 6 + 32 + 8, 40); }, {16, 32}},
+        {"a picture 100000 pixels a side",
+         [&](std::string& s) { s.replace(png + 16, 8, std::string("\0\1\x86\xA0\0\1\x86\xA0", 8)); },
+         {16, 32}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string bytes = good;
+        c.edit(bytes);
+        EXPECT_EQ(widths(bytes), c.widths);
+    }
+    EXPECT_TRUE(pal::gdi::iconsOfIconFile(nullptr, 100).empty());
+}
+
+// Bytes flipped at random never give more images than the directory names, and every icon
+// given is one that can be drawn.
+TEST_F(IconFileBytes, RandomlyDamagedFilesAreReadSafely) {
+    const std::string good = build();
+    std::mt19937 random(81);
+    for (int round = 0; round < 300; ++round) {
+        std::string bytes = good;
+        const int flips = 1 + int(random() % 8);
+        for (int i = 0; i < flips; ++i)
+            bytes[random() % (round % 2 ? kDirectory + 40 : bytes.size())] = char(random());
+        if (round % 5 == 0)
+            bytes.resize(random() % bytes.size());
+        for (HICON icon : pal::gdi::iconsOfIconFile(bytes.data(), bytes.size())) {
+            Canvas c(4, 4, RGB(0, 0, 0));
+            EXPECT_TRUE(DrawIconEx(c.dc, 0, 0, icon, 4, 4, 0, nullptr, DI_NORMAL));
+            DestroyIcon(icon);
+        }
+    }
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 // 3D mouse with that many buttons, 1 to 32, named "Button 1" onwards, unless one is plugged in.
 #pragma once
 
+#include "DravikKernel/ApplicationManager.h"
 #include "DravikKernel/detail/control.h"
 
 #include <cstdint>
@@ -34,6 +35,8 @@ unsigned idleCount();
 // How often the 3D module's materials windows were brought up to date.
 unsigned materialWindowUpdates();
 void setCreateToolsMode(bool on);
+// Managed add-ons of the test's own behind the application manager's proxy; null: none again.
+void setApplicationManagerProxy(IApplicationManagerProxy* proxy);
 
 // Stands a folder of the test's for the installed configurations beside the program; empty
 // restores it.

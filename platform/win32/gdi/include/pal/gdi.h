@@ -81,6 +81,11 @@ size_t liveObjects();
 // handle.
 std::vector<SIZE> iconSizes(HICON icon);
 
+// Every image of an icon file's bytes (".ico": a directory of BMP and PNG images) as an icon at its
+// own size, in the directory's order, for the caller to destroy. Bytes without an icon directory
+// give none; an image that is damaged or lies outside the bytes is left out.
+std::vector<HICON> iconsOfIconFile(const void* data, size_t size);
+
 // Told the shape's name ("arrow", "ibeam", "none", ...) whenever SetCursor changes the cursor:
 // how a display driver shows it. One listener; null removes it.
 using CursorListener = void (*)(const std::string& shape);
