@@ -318,9 +318,6 @@ TEST_F(MainFrameBars, TheFramesFramelessBarsAreTheProgramsWithItsTipsAndShortcut
 namespace dvapp::test {
 namespace {
 
-// At the width of a common screen the classic layout's bars do not all fit their rows: each cut
-// bar keeps inside the frame, and its expand button lists what it hides, as the program's own
-// controls.
 // Where the drawing area (the frame's MDI client) stands on the screen, each time it moves or
 // is resized: the first entry is where it stood before.
 std::vector<CRect>* g_placements = nullptr;
@@ -398,6 +395,50 @@ TEST_F(MainFrameBars, EmptyCommandBarsTakeNoRoomAndAFilledPanelMovesTheDrawingAr
     g_placements = nullptr;
 }
 
+// The command-options column shows while the running command offers buttons there, in one
+// step, and takes no room again once the command has none.
+TEST_F(MainFrameBars, TheCommandOptionsColumnTakesRoomOnlyWhileACommandOffersButtons) {
+    CMainFrame* frame = classicFrame();
+    ASSERT_NE(frame, nullptr);
+    Dravik::UI::AutoMenuController* controller = Dravik::UI::AutoMenuController::Instance();
+    ASSERT_NE(controller, nullptr) << "the application owns the controller";
+    CXTPToolBar* options = frame->GetAutoMenuToolBar();
+    ASSERT_NE(options, nullptr);
+    const auto width = [&] {
+        CRect rc;
+        options->GetWindowRect(&rc);
+        return rc.Width();
+    };
+    ASSERT_EQ(width(), 0);
+    const HWND client = frame->m_hWndMDIClient;
+    CRect before;
+    ::GetWindowRect(client, &before);
+    std::vector<CRect> placements{before};
+    g_placements = &placements;
+    g_mdiClientProc = reinterpret_cast<WNDPROC>(
+        ::SetWindowLongPtrW(client, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&recordPlacement)));
+
+    controller->SetButtons(
+        {{6001, 0, L"Finish", L"Ends the command"}, {6002, 0, L"Undo", L"Undoes one step"}});
+    settle();
+    EXPECT_GT(width(), 0) << "the column shows the command's buttons";
+    EXPECT_EQ(options->GetControls()->GetCount(), 2);
+    ASSERT_EQ(placements.size(), 2u) << "the drawing area is placed once";
+    EXPECT_EQ(placements.back().left, before.left + width());
+    EXPECT_EQ(placements.back().top, before.top);
+    EXPECT_TRUE(pal::test::keepSnapshot(frame->m_hWnd, "classic-command-options"));
+
+    controller->SetButtons({});
+    settle();
+    EXPECT_EQ(width(), 0) << "without buttons the column takes no room";
+    EXPECT_EQ(placements.back(), before);
+    ::SetWindowLongPtrW(client, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_mdiClientProc));
+    g_placements = nullptr;
+}
+
+// At the width of a common screen the classic layout's bars do not all fit their rows: each cut
+// bar keeps inside the frame, and its expand button lists what it hides, as the program's own
+// controls.
 TEST_F(MainFrameBars, AtACommonScreensWidthTheCutBarsListWhatTheyHideBehindTheirExpandButtons) {
     CMainFrame* frame = classicFrame();
     ASSERT_NE(frame, nullptr);
