@@ -8,6 +8,7 @@
 #include "DravikKernel/Commands.h"
 #include "DravikKernel/KernelServices.h"
 #include "DravikKernel/UIModuleProxy.h"
+#include "DravikUI/AutoMenu.h"
 #include "frame/CommandBars.h"
 #include "frame/DockingPanes.h"
 #include "frame/TabToolBar.h"
@@ -316,6 +317,124 @@ TEST_F(MainFrameBars, TheFramesFramelessBarsAreTheProgramsWithItsTipsAndShortcut
 
 namespace dvapp::test {
 namespace {
+
+// Where the drawing area (the frame's MDI client) stands on the screen, each time it moves or
+// is resized: the first entry is where it stood before.
+std::vector<CRect>* g_placements = nullptr;
+WNDPROC g_mdiClientProc = nullptr;
+
+LRESULT recordPlacement(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    const LRESULT result = CallWindowProcW(g_mdiClientProc, hwnd, message, wParam, lParam);
+    if (message == WM_WINDOWPOSCHANGED && g_placements != nullptr) {
+        CRect now;
+        ::GetWindowRect(hwnd, &now);
+        if (now != g_placements->back())
+            g_placements->push_back(now);
+    }
+    return result;
+}
+
+// Messages and idle work until nothing is left, as the program's loop runs them: the frame lays
+// its bars out again at idle.
+void settle() {
+    pal::test::PumpOptions options;
+    options.idle = [](long count) { return AfxGetApp()->OnIdle(count) != FALSE; };
+    pal::test::pump(options);
+}
+
+// Before any command shows its controls the system panel and the command-options bar have
+// nothing on them: both stay shown as the classic layout wants, yet take no room, so the frame
+// shows no empty strip. The first command that fills the panel moves the drawing area down by
+// the panel's row in one step, never through placements in between; a later command that
+// fills it again leaves the drawing area where it is.
+TEST_F(MainFrameBars, EmptyCommandBarsTakeNoRoomAndAFilledPanelMovesTheDrawingAreaOnceOnly) {
+    CMainFrame* frame = classicFrame();
+    ASSERT_NE(frame, nullptr);
+    CSysPanelToolbar* panel = frame->GetSysPanelToolbar();
+    CXTPToolBar* options = frame->GetAutoMenuToolBar();
+    ASSERT_NE(panel, nullptr);
+    ASSERT_NE(options, nullptr);
+    ASSERT_TRUE(panel->IsVisible());
+    ASSERT_TRUE(options->IsVisible());
+    ASSERT_EQ(panel->GetControls()->GetCount(), 0) << "no command has filled the panel yet";
+    const auto roomOf = [&](CXTPToolBar* bar) {
+        CRect rc;
+        bar->GetWindowRect(&rc);
+        return rc;
+    };
+    EXPECT_EQ(roomOf(panel).Height(), 0);
+    EXPECT_EQ(roomOf(options).Width(), 0);
+    EXPECT_TRUE(pal::test::keepSnapshot(frame->m_hWnd, "classic-empty-command-bars"));
+
+    const HWND client = frame->m_hWndMDIClient;
+    ASSERT_NE(client, nullptr);
+    CRect before;
+    ::GetWindowRect(client, &before);
+    std::vector<CRect> placements{before};
+    g_placements = &placements;
+    g_mdiClientProc = reinterpret_cast<WNDPROC>(
+        ::SetWindowLongPtrW(client, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&recordPlacement)));
+
+    frame->SetSyspanelControls({{922, 0, 0}, {923, 0, 0}, {924, 0, 0}});
+    settle();
+    const CRect filled = roomOf(panel);
+    EXPECT_GT(filled.Height(), 0) << "the filled panel shows";
+    ASSERT_EQ(placements.size(), 2u) << "the drawing area is placed once";
+    const CRect after = placements.back();
+    EXPECT_EQ(after.top, before.top + filled.Height()) << "it gives up the panel's row, no more";
+    EXPECT_EQ(after.bottom, before.bottom);
+    EXPECT_EQ(after.left, before.left);
+    EXPECT_EQ(after.right, before.right);
+    EXPECT_TRUE(pal::test::keepSnapshot(frame->m_hWnd, "classic-filled-system-panel"));
+
+    frame->SetSyspanelControls({{925, 0, 0}, {926, 0, 0}});
+    settle();
+    EXPECT_EQ(placements.size(), 2u) << "a panel filled again does not move the drawing area";
+    EXPECT_EQ(roomOf(panel).Height(), filled.Height());
+    ::SetWindowLongPtrW(client, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_mdiClientProc));
+    g_placements = nullptr;
+}
+
+// The command-options column shows while the running command offers buttons there, in one
+// step, and takes no room again once the command has none.
+TEST_F(MainFrameBars, TheCommandOptionsColumnTakesRoomOnlyWhileACommandOffersButtons) {
+    CMainFrame* frame = classicFrame();
+    ASSERT_NE(frame, nullptr);
+    Dravik::UI::AutoMenuController* controller = Dravik::UI::AutoMenuController::Instance();
+    ASSERT_NE(controller, nullptr) << "the application owns the controller";
+    CXTPToolBar* options = frame->GetAutoMenuToolBar();
+    ASSERT_NE(options, nullptr);
+    const auto width = [&] {
+        CRect rc;
+        options->GetWindowRect(&rc);
+        return rc.Width();
+    };
+    ASSERT_EQ(width(), 0);
+    const HWND client = frame->m_hWndMDIClient;
+    CRect before;
+    ::GetWindowRect(client, &before);
+    std::vector<CRect> placements{before};
+    g_placements = &placements;
+    g_mdiClientProc = reinterpret_cast<WNDPROC>(
+        ::SetWindowLongPtrW(client, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&recordPlacement)));
+
+    controller->SetButtons(
+        {{6001, 0, L"Finish", L"Ends the command"}, {6002, 0, L"Undo", L"Undoes one step"}});
+    settle();
+    EXPECT_GT(width(), 0) << "the column shows the command's buttons";
+    EXPECT_EQ(options->GetControls()->GetCount(), 2);
+    ASSERT_EQ(placements.size(), 2u) << "the drawing area is placed once";
+    EXPECT_EQ(placements.back().left, before.left + width());
+    EXPECT_EQ(placements.back().top, before.top);
+    EXPECT_TRUE(pal::test::keepSnapshot(frame->m_hWnd, "classic-command-options"));
+
+    controller->SetButtons({});
+    settle();
+    EXPECT_EQ(width(), 0) << "without buttons the column takes no room";
+    EXPECT_EQ(placements.back(), before);
+    ::SetWindowLongPtrW(client, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_mdiClientProc));
+    g_placements = nullptr;
+}
 
 // At the width of a common screen the classic layout's bars do not all fit their rows: each cut
 // bar keeps inside the frame, and its expand button lists what it hides, as the program's own

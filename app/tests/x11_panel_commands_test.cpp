@@ -24,6 +24,9 @@ constexpr POINT kExtrusionButton{670, 65};
 constexpr POINT kFontList{632, 94};
 constexpr POINT kMaterial{520, 94};
 constexpr POINT kTextEdit{500, 160};
+// How far below the edit the desk shows, above the sheet (which starts nearer the edit the
+// wider the drawing area is).
+constexpr int kDeskBelowEdit = 30;
 // The height of the material selector's rows, those of its list's font.
 constexpr int kMaterialRow = 13;
 
@@ -85,7 +88,8 @@ TEST_F(PanelCommandsOnX11,
     // The keys go to the edit once it shows in the corner of the view, white over the desk.
     const auto editShown = [&] {
         const pal::gdi::Surface now = pictureOf(main);
-        return now && now.pixel(kTextEdit.x, kTextEdit.y) != now.pixel(kTextEdit.x, kTextEdit.y + 60);
+        return now &&
+               now.pixel(kTextEdit.x, kTextEdit.y) != now.pixel(kTextEdit.x, kTextEdit.y + kDeskBelowEdit);
     };
     ASSERT_TRUE(eventually(editShown));
     ASSERT_TRUE(keepPicture(main, "x11-text-running"));

@@ -96,6 +96,12 @@ void CSysPanelControls::OnControlRemoved(CXTPControl* control) {
         edit->ShowWindow(SW_HIDE);
 }
 
+CSize CSysPanelToolbar::CalcDynamicSize(int nLength, DWORD dwMode) {
+    if (Dravik::UI::IsDockedWithNothingToShow(this))
+        return CSize(0, 0);
+    return FixableToolBar::CalcDynamicSize(nLength, dwMode);
+}
+
 CSysPanelToolbar::CSysPanelToolbar() {
     SetControls(new CSysPanelControls);
     const Dpi dpi = screenDpi();

@@ -9,6 +9,7 @@
 #include "DravikKernel/ApplicationEvents.h"
 #include "DravikKernel/UIModuleProxy.h"
 #include "DravikManagedUIProxy/DravikManagedUIProxy.h"
+#include "DravikUI/AutoMenu.h"
 #include "app/PaneWindowSlots.h"
 #include "frame/FrameState.h"
 #include "frame/MainFrame.h"
@@ -625,6 +626,9 @@ private:
     std::atomic<std::uint8_t> m_applicationState{0};
     // The process's user commands.
     CDVUserCommands m_userCommands;
+    // The buttons the running command offers in every main frame's command-options bar; made
+    // before any frame, whose bar joins it as it is made.
+    Dravik::UI::AutoMenuController m_autoMenu;
 };
 
 // The application object; never null while the program runs.

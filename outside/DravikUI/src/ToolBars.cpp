@@ -13,6 +13,16 @@ bool IsFixed(CXTPCommandBar* bar) {
     return fixable && fixable->IsFixed();
 }
 
+bool IsDockedWithNothingToShow(CXTPToolBar* bar) {
+    if (bar == nullptr || bar->GetPosition() > xtpBarRight)
+        return false;
+    CXTPControls* controls = bar->GetControls();
+    for (int i = 0; i < controls->GetCount(); ++i)
+        if (controls->GetAt(i)->IsVisible())
+            return false;
+    return true;
+}
+
 void Fix(CXTPCommandBar* bar, bool fixed) {
     if (auto* fixable = dynamic_cast<Fixable*>(bar))
         fixable->SetFixed(fixed);

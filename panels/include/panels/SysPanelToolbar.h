@@ -90,6 +90,9 @@ public:
     int GetCurrentFilterSet() const { return m_filterSet; }
 
     CSize GetButtonSize() const { return m_buttonSize; }
+    // Docked with nothing on it (before the first command shows its controls), the panel takes
+    // no row: the frame shows no empty strip, and the first filling lays the frame out once.
+    CSize CalcDynamicSize(int nLength, DWORD dwMode) override;
 
     // Selection filters as the frame relays them: the buttons of the filter set in use, shown,
     // hidden, given a command's icon and tip; the selection-mode controls beside them.

@@ -75,6 +75,9 @@ public:
     ~AutoMenuToolBar() override;
     // Shows the controller's buttons (none without a controller).
     void UpdateButtons();
+    // Docked with no buttons, the bar takes no room: the frame shows no empty column until a
+    // command gives it buttons.
+    CSize CalcDynamicSize(int nLength, DWORD dwMode) override;
 
 private:
     friend class AutoMenuController;

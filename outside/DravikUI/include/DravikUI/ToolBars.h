@@ -31,6 +31,10 @@ void SetLeftPopups(CXTPCommandBar* bar, bool left);
 bool IsRibbonFreeControl(CXTPControl* control);
 // Every visible bar of the set brings its controls up to date and lays itself out again.
 void UpdateToolBars(CXTPCommandBars* bars);
+// Whether a bar that fills itself while a command runs should take no room in its row now:
+// docked on an edge with no control to show. Such a bar stays visible (its place in the layout
+// and in the bar list is kept) but shows no empty strip before its first command fills it.
+bool IsDockedWithNothingToShow(CXTPToolBar* bar);
 
 // Where the settings put each frameless bar: the kernel's settings record itself, -1 off (and -2
 // for the view bar), 2 with popups opening to the left; other values are the bars' own places.

@@ -1,4 +1,5 @@
 #include "DravikUI/AutoMenu.h"
+#include "DravikUI/ToolBars.h"
 
 #include <algorithm>
 
@@ -95,6 +96,12 @@ void AutoMenuToolBar::UpdateButtons() {
     }
     if (::IsWindow(GetSafeHwnd()))
         DelayLayout();
+}
+
+CSize AutoMenuToolBar::CalcDynamicSize(int nLength, DWORD dwMode) {
+    if (IsDockedWithNothingToShow(this))
+        return CSize(0, 0);
+    return CXTPToolBar::CalcDynamicSize(nLength, dwMode);
 }
 
 } // namespace Dravik::UI
