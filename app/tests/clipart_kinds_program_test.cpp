@@ -103,18 +103,13 @@ protected:
     void TearDown() override {
         dvkernel::test::setApplicationManagerProxy(nullptr);
         DVPDMWorkMix::Instance().Disconnect();
+        // The kernel's reset lets every application go, these add-ons with them.
         MainInitialisation::TearDown();
-        for (TestAddOn* addOn : addOns) {
-            addOn->running = false; // a running add-on is not let go
-            CDVApplicationManager::Instance().RemoveApplication(addOn);
-        }
     }
 
     TestAddOn* addOn(const wchar_t* key) {
-        auto* made = static_cast<TestAddOn*>(
+        return static_cast<TestAddOn*>(
             CDVApplicationManager::Instance().AddApplication(std::make_unique<TestAddOn>(key)));
-        addOns.push_back(made);
-        return made;
     }
     static void put(const fs::path& relative, const std::string& bytes = "x") {
         fs::create_directories((dvpdm::VaultFolder() / relative).parent_path());
@@ -151,8 +146,6 @@ protected:
         onlyFrame()->ExchangeLayout(&in, false, true);
         pal::test::pump();
     }
-
-    std::vector<TestAddOn*> addOns;
 };
 
 TEST_F(ClipartKinds, APdmReferenceChosenByItsCommandFloatsInAPaneAndOpeningItAgainFloatsItBack) {

@@ -15,9 +15,9 @@
 #include "DravikKernel/Document.h"
 #include "DravikKernel/DocumentManager.h"
 #include "DravikKernel/View.h"
-#include "docbrowser/LibraryGallery.h"
 #include "XTToolkitPro.h"
 #include "afx/oledata.h"
+#include "docbrowser/LibraryGallery.h"
 #include "pal/text.h"
 
 #include <cstring>
@@ -314,7 +314,9 @@ TEST_F(ControlParameters, ATemplateOpensAGalleryDocumentOpensAndAFragmentGoesInt
     Dravik::UI::LibraryGallery gallery;
     gallery.SetID(1072);
     gallery.SetParameter(L"gallery");
-    gallery.SetItems(new CXTPControlGalleryItems);
+    auto* items = new CXTPControlGalleryItems;
+    gallery.SetItems(items);
+    items->InternalRelease(); // the gallery holds the one reference
     gallery.GetItems()->AddLabel(L"Fasteners");
     gallery.AddDocumentItem(copySample("bracket.grb"));
     EXPECT_EQ(execute(frame, gallery), 0) << "nothing chosen";

@@ -202,6 +202,12 @@ TEST_F(ClassicProgramOnX11, AButtonsImageEditedWhileTheSheetRunsShowsOnItsBar) {
     ASSERT_TRUE(eventually([&] { return titled("Edit Button Image") == 0; })) << "Enter is OK";
     EXPECT_TRUE(eventually([&] { return barPixels() != before; })) << "the button shows its edited image";
     ASSERT_TRUE(keepPicture(DefaultRootWindow(dpy_), "x11-image-edited"));
+    // The editor's owner is the sheet: the keyboard goes back to it, though the main window was
+    // clicked last, and the sheet's Escape closes it.
+    ASSERT_TRUE(eventually([&] { return focused() == sheet; })) << "the sheet has the keyboard again";
+    keys({XK_Escape});
+    EXPECT_TRUE(eventually([&] { return titled("Customize") == 0 && focused() == main; }))
+        << "Escape closes the sheet, and the main window has the keyboard";
 }
 
 } // namespace

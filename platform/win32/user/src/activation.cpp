@@ -9,7 +9,7 @@
 
 namespace pal::win {
 
-void activate(HWND hwnd, WORD how) {
+void activate(HWND hwnd, WORD how, bool reportedByDisplay) {
     HWND old = nullptr;
     std::vector<HWND> threadWindows;
     {
@@ -41,8 +41,11 @@ void activate(HWND hwnd, WORD how) {
         send(old, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, IsIconic(old) ? 1 : 0),
              reinterpret_cast<LPARAM>(hwnd));
     }
-    if (hwnd)
+    if (hwnd) {
         raiseOnActivation(hwnd);
+        if (!reportedByDisplay)
+            driver().activated(hwnd);
+    }
     if (!old && hwnd) {
         for (HWND t : threadWindows)
             send(t, WM_ACTIVATEAPP, TRUE, 0);

@@ -35,6 +35,7 @@ public:
         return std::nullopt;
     }
     bool ownsFocus() override { return false; }
+    void activated(HWND) override {}
     pal::detail::DragPlace dragPlace(POINT) override { return pal::detail::DragPlace::NoDesktop; }
     DWORD dragOutOver(POINT, const pal::detail::DesktopData&, DWORD, DWORD) override { return 0; }
     DWORD dragOutDrop() override { return 0; }
@@ -469,7 +470,7 @@ void focusIn(HWND root) {
                 return;
             model().foreground = root;
         }
-        activate(root, WA_ACTIVE);
+        activate(root, WA_ACTIVE, true);
     });
 }
 

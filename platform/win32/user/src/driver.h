@@ -106,6 +106,11 @@ public:
     virtual bool moveSize(HWND hwnd, int hitTest, POINT screen) = 0;
     // Whether one of this program's native windows has the keyboard focus now.
     virtual bool ownsFocus() = 0;
+    // The program made this top-level window its active one. While another of the program's
+    // windows holds the keyboard, the keyboard goes over to it at once: a window leaving the
+    // screen (a dialog that ended) must not leave the choice to the window manager, which
+    // would give it to whichever window had it before rather than to the dialog's owner.
+    virtual void activated(HWND hwnd) = 0;
     // Sends everything queued to the display server.
     virtual void flush() = 0;
     // Another driver takes over: stop reading events and let the display go. The object itself

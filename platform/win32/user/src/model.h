@@ -306,7 +306,9 @@ bool mouseActivate(const MSG& msg);
 
 // Position, activation and focus work of the owner thread.
 bool setWindowPos(HWND hwnd, HWND after, int x, int y, int cx, int cy, UINT flags);
-void activate(HWND hwnd, WORD how);
+// An activation the display reported (its keyboard went to the window already) is not told
+// back to the driver; any other is, so that the display's keyboard follows the program's.
+void activate(HWND hwnd, WORD how, bool reportedByDisplay = false);
 // Activation puts the window at the top of its siblings (below topmost windows unless it is
 // one), asking it first with WM_WINDOWPOSCHANGING; WM_WINDOWPOSCHANGED follows only when its
 // place changed.

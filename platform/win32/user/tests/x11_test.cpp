@@ -920,6 +920,86 @@ TEST_F(X11ManagedTest, AnOwnedDialogIsATransientDialogOfferingOnlyItsButtons) {
     EXPECT_TRUE(has(mainActions, "_NET_WM_ACTION_RESIZE"));
 }
 
+// A modal dialog of a modeless sheet, the sheet's owner enabled all the while, as the customise
+// sheet keeps its frame. Whichever window the window manager had focused before the dialog, and
+// however the dialog leaves, the keyboard goes back to the dialog's owner: the window manager,
+// left to choose, would give it to the window it focused before the dialog.
+TEST_F(X11ManagedTest, AModalDialogThatEndsGivesTheKeyboardBackToItsOwner) {
+    enum class Leaves { Hidden, Destroyed };
+    struct Case {
+        const char* what;
+        bool ownersOwnerFocusedLast; // the person went to the main window before the dialog came
+        Leaves leaves;
+    };
+    const Case cases[] = {
+        {"the main window focused last, the dialog hidden as it ends", true, Leaves::Hidden},
+        {"the main window focused last, the dialog destroyed", true, Leaves::Destroyed},
+        {"the sheet focused last, the dialog hidden as it ends", false, Leaves::Hidden},
+    };
+    int round = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::wstring n = std::to_wstring(++round);
+        HWND main = showWindow((L"Main " + n).c_str(), RECT{60, 80, 660, 560});
+        const Window mainXid = findWindow("Main " + std::to_string(round));
+        ASSERT_NE(mainXid, 0u);
+        HWND sheet = CreateWindowExW(0, L"DrawingView", (L"Sheet " + n).c_str(), WS_POPUP | WS_CAPTION, 700,
+                                     100, 300, 260, main, nullptr, nullptr, nullptr);
+        ShowWindow(sheet, SW_SHOW);
+        const Window sheetXid = findWindow("Sheet " + std::to_string(round));
+        ASSERT_NE(sheetXid, 0u);
+        const auto focusIs = [&](HWND h, Window xid) {
+            return eventually([&] {
+                pal::test::pump();
+                Window now = 0;
+                int revert = 0;
+                XGetInputFocus(observer_, &now, &revert);
+                return now == xid && GetActiveWindow() == h;
+            });
+        };
+        activateFromOutside(sheetXid);
+        ASSERT_TRUE(focusIs(sheet, sheetXid));
+        if (c.ownersOwnerFocusedLast) {
+            activateFromOutside(mainXid);
+            ASSERT_TRUE(focusIs(main, mainXid));
+        }
+        // The dialog as a modal loop runs it: its owner disabled while it shows.
+        EnableWindow(sheet, FALSE);
+        HWND dialog =
+            CreateWindowExW(WS_EX_DLGMODALFRAME, L"DrawingView", (L"Dialog " + n).c_str(),
+                            WS_POPUP | WS_CAPTION, 740, 140, 200, 120, sheet, nullptr, nullptr, nullptr);
+        ShowWindow(dialog, SW_SHOW);
+        const Window dialogXid = findWindow("Dialog " + std::to_string(round));
+        ASSERT_NE(dialogXid, 0u);
+        ASSERT_TRUE(focusIs(dialog, dialogXid));
+        // Its end: the owner enabled first, then the dialog leaves the screen.
+        EnableWindow(sheet, TRUE);
+        if (c.leaves == Leaves::Hidden)
+            SetWindowPos(dialog, nullptr, 0, 0, 0, 0,
+                         SWP_HIDEWINDOW | SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        else
+            DestroyWindow(dialog);
+        EXPECT_TRUE(focusIs(sheet, sheetXid));
+        // And the keyboard stays there: a key typed now is the sheet's.
+        Heard::typed.clear();
+        XTestFakeKeyEvent(observer_, XKeysymToKeycode(observer_, XK_k), True, CurrentTime);
+        XTestFakeKeyEvent(observer_, XKeysymToKeycode(observer_, XK_k), False, CurrentTime);
+        XFlush(observer_);
+        EXPECT_TRUE(eventually([&] {
+            pal::test::pump();
+            return Heard::typed == L"k";
+        }));
+        const MSG* typed = Heard::last(WM_CHAR);
+        ASSERT_NE(typed, nullptr);
+        EXPECT_EQ(typed->hwnd, sheet);
+        if (IsWindow(dialog))
+            DestroyWindow(dialog);
+        DestroyWindow(sheet);
+        DestroyWindow(main);
+        pal::test::pump();
+    }
+}
+
 TEST_F(X11Test, ADisplayThatGoesAwayEndsTheLoopsWithAMessage) {
     showWindow(L"Doomed", RECT{60, 60, 260, 200});
     ASSERT_NE(findWindow("Doomed"), 0u);

@@ -560,6 +560,29 @@ public:
         return windowOf(now) != nullptr;
     }
 
+    void activated(HWND hwnd) override {
+        if (lost_)
+            return;
+        ::Window xid = 0;
+        {
+            std::lock_guard lock(mutex_);
+            auto it = windows_.find(hwnd);
+            // A window not on the screen yet gets the keyboard from the window manager as it
+            // maps it; asking for it now would be refused.
+            if (it == windows_.end() || !it->second.mapped || it->second.state.minimised)
+                return;
+            xid = it->second.xid;
+        }
+        ::Window now = 0;
+        int revert = 0;
+        XGetInputFocus(dpy_, &now, &revert);
+        // Another program's keyboard is not taken.
+        if (now == xid || windowOf(now) == nullptr)
+            return;
+        XSetInputFocus(dpy_, xid, RevertToParent, CurrentTime);
+        XFlush(dpy_);
+    }
+
     void flush() override {
         if (!lost_)
             XFlush(dpy_);
