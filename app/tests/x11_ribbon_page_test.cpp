@@ -41,11 +41,11 @@ protected:
 };
 
 // From the sheet window's top-left corner: the plus of the ribbon tree's first tab (Home), the
-// File category's last command (Exit), the Home tab's last group (Help) once Home is open, the 2D
-// tab's row once Exit has joined Help (Help open beneath it), and OK.
+// File menu category's "Save as prototype", the Home tab's last group (Help) once Home is open, the
+// 2D tab's row once that command has joined Help (Help open beneath it), and OK.
 constexpr POINT kHomePlus{443, 110};
 constexpr POINT kHomeRow{506, 110};
-constexpr POINT kExitCommand{72, 304};
+constexpr POINT kSaveAsPrototypeCommand{72, 304};
 constexpr POINT kHelpGroup{520, 182};
 constexpr POINT kTabBelowOpenHelp{498, 308};
 constexpr POINT kOk{524, 497};
@@ -96,8 +96,8 @@ TEST_F(RibbonPageOnX11, ACommandAndAGroupCarriedWithTheMouseShowOnTheLiveRibbonA
     ASSERT_TRUE(keepPicture(sheet, "x11-ribbon-page-home-open"));
 
     before = pictureOf(sheet);
-    drag(onSheet(kExitCommand), onSheet(kHelpGroup));
-    ASSERT_TRUE(settledChange(before)) << "Exit dropped on the Help group joins it";
+    drag(onSheet(kSaveAsPrototypeCommand), onSheet(kHelpGroup));
+    ASSERT_TRUE(settledChange(before)) << "Save as prototype dropped on the Help group joins it";
     ASSERT_TRUE(keepPicture(sheet, "x11-ribbon-page-command-dropped"));
 
     before = pictureOf(sheet);
@@ -116,7 +116,7 @@ TEST_F(RibbonPageOnX11, ACommandAndAGroupCarriedWithTheMouseShowOnTheLiveRibbonA
         for (int x = kRibbonBand.left; x < kRibbonBand.right; ++x)
             changed += mainBefore.pixel(x, y) != mainAfter.pixel(x, y);
     EXPECT_GT(changed, 0) << "the Home tab no longer shows its Help group";
-    // The 2D tab now ends with the Help group, Exit among its buttons.
+    // The 2D tab now ends with the Help group, Save as prototype among its buttons.
     pal::test::clickAt(dpy_, at.left + kSecondTab.x, at.top + kSecondTab.y);
     ASSERT_TRUE(eventually([&] { return pal::test::differingPixels(mainAfter, pictureOf(main)) > 0; }))
         << "a click on 2D shows its groups";
