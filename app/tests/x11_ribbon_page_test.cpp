@@ -1,6 +1,7 @@
 // The ribbon page of DravikCad's customise sheet on a real X11 display, driven with the mouse as a
 // person drives it: a command carried from the command tree into a group and a group carried to
-// another tab, then OK, and the live ribbon shows both.
+// another tab, then OK, and the live ribbon shows both; the page's other views and the menus of
+// its items, looked at.
 #include "x11_program_fixture.h"
 
 namespace {
@@ -9,6 +10,21 @@ using namespace dvapp::test::x11;
 
 class RibbonPageOnX11 : public ProgramOnX11 {
 protected:
+    // The sheet on its ribbon page, opened from the Home tab's menu as a person does.
+    Window openedOnHome(Window main) {
+        const RECT at = onScreen(main);
+        const std::vector<Window> shown = topLevel();
+        pal::test::clickAt(dpy_, at.left + 120, at.top + 40, 3);
+        Window menu = 0;
+        if (!eventually([&] { return (menu = newPopup(shown)) != 0; }))
+            return 0;
+        const RECT menuAt = onScreen(menu);
+        pal::test::clickAt(dpy_, menuAt.left + 60, menuAt.top + 37);
+        Window sheet = 0;
+        if (!eventually([&] { return (sheet = titled("Customize")) != 0 && focused() == sheet; }))
+            return 0;
+        return sheet;
+    }
     // Pressed at one point, carried in steps to another and released there, as a hand drags.
     void drag(POINT from, POINT to) {
         XTestFakeMotionEvent(dpy_, 0, from.x, from.y, CurrentTime);
@@ -25,11 +41,11 @@ protected:
 };
 
 // From the sheet window's top-left corner: the plus of the ribbon tree's first tab (Home), the
-// File category's last command (Exit), the Home tab's last group (Help) once Home is open, the 2D
-// tab's row once Exit has joined Help (Help open beneath it), and OK.
+// File menu category's "Save as prototype", the Home tab's last group (Help) once Home is open, the
+// 2D tab's row once that command has joined Help (Help open beneath it), and OK.
 constexpr POINT kHomePlus{443, 110};
 constexpr POINT kHomeRow{506, 110};
-constexpr POINT kExitCommand{72, 304};
+constexpr POINT kSaveAsPrototypeCommand{72, 304};
 constexpr POINT kHelpGroup{520, 182};
 constexpr POINT kTabBelowOpenHelp{498, 308};
 constexpr POINT kOk{524, 497};
@@ -80,8 +96,8 @@ TEST_F(RibbonPageOnX11, ACommandAndAGroupCarriedWithTheMouseShowOnTheLiveRibbonA
     ASSERT_TRUE(keepPicture(sheet, "x11-ribbon-page-home-open"));
 
     before = pictureOf(sheet);
-    drag(onSheet(kExitCommand), onSheet(kHelpGroup));
-    ASSERT_TRUE(settledChange(before)) << "Exit dropped on the Help group joins it";
+    drag(onSheet(kSaveAsPrototypeCommand), onSheet(kHelpGroup));
+    ASSERT_TRUE(settledChange(before)) << "Save as prototype dropped on the Help group joins it";
     ASSERT_TRUE(keepPicture(sheet, "x11-ribbon-page-command-dropped"));
 
     before = pictureOf(sheet);
@@ -100,11 +116,66 @@ TEST_F(RibbonPageOnX11, ACommandAndAGroupCarriedWithTheMouseShowOnTheLiveRibbonA
         for (int x = kRibbonBand.left; x < kRibbonBand.right; ++x)
             changed += mainBefore.pixel(x, y) != mainAfter.pixel(x, y);
     EXPECT_GT(changed, 0) << "the Home tab no longer shows its Help group";
-    // The 2D tab now ends with the Help group, Exit among its buttons.
+    // The 2D tab now ends with the Help group, Save as prototype among its buttons.
     pal::test::clickAt(dpy_, at.left + kSecondTab.x, at.top + kSecondTab.y);
     ASSERT_TRUE(eventually([&] { return pal::test::differingPixels(mainAfter, pictureOf(main)) > 0; }))
         << "a click on 2D shows its groups";
     EXPECT_TRUE(keepPicture(main, "x11-ribbon-page-main-2d"));
+}
+
+// From the sheet window's top-left corner: the ribbon-view box, the plus of the Home tab's Help
+// group once Home is open, and the first button of that group once it is open too.
+constexpr POINT kViewBox{506, 62};
+constexpr POINT kHelpPlus{462, 182};
+constexpr POINT kHelpFirstButton{540, 200};
+
+// The menus of a group and of a control, and the page's three other views, each looked at.
+TEST_F(RibbonPageOnX11, TheOtherViewsAndTheMenusOfAGroupAndAControlShow) {
+    const Window main = started();
+    ASSERT_NE(main, 0u);
+    const Window sheet = openedOnHome(main);
+    ASSERT_NE(sheet, 0u) << "Customize this tab opens the sheet on its ribbon page";
+    const RECT sheetAt = onScreen(sheet);
+    const auto onSheet = [&](POINT p) { return POINT{sheetAt.left + p.x, sheetAt.top + p.y}; };
+    const auto clickOnSheet = [&](POINT p, int button = 1) {
+        const pal::gdi::Surface before = pictureOf(sheet);
+        pal::test::clickAt(dpy_, onSheet(p).x, onSheet(p).y, button);
+        return eventually([&] { return pal::test::differingPixels(before, pictureOf(sheet)) > 0; });
+    };
+    ASSERT_TRUE(clickOnSheet(kHomePlus)) << "the plus opens the Home tab on its groups";
+    ASSERT_TRUE(clickOnSheet(kHelpPlus)) << "the plus opens the Help group on its buttons";
+
+    const std::vector<Window> withSheet = topLevel();
+    const struct {
+        POINT row;
+        const char* picture;
+    } menus[] = {
+        {kHelpGroup, "x11-ribbon-page-group-menu"},
+        {kHelpFirstButton, "x11-ribbon-page-control-menu"},
+    };
+    for (const auto& m : menus) {
+        SCOPED_TRACE(m.picture);
+        pal::test::clickAt(dpy_, onSheet(m.row).x, onSheet(m.row).y, 3);
+        ASSERT_TRUE(eventually([&] { return newPopup(withSheet) != 0; }))
+            << "a right click opens the item's menu";
+        EXPECT_TRUE(keepPicture(DefaultRootWindow(dpy_), m.picture));
+        keys({XK_Escape});
+        ASSERT_TRUE(eventually([&] { return newPopup(withSheet) == 0 && titled("Customize") == sheet; }));
+    }
+
+    // The box of views opened and the next view chosen with the keyboard, three times.
+    for (const char* picture :
+         {"x11-ribbon-page-quick-access", "x11-ribbon-page-popup-bars", "x11-ribbon-page-view-tool-bar"}) {
+        SCOPED_TRACE(picture);
+        pal::test::clickAt(dpy_, onSheet(kViewBox).x, onSheet(kViewBox).y);
+        ASSERT_TRUE(eventually([&] { return newPopup(withSheet) != 0; })) << "the box drops its list";
+        const pal::gdi::Surface before = pictureOf(sheet);
+        keys({XK_Down, XK_Return});
+        ASSERT_TRUE(eventually([&] {
+            return newPopup(withSheet) == 0 && pal::test::differingPixels(before, pictureOf(sheet)) > 0;
+        })) << "the next view fills the tree";
+        EXPECT_TRUE(keepPicture(sheet, picture));
+    }
 }
 
 } // namespace

@@ -10,6 +10,8 @@
 #include "ribbon/RibbonBar.h"
 #include "ribbon/RibbonPropertyPage.h"
 
+#include "DVDiagnostics/DVLog.h"
+#include "DVDiagnostics/test/hooks.h"
 #include "DVTextCore/I18n.h"
 #include "DravikKernel/Commands.h"
 #include "DravikKernel/UIModuleProxy.h"
@@ -32,6 +34,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include <filesystem>
@@ -251,6 +254,32 @@ TEST_F(RibbonPageTest, TheRibbonTreeShowsTheLiveRibbonAndNeitherTreeShowsSpecial
 }
 
 // One table over the kinds that meet, where and how: what Add and a drop allow.
+// In the ribbon layout the command bars answer the ribbon when asked for their menu bar: the
+// categories are still the main menu's, and the File menu's commands show their icons.
+TEST_F(RibbonPageTest, TheCategoriesAreTheMainMenusAndTheFileMenusCommandsShowTheirIcons) {
+    open();
+    ASSERT_EQ(static_cast<CXTPToolBar*>(frame->GetCommandBars()->GetMenuBar()),
+              static_cast<CXTPToolBar*>(ribbon));
+    auto* combo = static_cast<CComboBox*>(page->GetDlgItem(RibbonPropertyPage::kCategoryCombo));
+    CString first;
+    combo->GetLBText(0, first);
+    EXPECT_EQ(first, L"File");
+    EXPECT_EQ(combo->GetCount(), frame->GetMenuBar()->GetControlCount() + 7);
+    showCategory(0);
+    const std::wstring separator = Dravik::I18n::Translate(L"panels.separator");
+    CXTPImageManager* images = page->GetCommandTree().GetImageManager();
+    ASSERT_NE(images, nullptr);
+    int commands = 0;
+    for (const auto& item : *page->GetCommandTree().GetItems()) {
+        if (item->GetCaption() == separator.c_str())
+            continue;
+        ++commands;
+        SCOPED_TRACE(pal::text::toUtf8(item->GetCaption().GetString()));
+        EXPECT_NE(images->GetImage(static_cast<UINT>(item->GetIconId()), 16), nullptr);
+    }
+    EXPECT_GE(commands, 10) << "the File menu's commands";
+}
+
 TEST_F(RibbonPageTest, OneTableDecidesWhatMayGoWhere) {
     CXTPRibbonGroup* window = group(L"Home", L"Window");
     ASSERT_NE(window, nullptr);
@@ -608,6 +637,38 @@ TEST_F(RibbonPageTest, ATabFileIsAddedAtTheEnd) {
     EXPECT_EQ(captions(&ribbonItems()).back(), L"2D");
 }
 
+// A tab saved while an add-on was loaded names commands the program does not know now: nothing of
+// it is lost, and each such command is logged once.
+TEST_F(RibbonPageTest, ATabNamingCommandsTheProgramDoesNotKnowKeepsTheirButtonsAndLogsEachOnce) {
+    open();
+    const auto told = [] {
+        std::vector<std::string> lines;
+        for (const std::string& line : dvlog::test::capturedAt(DVLogWarning))
+            if (line.find("Ribbon import") != std::string::npos)
+                lines.push_back(line);
+        return lines;
+    };
+    // The program's own ribbon, saved and loaded, names none.
+    const std::wstring whole = pal::path::fromNative(pal::sandbox::root() / "whole.xml");
+    ASSERT_TRUE(page->ExportFile(whole, nullptr));
+    dvlog::test::clearCapture();
+    EXPECT_EQ(page->ImportFile(whole), L"");
+    EXPECT_EQ(told(), std::vector<std::string>{});
+
+    dvlog::test::clearCapture();
+    const int tabs = ribbon->GetTabCount();
+    EXPECT_EQ(page->ImportFile(pal::path::fromNative(frame_test::fixture("ribbon_tab_unknown_commands.xml"))),
+              L"");
+    ASSERT_EQ(ribbon->GetTabCount(), tabs + 1);
+    CXTPRibbonGroup* added = group(L"Add-on", L"Tools of an add-on");
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(ids(added), (std::vector<int>{1019, 45001, 45002, 45001}));
+    const std::vector<std::string> lines = told();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_NE(lines[0].find("45001"), std::string::npos);
+    EXPECT_NE(lines[1].find("45002"), std::string::npos);
+}
+
 TEST_F(RibbonPageTest, CancellingEitherDialogChangesNothingAndShowsNothing) {
     open();
     const std::string before = definitionOf(ribbon);
@@ -878,6 +939,81 @@ TEST_F(RibbonPageTest, ACommandCopiedIntoASetShowsAsOneOfTheSetsButtons) {
     ASSERT_EQ(showInPanel(), std::optional<bool>(true));
     page->GetRibbonTree().SendMessage(WM_COMMAND, 3968, 0);
     EXPECT_EQ(showInPanel(), std::optional<bool>(false));
+}
+
+// A set holds a command once: copied again, or dropped elsewhere in the set, the command shows
+// once, where the editor keeps it.
+TEST_F(RibbonPageTest, ACommandCopiedTwiceIntoASetShowsOnceWhereTheSetHoldsIt) {
+    open();
+    showCategory(0);
+    page->SetView(RibbonPropertyPage::PopupToolBarsView);
+    CXTPCoreTreeItem* set = nullptr;
+    for (const auto& item : ribbonItems())
+        if (set == nullptr && item->HasChildren() && item->GetChildren()->GetCount() >= 2)
+            set = item.get();
+    ASSERT_NE(set, nullptr) << "a set with two buttons";
+    const CString setCaption = set->GetCaption();
+    const auto shown = [&] {
+        std::vector<int> ids;
+        for (const auto& button : *set->GetChildren())
+            ids.push_back(button->GetIconId());
+        return ids;
+    };
+    const auto held = [&] {
+        std::vector<int> ids;
+        Dravik::UI::PopupToolBarEditor::instance().EnumerateSets([&](const auto& s) {
+            if (Dravik::UI::PopupToolBarSetCaption({s.viewType, s.objectType, s.objectSubType, s.flags}) ==
+                setCaption)
+                for (const auto& button : s.buttons)
+                    if (!Dravik::UI::PopupToolBarButtonCaption(button.id, frame->GetPopupToolbar()).IsEmpty())
+                        ids.push_back(button.id);
+        });
+        return ids;
+    };
+    const std::vector<int> before = shown();
+    ASSERT_EQ(before, held());
+    // A command of the tree the set does not hold yet, copied in once.
+    CXTPCoreTreeItem* command = first(page->GetCommandTree().GetItems(), [&](CXTPCoreTreeItem* item) {
+        const std::vector<int> ids = shown();
+        return std::find(ids.begin(), ids.end(), item->GetIconId()) == ids.end() &&
+               page->CopyOrMoveItem(item, set, RibbonPropertyPage::Into, true);
+    });
+    ASSERT_NE(command, nullptr) << "no command went into the set";
+    const int id = command->GetIconId();
+    struct Case {
+        const char* what;
+        std::function<bool()> act;
+        bool first; // the command's button leads the set afterwards
+    };
+    const Case cases[] = {
+        {"copied into the set again",
+         [&] { return page->CopyOrMoveItem(command, set, RibbonPropertyPage::Into, true); }, false},
+        {"copied before the set's first button",
+         [&] {
+             return page->CopyOrMoveItem(command, set->GetChildren()->begin()->get(),
+                                         RibbonPropertyPage::Before, true);
+         },
+         true},
+        {"copied after the set's last button",
+         [&] {
+             return page->CopyOrMoveItem(command, set->GetChildren()->GetLastItem(),
+                                         RibbonPropertyPage::After, true);
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(c.act());
+        const std::vector<int> ids = shown();
+        EXPECT_EQ(std::count(ids.begin(), ids.end(), id), 1);
+        EXPECT_EQ(ids, held());
+        EXPECT_EQ(ids.front() == id, c.first);
+        EXPECT_EQ(page->GetRibbonTree().GetFocusedItem()->GetIconId(), id)
+            << "the command's button is focused";
+    }
+    page->OnRemove();
+    EXPECT_EQ(shown(), before);
+    EXPECT_EQ(held(), before);
 }
 
 // Grown, the page gives the trees the room; the buttons under the ribbon tree stay their size at

@@ -27,6 +27,7 @@
 #include "xtp/Controls.h"
 #include "xtp/MenuBar.h"
 #include "xtp/PaintManager.h"
+#include "xtp/RibbonBar.h"
 
 #include <set>
 #include <utility>
@@ -219,11 +220,24 @@ std::vector<CommandCategoryEntry> CommandCategoryEntries(CXTPMenuBar* menuBar) {
     return entries;
 }
 
+CXTPMenuBar* MainMenuBarOf(CXTPCommandBars* bars) {
+    if (bars == nullptr)
+        return nullptr;
+    CXTPMenuBar* asked = bars->GetMenuBar();
+    if (asked != nullptr && dynamic_cast<CXTPRibbonBar*>(asked) == nullptr)
+        return asked;
+    for (int i = 0; i < bars->GetCount(); ++i)
+        if (auto* menu = dynamic_cast<CXTPMenuBar*>(bars->GetAt(i));
+            menu != nullptr && dynamic_cast<CXTPRibbonBar*>(menu) == nullptr)
+            return menu;
+    return nullptr;
+}
+
 CommandSources CommandSourcesOf(CFrameToolsEngine& frame, std::function<bool(unsigned)> isSpecial) {
     CommandSources sources;
     GenericMainFrame* mainFrame = frame.GetMainFrame();
     sources.commandBars = mainFrame != nullptr ? mainFrame->GetCommandBars() : nullptr;
-    sources.menuBar = sources.commandBars != nullptr ? sources.commandBars->GetMenuBar() : nullptr;
+    sources.menuBar = MainMenuBarOf(sources.commandBars);
     sources.commandIds = DVCommandContainer::Instance().GetCommandIds();
     sources.isSpecial = std::move(isSpecial);
     sources.createControl = [&frame](unsigned id) { return frame.CreateCustomizeCommandControl(id); };

@@ -2,11 +2,13 @@
 
 #include "DVTextCore/I18n.h"
 #include "DravikKernel/KernelServices.h"
+#include "DravikKernel/Parameters.h"
 #include "DravikKernel/UIModuleProxy.h"
 #include "DravikUI/Forms.h"
 #include "DravikUI/FormsToolBar.h"
 #include "DravikUI/GenericMainFrame.h"
 #include "xtp/Controls.h"
+#include "xtp/ImageManager.h"
 #include "xtp/PaintManager.h"
 
 #include <algorithm>
@@ -93,6 +95,28 @@ CString PopupToolBarButtonCaption(int commandId, const PopupToolBar* bar) {
     if (caption.IsEmpty() && bar != nullptr)
         caption = bar->GetCommandCaption(commandId);
     return caption;
+}
+
+int ButtonSetIconId(const ButtonSetKey& key, CXTPImageManager* images) {
+    // The kinds' pictures share the image manager with the commands' icons: they go above every
+    // command id, and stay positive as tree items take only such ids.
+    constexpr int kObjectKindIcons = 0x7F000000;
+    if (key.viewType != 0 || images == nullptr)
+        return 0;
+    const int picture = CDVObject::GetDefaultIconID(key.objectType, key.objectSubType);
+    if (picture < 1)
+        return 0;
+    const int id = kObjectKindIcons + picture;
+    if (images->GetIconSet(static_cast<UINT>(id)) == nullptr) {
+        const HICON icon = UIModuleProxy::Instance().LoadIcon(picture, false);
+        if (icon == nullptr)
+            return 0;
+        const BOOL entered = images->SetIcon(icon, static_cast<UINT>(id), CSize(16, 16));
+        ::DestroyIcon(icon);
+        if (!entered)
+            return 0;
+    }
+    return id;
 }
 
 std::vector<PopupToolBarSetNode> MainFrameTreeBuilder::Build(const PopupToolBarEditor& editor) const {

@@ -330,6 +330,7 @@ bool RibbonPropertyPage::CopyOrMoveItem(CXTPCoreTreeItem* source, CXTPCoreTreeIt
             target->GetParentItems()->AddItem(item, target);
         else
             target->GetParentItems()->AddItem(item, target->GetNextSiblingItem());
+        SettleButtonSetItem(item);
         m_ribbonTree.SetFocusedItem(item);
     }
     if (m_ribbon != nullptr)

@@ -5,6 +5,8 @@
 
 #include "ribbon/RibbonPropertyPage.h"
 
+#include "DravikUI/PopupToolBarEditor.h"
+
 #include <memory>
 #include <string>
 
@@ -44,6 +46,10 @@ void FillCommandItems(RibbonPropertyPage& page, int category, const std::wstring
 void FillPopupToolBarItems(RibbonPropertyPage& page, CXTPCoreTreeItems& into);
 bool InsertIntoButtonSet(RibbonPropertyPage& page, CXTPCoreTreeItem* source, CXTPCoreTreeItem* target,
                          RibbonPropertyPage::Position position, bool copy);
+// A button item just placed in a set's item shows the set as the editor holds it: the one item
+// of its command, at the command's place.
+void SettleButtonSetItem(CXTPCoreTreeItem* placed, const Dravik::UI::PopupToolBarEditor& editor =
+                                                       Dravik::UI::PopupToolBarEditor::instance());
 void RemoveFromButtonSets(RibbonPropertyPage& page, CXTPCoreTreeItem* item);
 void NewButtonSet(RibbonPropertyPage& page);
 // Toggles add-base on a button set, or show-in-panel on one of its buttons.

@@ -20,6 +20,8 @@
 #include "DravikUI/Ribbon.h"
 #include "XTToolkitPro.h"
 
+#include <algorithm>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <optional>
@@ -35,7 +37,7 @@ CXTPMenuBar* menuBarOf(RibbonPropertyPage& page) {
     CXTPCommandBars* bars = frame != nullptr && frame->GetMainFrame() != nullptr
                                 ? frame->GetMainFrame()->GetCommandBars()
                                 : nullptr;
-    return bars != nullptr ? bars->GetMenuBar() : nullptr;
+    return Dravik::UI::MainMenuBarOf(bars);
 }
 
 // The set a button item or a set item belongs to; none for other items.
@@ -138,6 +140,47 @@ bool InsertIntoButtonSet(RibbonPropertyPage&, CXTPCoreTreeItem* source, CXTPCore
         from->SetFlags(old.flags);
     }
     return true;
+}
+
+void SettleButtonSetItem(CXTPCoreTreeItem* placed, const Dravik::UI::PopupToolBarEditor& editor) {
+    auto* button = dynamic_cast<PopupToolBarButtonItem*>(placed);
+    auto* set =
+        button != nullptr ? dynamic_cast<PopupToolBarButtonSetItem*>(placed->GetParentItem()) : nullptr;
+    if (set == nullptr)
+        return;
+    // A set holds a command once: a second copy of it updates the button the set had, so the
+    // item that showed that button goes.
+    CXTPCoreTreeItems& siblings = *set->GetChildren();
+    std::vector<CXTPCoreTreeItem*> others;
+    for (const auto& sibling : siblings)
+        if (auto* other = dynamic_cast<PopupToolBarButtonItem*>(sibling.get());
+            other != nullptr && other != button && other->GetCommandId() == button->GetCommandId())
+            others.push_back(other);
+    for (CXTPCoreTreeItem* other : others)
+        other->Remove();
+    // The item stands where the editor keeps the button: before the first item of a button that
+    // follows it there (buttons without a caption have none).
+    const Dravik::UI::ButtonSetKey key = KeyOf(*set);
+    const Dravik::UI::PopupToolBar::ButtonSet* held =
+        editor.FindSet(key.viewType, key.objectType, key.objectSubType, key.flags);
+    if (held == nullptr)
+        return;
+    const auto at = std::find_if(held->buttons.begin(), held->buttons.end(),
+                                 [&](const auto& b) { return b.id == button->GetCommandId(); });
+    if (at == held->buttons.end())
+        return;
+    CXTPCoreTreeItem* before = nullptr;
+    for (auto next = std::next(at); next != held->buttons.end() && before == nullptr; ++next)
+        for (const auto& sibling : siblings)
+            if (auto* item = dynamic_cast<PopupToolBarButtonItem*>(sibling.get());
+                item != nullptr && item != button && item->GetCommandId() == next->id) {
+                before = item;
+                break;
+            }
+    if (placed->GetNextSiblingItem() == before)
+        return;
+    std::unique_ptr<CXTPCoreTreeItem> moved(siblings.DetachItem(placed));
+    siblings.AddItem(moved.release(), before);
 }
 
 void RemoveFromButtonSets(RibbonPropertyPage& page, CXTPCoreTreeItem* item) {

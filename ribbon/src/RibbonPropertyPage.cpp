@@ -5,6 +5,7 @@
 
 #include "RibbonPageFill.h"
 #include "RibbonTreeItems.h"
+#include "ribbon/CommandTree.h"
 #include "ribbon/FrameToolsApplication.h"
 #include "ribbon/FrameToolsEngine.h"
 
@@ -179,8 +180,7 @@ RibbonPropertyPage::RibbonPropertyPage(CXTPRibbonBar* ribbon, const Selection* s
         m_frame = dynamic_cast<CFrameToolsEngine*>(frame);
         if (frame != nullptr && frame->GetSafeHwnd() != nullptr)
             if (auto* site = dynamic_cast<CXTPFrameWnd*>(frame))
-                m_menuBar =
-                    site->GetCommandBars() != nullptr ? site->GetCommandBars()->GetMenuBar() : nullptr;
+                m_menuBar = Dravik::UI::MainMenuBarOf(site->GetCommandBars());
     }
     m_cue = Dravik::I18n::Translate(L"RibbonPropertyPage.Search");
 }
@@ -212,7 +212,12 @@ void RibbonPropertyPage::DoDataExchange(CDataExchange* pDX) {
 
 BOOL RibbonPropertyPage::OnInitDialog() {
     CXTPPropertyPage::OnInitDialog();
-    if (m_menuBar != nullptr && m_menuBar->GetCommandBars() != nullptr)
+    // The menu bar's icons are its frame's: in the ribbon layout the main menu bar stands apart
+    // from the frame's command bars.
+    Dravik::UI::GenericMainFrame* main = m_frame != nullptr ? m_frame->GetMainFrame() : nullptr;
+    if (main != nullptr && main->GetCommandBars() != nullptr)
+        m_commandTree.SetImageManager(main->GetCommandBars()->GetImageManager());
+    else if (m_menuBar != nullptr && m_menuBar->GetCommandBars() != nullptr)
         m_commandTree.SetImageManager(m_menuBar->GetCommandBars()->GetImageManager());
     if (m_ribbon != nullptr && m_ribbon->GetCommandBars() != nullptr)
         m_ribbonTree.SetImageManager(m_ribbon->GetCommandBars()->GetImageManager());
@@ -229,6 +234,10 @@ BOOL RibbonPropertyPage::OnInitDialog() {
     FillRibbonTree();
     if (m_hasSelection)
         FocusSelection();
+    // Rename offers Remove from its arrow; Import/Export is all arrow.
+    m_rename.SetButtonStyle(BS_SPLITBUTTON);
+    m_importExport.SetButtonStyle(BS_SPLITBUTTON);
+    m_importExport.SetSplitStyle(BCSS_NOSPLIT);
     for (CSearchComboBox* box : {&m_commandSearch, &m_ribbonSearch})
         box->SetWindowText(m_cue.c_str());
     for (const Anchor& a : kAnchors)
@@ -333,6 +342,10 @@ BOOL RibbonPropertyPage::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult
     }
     if (header->idFrom == kRibbonTree && header->code == TVN_SELCHANGEDW) {
         ComputeRibbonMatches();
+        return TRUE;
+    }
+    if ((header->idFrom == kRename || header->idFrom == kImportExport) && header->code == BCN_DROPDOWN) {
+        ShowSplitMenu(static_cast<UINT>(header->idFrom));
         return TRUE;
     }
     if (header->idFrom == kRibbonTree && header->code == XTP_TVN_CHECKCHANGED) {

@@ -1,5 +1,7 @@
 #include "RibbonTreeItems.h"
 
+#include "ribbon/PopupToolBarButtonSets.h"
+
 #include "DVTextCore/I18n.h"
 #include "xtp/Controls.h"
 #include "xtp/RibbonGroup.h"
@@ -84,6 +86,16 @@ std::unique_ptr<CXTPCoreTreeItem> PopupToolBarButtonItem::MakeCopy() const {
 PopupToolBarButtonSetItem::PopupToolBarButtonSetItem(int viewType, int objectType, int objectSubType,
                                                      unsigned flags)
     : m_viewType(viewType), m_objectType(objectType), m_objectSubType(objectSubType), m_flags(flags) {}
+
+void PopupToolBarButtonSetItem::OnFirstDraw() {
+    CXTPCoreTreeControl* tree = GetTreeControl();
+    if (tree == nullptr)
+        return;
+    if (const int icon = Dravik::UI::ButtonSetIconId({m_viewType, m_objectType, m_objectSubType, m_flags},
+                                                     tree->GetImageManager());
+        icon >= 1)
+        SetIconId(icon);
+}
 
 std::unique_ptr<CXTPCoreTreeItem> PopupToolBarButtonSetItem::MakeCopy() const {
     auto copy =

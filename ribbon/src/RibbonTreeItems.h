@@ -102,6 +102,8 @@ public:
     unsigned GetFlags() const { return m_flags; }
     void SetFlags(unsigned flags) { m_flags = flags; }
     void MarkModified() { m_flags |= kModified; }
+    // An object set shows its kind's picture.
+    void OnFirstDraw() override;
 
 private:
     int m_viewType;

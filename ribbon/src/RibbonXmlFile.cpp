@@ -5,11 +5,13 @@
 
 #include "ribbon/FrameToolsEngine.h"
 
+#include "DVDiagnostics/DVLog.h"
 #include "DVTextCore/I18n.h"
 #include "DravikUI/XMLDefinitions.h"
 #include "XTToolkitPro.h"
 
 #include <optional>
+#include <set>
 #include <string>
 
 namespace {
@@ -60,10 +62,27 @@ std::wstring RibbonPropertyPage::ImportFile(const std::wstring& file) {
     using Dravik::UI::XML::RibbonFileStatus;
     if (m_ribbon == nullptr)
         return L"panels.ribbon.import_export.errors.load_xml";
-    const Dravik::UI::XML::ApplicationParameters parameters = m_frame != nullptr
-                                                                  ? m_frame->GetRibbonApplicationParameters()
-                                                                  : Dravik::UI::XML::ApplicationParameters{};
+    Dravik::UI::XML::ApplicationParameters parameters = m_frame != nullptr
+                                                            ? m_frame->GetRibbonApplicationParameters()
+                                                            : Dravik::UI::XML::ApplicationParameters{};
+    // A file made while an add-on was loaded names the add-on's commands: their buttons are kept,
+    // and work again once the add-on is back; each such command is logged once.
+    std::set<int> unknown;
+    if (parameters.isKnownCommand) {
+        parameters.createControl =
+            [&unknown, known = parameters.isKnownCommand, create = parameters.createControl](
+                const Dravik::UI::XML::Control& definition, CXTPCommandBar* bar) -> CXTPControl* {
+            if (definition.id > 0 && !known(definition.id))
+                unknown.insert(definition.id);
+            return create ? create(definition, bar) : nullptr;
+        };
+    }
     const RibbonFileStatus status = Dravik::UI::XML::ImportRibbonFile(file.c_str(), m_ribbon, parameters);
+    for (const int id : unknown)
+        DVLog_Write(DVLogWarning,
+                    "Ribbon import: the file names command %d, which the program does not know now; "
+                    "its button is kept",
+                    id);
     FillRibbonTree();
     if (status == RibbonFileStatus::Applied) {
         if (m_frame != nullptr)

@@ -14,6 +14,7 @@
 #include "win/controls/combobox.h"
 #include "xtp/CommandBar.h"
 #include "xtp/CommandBars.h"
+#include "xtp/ImageManager.h"
 #include "xtp/PopupBar.h"
 
 #include <gtest/gtest.h>
@@ -140,6 +141,32 @@ TEST_F(ButtonSetsTest, TheNewSetChoicesAreTheViewTypesAndEachKindAloneAndSeveral
     EXPECT_TRUE(keys.count({0, 0, -1, 3}));
     EXPECT_EQ(kPopupToolBarObjectKinds[0], std::make_pair(0, -1));
     EXPECT_EQ(kPopupToolBarObjectKinds[72], std::make_pair(701, -1));
+}
+
+// Each kind a set can be made for shows the kernel's picture of it, entered in the tree's images
+// once however often its sets are shown; a view set shows none.
+TEST_F(ButtonSetsTest, EveryObjectKindsSetShowsItsKindsPictureEnteredOnce) {
+    CXTPImageManager images;
+    std::set<int> pictures;
+    for (const auto& [type, subType] : kPopupToolBarObjectKinds) {
+        SCOPED_TRACE(testing::Message() << type << "_" << subType);
+        for (unsigned flags : {1u, 3u}) {
+            const int id = ButtonSetIconId({0, type, subType, flags}, &images);
+            ASSERT_GE(id, 1);
+            CXTPImageManagerIcon* icon = images.GetImage(static_cast<UINT>(id), 16);
+            ASSERT_NE(icon, nullptr);
+            EXPECT_EQ(icon->GetWidth(), 16);
+            pictures.insert(id);
+        }
+    }
+    EXPECT_EQ(images.GetCommands().size(), pictures.size()) << "each picture entered once";
+    EXPECT_GE(pictures.size(), 30u) << "the kinds' types differ at a glance";
+    EXPECT_EQ(ButtonSetIconId({0, 24, 3, 1}, &images), ButtonSetIconId({0, 24, -1, 1}, &images))
+        << "a sub-type shows its type's picture";
+    EXPECT_NE(ButtonSetIconId({0, 24, -1, 1}, &images), ButtonSetIconId({0, 25, -1, 1}, &images));
+    EXPECT_EQ(ButtonSetIconId({2, 0, -1, 0}, &images), 0) << "a view set";
+    EXPECT_EQ(ButtonSetIconId({0, 6, -1, 1}, &images), 0) << "a kind the kernel has no picture of";
+    EXPECT_EQ(ButtonSetIconId({0, 24, -1, 1}, nullptr), 0);
 }
 
 // Choosing a kind that has a set finds that set (by the multiple-selection bit, whatever its

@@ -5,7 +5,10 @@
 #include "win/user.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <initializer_list>
 #include <iterator>
+#include <vector>
 
 namespace {
 
@@ -51,6 +54,54 @@ struct Grid {
     int X(int v) const { return x + (*this)(v); }
     int Y(int v) const { return y + (*this)(v); }
 };
+
+// A kind's badge: one of six outlines filled with one of seven colours, so that the types a
+// list shows side by side differ at a glance.
+bool drawKindBadge(HDC dc, const Grid& g, int badge) {
+    static constexpr COLORREF kColours[] = {
+        RGB(0x2F, 0x80, 0xD0), RGB(0x3A, 0xA0, 0x50), RGB(0xD0, 0x80, 0x20), RGB(0xB0, 0x40, 0xB0),
+        RGB(0xC8, 0x38, 0x38), RGB(0x20, 0xA0, 0xA0), RGB(0x80, 0x80, 0x30)};
+    constexpr int kShapes = 6;
+    if (badge < 0 || badge >= kShapes * static_cast<int>(std::size(kColours)))
+        return false;
+    const HPEN pen = CreatePen(PS_SOLID, 1, RGB(0x30, 0x30, 0x30));
+    const HBRUSH brush = CreateSolidBrush(kColours[badge / kShapes]);
+    const HGDIOBJ oldPen = SelectObject(dc, pen);
+    const HGDIOBJ oldBrush = SelectObject(dc, brush);
+    const auto polygon = [&](std::initializer_list<POINT> points) {
+        Polygon(dc, points.begin(), static_cast<int>(points.size()));
+    };
+    switch (badge % kShapes) {
+    case 0:
+        Ellipse(dc, g.X(2), g.Y(2), g.X(14), g.Y(14));
+        break;
+    case 1:
+        Rectangle(dc, g.X(2), g.Y(2), g.X(14), g.Y(14));
+        break;
+    case 2:
+        polygon({{g.X(8), g.Y(1)}, {g.X(15), g.Y(14)}, {g.X(1), g.Y(14)}});
+        break;
+    case 3:
+        polygon({{g.X(8), g.Y(1)}, {g.X(15), g.Y(8)}, {g.X(8), g.Y(15)}, {g.X(1), g.Y(8)}});
+        break;
+    case 4:
+        polygon({{g.X(4), g.Y(2)},
+                 {g.X(12), g.Y(2)},
+                 {g.X(15), g.Y(8)},
+                 {g.X(12), g.Y(14)},
+                 {g.X(4), g.Y(14)},
+                 {g.X(1), g.Y(8)}});
+        break;
+    default:
+        polygon({{g.X(1), g.Y(2)}, {g.X(15), g.Y(2)}, {g.X(8), g.Y(15)}});
+        break;
+    }
+    SelectObject(dc, oldPen);
+    SelectObject(dc, oldBrush);
+    DeleteObject(pen);
+    DeleteObject(brush);
+    return true;
+}
 
 } // namespace
 
@@ -180,8 +231,24 @@ bool CIconCache::DrawIcon(HDC dc, int id, int x, int y, int size) const {
         line(dc, o.x, o.y, g.X(1), g.Y(15));
         return true;
     }
+    case kAnyObject: { // a dashed frame round a pointer
+        {
+            Ink frame(dc, RGB(0x60, 0x60, 0x60), 1, false);
+            for (int i = 1; i < 15; i += 3) {
+                line(dc, g.X(i), g.Y(1), g.X(i + 2), g.Y(1));
+                line(dc, g.X(i), g.Y(14), g.X(i + 2), g.Y(14));
+                line(dc, g.X(1), g.Y(i), g.X(1), g.Y(i + 2));
+                line(dc, g.X(14), g.Y(i), g.X(14), g.Y(i + 2));
+            }
+        }
+        Ink arrow(dc, RGB(0x20, 0x50, 0xD0), 1, true);
+        const POINT pointer[] = {{g.X(5), g.Y(4)},   {g.X(5), g.Y(12)}, {g.X(7), g.Y(10)}, {g.X(9), g.Y(13)},
+                                 {g.X(10), g.Y(12)}, {g.X(8), g.Y(9)},  {g.X(11), g.Y(9)}};
+        Polygon(dc, pointer, 7);
+        return true;
+    }
     default:
-        return false;
+        return id >= kObjectKindFirst && id <= kObjectKindLast && drawKindBadge(dc, g, id - kObjectKindFirst);
     }
 }
 
@@ -224,4 +291,47 @@ HIMAGELIST CIconCache::GetObjectImageList() {
     DeleteDC(dc);
     ReleaseDC(nullptr, screen);
     return objects_;
+}
+
+HICON CIconCache::CreateIcon(int id, int size) const {
+    if (size < 1)
+        return nullptr;
+    BITMAPINFO format{};
+    format.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    format.bmiHeader.biWidth = size;
+    format.bmiHeader.biHeight = -size;
+    format.bmiHeader.biPlanes = 1;
+    format.bmiHeader.biBitCount = 32;
+    format.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    const HBITMAP colour = CreateDIBSection(nullptr, &format, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (colour == nullptr || bits == nullptr) {
+        if (colour != nullptr)
+            DeleteObject(colour);
+        return nullptr;
+    }
+    const HDC dc = CreateCompatibleDC(nullptr);
+    const HGDIOBJ old = SelectObject(dc, colour);
+    const RECT all{0, 0, size, size};
+    FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    const bool drawn = DrawIcon(dc, id, 0, 0, size);
+    GdiFlush();
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    if (!drawn) {
+        DeleteObject(colour);
+        return nullptr;
+    }
+    // What was drawn is opaque; the white it was drawn on lets the background through.
+    auto* pixels = static_cast<std::uint32_t*>(bits);
+    for (int i = 0; i < size * size; ++i)
+        pixels[i] = (pixels[i] & 0xFFFFFFu) == 0xFFFFFFu ? 0u : (pixels[i] | 0xFF000000u);
+    const std::vector<BYTE> keepAll(
+        static_cast<std::size_t>((size + 15) / 16 * 2) * static_cast<std::size_t>(size), 0xFF);
+    const HBITMAP mask = CreateBitmap(size, size, 1, 1, keepAll.data());
+    ICONINFO info{TRUE, 0, 0, mask, colour};
+    const HICON icon = CreateIconIndirect(&info);
+    DeleteObject(mask);
+    DeleteObject(colour);
+    return icon;
 }

@@ -2,10 +2,13 @@
 // in undo steps, refused when unusable, kept in the file, and read from files that had none.
 #include "DravikKernel/Document.h"
 #include "DravikKernel/DocumentFile.h"
+#include "DravikKernel/IconCache.h"
 #include "DravikKernel/Objects.h"
 
 #include "pal/test/sandbox_test.h"
 #include "pal/text.h"
+#include "win/gdi.h"
+#include "win/user.h"
 
 #include <gtest/gtest.h>
 
@@ -183,6 +186,63 @@ TEST_F(Objects, DamagedObjectsFailTheWholeFile) {
         EXPECT_FALSE(grb::Decode(repaired, into, &error)) << k.what;
         EXPECT_NE(error.find(L"damaged"), std::wstring::npos) << k.what;
     }
+}
+
+// A kind named by type and sub-type has the picture its objects show, its type's when the
+// sub-type has none of its own, and none for a type the kernel draws nothing for.
+TEST(ObjectKinds, AKindsPictureIsItsObjectsOrItsTypes) {
+    struct Case {
+        const char* what;
+        int type, subType, icon;
+    };
+    const int badge24 = CDVObject::GetDefaultIconID(24, -1);
+    const Case cases[] = {
+        {"a layer, as its list shows it", 13, -1, LAYER().GetDefaultIconID()},
+        {"a 3D coordinate system", 119, -1, CoordinateSystem3D().GetDefaultIconID()},
+        {"any object", 0, -1, CIconCache::kAnyObject},
+        {"a listed sub-type", 24, 3, badge24},
+        {"a sub-type not listed", 24, 9, badge24},
+        {"a type without a picture", 6, -1, 0},
+        {"a sub-type of such a type", 6, 2, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(CDVObject::GetDefaultIconID(c.type, c.subType), c.icon);
+    }
+    EXPECT_GE(badge24, CIconCache::kObjectKindFirst);
+    EXPECT_LE(badge24, CIconCache::kObjectKindLast);
+    EXPECT_NE(CDVObject::GetDefaultIconID(25, -1), badge24);
+}
+
+// Every picture of a kind is drawn, as an icon with a transparent background.
+TEST(ObjectKinds, EachKindsPictureIsAnIconWithATransparentGround) {
+    for (int id = CIconCache::kAnyObject; id <= CIconCache::kObjectKindLast; ++id) {
+        if (id > CIconCache::kAnyObject && id < CIconCache::kObjectKindFirst)
+            continue;
+        SCOPED_TRACE(id);
+        const HICON icon = CIconCache::Instance().CreateIcon(id, 16);
+        ASSERT_NE(icon, nullptr);
+        const HDC dc = CreateCompatibleDC(nullptr);
+        const HBITMAP ground = CreateBitmap(16, 16, 1, 32, nullptr);
+        const HGDIOBJ old = SelectObject(dc, ground);
+        const HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+        const RECT all{0, 0, 16, 16};
+        FillRect(dc, &all, red);
+        DrawIconEx(dc, 0, 0, icon, 16, 16, 0, nullptr, DI_NORMAL);
+        int drawn = 0;
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x)
+                drawn += GetPixel(dc, x, y) != RGB(255, 0, 0);
+        EXPECT_EQ(GetPixel(dc, 0, 0), RGB(255, 0, 0)) << "the corner lets the ground through";
+        EXPECT_GT(drawn, 30) << "the picture covers the ground where it was drawn";
+        SelectObject(dc, old);
+        DeleteObject(red);
+        DeleteObject(ground);
+        DeleteDC(dc);
+        DestroyIcon(icon);
+    }
+    EXPECT_EQ(CIconCache::Instance().CreateIcon(CIconCache::kObjectKindLast + 1, 16), nullptr);
+    EXPECT_EQ(CIconCache::Instance().CreateIcon(CIconCache::kAnyObject, 0), nullptr);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "DravikUI/Windows.h"
 #include "DravikUI/detail/module.h"
 
+#include "DravikKernel/IconCache.h"
 #include "DravikKernel/UIModuleProxy.h"
 #include "xtp/CommandBars.h"
 #include "xtp/CommandBarsOptions.h"
@@ -112,6 +113,11 @@ SIZE Module::ScaleIconSize(SIZE size) const {
         return static_cast<LONG>((static_cast<long long>(v) * dpi + 48) / 96);
     };
     return SIZE{scale(size.cx), scale(size.cy)};
+}
+
+// The module's own pictures are the kernel's: object kinds, layer states, fonts.
+HICON Module::LoadIcon(int id, bool large) {
+    return CIconCache::Instance().CreateIcon(id, large ? 32 : 16);
 }
 
 StatusLineProxy* Module::GetStatusLine(CFrameWnd* mainFrame) const {

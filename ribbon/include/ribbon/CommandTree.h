@@ -119,6 +119,11 @@ struct CommandSources {
     DocumentsMenu::IConfigurationsGroup* configurations = nullptr;
 };
 
+// The frame's main menu bar among its command bars: in the ribbon layout the command bars answer
+// the ribbon when asked for their menu bar, and the menus of the text layout stay a bar of
+// their own. Null when there is none.
+CXTPMenuBar* MainMenuBarOf(CXTPCommandBars* bars);
+
 // The sources of a main frame: its menu bar and command bars, the kernel's commands (each made
 // into the frame's control), the application's and the person's commands, the settings'
 // template folder and the browser's configurations. `isSpecial` names the ids no list offers.

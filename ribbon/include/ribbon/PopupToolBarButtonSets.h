@@ -15,6 +15,7 @@
 DV_EXPORTS_BEGIN
 
 class CXTPControl;
+class CXTPImageManager;
 namespace dvpf {
 class ModalDialog;
 class SelectControl;
@@ -50,6 +51,11 @@ CString PopupToolBarSetCaption(const ButtonSetKey& key);
 // A button's caption: the command's own strings, else its string resource without mnemonics (the
 // part after a first line break), else what the frame's pop-up tool bar shows for it.
 CString PopupToolBarButtonCaption(int commandId, const PopupToolBar* bar);
+
+// The picture of an object set's kind (the kernel's, drawn by the user-interface module at 16
+// pixels) as an icon id of `images`, entered there the first time a set of that kind is shown;
+// 0 for a view-type set, without images, or for a kind the kernel has no picture of.
+int ButtonSetIconId(const ButtonSetKey& key, CXTPImageManager* images);
 
 // One set of the tree, with its buttons that have a caption.
 struct PopupToolBarSetNode {

@@ -20,6 +20,11 @@ public:
         // The kinds of fonts a font list shows: a font file of strokes, an installed font.
         kFontFile = 4101,
         kInstalledFont = 11548,
+        // The kinds of objects a selection is made of (CDVObject::GetDefaultIconID): any object,
+        // then one badge per type.
+        kAnyObject = 598,
+        kObjectKindFirst = 600,
+        kObjectKindLast = 641,
     };
 
     static CIconCache& Instance();
@@ -29,6 +34,9 @@ public:
     // The object kinds' pictures in a 16-pixel image list the caller shares (it must not destroy
     // it); ImageIndex gives an id's place, -1 for an id the list does not hold.
     HIMAGELIST GetObjectImageList();
+    // The picture of the id as an icon of `size` pixels, white where nothing was drawn
+    // transparent; null for an id it has no picture of. The caller destroys it.
+    HICON CreateIcon(int id, int size) const;
     int ImageIndex(int id) const;
 
 private:

@@ -118,6 +118,10 @@ public:
     virtual std::wstring GetName() const { return {}; }
     // The icon the user-interface module shows for the object's kind; 0 for none.
     virtual int GetDefaultIconID() const { return 0; }
+    // The same for a kind named by its type code and sub-type (-1: the type as a whole), as the
+    // pop-up tool bar's sets name the kinds of objects selected; a sub-type without a picture of
+    // its own shows its type's; 0 for a kind the kernel has no picture of.
+    static int GetDefaultIconID(int objectType, int objectSubType);
     // The id in its container; -1 for an object no container holds.
     std::int64_t GetId() const { return id_; }
     void SetId(std::int64_t id) { id_ = id; }

@@ -22,6 +22,13 @@ public:
     HICON GetIcon() const { return reinterpret_cast<HICON>(SendMessage(BM_GETIMAGE, IMAGE_ICON)); }
     HBITMAP SetBitmap(HBITMAP hBitmap);
     HBITMAP GetBitmap() const { return reinterpret_cast<HBITMAP>(SendMessage(BM_GETIMAGE, IMAGE_BITMAP)); }
+    // A split button's way of splitting (BCSS_*).
+    BOOL SetSplitStyle(UINT nSplitStyle) {
+        BUTTON_SPLITINFO info{};
+        info.mask = BCSIF_STYLE;
+        info.uSplitStyle = nSplitStyle;
+        return static_cast<BOOL>(SendMessage(BCM_SETSPLITINFO, 0, reinterpret_cast<LPARAM>(&info)));
+    }
 };
 
 class CStatic : public CWnd {

@@ -215,11 +215,13 @@ void CXTPCoreTreeControl::ShowAll() {
 }
 
 int CXTPCoreTreeControl::ImageOf(int iconId) {
+    // An item without an icon shows none: -1 would ask the parent for one, which answers the
+    // list's first.
     if (m_pImageManager == nullptr || iconId <= 0)
-        return -1;
+        return I_IMAGENONE;
     if (const auto known = m_imageOfIcon.find(iconId); known != m_imageOfIcon.end())
         return known->second;
-    int image = -1;
+    int image = I_IMAGENONE;
     if (CXTPImageManagerIcon* icon = m_pImageManager->GetImage(static_cast<UINT>(iconId), 16)) {
         if (m_images == nullptr) {
             m_images = ImageList_Create(16, 16, ILC_COLOR32 | ILC_MASK, 8, 8);

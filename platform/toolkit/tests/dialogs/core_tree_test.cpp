@@ -5,6 +5,7 @@
 
 #include "pal/test/snapshot.h"
 #include "xtp/CoreTree.h"
+#include "xtp/ImageManager.h"
 
 #include <string>
 #include <vector>
@@ -129,6 +130,48 @@ TEST_F(CoreTreeTest, TheRowsFollowTheItemsAsTheyAreAddedMovedAndRemoved) {
     EXPECT_EQ(left.GetFocusedItem() == clip, false);
     left.GetItems()->RemoveAll();
     EXPECT_EQ(left.GetCount(), 0u);
+}
+
+// An item shows its icon from the tree's images; one without an icon, or with one the images
+// lack, shows none rather than the first the tree was given.
+TEST_F(CoreTreeTest, AnItemWithoutAnIconShowsNone) {
+    CXTPImageManager images;
+    const HBITMAP colour = ::CreateBitmap(16, 16, 1, 32, nullptr);
+    const HBITMAP mask = ::CreateBitmap(16, 16, 1, 1, nullptr);
+    ICONINFO info{TRUE, 0, 0, mask, colour};
+    HICON icon = ::CreateIconIndirect(&info);
+    ::DeleteObject(colour);
+    ::DeleteObject(mask);
+    ASSERT_NE(icon, nullptr);
+    ASSERT_TRUE(images.SetIcon(icon, 700, CSize(16, 16)));
+    ::DestroyIcon(icon);
+    left.SetImageManager(&images);
+    struct Case {
+        const char* what;
+        int iconId;
+        bool shows;
+    };
+    const Case cases[] = {{"an icon the images hold", 700, true},
+                          {"no icon", 0, false},
+                          {"an icon the images lack", 701, false}};
+    for (const Case& c : cases) {
+        CXTPCoreTreeItem* made = item(L"row");
+        made->SetIconId(c.iconId);
+        left.GetItems()->AddItem(made);
+    }
+    HTREEITEM handle = left.GetChildItem(TVI_ROOT);
+    for (const Case& c : cases) {
+        ASSERT_NE(handle, nullptr) << c.what;
+        TVITEMW row{};
+        row.mask = TVIF_IMAGE | TVIF_HANDLE;
+        row.hItem = handle;
+        handle = left.GetNextSiblingItem(handle);
+        ASSERT_TRUE(left.SendMessage(TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&row))) << c.what;
+        EXPECT_EQ(row.iImage >= 0, c.shows) << c.what;
+        if (!c.shows) {
+            EXPECT_EQ(row.iImage, I_IMAGENONE) << c.what;
+        }
+    }
 }
 
 TEST_F(CoreTreeTest, ATickReachesTheParentOnlyForAnItemThatShowsABox) {

@@ -1,7 +1,10 @@
 // "Button": its check state, the pushed look while the mouse or Space holds it, the click it
-// reports, and what auto buttons do for themselves before they report it.
+// reports, and what auto buttons do for themselves before they report it. A split button asks
+// its parent for a drop-down (BCN_DROPDOWN) when its arrow part is pressed.
 #include "control.h"
 #include "paint.h"
+
+#include <algorithm>
 
 namespace pal::ctl {
 namespace {
@@ -14,6 +17,8 @@ struct Button {
     HANDLE image = nullptr;
     UINT imageKind = IMAGE_ICON;
     HFONT font = nullptr;
+    BUTTON_SPLITINFO split{};
+    bool dropDownPushed = false;
 };
 
 DWORD typeOf(DWORD style) {
@@ -27,8 +32,47 @@ bool isRadio(DWORD type) {
     return type == BS_RADIOBUTTON || type == BS_AUTORADIOBUTTON;
 }
 
+bool isSplit(DWORD type) {
+    return type == BS_SPLITBUTTON || type == BS_DEFSPLITBUTTON;
+}
+
 void redraw(HWND hwnd) {
     InvalidateRect(hwnd, nullptr, FALSE);
+}
+
+// The arrow part of a split button: a strip at its right (left with BCSS_ALIGNLEFT) as wide as
+// the split info asks, 16 pixels by default; the whole button when it is not split.
+RECT arrowPart(HWND hwnd, const Button& b) {
+    RECT r{};
+    GetClientRect(hwnd, &r);
+    if (b.split.uSplitStyle & BCSS_NOSPLIT)
+        return r;
+    const LONG width = std::min<LONG>(b.split.size.cx > 0 ? b.split.size.cx : 16, r.right - r.left);
+    if (b.split.uSplitStyle & BCSS_ALIGNLEFT)
+        r.right = r.left + width;
+    else
+        r.left = r.right - width;
+    return r;
+}
+
+bool inArrowPart(HWND hwnd, const Button& b, LPARAM lParam) {
+    const RECT part = arrowPart(hwnd, b);
+    return PtInRect(&part, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}) != FALSE;
+}
+
+// The parent is asked for the drop-down while the arrow part shows pushed; a menu it tracks
+// then opens under a button that looks held.
+void askDropDown(HWND hwnd, Button& b) {
+    b.dropDownPushed = true;
+    redraw(hwnd);
+    UpdateWindow(hwnd);
+    NMBCDROPDOWN request{};
+    request.rcButton = arrowPart(hwnd, b);
+    notify(hwnd, BCN_DROPDOWN, &request.hdr);
+    if (IsWindow(hwnd)) {
+        b.dropDownPushed = false;
+        redraw(hwnd);
+    }
 }
 
 // Sent only to buttons that ask for them (BS_NOTIFY), as the platform does.
@@ -90,6 +134,14 @@ void click(HWND hwnd, Button& b) {
     notifyCommand(hwnd, BN_CLICKED);
 }
 
+// A click: a split button that is not split has only its drop-down to offer.
+void clickOrDropDown(HWND hwnd, Button& b) {
+    if (isSplit(typeOf(styleOf(hwnd))) && (b.split.uSplitStyle & BCSS_NOSPLIT))
+        askDropDown(hwnd, b);
+    else
+        click(hwnd, b);
+}
+
 void setPushed(HWND hwnd, Button& b, bool pushed, bool notifyParent) {
     if (b.pushed == pushed)
         return;
@@ -108,8 +160,10 @@ bool inside(HWND hwnd, LPARAM lParam) {
 LRESULT dialogCode(DWORD type) {
     switch (type) {
     case BS_DEFPUSHBUTTON:
+    case BS_DEFSPLITBUTTON:
         return DLGC_BUTTON | DLGC_DEFPUSHBUTTON;
     case BS_PUSHBUTTON:
+    case BS_SPLITBUTTON:
     case BS_PUSHBOX:
     case BS_USERBUTTON:
     case BS_OWNERDRAW:
@@ -155,6 +209,11 @@ LRESULT buttonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_LBUTTONDOWN:
         if (type == BS_GROUPBOX)
             return 0;
+        if (isSplit(type) && inArrowPart(hwnd, *b, lParam)) {
+            SetFocus(hwnd);
+            askDropDown(hwnd, *b);
+            return 0;
+        }
         SetFocus(hwnd);
         SetCapture(hwnd);
         setPushed(hwnd, *b, true, true);
@@ -170,7 +229,7 @@ LRESULT buttonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         ReleaseCapture();
         setPushed(hwnd, *b, false, true);
         if (wasPushed)
-            click(hwnd, *b);
+            clickOrDropDown(hwnd, *b);
         return 0;
     }
     case WM_CAPTURECHANGED:
@@ -188,7 +247,7 @@ LRESULT buttonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         if (wParam == VK_SPACE && b->spaceDown) {
             b->spaceDown = false;
             setPushed(hwnd, *b, false, true);
-            click(hwnd, *b);
+            clickOrDropDown(hwnd, *b);
             return 0;
         }
         break;
@@ -217,15 +276,54 @@ LRESULT buttonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         setCheck(hwnd, *b, wParam);
         return 0;
     case BM_GETSTATE:
-        return b->check | (b->pushed ? BST_PUSHED : 0) | (b->focused ? BST_FOCUS : 0);
+        return b->check | (b->pushed ? BST_PUSHED : 0) | (b->focused ? BST_FOCUS : 0) |
+               (b->dropDownPushed ? BST_DROPDOWNPUSHED : 0);
     case BM_SETSTATE:
         setPushed(hwnd, *b, wParam != 0, false);
         return 0;
-    case BM_SETSTYLE:
-        SetWindowLongW(hwnd, GWL_STYLE, static_cast<LONG>((style & ~0xFFFFu) | (wParam & 0xFFFF)));
+    case BM_SETSTYLE: {
+        // The dialog makes its default button by push-button styles: a split button stays split.
+        WPARAM wanted = wParam & 0xFFFF;
+        if (isSplit(type) && (wanted & BS_TYPEMASK) == BS_PUSHBUTTON)
+            wanted = (wanted & ~BS_TYPEMASK) | BS_SPLITBUTTON;
+        else if (isSplit(type) && (wanted & BS_TYPEMASK) == BS_DEFPUSHBUTTON)
+            wanted = (wanted & ~BS_TYPEMASK) | BS_DEFSPLITBUTTON;
+        SetWindowLongW(hwnd, GWL_STYLE, static_cast<LONG>((style & ~0xFFFFu) | wanted));
         if (lParam)
             redraw(hwnd);
         return 0;
+    }
+    case BCM_SETSPLITINFO: {
+        const auto* info = reinterpret_cast<const BUTTON_SPLITINFO*>(lParam);
+        if (info == nullptr)
+            return FALSE;
+        if (info->mask & BCSIF_GLYPH)
+            b->split.himlGlyph = info->himlGlyph;
+        if (info->mask & BCSIF_STYLE)
+            b->split.uSplitStyle = info->uSplitStyle;
+        if (info->mask & BCSIF_SIZE)
+            b->split.size = info->size;
+        redraw(hwnd);
+        return TRUE;
+    }
+    case BCM_GETSPLITINFO: {
+        auto* info = reinterpret_cast<BUTTON_SPLITINFO*>(lParam);
+        if (info == nullptr)
+            return FALSE;
+        if (info->mask & BCSIF_GLYPH)
+            info->himlGlyph = b->split.himlGlyph;
+        if (info->mask & BCSIF_STYLE)
+            info->uSplitStyle = b->split.uSplitStyle;
+        if (info->mask & BCSIF_SIZE)
+            info->size = b->split.size.cx > 0 ? b->split.size : SIZE{16, 0};
+        return TRUE;
+    }
+    case BCM_SETDROPDOWNSTATE:
+        if (b->dropDownPushed != (wParam != 0)) {
+            b->dropDownPushed = wParam != 0;
+            redraw(hwnd);
+        }
+        return TRUE;
     case BM_CLICK:
         if (!IsWindowEnabled(hwnd))
             return 0;
@@ -259,7 +357,14 @@ LRESULT buttonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         return 1;
     case WM_PAINT:
     case WM_PRINTCLIENT: {
-        ButtonLook look{type, style, b->check, b->pushed, b->focused, b->image, b->imageKind, b->font};
+        ButtonLook look{type,         style,   b->check, b->pushed, b->focused, b->image,
+                        b->imageKind, b->font, false,    RECT{},    false,      false};
+        if (isSplit(type)) {
+            look.split = true;
+            look.arrow = arrowPart(hwnd, *b);
+            look.noSplit = (b->split.uSplitStyle & BCSS_NOSPLIT) != 0;
+            look.dropDownPushed = b->dropDownPushed;
+        }
         paintControl(hwnd, message, wParam, [&](HDC dc, const RECT& r) { paintButton(hwnd, dc, r, look); });
         return 0;
     }

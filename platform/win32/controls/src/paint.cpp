@@ -72,9 +72,42 @@ void drawImage(HDC dc, const RECT& r, HANDLE image, UINT kind, bool center) {
     DrawIconEx(dc, x, y, static_cast<HICON>(image), width, height, 0, nullptr, DI_NORMAL);
 }
 
+// The split button's arrow: a small triangle pointing down in the middle of its part, with an
+// etched line between the part and the rest unless the button is not split.
+void splitArrow(HWND hwnd, HDC dc, const RECT& inside, const ButtonLook& look) {
+    RECT part = look.arrow;
+    if (!look.noSplit) {
+        part.top = inside.top;
+        part.bottom = inside.bottom;
+        part.left = std::max(part.left, inside.left);
+        part.right = std::min(part.right, inside.right);
+        if (look.dropDownPushed) {
+            FrameRect(dc, &part, GetSysColorBrush(COLOR_3DSHADOW));
+            OffsetRect(&part, 1, 1);
+        }
+        RECT line = part;
+        const bool arrowAtLeft = look.arrow.left <= inside.left;
+        if (arrowAtLeft)
+            line.left = line.right - 2;
+        else
+            line.right = line.left + 2;
+        InflateRect(&line, 0, -3);
+        DrawEdge(dc, &line, EDGE_ETCHED, arrowAtLeft ? BF_RIGHT : BF_LEFT);
+    } else {
+        part.left = part.right - 16;
+    }
+    const int cx = (part.left + part.right) / 2 + (look.noSplit ? -4 : 0);
+    const int cy = (part.top + part.bottom) / 2;
+    const HBRUSH ink = GetSysColorBrush(IsWindowEnabled(hwnd) ? COLOR_BTNTEXT : COLOR_GRAYTEXT);
+    for (int row = 0; row < 3; ++row) {
+        RECT stroke{cx - 3 + row, cy - 1 + row, cx + 4 - row, cy + row};
+        FillRect(dc, &stroke, ink);
+    }
+}
+
 void pushButton(HWND hwnd, HDC dc, RECT r, const ButtonLook& look) {
     fill(dc, r, COLOR_3DFACE);
-    if (look.type == BS_DEFPUSHBUTTON) {
+    if (look.type == BS_DEFPUSHBUTTON || look.type == BS_DEFSPLITBUTTON) {
         FrameRect(dc, &r, GetSysColorBrush(COLOR_WINDOWFRAME));
         InflateRect(&r, -1, -1);
     }
@@ -85,6 +118,16 @@ void pushButton(HWND hwnd, HDC dc, RECT r, const ButtonLook& look) {
         DrawEdge(dc, &r, EDGE_RAISED, BF_RECT | BF_ADJUST);
     }
     RECT content = r;
+    if (look.split) {
+        splitArrow(hwnd, dc, r, look);
+        // The caption keeps clear of the arrow.
+        if (look.noSplit)
+            content.right -= 16;
+        else if (look.arrow.left <= r.left)
+            content.left = std::max(content.left, look.arrow.right);
+        else
+            content.right = std::min(content.right, look.arrow.left);
+    }
     if (look.pushed)
         OffsetRect(&content, 1, 1);
     if ((look.style & (BS_ICON | BS_BITMAP)) && look.image) {

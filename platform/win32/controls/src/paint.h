@@ -36,6 +36,12 @@ struct ButtonLook {
     HANDLE image;
     UINT imageKind;
     HFONT font;
+    // A split button: its arrow part (the whole button when it is not split), pushed while the
+    // parent shows the drop-down.
+    bool split = false;
+    RECT arrow{};
+    bool noSplit = false;
+    bool dropDownPushed = false;
 };
 void paintButton(HWND hwnd, HDC dc, const RECT& client, const ButtonLook& look);
 

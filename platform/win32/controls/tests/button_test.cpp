@@ -1,6 +1,8 @@
 // Buttons and statics: what a click, Space and BM_* do to their state, and what the parent hears.
 #include "notifications.h"
 
+#include "pal/test/snapshot.h"
+
 #include <gtest/gtest.h>
 
 namespace controlstest {
@@ -193,6 +195,96 @@ TEST_F(ButtonTest, StaticShowsOnlyTheImageKindOfItsStyle) {
     EXPECT_EQ(SendMessageW(icon, STM_GETIMAGE, IMAGE_BITMAP, 0), 0);
     EXPECT_EQ(SendMessageW(text, STM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(image)), 0);
     EXPECT_EQ(SendMessageW(text, STM_GETIMAGE, IMAGE_ICON, 0), 0);
+}
+
+// A split button asks its parent for the drop-down when its arrow part is pressed, with that
+// part's place and its arrow showing pushed meanwhile; its other part clicks as a push button.
+// Not split, the whole button is its arrow, for the mouse and for Space.
+TEST_F(ButtonTest, ASplitButtonAsksForItsDropDownFromItsArrowPart) {
+    struct Case {
+        const char* what;
+        DWORD style;
+        UINT splitStyle;
+        POINT at; // in the button, 100 x 24; -1: Space
+        Log heard;
+    };
+    const Case cases[] = {
+        {"the caption part", BS_SPLITBUTTON, 0, {20, 12}, {"7:BN_CLICKED"}},
+        {"the arrow part", BS_SPLITBUTTON, 0, {92, 12}, {"7:BCN_DROPDOWN"}},
+        {"the arrow part of a default split button", BS_DEFSPLITBUTTON, 0, {92, 12}, {"7:BCN_DROPDOWN"}},
+        {"Space", BS_SPLITBUTTON, 0, {-1, -1}, {"7:BN_CLICKED"}},
+        {"the left part, arrow aligned left", BS_SPLITBUTTON, BCSS_ALIGNLEFT, {5, 12}, {"7:BCN_DROPDOWN"}},
+        {"the caption part, not split", BS_SPLITBUTTON, BCSS_NOSPLIT, {20, 12}, {"7:BCN_DROPDOWN"}},
+        {"Space, not split", BS_SPLITBUTTON, BCSS_NOSPLIT, {-1, -1}, {"7:BCN_DROPDOWN"}},
+        {"a push button's right edge", BS_PUSHBUTTON, 0, {92, 12}, {"7:BN_CLICKED"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const HWND b = make(L"Button", L"Rename", c.style, {10, 10, 110, 34}, 7);
+        BUTTON_SPLITINFO info{};
+        info.mask = BCSIF_STYLE;
+        info.uSplitStyle = c.splitStyle;
+        EXPECT_TRUE(SendMessageW(b, BCM_SETSPLITINFO, 0, reinterpret_cast<LPARAM>(&info)));
+        RECT asked{};
+        LRESULT stateMeanwhile = 0;
+        answer = [&](UINT message, WPARAM, LPARAM lParam, LRESULT&) {
+            if (message == WM_NOTIFY && reinterpret_cast<const NMHDR*>(lParam)->code == BCN_DROPDOWN) {
+                asked = reinterpret_cast<const NMBCDROPDOWN*>(lParam)->rcButton;
+                stateMeanwhile = SendMessageW(b, BM_GETSTATE, 0, 0);
+            }
+            return false;
+        };
+        take();
+        if (c.at.x < 0) {
+            SetFocus(b);
+            press(VK_SPACE);
+        } else {
+            clickAt(b, c.at.x, c.at.y);
+        }
+        EXPECT_EQ(take(), c.heard);
+        answer = nullptr;
+        if (c.heard == Log{"7:BCN_DROPDOWN"}) {
+            const RECT whole{0, 0, 100, 24}, right{84, 0, 100, 24}, left{0, 0, 16, 24};
+            const RECT& part = (c.splitStyle & BCSS_NOSPLIT)     ? whole
+                               : (c.splitStyle & BCSS_ALIGNLEFT) ? left
+                                                                 : right;
+            EXPECT_TRUE(EqualRect(&asked, &part));
+            EXPECT_TRUE(stateMeanwhile & BST_DROPDOWNPUSHED);
+        }
+        EXPECT_FALSE(SendMessageW(b, BM_GETSTATE, 0, 0) & BST_DROPDOWNPUSHED) << "released afterwards";
+        DestroyWindow(b);
+    }
+}
+
+// The dialog makes its default button with push-button styles: a split button stays split, and
+// says which it is to the dialog; its arrow is drawn in its arrow part.
+TEST_F(ButtonTest, ASplitButtonStaysSplitAsTheDefaultButtonAndDrawsItsArrow) {
+    const HWND split = make(L"Button", L"", BS_SPLITBUTTON, {10, 10, 110, 34}, 7);
+    const HWND plain = make(L"Button", L"", BS_PUSHBUTTON, {10, 40, 110, 64}, 8);
+    const struct {
+        WPARAM set;
+        DWORD type;
+        LRESULT code;
+    } cases[] = {
+        {BS_DEFPUSHBUTTON, BS_DEFSPLITBUTTON, DLGC_BUTTON | DLGC_DEFPUSHBUTTON},
+        {BS_PUSHBUTTON, BS_SPLITBUTTON, DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON},
+    };
+    for (const auto& c : cases) {
+        SendMessageW(split, BM_SETSTYLE, c.set, TRUE);
+        EXPECT_EQ(GetWindowLongW(split, GWL_STYLE) & BS_TYPEMASK, c.type);
+        EXPECT_EQ(SendMessageW(split, WM_GETDLGCODE, 0, 0), c.code);
+    }
+    // Dark pixels of the arrow strip: the arrow, and the line that splits the button.
+    const auto inkInArrowStrip = [](HWND b) {
+        const pal::gdi::Surface picture = pal::test::snapshot(b, true);
+        int ink = 0;
+        for (int y = 4; y < 20; ++y)
+            for (int x = 86; x < 98; ++x)
+                ink += (picture.pixel(x, y) & 0xFFFFFF) == 0;
+        return ink;
+    };
+    EXPECT_GT(inkInArrowStrip(split), 4);
+    EXPECT_EQ(inkInArrowStrip(plain), 0);
 }
 
 } // namespace

@@ -64,7 +64,8 @@ std::string commandName(const std::string& cls, UINT code) {
 std::string notifyName(UINT code) {
     static const std::map<UINT, std::string> names = {
         {NM_CLICK, "NM_CLICK"},           {NM_RETURN, "NM_RETURN"},   {NM_SETFOCUS, "NM_SETFOCUS"},
-        {MCN_SELCHANGE, "MCN_SELCHANGE"}, {MCN_SELECT, "MCN_SELECT"}, {MCN_VIEWCHANGE, "MCN_VIEWCHANGE"}};
+        {MCN_SELCHANGE, "MCN_SELCHANGE"}, {MCN_SELECT, "MCN_SELECT"}, {MCN_VIEWCHANGE, "MCN_VIEWCHANGE"},
+        {BCN_DROPDOWN, "BCN_DROPDOWN"}};
     auto n = names.find(code);
     return n == names.end() ? "WM_NOTIFY#" + std::to_string(static_cast<int>(code)) : n->second;
 }

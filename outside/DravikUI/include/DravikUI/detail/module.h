@@ -24,6 +24,7 @@ public:
     void SetCommandBarsIconSizes(CXTPCommandBars* commandBars, SIZE normal, SIZE large, SIZE popup,
                                  bool largeIcons) override;
     SIZE ScaleIconSize(SIZE size) const override;
+    HICON LoadIcon(int id, bool large) override;
     StatusLineProxy* GetStatusLine(CFrameWnd* mainFrame) const override;
     int ShowSettingsDialog(HWND owner, unsigned captionId,
                            std::vector<UIModuleProxy::SettingsEntry>& entries) override;

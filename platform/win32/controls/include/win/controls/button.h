@@ -1,9 +1,12 @@
 // "Button": push, default push, check boxes, three-state boxes, radio buttons, group boxes,
-// owner-drawn buttons and buttons that show an icon or a bitmap.
+// owner-drawn buttons, buttons that show an icon or a bitmap, and split buttons whose arrow part
+// asks the parent for a drop-down (BCN_DROPDOWN).
 #pragma once
 
 #include "pal/visibility.h"
-#include "win/gdi/icon.h" // IMAGE_ICON, IMAGE_BITMAP
+#include "win/controls/commctrl.h" // NMHDR
+#include "win/gdi/icon.h"          // IMAGE_ICON, IMAGE_BITMAP
+#include "win/gdi/imagelist.h"
 #include "win/user.h"
 
 DV_EXPORTS_BEGIN
@@ -22,6 +25,8 @@ constexpr DWORD BS_USERBUTTON = 0x00000008;
 constexpr DWORD BS_AUTORADIOBUTTON = 0x00000009;
 constexpr DWORD BS_PUSHBOX = 0x0000000A;
 constexpr DWORD BS_OWNERDRAW = 0x0000000B;
+constexpr DWORD BS_SPLITBUTTON = 0x0000000C;
+constexpr DWORD BS_DEFSPLITBUTTON = 0x0000000D;
 constexpr DWORD BS_TYPEMASK = 0x0000000F;
 constexpr DWORD BS_LEFTTEXT = 0x00000020;
 constexpr DWORD BS_RIGHTBUTTON = BS_LEFTTEXT;
@@ -54,6 +59,38 @@ constexpr int BST_CHECKED = 0x0001;
 constexpr int BST_INDETERMINATE = 0x0002;
 constexpr int BST_PUSHED = 0x0004;
 constexpr int BST_FOCUS = 0x0008;
+constexpr int BST_DROPDOWNPUSHED = 0x0400;
+
+// Split buttons: the arrow part's width and whether the button is split at all (BCSS_NOSPLIT:
+// the whole button is its arrow and every click asks for the drop-down).
+constexpr UINT BCM_FIRST = 0x1600;
+constexpr UINT BCM_SETDROPDOWNSTATE = BCM_FIRST + 0x0006;
+constexpr UINT BCM_SETSPLITINFO = BCM_FIRST + 0x0007;
+constexpr UINT BCM_GETSPLITINFO = BCM_FIRST + 0x0008;
+constexpr UINT BCSIF_GLYPH = 0x0001;
+constexpr UINT BCSIF_IMAGE = 0x0002;
+constexpr UINT BCSIF_STYLE = 0x0004;
+constexpr UINT BCSIF_SIZE = 0x0008;
+constexpr UINT BCSS_NOSPLIT = 0x0001;
+constexpr UINT BCSS_STRETCH = 0x0002;
+constexpr UINT BCSS_ALIGNLEFT = 0x0004;
+constexpr UINT BCSS_IMAGE = 0x0008;
+struct BUTTON_SPLITINFO {
+    UINT mask;
+    HIMAGELIST himlGlyph; // kept, not drawn: the arrow is the button's own
+    UINT uSplitStyle;
+    SIZE size;
+};
+using PBUTTON_SPLITINFO = BUTTON_SPLITINFO*;
+
+constexpr UINT BCN_FIRST = 0U - 1250U;
+constexpr UINT BCN_DROPDOWN = BCN_FIRST + 0x0002;
+// BCN_DROPDOWN's notification: the arrow part in the button's client coordinates.
+struct NMBCDROPDOWN {
+    NMHDR hdr;
+    RECT rcButton;
+};
+using LPNMBCDROPDOWN = NMBCDROPDOWN*;
 
 constexpr UINT BN_CLICKED = 0;
 constexpr UINT BN_PAINT = 1;
