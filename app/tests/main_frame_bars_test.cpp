@@ -11,6 +11,7 @@
 #include "DravikUI/AutoMenu.h"
 #include "frame/CommandBars.h"
 #include "frame/DockingPanes.h"
+#include "frame/SelectionFilterConfigurationButton.h"
 #include "frame/TabToolBar.h"
 #include "pal/test/pump.h"
 #include "pal/test/snapshot.h"
@@ -483,6 +484,46 @@ TEST_F(MainFrameBars, AtACommonScreensWidthTheCutBarsListWhatTheyHideBehindTheir
         popup->Close();
     }
     EXPECT_GT(cut, 0) << "at 1280 pixels the classic layout's bars do not all fit";
+}
+
+} // namespace
+} // namespace dvapp::test
+
+namespace dvapp::test {
+namespace {
+
+// The selection filters' configuration button is the program's own, whichever bar asks for it:
+// the system panel, which answers its other controls itself, a popup, or a ribbon with no bar.
+TEST_F(MainFrameBars, TheFiltersConfigurationButtonIsTheProgramsOwnForEveryBar) {
+    CMainFrame* frame = classicFrame();
+    ASSERT_NE(frame, nullptr);
+    ASSERT_NE(frame->GetSysPanelToolbar(), nullptr);
+    CXTPPopupBar* popup = CXTPPopupBar::CreatePopupBar(frame->GetCommandBars());
+    ASSERT_NE(popup, nullptr);
+    struct Case {
+        const char* from;
+        CXTPCommandBar* bar;
+        BOOL toolBar;
+    };
+    const Case cases[] = {
+        {"system panel", frame->GetSysPanelToolbar(), TRUE},
+        {"popup", popup, FALSE},
+        {"no bar", nullptr, FALSE},
+    };
+    for (const Case& c : cases) {
+        XTP_COMMANDBARS_CREATECONTROL request{};
+        request.nID = 2438;
+        request.pCommandBar = c.bar;
+        request.bToolBar = c.toolBar;
+        EXPECT_EQ(frame->SendMessage(WM_XTP_CREATECONTROL, 0, reinterpret_cast<LPARAM>(&request)), 1)
+            << c.from;
+        auto* button = dynamic_cast<CDVSelectionFilterConfigurationButton*>(request.pControl);
+        ASSERT_NE(button, nullptr) << c.from;
+        EXPECT_EQ(button->GetID(), 2438) << c.from;
+        EXPECT_EQ(button->GetType(), xtpControlButton) << c.from;
+        button->InternalRelease();
+    }
+    popup->InternalRelease();
 }
 
 } // namespace

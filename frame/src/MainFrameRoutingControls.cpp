@@ -8,6 +8,7 @@
 #include "frame/ControlAttributes.h"
 #include "frame/ControlFactory.h"
 #include "frame/ControlParameters.h"
+#include "frame/SelectionFilterConfigurationButton.h"
 #include "frame/TabToolBar.h"
 #include "panels/DataExchange.h"
 #include "panels/SysPanelToolbar.h"
@@ -37,6 +38,8 @@ CommandPopupServices popupServices() {
 
 } // namespace
 
+CDVSelectionFilterConfigurationButton::~CDVSelectionFilterConfigurationButton() = default;
+
 // The popup of the tabbed tool bar's modes is filled afresh each time it opens, so that it lists
 // the modes and their keys as they are now. It is filled in place: the bar that is opening is the
 // one shown (and the tab lists share it), so it is never swapped for another mid-opening.
@@ -59,6 +62,12 @@ void CMainFrame::OnInitCommandsPopup(CXTPPopupBar* popup) {
 int CMainFrame::OnCreateControl(XTP_COMMANDBARS_CREATECONTROL* request) {
     if (request == nullptr)
         return 0;
+    // Whichever bar names it, the filters' configuration button is the program's own, before the
+    // system panel or any factory is asked.
+    if (request->nID == static_cast<UINT>(Dravik::UI::SelectionFilterConfigurationButton::kCommandId)) {
+        request->pControl = new CDVSelectionFilterConfigurationButton;
+        return 1;
+    }
     if (CSysPanelToolbar* panel = GetSysPanelToolbar();
         request->bToolBar && panel != nullptr && request->pCommandBar == panel)
         return panel->OnCreateControl(*request) ? 1 : 0;

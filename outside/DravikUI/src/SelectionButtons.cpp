@@ -1,4 +1,5 @@
 #include "DravikUI/SelectionButtons.h"
+#include "DravikUI/SelectionFilterConfigurationButton.h"
 
 #include "DravikKernel/CommandCatalogue.h"
 
@@ -101,5 +102,15 @@ void ForEachBuiltinFilterButton(const std::function<void(const BuiltinFilterButt
         for (int id = first; id <= last; ++id)
             report(id);
 }
+
+} // namespace Dravik::UI
+
+namespace Dravik::UI {
+
+SelectionFilterConfigurationButton::SelectionFilterConfigurationButton() {
+    SetID(kCommandId);
+}
+
+SelectionFilterConfigurationButton::~SelectionFilterConfigurationButton() = default;
 
 } // namespace Dravik::UI
