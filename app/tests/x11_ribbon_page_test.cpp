@@ -38,6 +38,14 @@ protected:
         XTestFakeButtonEvent(dpy_, 1, False, CurrentTime);
         XSync(dpy_, False);
     }
+    // How many pixels of `area` two pictures show differently.
+    static int changedIn(const pal::gdi::Surface& a, const pal::gdi::Surface& b, RECT area) {
+        int changed = 0;
+        for (int y = area.top; y < area.bottom; ++y)
+            for (int x = area.left; x < area.right; ++x)
+                changed += a.pixel(x, y) != b.pixel(x, y);
+        return changed;
+    }
 };
 
 // From the sheet window's top-left corner: the plus of the ribbon tree's first tab (Home), the
@@ -49,6 +57,10 @@ constexpr POINT kSaveAsPrototypeCommand{72, 304};
 constexpr POINT kHelpGroup{520, 182};
 constexpr POINT kTabBelowOpenHelp{498, 308};
 constexpr POINT kOk{524, 497};
+// Rows of the ribbon tree well below its first tabs, from the sheet's corner: every step below
+// moves them (rows open above them or leave), while a row's selection, a drop mark on the way or
+// the area a closed menu leaves to be painted again lie outside.
+constexpr RECT kLowerRibbonRows{455, 330, 720, 395};
 // The ribbon's band of buttons, from the main window's top-left corner.
 constexpr RECT kRibbonBand{0, 75, 1000, 165};
 // The ribbon's second tab (2D), from the same corner.
@@ -77,8 +89,13 @@ TEST_F(RibbonPageOnX11, ACommandAndAGroupCarriedWithTheMouseShowOnTheLiveRibbonA
     ASSERT_TRUE(keepPicture(sheet, "x11-ribbon-page-opened"));
     const RECT sheetAt = onScreen(sheet);
     const auto onSheet = [&](POINT p) { return POINT{sheetAt.left + p.x, sheetAt.top + p.y}; };
+    // The step has been taken and drawn: the lower rows moved, and two looks agree on them.
     const auto settledChange = [&](const pal::gdi::Surface& before) {
-        return eventually([&] { return pal::test::differingPixels(before, pictureOf(sheet)) > 0; });
+        return eventually([&] {
+            const pal::gdi::Surface first = pictureOf(sheet), second = pictureOf(sheet);
+            return first && second && changedIn(before, first, kLowerRibbonRows) > 0 &&
+                   changedIn(first, second, kLowerRibbonRows) == 0;
+        });
     };
 
     // A tab's own menu in the ribbon tree, looked at, and Escape closes only the menu.
@@ -111,11 +128,8 @@ TEST_F(RibbonPageOnX11, ACommandAndAGroupCarriedWithTheMouseShowOnTheLiveRibbonA
     ASSERT_TRUE(keepPicture(main, "x11-ribbon-page-main-after"));
     const pal::gdi::Surface mainAfter = pictureOf(main);
     ASSERT_TRUE(mainAfter);
-    int changed = 0;
-    for (int y = kRibbonBand.top; y < kRibbonBand.bottom; ++y)
-        for (int x = kRibbonBand.left; x < kRibbonBand.right; ++x)
-            changed += mainBefore.pixel(x, y) != mainAfter.pixel(x, y);
-    EXPECT_GT(changed, 0) << "the Home tab no longer shows its Help group";
+    EXPECT_GT(changedIn(mainBefore, mainAfter, kRibbonBand), 0)
+        << "the Home tab no longer shows its Help group";
     // The 2D tab now ends with the Help group, Save as prototype among its buttons.
     pal::test::clickAt(dpy_, at.left + kSecondTab.x, at.top + kSecondTab.y);
     ASSERT_TRUE(eventually([&] { return pal::test::differingPixels(mainAfter, pictureOf(main)) > 0; }))

@@ -206,6 +206,62 @@ void keysFollowFocus(Queue& q) {
     key->message = message;
 }
 
+// A press, release or move of the mouse in a window's client area.
+bool isClientMouse(UINT message) {
+    return message == WM_MOUSEMOVE || (message >= WM_LBUTTONDOWN && message <= WM_MBUTTONDBLCLK);
+}
+
+// Whether screen point `p` lies in `w`'s client area.
+bool inClient(Window* w, POINT p) {
+    const POINT o = clientOrigin(w);
+    return p.x >= o.x && p.y >= o.y && p.x < o.x + (w->client.right - w->client.left) &&
+           p.y < o.y + (w->client.bottom - w->client.top);
+}
+
+// The window a queued move or button of the mouse at `p`, queued for `queued`, goes to now: the
+// capture's; or, with none, the one under the point when it was queued for a window away from the
+// point (which held the capture then); null when it stays where it is.
+Window* mouseWindowNow(POINT p, HWND queued, DWORD thread) {
+    Window* w = find(model().capture);
+    if (w == nullptr) {
+        Window* was = find(queued);
+        if (was == nullptr) // gone: its input went with it
+            return nullptr;
+        const RECT r = screenRect(was);
+        if (PtInRect(&r, p))
+            return nullptr;
+        w = find(pointerWindowAt(p));
+        // A frame's or a bar's press was told apart when it came; those are not sent on.
+        if (w == nullptr || !inClient(w, p))
+            return nullptr;
+    }
+    return w->thread == thread && w->handle != queued ? w : nullptr;
+}
+
+// The mouse's moves and buttons queued ahead go to the window that takes them when the thread
+// comes to them, as keys go to the focus of then: a drag's press takes the capture only once the
+// thread handles it, and the moves and the release a quick hand (or a busy program) queued behind
+// it belong to the pressed window all the same; a click queued while a closing menu still held the
+// capture belongs to the window under it. The next such message is sent on to the capture of now,
+// or with none to the window under its point, in that window's client coordinates.
+void mouseFollowsCapture(Queue& q) {
+    const auto mouse =
+        std::find_if(q.input.begin(), q.input.end(), [](const MSG& m) { return isClientMouse(m.message); });
+    if (mouse == q.input.end())
+        return;
+    Window* to = mouseWindowNow(mouse->pt, mouse->hwnd, q.thread);
+    if (to == nullptr)
+        return;
+    const POINT o = clientOrigin(to);
+    mouse->hwnd = to->handle;
+    mouse->lParam = MAKELPARAM(static_cast<WORD>(mouse->pt.x - o.x), static_cast<WORD>(mouse->pt.y - o.y));
+    // A second click is one only for a window that asks for them.
+    const bool doubles = to->cls && (to->cls->style & CS_DBLCLKS);
+    if (!doubles && (mouse->message == WM_LBUTTONDBLCLK || mouse->message == WM_RBUTTONDBLCLK ||
+                     mouse->message == WM_MBUTTONDBLCLK))
+        mouse->message -= WM_LBUTTONDBLCLK - WM_LBUTTONDOWN;
+}
+
 // Takes the next message for the calling thread in the platform's order, handling sent
 // messages on the way. Waits when `wait` and nothing is there.
 bool takeMessage(MSG* out, HWND filter, UINT lo, UINT hi, UINT flags, bool wait) {
@@ -244,6 +300,7 @@ bool takeMessage(MSG* out, HWND filter, UINT lo, UINT hi, UINT flags, bool wait)
             }
         }
         keysFollowFocus(q);
+        mouseFollowsCapture(q);
         if (auto it = std::find_if(q.input.begin(), q.input.end(), matches); it != q.input.end()) {
             const MSG m = *it;
             deliver(m);

@@ -177,6 +177,78 @@ TEST_F(InputTest, TheWheelGoesToTheWindowUnderThePointAndUpToItsParent) {
     EXPECT_NE(std::find(log.begin(), log.end(), "back:WM_MOUSEWHEEL"), log.end());
 }
 
+// A drag a quick hand (or a busy program) queued whole: the press, the moves onto another window
+// and the release all wait before the press is handled and takes (or gives up) the capture. Each
+// goes to the window holding the capture when the thread comes to it, in that window's
+// coordinates; with no capture, to the window under the pointer (a menu elsewhere that held the
+// capture when the click came and let it go keeps nothing of what follows).
+TEST_F(InputTest, AQueuedDragGoesWhereTheCaptureIsWhenTheThreadComesToEachPart) {
+    HWND other = create("other", WS_CHILD | WS_VISIBLE, back, {220, 10, 320, 110}, 2);
+    pal::test::pump();
+    POINT inView{30, 40}, inOther{50, 60};
+    ClientToScreen(view, &inView);
+    ClientToScreen(other, &inOther);
+    POINT frontOrigin{0, 0};
+    ClientToScreen(front, &frontOrigin);
+    const std::string fromFront =
+        std::to_string(inView.x - frontOrigin.x) + "," + std::to_string(inView.y - frontOrigin.y);
+    struct Case {
+        const char* name;
+        HWND* heldBefore; // who has the capture when the drag is queued
+        HWND* onPress;    // who takes it when the press is handled (nobody: it is let go)
+        Seq expected;
+    };
+    const Case cases[] = {
+        {"nobody holds it", nullptr, nullptr,
+         Seq{"view:WM_LBUTTONDOWN 30,40", "view:WM_MOUSEMOVE 40,40", "other:WM_MOUSEMOVE 50,60",
+             "other:WM_LBUTTONUP 50,60"}},
+        {"the pressed window takes it", nullptr, &view,
+         Seq{"view:WM_LBUTTONDOWN 30,40", "view:WM_MOUSEMOVE 40,40", "view:WM_MOUSEMOVE 260,60",
+             "view:WM_LBUTTONUP 260,60"}},
+        {"its parent takes it", nullptr, &back,
+         Seq{"view:WM_LBUTTONDOWN 30,40", "back:WM_MOUSEMOVE 50,50", "back:WM_MOUSEMOVE 270,70",
+             "back:WM_LBUTTONUP 270,70"}},
+        {"a window elsewhere holds it and lets it go", &front, nullptr,
+         Seq{"front:WM_LBUTTONDOWN " + fromFront, "view:WM_MOUSEMOVE 40,40", "other:WM_MOUSEMOVE 50,60",
+             "other:WM_LBUTTONUP 50,60"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.heldBefore)
+            SetCapture(*c.heldBefore);
+        Seq seen;
+        recorder.hook = [&](HWND h, UINT m, WPARAM, LPARAM l, LRESULT&) {
+            if (m != WM_LBUTTONDOWN && m != WM_LBUTTONUP && m != WM_MOUSEMOVE)
+                return false;
+            const char* who = h == view    ? "view"
+                              : h == other ? "other"
+                              : h == back  ? "back"
+                              : h == front ? "front"
+                                           : "?";
+            const char* what = m == WM_LBUTTONDOWN ? "WM_LBUTTONDOWN"
+                               : m == WM_LBUTTONUP ? "WM_LBUTTONUP"
+                                                   : "WM_MOUSEMOVE";
+            seen.push_back(std::string(who) + ":" + what + " " + std::to_string(GET_X_LPARAM(l)) + "," +
+                           std::to_string(GET_Y_LPARAM(l)));
+            if (m == WM_LBUTTONDOWN && c.onPress)
+                SetCapture(*c.onPress);
+            else if (m == WM_LBUTTONDOWN || m == WM_LBUTTONUP)
+                ReleaseCapture();
+            return false;
+        };
+        pal::test::mouseDown(inView);
+        pal::test::mouseMove(POINT{inView.x + 10, inView.y});
+        pal::test::mouseMove(inOther);
+        pal::test::mouseUp(inOther);
+        pal::test::pump();
+        EXPECT_EQ(seen, c.expected);
+        EXPECT_EQ(GetCapture(), nullptr);
+        recorder.hook = nullptr;
+        take();
+    }
+    DestroyWindow(other);
+}
+
 TEST_F(InputTest, KeyStatesFollowTheMessagesTakenAndTheAsyncTableFollowsTheKeys) {
     SHORT ctrl = 0, shift = 0, alt = 0;
     recorder.hook = [&](HWND, UINT m, WPARAM w, LPARAM, LRESULT&) {
