@@ -335,6 +335,31 @@ LRESULT recordPlacement(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     return result;
 }
 
+// Records the drawing area's places while it lives, and gives the window its own procedure back
+// however the test ends.
+class PlacementRecorder {
+public:
+    explicit PlacementRecorder(HWND client) : client_(client) {
+        CRect now;
+        ::GetWindowRect(client, &now);
+        placements.push_back(now);
+        g_placements = &placements;
+        g_mdiClientProc = reinterpret_cast<WNDPROC>(
+            ::SetWindowLongPtrW(client, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&recordPlacement)));
+    }
+    ~PlacementRecorder() {
+        ::SetWindowLongPtrW(client_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_mdiClientProc));
+        g_placements = nullptr;
+    }
+    PlacementRecorder(const PlacementRecorder&) = delete;
+    PlacementRecorder& operator=(const PlacementRecorder&) = delete;
+
+    std::vector<CRect> placements;
+
+private:
+    HWND client_;
+};
+
 // Messages and idle work until nothing is left, as the program's loop runs them: the frame lays
 // its bars out again at idle.
 void settle() {
@@ -369,12 +394,9 @@ TEST_F(MainFrameBars, EmptyCommandBarsTakeNoRoomAndAFilledPanelMovesTheDrawingAr
 
     const HWND client = frame->m_hWndMDIClient;
     ASSERT_NE(client, nullptr);
-    CRect before;
-    ::GetWindowRect(client, &before);
-    std::vector<CRect> placements{before};
-    g_placements = &placements;
-    g_mdiClientProc = reinterpret_cast<WNDPROC>(
-        ::SetWindowLongPtrW(client, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&recordPlacement)));
+    PlacementRecorder recorder(client);
+    const std::vector<CRect>& placements = recorder.placements;
+    const CRect before = placements.front();
 
     frame->SetSyspanelControls({{922, 0, 0}, {923, 0, 0}, {924, 0, 0}});
     settle();
@@ -392,8 +414,6 @@ TEST_F(MainFrameBars, EmptyCommandBarsTakeNoRoomAndAFilledPanelMovesTheDrawingAr
     settle();
     EXPECT_EQ(placements.size(), 2u) << "a panel filled again does not move the drawing area";
     EXPECT_EQ(roomOf(panel).Height(), filled.Height());
-    ::SetWindowLongPtrW(client, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_mdiClientProc));
-    g_placements = nullptr;
 }
 
 // The command-options column shows while the running command offers buttons there, in one
@@ -412,12 +432,9 @@ TEST_F(MainFrameBars, TheCommandOptionsColumnTakesRoomOnlyWhileACommandOffersBut
     };
     ASSERT_EQ(width(), 0);
     const HWND client = frame->m_hWndMDIClient;
-    CRect before;
-    ::GetWindowRect(client, &before);
-    std::vector<CRect> placements{before};
-    g_placements = &placements;
-    g_mdiClientProc = reinterpret_cast<WNDPROC>(
-        ::SetWindowLongPtrW(client, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&recordPlacement)));
+    PlacementRecorder recorder(client);
+    const std::vector<CRect>& placements = recorder.placements;
+    const CRect before = placements.front();
 
     controller->SetButtons(
         {{6001, 0, L"Finish", L"Ends the command"}, {6002, 0, L"Undo", L"Undoes one step"}});
@@ -433,8 +450,6 @@ TEST_F(MainFrameBars, TheCommandOptionsColumnTakesRoomOnlyWhileACommandOffersBut
     settle();
     EXPECT_EQ(width(), 0) << "without buttons the column takes no room";
     EXPECT_EQ(placements.back(), before);
-    ::SetWindowLongPtrW(client, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_mdiClientProc));
-    g_placements = nullptr;
 }
 
 // At the width of a common screen the classic layout's bars do not all fit their rows: each cut

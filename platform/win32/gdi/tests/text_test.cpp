@@ -21,6 +21,21 @@ namespace {
 const wchar_t* const kSentence = L"The quick brown fox jumps over the lazy dog near the river bank";
 const wchar_t* const kPath = L"C:\\Program Files\\Dravik\\Templates\\Sheets\\A3 landscape.dwt";
 
+// Every installed scalable family, once, by its Western name.
+std::vector<std::wstring> installedFamilies(HDC dc) {
+    std::vector<std::wstring> families;
+    auto collect = [](const LOGFONTW* lf, const TEXTMETRICW*, DWORD type, LPARAM p) -> int {
+        auto& out = *reinterpret_cast<std::vector<std::wstring>*>(p);
+        if (type == TRUETYPE_FONTTYPE && lf->lfCharSet == ANSI_CHARSET)
+            out.emplace_back(lf->lfFaceName);
+        return 1;
+    };
+    LOGFONTW all{};
+    all.lfCharSet = DEFAULT_CHARSET;
+    EnumFontFamiliesExW(dc, &all, collect, LPARAM(&families), 0);
+    return families;
+}
+
 enum class Check { Left, Center, Right, Top, VCenter, Bottom };
 
 struct FitCase {
@@ -521,16 +536,7 @@ TEST(SystemFonts, EachEnumeratedFamilyCarriesTheMetricsOfTheFontItNames) {
 // ratio off by the least would round to another pixel.
 TEST(SystemFonts, EveryFamilysAscentAndDescentAreThoseOfItsPangoMetrics) {
     Canvas c(4, 4);
-    std::vector<std::wstring> families;
-    auto collect = [](const LOGFONTW* lf, const TEXTMETRICW*, DWORD type, LPARAM p) -> int {
-        auto& out = *reinterpret_cast<std::vector<std::wstring>*>(p);
-        if (type == TRUETYPE_FONTTYPE && lf->lfCharSet == ANSI_CHARSET)
-            out.emplace_back(lf->lfFaceName);
-        return 1;
-    };
-    LOGFONTW all{};
-    all.lfCharSet = DEFAULT_CHARSET;
-    EnumFontFamiliesExW(c.dc, &all, collect, LPARAM(&families), 0);
+    std::vector<std::wstring> families = installedFamilies(c.dc);
     ASSERT_FALSE(families.empty());
 
     PangoFontMap* map = pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT);
@@ -625,16 +631,7 @@ TEST(SystemFonts, TextLeavesTheProcessOnThePlatformsFontConfigurationWithoutRead
 // small to large, a family lacking a character measuring it with the font that stands in.
 TEST(SystemFonts, EveryFamilysCharacterWidthsAreThoseOfItsLaidOutText) {
     Canvas c(4, 4);
-    std::vector<std::wstring> families;
-    auto collect = [](const LOGFONTW* lf, const TEXTMETRICW*, DWORD type, LPARAM p) -> int {
-        auto& out = *reinterpret_cast<std::vector<std::wstring>*>(p);
-        if (type == TRUETYPE_FONTTYPE && lf->lfCharSet == ANSI_CHARSET)
-            out.emplace_back(lf->lfFaceName);
-        return 1;
-    };
-    LOGFONTW all{};
-    all.lfCharSet = DEFAULT_CHARSET;
-    EnumFontFamiliesExW(c.dc, &all, collect, LPARAM(&families), 0);
+    std::vector<std::wstring> families = installedFamilies(c.dc);
     ASSERT_FALSE(families.empty());
     families.push_back(L"No Such Family"); // drawn with the fallback family
     const struct {
