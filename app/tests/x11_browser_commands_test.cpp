@@ -26,18 +26,7 @@ protected:
             << R"(<LibraryConfiguration version="1" id="{3D5F7A92-1B4C-4E6D-8F01-23456789ABC1}" name="Mine">)"
             << R"(<Library id="{3D5F7A92-1B4C-4E6D-8F01-23456789ABC2}" name="Parts" path="Parts" />)"
             << "</LibraryConfiguration>\n";
-        HKEY key = nullptr;
-        ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, L"Software\\Dravik\\DRAVIK CAD 18.0\\OpenConfigurations",
-                                  0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr),
-                  ERROR_SUCCESS);
-        const DWORD one = 1, active = 0;
-        RegSetValueExW(key, L"Count", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&one), sizeof(one));
-        RegSetValueExW(key, L"Active", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&active), sizeof(active));
-        const std::wstring configuration = pal::path::fromNative(documents() / "Parts.tws");
-        RegSetValueExW(key, L"Configuration0", 0, REG_SZ,
-                       reinterpret_cast<const BYTE*>(configuration.c_str()),
-                       static_cast<DWORD>((configuration.size() + 1) * sizeof(wchar_t)));
-        RegCloseKey(key);
+        openAtLastExit({documents() / "Parts.tws"});
     }
     // The popup a right click at the point of the main window opens; 0 when none opens.
     Window menuAt(Window main, POINT at) {

@@ -11,17 +11,7 @@ class DocumentsPreviewOnX11 : public ProgramOnX11 {
 protected:
     void arrange() override {
         // The bundled configuration was open when the last session ended.
-        HKEY key = nullptr;
-        ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, L"Software\\Dravik\\DRAVIK CAD 18.0\\OpenConfigurations",
-                                  0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr),
-                  ERROR_SUCCESS);
-        const DWORD one = 1, active = 0;
-        RegSetValueExW(key, L"Count", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&one), sizeof(one));
-        RegSetValueExW(key, L"Active", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&active), sizeof(active));
-        const std::wstring samples = pal::path::fromNative(binDir() / "Configurations" / "Samples.tws");
-        RegSetValueExW(key, L"Configuration0", 0, REG_SZ, reinterpret_cast<const BYTE*>(samples.c_str()),
-                       static_cast<DWORD>((samples.size() + 1) * sizeof(wchar_t)));
-        RegCloseKey(key);
+        openAtLastExit({binDir() / "Configurations" / "Samples.tws"});
     }
 };
 

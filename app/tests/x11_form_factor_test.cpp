@@ -40,18 +40,7 @@ protected:
             << R"(<Library id="{5D1E7A02-44C3-4B8E-9F21-6A0B3C4D5E62}" name="Parts" path="Parts" />)"
             << "</LibraryConfiguration>\n";
 
-        HKEY key = nullptr;
-        ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, L"Software\\Dravik\\DRAVIK CAD 18.0\\OpenConfigurations",
-                                  0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr),
-                  ERROR_SUCCESS);
-        const DWORD one = 1, active = 0;
-        RegSetValueExW(key, L"Count", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&one), sizeof(one));
-        RegSetValueExW(key, L"Active", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&active), sizeof(active));
-        const std::wstring configuration = pal::path::fromNative(documents() / "Parts.tws");
-        RegSetValueExW(key, L"Configuration0", 0, REG_SZ,
-                       reinterpret_cast<const BYTE*>(configuration.c_str()),
-                       static_cast<DWORD>((configuration.size() + 1) * sizeof(wchar_t)));
-        RegCloseKey(key);
+        openAtLastExit({documents() / "Parts.tws"});
     }
     // Shows the library drawing's table by the structure's keys, each step shown before the next
     // key, and opens the menu of its second row (M10); the menu's window, 0 when it did not open.

@@ -59,23 +59,7 @@ protected:
 
         // Both configurations, the bundled one and the person's, were open when the last session
         // ended.
-        HKEY key = nullptr;
-        ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, L"Software\\Dravik\\DRAVIK CAD 18.0\\OpenConfigurations",
-                                  0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr),
-                  ERROR_SUCCESS);
-        const DWORD two = 2, active = 0;
-        RegSetValueExW(key, L"Count", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&two), sizeof(two));
-        RegSetValueExW(key, L"Active", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&active), sizeof(active));
-        const std::wstring configurations[] = {
-            pal::path::fromNative(binDir() / "Configurations" / "Samples.tws"),
-            pal::path::fromNative(documents() / "Parts.tws")};
-        for (int i = 0; i < 2; ++i) {
-            const std::wstring name = L"Configuration" + std::to_wstring(i);
-            RegSetValueExW(key, name.c_str(), 0, REG_SZ,
-                           reinterpret_cast<const BYTE*>(configurations[i].c_str()),
-                           static_cast<DWORD>((configurations[i].size() + 1) * sizeof(wchar_t)));
-        }
-        RegCloseKey(key);
+        openAtLastExit({binDir() / "Configurations" / "Samples.tws", documents() / "Parts.tws"});
     }
     void clickAtWindow(Window main, POINT at) {
         const RECT window = onScreen(main);

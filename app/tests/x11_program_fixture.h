@@ -110,6 +110,24 @@ protected:
         RegCloseKey(key);
     }
 
+    // The library configurations open when the person's last session ended, the first active.
+    static void openAtLastExit(const std::vector<fs::path>& configurations) {
+        HKEY key = nullptr;
+        ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, L"Software\\Dravik\\DRAVIK CAD 18.0\\OpenConfigurations",
+                                  0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr),
+                  ERROR_SUCCESS);
+        const DWORD count = static_cast<DWORD>(configurations.size()), active = 0;
+        RegSetValueExW(key, L"Count", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&count), sizeof(count));
+        RegSetValueExW(key, L"Active", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&active), sizeof(active));
+        for (std::size_t i = 0; i < configurations.size(); ++i) {
+            const std::wstring name = L"Configuration" + std::to_wstring(i);
+            const std::wstring path = pal::path::fromNative(configurations[i]);
+            RegSetValueExW(key, name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(path.c_str()),
+                           static_cast<DWORD>((path.size() + 1) * sizeof(wchar_t)));
+        }
+        RegCloseKey(key);
+    }
+
     // The folder the program is started from when not the build's: a test that puts files beside
     // the program makes its own (programFolderInSandbox).
     fs::path programFolder_;
