@@ -11,8 +11,13 @@
 #include <pango/pangofc-font.h>
 #include <pango/pangofc-fontmap.h>
 
+#include <hb-glib.h>
+#include <hb-ot.h>
+#include <hb.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <cwchar>
 #include <filesystem>
@@ -138,25 +143,67 @@ PangoFontDescription* describe(const std::wstring& family, const LOGFONTW& log, 
     return d;
 }
 
-std::pair<double, double> measureRatios(const std::wstring& family, const LOGFONTW& log);
+// What the enumeration and the widths' road need to know of a family's faces (text mutex held):
+// whether one of them has Cyrillic, is scalable, is a bitmap font. Listed once per family.
+void learnFaces(Engine::Family& f) {
+    if (f.checked)
+        return;
+    FcConfig* config = pango_fc_font_map_get_config(PANGO_FC_FONT_MAP(engine().map));
+    const std::string name = text::toUtf8(f.name);
+    FcPattern* pattern =
+        FcPatternBuild(nullptr, FC_FAMILY, FcTypeString, reinterpret_cast<const FcChar8*>(name.c_str()),
+                       static_cast<char*>(nullptr));
+    FcObjectSet* objects = FcObjectSetBuild(FC_SCALABLE, FC_CHARSET, static_cast<char*>(nullptr));
+    if (FcFontSet* faces = FcFontList(config, pattern, objects)) {
+        for (int i = 0; i < faces->nfont; ++i) {
+            FcBool scalable = FcTrue;
+            FcPatternGetBool(faces->fonts[i], FC_SCALABLE, 0, &scalable);
+            (scalable ? f.outline : f.bitmap) = true;
+            FcCharSet* chars = nullptr;
+            if (FcPatternGetCharSet(faces->fonts[i], FC_CHARSET, 0, &chars) == FcResultMatch &&
+                FcCharSetHasChar(chars, 0x0416)) // Ж
+                f.cyrillic = true;
+        }
+        FcFontSetDestroy(faces);
+    }
+    FcObjectSetDestroy(objects);
+    FcPatternDestroy(pattern);
+    if (!f.outline && !f.bitmap)
+        f.outline = true;
+    f.checked = true;
+}
 
-// Ascent and descent of a family's font as fractions of its character height (text mutex held).
-std::pair<double, double> verticalRatios(const std::wstring& family, const LOGFONTW& log) {
-    // One lookup per family and style: creating fonts is frequent, loading one is not cheap.
-    static std::map<std::tuple<std::wstring, LONG, bool>, std::pair<double, double>> known;
+// A family's face in one weight and slant, read once from its font at a reference size: every
+// size of a font of that family and style takes its ascent and descent from it, and its widths
+// too where the face scales as Pango scales it.
+struct FamilyFace {
+    static constexpr double kReference = 1000; // pixels
+    double ascent = 0.928, descent = 0.236;    // fractions of the character height
+    PangoFont* font = nullptr;                 // the reference font, held while the process lives
+    // The face is an outline without a transform or variations, in a family with no bitmap face:
+    // a font of any size is then this face, at a scale of its size, and nothing else.
+    bool scales = false;
+};
+
+FamilyFace measureFace(const std::wstring& family, const LOGFONTW& log);
+
+const FamilyFace& familyFace(const std::wstring& family, const LOGFONTW& log) {
+    // One lookup per family and style: creating fonts is frequent, loading one is not cheap, and
+    // each new size of a font Pango loads costs a match and a sort over every installed font.
+    static std::map<std::tuple<std::wstring, LONG, bool>, FamilyFace> known;
     const auto key = std::make_tuple(family, log.lfWeight, log.lfItalic != 0);
     if (auto it = known.find(key); it != known.end())
         return it->second;
-    return known[key] = measureRatios(family, log);
+    return known[key] = measureFace(family, log);
 }
 
-std::pair<double, double> measureRatios(const std::wstring& family, const LOGFONTW& log) {
-    constexpr double kReference = 1000;
-    PangoFontDescription* d = describe(family, log, kReference);
+FamilyFace measureFace(const std::wstring& family, const LOGFONTW& log) {
+    FamilyFace out;
+    PangoFontDescription* d = describe(family, log, FamilyFace::kReference);
     PangoFont* font = pango_font_map_load_font(engine().map, engine().context, d);
     pango_font_description_free(d);
     if (!font)
-        return {0.928, 0.236};
+        return out;
     // Pango's metrics of a font take their ascent and descent from the face's extents, but they
     // also lay out a sample text for the average widths, which loads the family's whole fontset:
     // a match and sort over every installed font, for figures unused here. A face without a
@@ -169,28 +216,81 @@ std::pair<double, double> measureRatios(const std::wstring& family, const LOGFON
         FcPatternGetMatrix(pattern, FC_MATRIX, 0, &transform) != FcResultMatch) {
         hb_font_extents_t extents{};
         hb_font_get_extents_for_direction(face, HB_DIRECTION_LTR, &extents);
-        ascent = PANGO_UNITS_CEIL(extents.ascender) / double(PANGO_SCALE) / kReference;
-        descent = PANGO_UNITS_CEIL(-extents.descender) / double(PANGO_SCALE) / kReference;
+        ascent = PANGO_UNITS_CEIL(extents.ascender) / double(PANGO_SCALE) / FamilyFace::kReference;
+        descent = PANGO_UNITS_CEIL(-extents.descender) / double(PANGO_SCALE) / FamilyFace::kReference;
+        FcBool scalable = FcFalse;
+        Engine::Family* listed = installed(family);
+        if (listed != nullptr)
+            learnFaces(*listed);
+        out.scales = listed != nullptr && !listed->bitmap &&
+                     FcPatternGetBool(pattern, FC_SCALABLE, 0, &scalable) == FcResultMatch && scalable &&
+                     hb_ot_var_get_axis_count(hb_font_get_face(face)) == 0;
     } else {
         PangoFontMetrics* m = pango_font_get_metrics(font, nullptr);
-        ascent = pango_font_metrics_get_ascent(m) / double(PANGO_SCALE) / kReference;
-        descent = pango_font_metrics_get_descent(m) / double(PANGO_SCALE) / kReference;
+        ascent = pango_font_metrics_get_ascent(m) / double(PANGO_SCALE) / FamilyFace::kReference;
+        descent = pango_font_metrics_get_descent(m) / double(PANGO_SCALE) / FamilyFace::kReference;
         pango_font_metrics_unref(m);
     }
-    g_object_unref(font);
-    if (ascent <= 0 || descent < 0)
-        return {0.928, 0.236};
-    return {ascent, descent};
+    if (ascent > 0 && descent >= 0) {
+        out.ascent = ascent;
+        out.descent = descent;
+    }
+    out.font = font;
+    return out;
 }
 
 constexpr double kDefaultCell = 16; // a height of 0 asks for the default size
+
+// The width of one character shaped as Pango shapes it, with the reference font's face at the
+// font's own size: a font's size is the scale of its face and nothing else for a face that
+// scales, so no font of that size (a match and a sort over every installed font) is loaded for
+// it. Null where the face does not have the character. Shaping rounds each glyph's advance to
+// whole pixels, as Pango does with rounded positions.
+std::optional<LONG> scaledCharacterWidth(const FamilyFace& face, const Font& font, char32_t ch) {
+    if (!face.scales || !pango_font_has_char(face.font, static_cast<gunichar>(ch)))
+        return std::nullopt;
+    hb_font_t* sized = hb_font_create_sub_font(pango_font_get_hb_font(face.font));
+    hb_ot_font_set_funcs(sized); // computed at its own scale, not scaled from the reference's
+    const int size = pango_font_description_get_size(font.description);
+    hb_font_set_scale(sized, size, size);
+    hb_codepoint_t glyph = 0;
+    std::optional<LONG> width;
+    if (hb_font_get_nominal_glyph(sized, ch, &glyph)) {
+        hb_buffer_t* buffer = hb_buffer_create();
+        const auto code = static_cast<std::uint32_t>(ch);
+        hb_buffer_add_utf32(buffer, &code, 1, 0, 1);
+        hb_buffer_set_direction(buffer, HB_DIRECTION_LTR);
+        const auto script = g_unichar_get_script(static_cast<gunichar>(ch));
+        hb_buffer_set_script(buffer, hb_glib_script_to_script(script));
+        // The language a layout gives the character: the context's, unless it is not written
+        // in the character's script.
+        PangoLanguage* language = pango_context_get_language(engine().context);
+        if (!pango_language_includes_script(language, static_cast<PangoScript>(script)))
+            if (PangoLanguage* sample = pango_script_get_sample_language(static_cast<PangoScript>(script)))
+                language = sample;
+        hb_buffer_set_language(buffer, hb_language_from_string(pango_language_to_string(language), -1));
+        hb_buffer_set_flags(buffer, static_cast<hb_buffer_flags_t>(HB_BUFFER_FLAG_BOT | HB_BUFFER_FLAG_EOT));
+        hb_shape(sized, buffer, nullptr, 0);
+        unsigned count = 0;
+        const hb_glyph_position_t* positions = hb_buffer_get_glyph_positions(buffer, &count);
+        long long units = 0;
+        for (unsigned i = 0; i < count; ++i)
+            units += PANGO_UNITS_ROUND(positions[i].x_advance);
+        hb_buffer_destroy(buffer);
+        width = static_cast<LONG>(PANGO_PIXELS(units));
+    }
+    hb_font_destroy(sized);
+    return width;
+}
 
 // The width of one character as the font's layout gives it, shaped by the family's own face
 // (text mutex held). A layout of it would first look for fonts over every installed one (the
 // family's fontset, matched and sorted) and then for the metrics of its line's height, for which
 // Pango lays out a sample text of its own; a font's figures need none of it. A character the face
 // lacks is laid out: the layout draws it with another font of the fontset.
-LONG characterWidth(Font& font, char32_t ch) {
+LONG characterWidth(Font& font, const FamilyFace& reference, char32_t ch) {
+    if (const auto scaled = scaledCharacterWidth(reference, font, ch))
+        return *scaled;
     PangoFont* face = pango_font_map_load_font(engine().map, engine().context, font.description);
     if (face == nullptr || !pango_font_has_char(face, static_cast<gunichar>(ch))) {
         if (face != nullptr)
@@ -255,7 +355,8 @@ void prepareFace(Font& f, const LOGFONTW& log) {
     const auto* family = face.empty() ? nullptr : installed(face);
     font->family = family ? family->name : std::wstring(fallbackFamily);
 
-    const auto [ascent, descent] = verticalRatios(font->family, log);
+    const FamilyFace& reference = familyFace(font->family, log);
+    const double ascent = reference.ascent, descent = reference.descent;
     // A positive height is the cell (ascent plus descent), a negative one the character height.
     const double requested =
         log.lfHeight == 0 ? kDefaultCell : std::min(std::abs(double(log.lfHeight)), 16384.0);
@@ -287,8 +388,9 @@ void prepareFace(Font& f, const LOGFONTW& log) {
     }
 
     tm.tmExternalLeading = 0;
-    tm.tmAveCharWidth = characterWidth(*font, U'x');
-    tm.tmMaxCharWidth = std::max(characterWidth(*font, U'W'), characterWidth(*font, U'\u0428')); // W and Ш
+    tm.tmAveCharWidth = characterWidth(*font, reference, U'x');
+    tm.tmMaxCharWidth = std::max(characterWidth(*font, reference, U'W'),
+                                 characterWidth(*font, reference, U'\u0428')); // W and Ш
     tm.tmWeight = log.lfWeight <= 0 ? FW_NORMAL : log.lfWeight;
     tm.tmDigitizedAspectX = tm.tmDigitizedAspectY = 96;
     tm.tmFirstChar = 0x20;
@@ -451,34 +553,10 @@ int EnumFontFamiliesExW(HDC handle, const LOGFONTW* filter, FONTENUMPROCW proc, 
     std::vector<Listed> families;
     {
         std::lock_guard lock(textMutex());
-        FcConfig* config = pango_fc_font_map_get_config(PANGO_FC_FONT_MAP(engine().map));
         for (auto& f : engine().families) {
             if (!wanted.empty() && !pal::text::equalsNoCase(wanted, f.name))
                 continue;
-            if (!f.checked) {
-                const std::string name = pal::text::toUtf8(f.name);
-                FcPattern* pattern = FcPatternBuild(nullptr, FC_FAMILY, FcTypeString,
-                                                    reinterpret_cast<const FcChar8*>(name.c_str()),
-                                                    static_cast<char*>(nullptr));
-                FcObjectSet* objects = FcObjectSetBuild(FC_SCALABLE, FC_CHARSET, static_cast<char*>(nullptr));
-                if (FcFontSet* faces = FcFontList(config, pattern, objects)) {
-                    for (int i = 0; i < faces->nfont; ++i) {
-                        FcBool scalable = FcTrue;
-                        FcPatternGetBool(faces->fonts[i], FC_SCALABLE, 0, &scalable);
-                        (scalable ? f.outline : f.bitmap) = true;
-                        FcCharSet* chars = nullptr;
-                        if (FcPatternGetCharSet(faces->fonts[i], FC_CHARSET, 0, &chars) == FcResultMatch &&
-                            FcCharSetHasChar(chars, 0x0416)) // Ж
-                            f.cyrillic = true;
-                    }
-                    FcFontSetDestroy(faces);
-                }
-                FcObjectSetDestroy(objects);
-                FcPatternDestroy(pattern);
-                if (!f.outline && !f.bitmap)
-                    f.outline = true;
-                f.checked = true;
-            }
+            learnFaces(f);
             Listed& listed = families.emplace_back(Listed{f.name, f.outline, f.bitmap, {}});
             for (const BYTE charset : {BYTE(ANSI_CHARSET), BYTE(RUSSIAN_CHARSET)})
                 if ((charset == ANSI_CHARSET || f.cyrillic) &&

@@ -628,7 +628,9 @@ TEST(SystemFonts, TextLeavesTheProcessOnThePlatformsFontConfigurationWithoutRead
 
 // A font's average and widest character widths are those of "x", and of the wider of "W" and "Ш",
 // laid out as any text is: for every installed family in each weight and slant, at sizes from
-// small to large, a family lacking a character measuring it with the font that stands in.
+// small to large, a family lacking a character measuring it with the font that stands in. The
+// widths of a size come from its family's face at another size, scaled: cell heights (positive)
+// give character heights of a fraction of a pixel, and the enumeration's 12 pixels are among them.
 TEST(SystemFonts, EveryFamilysCharacterWidthsAreThoseOfItsLaidOutText) {
     Canvas c(4, 4);
     std::vector<std::wstring> families = installedFamilies(c.dc);
@@ -645,7 +647,7 @@ TEST(SystemFonts, EveryFamilysCharacterWidthsAreThoseOfItsLaidOutText) {
     };
     for (const std::wstring& family : families)
         for (const auto& style : styles)
-            for (const LONG height : {-7L, -11L, -13L, -20L, 37L, -96L}) {
+            for (const LONG height : {-7L, 9L, -11L, -12L, -13L, 15L, -20L, 37L, -96L, 150L}) {
                 SCOPED_TRACE(testing::Message()
                              << std::string(family.begin(), family.end()) << " weight " << style.weight
                              << " italic " << style.italic << " height " << height);
