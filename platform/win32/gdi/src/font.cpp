@@ -11,6 +11,8 @@
 #include <pango/pangofc-font.h>
 #include <pango/pangofc-fontmap.h>
 
+#include <cairo-ft.h>
+
 #include <hb-glib.h>
 #include <hb-ot.h>
 #include <hb.h>
@@ -173,16 +175,99 @@ void learnFaces(Engine::Family& f) {
     f.checked = true;
 }
 
-// A family's face in one weight and slant, read once from its font at a reference size: every
-// size of a font of that family and style takes its ascent and descent from it, and its widths
-// too where the face scales as Pango scales it.
+// The fonts Pango's font map matches descriptions against: the configuration's system and
+// application fonts that HarfBuzz reads (outline formats in SFNT or CFF files, no web fonts).
+// Made again when fonts are added (text mutex held).
+FcFontSet* shapeableFonts(bool again = false) {
+    static FcFontSet* fonts = nullptr;
+    if (fonts != nullptr && !again)
+        return fonts;
+    if (fonts != nullptr)
+        FcFontSetDestroy(fonts);
+    fonts = FcFontSetCreate();
+    FcConfig* config = pango_fc_font_map_get_config(PANGO_FC_FONT_MAP(engine().map));
+    for (const FcSetName set : {FcSetSystem, FcSetApplication}) {
+        const FcFontSet* listed = FcConfigGetFonts(config, set);
+        for (int i = 0; listed != nullptr && i < listed->nfont; ++i) {
+            FcChar8* file = nullptr;
+            FcChar8* format = nullptr;
+            if (FcPatternGetString(listed->fonts[i], FC_FONTFORMAT, 0, &format) != FcResultMatch)
+                continue;
+            const std::string_view formatName(reinterpret_cast<const char*>(format));
+            if (!text::equalsNoCase(text::fromUtf8(formatName), L"TrueType") &&
+                !text::equalsNoCase(text::fromUtf8(formatName), L"CFF"))
+                continue;
+            if (FcPatternGetString(listed->fonts[i], FC_FILE, 0, &file) == FcResultMatch) {
+                const std::string_view path(reinterpret_cast<const char*>(file));
+                if (path.ends_with(".woff") || path.ends_with(".woff2"))
+                    continue;
+            }
+            FcPatternReference(listed->fonts[i]);
+            FcFontSetAdd(fonts, listed->fonts[i]);
+        }
+    }
+    return fonts;
+}
+
+// The font Pango's font map loads for a description of an absolute size (its fontset's first
+// font), found as the map finds it: the same pattern, the same substitutions, matched against the
+// same fonts. The map would do it in a thread of its own and sort every installed font in another
+// for the fontset, for each new description; a face read at one size and scaled to another needs
+// neither. Null when nothing matches (text mutex held).
+FcPattern* matchAsPango(const PangoFontDescription* d) {
+    Engine& e = engine();
+    FcConfig* config = pango_fc_font_map_get_config(PANGO_FC_FONT_MAP(e.map));
+    const double dpi = pango_cairo_context_get_resolution(e.context);
+    const int size = pango_font_description_get_size(d); // the context has no transform
+    const int slant =
+        pango_font_description_get_style(d) == PANGO_STYLE_ITALIC ? FC_SLANT_ITALIC : FC_SLANT_ROMAN;
+    FcPattern* pattern = FcPatternBuild(
+        nullptr, "pangoversion", FcTypeInteger, pango_version(), FC_WEIGHT, FcTypeDouble,
+        FcWeightFromOpenTypeDouble(pango_font_description_get_weight(d)), FC_SLANT, FcTypeInteger, slant,
+        FC_WIDTH, FcTypeInteger, FC_WIDTH_NORMAL, FC_VARIABLE, FcTypeBool, FcDontCare, FC_DPI, FcTypeDouble,
+        dpi, FC_SIZE, FcTypeDouble, size * (72. / 1024. / dpi), FC_PIXEL_SIZE, FcTypeDouble, size / 1024.,
+        static_cast<char*>(nullptr));
+    gchar** families = g_strsplit(pango_font_description_get_family(d), ",", -1);
+    for (gchar** family = families; *family != nullptr; ++family)
+        FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(*family));
+    g_strfreev(families);
+    FcPatternAddString(
+        pattern, FC_LANG,
+        reinterpret_cast<const FcChar8*>(pango_language_to_string(pango_context_get_language(e.context))));
+    if (const char* program = g_get_prgname())
+        FcPatternAddString(pattern, "prgname", reinterpret_cast<const FcChar8*>(program));
+    FcConfigSubstitute(config, pattern, FcMatchPattern);
+    cairo_ft_font_options_substitute(pango_cairo_context_get_font_options(e.context), pattern);
+    FcDefaultSubstitute(pattern);
+    FcFontSet* fonts = shapeableFonts();
+    FcResult result = FcResultNoMatch;
+    FcPattern* match = FcFontSetMatch(config, &fonts, 1, pattern, &result);
+    FcPatternDestroy(pattern);
+    return match;
+}
+
+// The face of a font file, read once while the process lives (text mutex held).
+hb_face_t* faceOfFile(const char* file, int index) {
+    static std::map<std::pair<std::string, int>, hb_face_t*> faces;
+    auto [it, added] = faces.try_emplace({file, index}, nullptr);
+    if (added) {
+        hb_blob_t* blob = hb_blob_create_from_file(file);
+        it->second = hb_face_create(blob, static_cast<unsigned>(index));
+        hb_blob_destroy(blob);
+    }
+    return it->second;
+}
+
+// A family's face in one weight and slant, read once at a reference size: every size of a font
+// of that family and style takes its ascent and descent from it, and its widths too where the face
+// scales as Pango scales it.
 struct FamilyFace {
     static constexpr double kReference = 1000; // pixels
     double ascent = 0.928, descent = 0.236;    // fractions of the character height
-    PangoFont* font = nullptr;                 // the reference font, held while the process lives
     // The face is an outline without a transform or variations, in a family with no bitmap face:
-    // a font of any size is then this face, at a scale of its size, and nothing else.
-    bool scales = false;
+    // a font of any size is then this face at a scale of its size, and nothing else.
+    hb_face_t* face = nullptr;
+    FcPattern* font = nullptr; // the face's font pattern, with its characters
 };
 
 FamilyFace measureFace(const std::wstring& family, const LOGFONTW& log);
@@ -197,63 +282,95 @@ const FamilyFace& familyFace(const std::wstring& family, const LOGFONTW& log) {
     return known[key] = measureFace(family, log);
 }
 
+// Ascent and descent of a face's font at the reference size, rounded up to whole pixels as Pango's
+// hinted metrics round them, as fractions of it.
+std::pair<double, double> verticalExtents(hb_font_t* font) {
+    hb_font_extents_t extents{};
+    hb_font_get_extents_for_direction(font, HB_DIRECTION_LTR, &extents);
+    return {PANGO_UNITS_CEIL(extents.ascender) / double(PANGO_SCALE) / FamilyFace::kReference,
+            PANGO_UNITS_CEIL(-extents.descender) / double(PANGO_SCALE) / FamilyFace::kReference};
+}
+
+// The font HarfBuzz shapes with for a face at a size in Pango units, as Pango makes it for a
+// face without a transform or variations.
+hb_font_t* sizedFont(hb_face_t* face, int size) {
+    hb_font_t* font = hb_font_create(face);
+    hb_font_set_scale(font, size, size);
+    hb_font_set_ptem(font, static_cast<float>(
+                               size * (72. / 1024. / pango_cairo_context_get_resolution(engine().context))));
+    return font;
+}
+
 FamilyFace measureFace(const std::wstring& family, const LOGFONTW& log) {
     FamilyFace out;
     PangoFontDescription* d = describe(family, log, FamilyFace::kReference);
-    PangoFont* font = pango_font_map_load_font(engine().map, engine().context, d);
-    pango_font_description_free(d);
-    if (!font)
-        return out;
-    // Pango's metrics of a font take their ascent and descent from the face's extents, but they
-    // also lay out a sample text for the average widths, which loads the family's whole fontset:
-    // a match and sort over every installed font, for figures unused here. A face without a
-    // transform is read straight from its extents; one with a transform keeps Pango's road.
     double ascent = 0, descent = 0;
     FcMatrix* transform = nullptr;
-    hb_font_t* face = PANGO_IS_FC_FONT(font) ? pango_font_get_hb_font(font) : nullptr;
-    FcPattern* pattern = PANGO_IS_FC_FONT(font) ? pango_fc_font_get_pattern(PANGO_FC_FONT(font)) : nullptr;
-    if (face != nullptr && pattern != nullptr &&
-        FcPatternGetMatrix(pattern, FC_MATRIX, 0, &transform) != FcResultMatch) {
-        hb_font_extents_t extents{};
-        hb_font_get_extents_for_direction(face, HB_DIRECTION_LTR, &extents);
-        ascent = PANGO_UNITS_CEIL(extents.ascender) / double(PANGO_SCALE) / FamilyFace::kReference;
-        descent = PANGO_UNITS_CEIL(-extents.descender) / double(PANGO_SCALE) / FamilyFace::kReference;
-        FcBool scalable = FcFalse;
+    FcBool scalable = FcFalse;
+    FcChar8* file = nullptr;
+    int index = 0;
+    FcPattern* match = matchAsPango(d);
+    hb_face_t* face = match != nullptr &&
+                              FcPatternGetMatrix(match, FC_MATRIX, 0, &transform) != FcResultMatch &&
+                              FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch &&
+                              FcPatternGetInteger(match, FC_INDEX, 0, &index) == FcResultMatch
+                          ? faceOfFile(reinterpret_cast<const char*>(file), index)
+                          : nullptr;
+    if (face != nullptr && hb_ot_var_get_axis_count(face) == 0) {
+        hb_font_t* font = sizedFont(face, pango_font_description_get_size(d));
+        std::tie(ascent, descent) = verticalExtents(font);
+        hb_font_destroy(font);
         Engine::Family* listed = installed(family);
         if (listed != nullptr)
             learnFaces(*listed);
-        out.scales = listed != nullptr && !listed->bitmap &&
-                     FcPatternGetBool(pattern, FC_SCALABLE, 0, &scalable) == FcResultMatch && scalable &&
-                     hb_ot_var_get_axis_count(hb_font_get_face(face)) == 0;
-    } else {
-        PangoFontMetrics* m = pango_font_get_metrics(font, nullptr);
-        ascent = pango_font_metrics_get_ascent(m) / double(PANGO_SCALE) / FamilyFace::kReference;
-        descent = pango_font_metrics_get_descent(m) / double(PANGO_SCALE) / FamilyFace::kReference;
-        pango_font_metrics_unref(m);
+        if (listed != nullptr && !listed->bitmap &&
+            FcPatternGetBool(match, FC_SCALABLE, 0, &scalable) == FcResultMatch && scalable) {
+            out.face = face;
+            out.font = match;
+            match = nullptr;
+        }
+    } else if (PangoFont* font = pango_font_map_load_font(engine().map, engine().context, d)) {
+        // A transform or variations: Pango's own figures. Its metrics of a font take their ascent
+        // and descent from the face's extents, but they also lay out a sample text for the average
+        // widths, which loads the family's whole fontset; a face without a transform is read
+        // straight from its extents.
+        hb_font_t* shaped = PANGO_IS_FC_FONT(font) ? pango_font_get_hb_font(font) : nullptr;
+        FcPattern* pattern =
+            PANGO_IS_FC_FONT(font) ? pango_fc_font_get_pattern(PANGO_FC_FONT(font)) : nullptr;
+        if (shaped != nullptr && pattern != nullptr &&
+            FcPatternGetMatrix(pattern, FC_MATRIX, 0, &transform) != FcResultMatch) {
+            std::tie(ascent, descent) = verticalExtents(shaped);
+        } else {
+            PangoFontMetrics* m = pango_font_get_metrics(font, nullptr);
+            ascent = pango_font_metrics_get_ascent(m) / double(PANGO_SCALE) / FamilyFace::kReference;
+            descent = pango_font_metrics_get_descent(m) / double(PANGO_SCALE) / FamilyFace::kReference;
+            pango_font_metrics_unref(m);
+        }
+        g_object_unref(font);
     }
+    if (match != nullptr)
+        FcPatternDestroy(match);
+    pango_font_description_free(d);
     if (ascent > 0 && descent >= 0) {
         out.ascent = ascent;
         out.descent = descent;
     }
-    out.font = font;
     return out;
 }
 
 constexpr double kDefaultCell = 16; // a height of 0 asks for the default size
 
-// The width of one character shaped as Pango shapes it, with the reference font's face at the
-// font's own size: a font's size is the scale of its face and nothing else for a face that
-// scales, so no font of that size (a match and a sort over every installed font) is loaded for
-// it. Null where the face does not have the character. Shaping rounds each glyph's advance to
-// whole pixels, as Pango does with rounded positions.
+// The width of one character shaped as Pango shapes it, with the family's face at the font's
+// own size: a font's size is the scale of its face and nothing else for a face that scales, so
+// no font of that size is loaded for it. Null where the face does not have the character. Each
+// glyph's advance is rounded to whole pixels, as Pango rounds positions.
 std::optional<LONG> scaledCharacterWidth(const FamilyFace& face, const Font& font, char32_t ch) {
-    if (!face.scales || !pango_font_has_char(face.font, static_cast<gunichar>(ch)))
-        return std::nullopt;
-    hb_font_t* sized = hb_font_create_sub_font(pango_font_get_hb_font(face.font));
-    hb_ot_font_set_funcs(sized); // computed at its own scale, not scaled from the reference's
-    const int size = pango_font_description_get_size(font.description);
-    hb_font_set_scale(sized, size, size);
+    FcCharSet* chars = nullptr;
     hb_codepoint_t glyph = 0;
+    if (face.face == nullptr || FcPatternGetCharSet(face.font, FC_CHARSET, 0, &chars) != FcResultMatch ||
+        !FcCharSetHasChar(chars, static_cast<FcChar32>(ch)))
+        return std::nullopt;
+    hb_font_t* sized = sizedFont(face.face, pango_font_description_get_size(font.description));
     std::optional<LONG> width;
     if (hb_font_get_nominal_glyph(sized, ch, &glyph)) {
         hb_buffer_t* buffer = hb_buffer_create();
@@ -669,6 +786,7 @@ int AddFontResourceExW(LPCWSTR name, DWORD flags, PVOID) {
     if (added > 0) {
         pango_fc_font_map_config_changed(PANGO_FC_FONT_MAP(e.map));
         listFamilies(e);
+        shapeableFonts(true);
     }
     return added;
 }

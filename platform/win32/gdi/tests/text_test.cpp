@@ -554,7 +554,8 @@ TEST(SystemFonts, EveryFamilysAscentAndDescentAreThoseOfItsPangoMetrics) {
     const struct {
         LONG weight;
         bool italic;
-    } styles[] = {{FW_NORMAL, false}, {FW_BOLD, false}, {FW_NORMAL, true}, {FW_BOLD, true}};
+    } styles[] = {{FW_NORMAL, false}, {FW_BOLD, false},       {FW_NORMAL, true},
+                  {FW_BOLD, true},    {FW_EXTRALIGHT, false}, {FW_SEMIBOLD, true}};
     for (const std::wstring& family : families) {
         const std::string name(family.begin(), family.end());
         for (const auto& style : styles) {
@@ -639,7 +640,8 @@ TEST(SystemFonts, EveryFamilysCharacterWidthsAreThoseOfItsLaidOutText) {
     const struct {
         LONG weight;
         bool italic;
-    } styles[] = {{FW_NORMAL, false}, {FW_BOLD, false}, {FW_NORMAL, true}, {FW_BOLD, true}};
+    } styles[] = {{FW_NORMAL, false}, {FW_BOLD, false},       {FW_NORMAL, true},
+                  {FW_BOLD, true},    {FW_EXTRALIGHT, false}, {FW_SEMIBOLD, true}};
     auto width = [&](const wchar_t* text) {
         SIZE size{};
         EXPECT_TRUE(GetTextExtentPoint32W(c.dc, text, 1, &size));
