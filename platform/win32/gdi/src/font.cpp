@@ -360,15 +360,20 @@ FamilyFace measureFace(const std::wstring& family, const LOGFONTW& log) {
 
 constexpr double kDefaultCell = 16; // a height of 0 asks for the default size
 
+// Whether the face has a character, by the same character set Pango's fonts answer from.
+bool faceHasChar(const FamilyFace& face, char32_t ch) {
+    FcCharSet* chars = nullptr;
+    return FcPatternGetCharSet(face.font, FC_CHARSET, 0, &chars) == FcResultMatch &&
+           FcCharSetHasChar(chars, static_cast<FcChar32>(ch));
+}
+
 // The width of one character shaped as Pango shapes it, with the family's face at the font's
 // own size: a font's size is the scale of its face and nothing else for a face that scales, so
 // no font of that size is loaded for it. Null where the face does not have the character. Each
 // glyph's advance is rounded to whole pixels, as Pango rounds positions.
 std::optional<LONG> scaledCharacterWidth(const FamilyFace& face, const Font& font, char32_t ch) {
-    FcCharSet* chars = nullptr;
     hb_codepoint_t glyph = 0;
-    if (face.face == nullptr || FcPatternGetCharSet(face.font, FC_CHARSET, 0, &chars) != FcResultMatch ||
-        !FcCharSetHasChar(chars, static_cast<FcChar32>(ch)))
+    if (face.face == nullptr || !faceHasChar(face, ch))
         return std::nullopt;
     hb_font_t* sized = sizedFont(face.face, pango_font_description_get_size(font.description));
     std::optional<LONG> width;
@@ -404,10 +409,13 @@ std::optional<LONG> scaledCharacterWidth(const FamilyFace& face, const Font& fon
 // (text mutex held). A layout of it would first look for fonts over every installed one (the
 // family's fontset, matched and sorted) and then for the metrics of its line's height, for which
 // Pango lays out a sample text of its own; a font's figures need none of it. A character the face
-// lacks is laid out: the layout draws it with another font of the fontset.
+// lacks is laid out: the layout draws it with another font of the fontset. A face that does not
+// scale (a transform, variations, bitmap faces in the family) is Pango's font of the size.
 LONG characterWidth(Font& font, const FamilyFace& reference, char32_t ch) {
     if (const auto scaled = scaledCharacterWidth(reference, font, ch))
         return *scaled;
+    if (reference.face != nullptr && !faceHasChar(reference, ch))
+        return runWidth(font, std::wstring(1, static_cast<wchar_t>(ch))); // the face is every size's
     PangoFont* face = pango_font_map_load_font(engine().map, engine().context, font.description);
     if (face == nullptr || !pango_font_has_char(face, static_cast<gunichar>(ch))) {
         if (face != nullptr)
