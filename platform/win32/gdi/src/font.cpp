@@ -209,6 +209,27 @@ FcFontSet* shapeableFonts(bool again = false) {
     return fonts;
 }
 
+// Whether a font may carry a family name as fontconfig compares them (blanks and case aside); a
+// name beyond ASCII is not folded here, so such a font may carry it.
+bool mayBeOfFamily(const FcPattern* font, const char* family) {
+    const auto folded = [](std::string_view name, bool& plain) {
+        std::string out;
+        for (const char c : name) {
+            plain = plain && static_cast<unsigned char>(c) < 0x80;
+            if (c != ' ')
+                out += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+        }
+        return out;
+    };
+    bool plain = true;
+    const std::string wanted = folded(family, plain);
+    FcChar8* name = nullptr;
+    for (int i = 0; FcPatternGetString(font, FC_FAMILY, i, &name) == FcResultMatch; ++i)
+        if (folded(reinterpret_cast<const char*>(name), plain) == wanted || !plain)
+            return true;
+    return false;
+}
+
 // The font Pango's font map loads for a description of an absolute size (its fontset's first
 // font), found as the map finds it: the same pattern, the same substitutions, matched against the
 // same fonts. The map would do it in a thread of its own and sort every installed font in another
@@ -239,9 +260,19 @@ FcPattern* matchAsPango(const PangoFontDescription* d) {
     FcConfigSubstitute(config, pattern, FcMatchPattern);
     cairo_ft_font_options_substitute(pango_cairo_context_get_font_options(e.context), pattern);
     FcDefaultSubstitute(pattern);
+    // The family asked for weighs more than anything else the pattern holds, so the best font is
+    // one of that family whenever the family has one: those are all the match needs to compare.
     FcFontSet* fonts = shapeableFonts();
+    FcFontSet* family = FcFontSetCreate();
+    for (int i = 0; i < fonts->nfont; ++i)
+        if (mayBeOfFamily(fonts->fonts[i], pango_font_description_get_family(d))) {
+            FcPatternReference(fonts->fonts[i]);
+            FcFontSetAdd(family, fonts->fonts[i]);
+        }
+    FcFontSet* candidates = family->nfont > 0 ? family : fonts;
     FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontSetMatch(config, &fonts, 1, pattern, &result);
+    FcPattern* match = FcFontSetMatch(config, &candidates, 1, pattern, &result);
+    FcFontSetDestroy(family);
     FcPatternDestroy(pattern);
     return match;
 }
