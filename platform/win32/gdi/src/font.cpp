@@ -347,7 +347,8 @@ FamilyFace measureFace(const std::wstring& family, const LOGFONTW& log) {
                               FcPatternGetInteger(match, FC_INDEX, 0, &index) == FcResultMatch
                           ? faceOfFile(reinterpret_cast<const char*>(file), index)
                           : nullptr;
-    if (face != nullptr && hb_ot_var_get_axis_count(face) == 0) {
+    // A file HarfBuzz cannot read has no glyphs: Pango's own road says what such a font gives.
+    if (face != nullptr && hb_face_get_glyph_count(face) > 0 && hb_ot_var_get_axis_count(face) == 0) {
         hb_font_t* font = sizedFont(face, pango_font_description_get_size(d));
         std::tie(ascent, descent) = verticalExtents(font);
         hb_font_destroy(font);
