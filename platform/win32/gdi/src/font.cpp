@@ -146,33 +146,43 @@ PangoFontDescription* describe(const std::wstring& family, const LOGFONTW& log, 
 }
 
 // What the enumeration and the widths' road need to know of a family's faces (text mutex held):
-// whether one of them has Cyrillic, is scalable, is a bitmap font. Listed once per family.
-void learnFaces(Engine::Family& f) {
-    if (f.checked)
+// whether one of them has Cyrillic, is scalable, is a bitmap font. Every family is learnt in one
+// listing of the installed fonts, each font counting for every family name it carries.
+void learnFaces(Engine::Family& wanted) {
+    if (wanted.checked)
         return;
-    FcConfig* config = pango_fc_font_map_get_config(PANGO_FC_FONT_MAP(engine().map));
-    const std::string name = text::toUtf8(f.name);
-    FcPattern* pattern =
-        FcPatternBuild(nullptr, FC_FAMILY, FcTypeString, reinterpret_cast<const FcChar8*>(name.c_str()),
-                       static_cast<char*>(nullptr));
-    FcObjectSet* objects = FcObjectSetBuild(FC_SCALABLE, FC_CHARSET, static_cast<char*>(nullptr));
-    if (FcFontSet* faces = FcFontList(config, pattern, objects)) {
+    Engine& e = engine();
+    FcConfig* config = pango_fc_font_map_get_config(PANGO_FC_FONT_MAP(e.map));
+    std::vector<std::string> names;
+    for (const Engine::Family& f : e.families)
+        names.push_back(text::toUtf8(f.name));
+    FcPattern* any = FcPatternCreate();
+    FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, FC_SCALABLE, FC_CHARSET, static_cast<char*>(nullptr));
+    if (FcFontSet* faces = FcFontList(config, any, objects)) {
         for (int i = 0; i < faces->nfont; ++i) {
+            const FcPattern* face = faces->fonts[i];
             FcBool scalable = FcTrue;
-            FcPatternGetBool(faces->fonts[i], FC_SCALABLE, 0, &scalable);
-            (scalable ? f.outline : f.bitmap) = true;
+            FcPatternGetBool(face, FC_SCALABLE, 0, &scalable);
             FcCharSet* chars = nullptr;
-            if (FcPatternGetCharSet(faces->fonts[i], FC_CHARSET, 0, &chars) == FcResultMatch &&
-                FcCharSetHasChar(chars, 0x0416)) // Ж
-                f.cyrillic = true;
+            const bool cyrillic = FcPatternGetCharSet(face, FC_CHARSET, 0, &chars) == FcResultMatch &&
+                                  FcCharSetHasChar(chars, 0x0416); // Ж
+            FcChar8* name = nullptr;
+            for (int n = 0; FcPatternGetString(face, FC_FAMILY, n, &name) == FcResultMatch; ++n)
+                for (size_t f = 0; f < names.size(); ++f)
+                    if (FcStrCmpIgnoreCase(name, reinterpret_cast<const FcChar8*>(names[f].c_str())) == 0) {
+                        (scalable ? e.families[f].outline : e.families[f].bitmap) = true;
+                        e.families[f].cyrillic = e.families[f].cyrillic || cyrillic;
+                    }
         }
         FcFontSetDestroy(faces);
     }
     FcObjectSetDestroy(objects);
-    FcPatternDestroy(pattern);
-    if (!f.outline && !f.bitmap)
-        f.outline = true;
-    f.checked = true;
+    FcPatternDestroy(any);
+    for (Engine::Family& f : e.families) {
+        if (!f.outline && !f.bitmap)
+            f.outline = true;
+        f.checked = true;
+    }
 }
 
 // The fonts Pango's font map matches descriptions against: the configuration's system and
