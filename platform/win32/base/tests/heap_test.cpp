@@ -50,6 +50,9 @@ Mapping mappingOf(const void* address) {
 }
 
 TEST(Heap, TheGrownSpanIsTheHeapsAdvisedForLargePagesAndServesTheBlocksThatFollow) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer's allocator keeps a heap of its own";
+#endif
     if (!systemOffersLargePages())
         GTEST_SKIP() << "the system offers no large pages";
     const pal::heap::LargePages span = pal::heap::preferLargePages(std::size_t{8} << 20);
