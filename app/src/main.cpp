@@ -6,6 +6,7 @@
 #include "DVDiagnostics/CrashGuard.h"
 #include "DVDiagnostics/DVLog.h"
 #include "DVDiagnostics/DVLogOpen.h"
+#include "pal/heap.h"
 #include "pal/path.h"
 #include "pal/responder.h"
 #include "pal/sandbox.h"
@@ -37,6 +38,8 @@ void endSoonAfterFault() {
 } // namespace
 
 int main(int argc, char** argv) {
+    // A start fills some ten megabytes of new heap: on large pages that is a few faults, not thousands.
+    pal::heap::preferLargePages();
     if (!pal::sandbox::prepare("DravikCad"))
         return 1;
     if (std::string why; !DVLog_Open(why)) {

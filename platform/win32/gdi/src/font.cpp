@@ -496,6 +496,8 @@ Font::~Font() {
     std::lock_guard lock(textMutex());
     if (layout)
         g_object_unref(layout);
+    for (auto& [text, laidOut] : drawn)
+        g_object_unref(laidOut);
     if (description)
         pango_font_description_free(description);
 }

@@ -30,6 +30,10 @@ struct Font : Object {
     // Widths of the short runs measured with this font: bars and menus measure the same
     // captions over and over, and each measure is a whole layout by Pango. Bounded.
     std::unordered_map<std::wstring, int> widths;
+    // Short runs drawn with this font, each laid out once: a bar or a ribbon draws the same
+    // captions at every paint, and laying a run out is most of what drawing it costs. Bounded;
+    // the layouts are let go with the font.
+    std::unordered_map<std::wstring, PangoLayout*> drawn;
 };
 
 std::recursive_mutex& textMutex();

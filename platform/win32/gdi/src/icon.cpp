@@ -306,20 +306,52 @@ BOOL DrawIconEx(HDC handle, int x, int y, HICON iconHandle, int width, int heigh
         cairo_paint(cr);
     }
     cairo_translate(cr, x, y);
-    cairo_scale(cr, double(width) / image.width(), double(height) / image.height());
-    cairo_pattern_t* source = cairo_pattern_create_for_surface(image.get());
     const bool same = width == image.width() && height == image.height();
-    cairo_pattern_set_filter(source, same ? CAIRO_FILTER_NEAREST : CAIRO_FILTER_GOOD);
-    if ((flags & DI_NORMAL) == DI_MASK) {
-        cairo_set_source_rgb(cr, 0, 0, 0);
-        cairo_mask(cr, source);
-    } else {
-        cairo_set_source(cr, source);
+    const bool masked = (flags & DI_NORMAL) == DI_MASK;
+    // A scaled paint filters the image into whole premultiplied pixels before it blends them, so
+    // blending a kept copy scaled the same way gives the same pixels for a fraction of the work.
+    const Surface scaled = same || masked ? Surface() : icon->scaledTo(width, height);
+    if (scaled) {
+        cairo_set_source_surface(cr, scaled.get(), 0, 0);
+        cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
         cairo_paint(cr);
+    } else {
+        cairo_scale(cr, double(width) / image.width(), double(height) / image.height());
+        cairo_pattern_t* source = cairo_pattern_create_for_surface(image.get());
+        cairo_pattern_set_filter(source, same ? CAIRO_FILTER_NEAREST : CAIRO_FILTER_GOOD);
+        if (masked) {
+            cairo_set_source_rgb(cr, 0, 0, 0);
+            cairo_mask(cr, source);
+        } else {
+            cairo_set_source(cr, source);
+            cairo_paint(cr);
+        }
+        cairo_pattern_destroy(source);
     }
-    cairo_pattern_destroy(source);
     cairo_restore(cr);
     return TRUE;
+}
+
+Surface Icon::scaledTo(int width, int height) const {
+    constexpr std::size_t kSizesKept = 4;
+    std::lock_guard lock(scaled_.mutex);
+    for (const Surface& kept : scaled_.sizes)
+        if (kept.width() == width && kept.height() == height)
+            return kept;
+    Surface out = Surface::create(width, height, true);
+    if (!out || !image)
+        return {};
+    cairo_t* cr = cairo_create(out.get());
+    cairo_scale(cr, double(width) / image.width(), double(height) / image.height());
+    cairo_set_source_surface(cr, image.get(), 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    if (scaled_.sizes.size() == kSizesKept)
+        scaled_.sizes.erase(scaled_.sizes.begin());
+    scaled_.sizes.push_back(out);
+    return out;
 }
 
 BOOL DrawIcon(HDC dc, int x, int y, HICON icon) {

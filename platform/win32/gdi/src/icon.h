@@ -5,6 +5,7 @@
 #include "object.h"
 #include "win/gdi/icon.h"
 
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,22 @@ struct Icon : Object {
     POINT hotspot{};
     std::string shape = "custom";                       // the standard cursor's name, for the journal
     std::shared_ptr<const std::vector<Surface>> frames; // every size the file held
+
+    // The image smoothly scaled to width x height, made at the first draw at that size and kept:
+    // a bar draws the same icons at the same size at every paint. The image never changes once
+    // the icon has a handle, so a kept copy stays true.
+    Surface scaledTo(int width, int height) const;
+
+private:
+    // A copy of the icon starts with nothing kept (it may be given another image).
+    struct Kept {
+        std::mutex mutex;
+        std::vector<Surface> sizes; // the last few sizes drawn, newest last
+        Kept() = default;
+        Kept(const Kept&) {}
+        Kept& operator=(const Kept&) { return *this; }
+    };
+    mutable Kept scaled_;
 };
 
 std::shared_ptr<Icon> iconOf(HICON icon);

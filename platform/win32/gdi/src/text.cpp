@@ -48,6 +48,30 @@ LONG pieceWidth(Font& font, std::wstring_view piece) {
     return PANGO_PIXELS(width);
 }
 
+constexpr size_t kRememberedRuns = 512;
+
+// The layout a run is drawn from: the font's own for a long run, else one kept for the run.
+PangoLayout* drawnLayout(Font& font, std::wstring_view piece) {
+    if (piece.size() > kRememberedLength) {
+        setRun(font, piece);
+        return font.layout;
+    }
+    std::wstring key(piece);
+    if (const auto it = font.drawn.find(key); it != font.drawn.end())
+        return it->second;
+    if (font.drawn.size() >= kRememberedRuns) {
+        for (auto& [text, laidOut] : font.drawn)
+            g_object_unref(laidOut);
+        font.drawn.clear();
+    }
+    // A copy keeps the font's description, its underline or strike-out and its one paragraph.
+    PangoLayout* layout = pango_layout_copy(font.layout);
+    const std::string utf8 = runText(piece);
+    pango_layout_set_text(layout, utf8.data(), static_cast<int>(utf8.size()));
+    font.drawn.emplace(std::move(key), layout);
+    return layout;
+}
+
 void fillSolid(cairo_t* cr, const RECT& r, COLORREF color) {
     if (r.right <= r.left || r.bottom <= r.top)
         return;
@@ -155,9 +179,8 @@ void drawRun(DeviceContext& dc, Font& font, int x, int y, std::wstring_view text
             const std::wstring_view piece = text.substr(i, kPiece);
             const LONG width = pieceWidth(font, piece);
             if (at + width >= left) {
-                setRun(font, piece); // a remembered width left the layout as it was
                 cairo_move_to(cr, at, baseline);
-                pango_cairo_show_layout_line(cr, pango_layout_get_line_readonly(font.layout, 0));
+                pango_cairo_show_layout_line(cr, pango_layout_get_line_readonly(drawnLayout(font, piece), 0));
             }
             at += width;
         }

@@ -9,6 +9,7 @@
 #include "pal/test/snapshot.h"
 #include "win/gdi/icon_resource.h"
 
+#include <cairo.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -207,6 +208,80 @@ TEST_F(Images, AnIconWithAlphaBlendsOverTheBackground) {
     EXPECT_TRUE(DestroyIcon(fromFile));
     DeleteObject(color);
     DeleteObject(mask);
+}
+
+// An icon drawn at another size than its own gives, at every draw, the pixels of one smoothly
+// scaled paint of its image over what was there, to within the rounding of the scale's fixed-point
+// figures (2 of 255 at most); later draws at that size reuse the scaled picture.
+TEST_F(Images, AnIconDrawnAtAnotherSizeBlendsItsSmoothlyScaledImage) {
+    struct Case {
+        int size, width, height, x, y;
+    };
+    const Case cases[] = {
+        {22, 16, 16, 3, 2}, {32, 16, 16, 0, 0}, {16, 24, 24, 5, 1}, {24, 20, 12, 2, 7}, {22, 22, 22, 1, 1},
+        {20, 16, 16, 0, 0}, {18, 16, 17, 1, 0}, {24, 12, 24, 0, 0}, {48, 20, 20, 4, 4},
+    };
+    std::mt19937 random(7);
+    for (const Case& k : cases) {
+        SCOPED_TRACE(std::to_string(k.size) + " drawn at " + std::to_string(k.width) + "x" +
+                     std::to_string(k.height));
+        // Premultiplied pixels of every alpha, in a pattern that scaling blurs.
+        const BITMAPINFO bi = header(k.size, -k.size, 32);
+        void* bits = nullptr;
+        HBITMAP color = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+        ASSERT_NE(color, nullptr);
+        auto* px = static_cast<std::uint32_t*>(bits);
+        for (int i = 0; i < k.size * k.size; ++i) {
+            const std::uint32_t a = (i % 3 == 0) ? 255 : random() % 256;
+            const auto part = [&] { return a == 0 ? 0u : std::uint32_t(random() % (a + 1)); };
+            px[i] = a << 24 | part() << 16 | part() << 8 | part();
+        }
+        HBITMAP mask = CreateBitmap(k.size, k.size, 1, 1, nullptr);
+        ICONINFO info{TRUE, 0, 0, mask, color};
+        HICON icon = CreateIconIndirect(&info);
+        ASSERT_NE(icon, nullptr);
+
+        const auto background = [](Canvas& c) {
+            for (int y = 0; y < c.height; ++y)
+                for (int x = 0; x < c.width; ++x)
+                    SetPixel(c.dc, x, y, RGB(x * 9, 255 - y * 7, (x * y) % 256));
+        };
+        Canvas expected(32, 32);
+        background(expected);
+        {
+            const pal::gdi::Surface target = pal::gdi::surfaceOf(expected.dc);
+            cairo_surface_t* image = cairo_image_surface_create_for_data(
+                static_cast<unsigned char*>(bits), CAIRO_FORMAT_ARGB32, k.size, k.size, k.size * 4);
+            cairo_t* cr = cairo_create(target.get());
+            cairo_rectangle(cr, k.x, k.y, k.width, k.height);
+            cairo_clip(cr);
+            cairo_translate(cr, k.x, k.y);
+            cairo_scale(cr, double(k.width) / k.size, double(k.height) / k.size);
+            cairo_set_source_surface(cr, image, 0, 0);
+            cairo_pattern_set_filter(cairo_get_source(cr), k.width == k.size && k.height == k.size
+                                                               ? CAIRO_FILTER_NEAREST
+                                                               : CAIRO_FILTER_GOOD);
+            cairo_paint(cr);
+            cairo_destroy(cr);
+            cairo_surface_destroy(image);
+            cairo_surface_mark_dirty(target.get());
+        }
+        for (int draw = 0; draw < 2; ++draw) {
+            Canvas drawn(32, 32);
+            background(drawn);
+            ASSERT_TRUE(DrawIconEx(drawn.dc, k.x, k.y, icon, k.width, k.height, 0, nullptr, DI_NORMAL));
+            const auto a = drawn.pixels(), b = expected.pixels();
+            int worst = 0;
+            for (size_t i = 0; i < a.size(); ++i)
+                for (int shift : {0, 8, 16})
+                    worst =
+                        std::max(worst, std::abs(int((a[i] >> shift) & 255) - int((b[i] >> shift) & 255)));
+            EXPECT_LE(worst, 2) << "draw " << draw;
+        }
+        DestroyIcon(icon);
+        DeleteObject(color);
+        DeleteObject(mask);
+    }
 }
 
 TEST_F(Images, AMaskMakesAnOpaqueBitmapTransparent) {

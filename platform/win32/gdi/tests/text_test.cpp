@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cwchar>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -213,6 +214,58 @@ TEST(Text, CyrillicRendersAndMeasuresTheSameEveryTime) {
     EXPECT_EQ(again.metrics().tmHeight, 15);
 
     pal::test::keepSnapshot(pal::gdi::surfaceOf(canvas.dc), "cyrillic");
+}
+
+// A font keeps the runs it drew laid out. A run drawn again, after others were drawn and measured
+// with the font (more than it keeps among them), gives the pixels a new font object of the same
+// kind draws, with its underline or strike-out.
+TEST(Text, ARunDrawnAgainLooksAsAFreshFontDrawsIt) {
+    struct Kind {
+        const char* name;
+        BYTE underline, strikeOut;
+    };
+    std::vector<std::vector<COLORREF>> looks;
+    for (const Kind kind : {Kind{"plain", 0, 0}, Kind{"underlined", 1, 0}, Kind{"struck out", 0, 1}}) {
+        SCOPED_TRACE(kind.name);
+        LOGFONTW lf{};
+        lf.lfHeight = -15;
+        lf.lfUnderline = kind.underline;
+        lf.lfStrikeOut = kind.strikeOut;
+        std::wcsncpy(lf.lfFaceName, L"Tahoma", LF_FACESIZE - 1);
+        const auto drawWith = [&](HFONT font, const wchar_t* text) {
+            auto canvas = std::make_unique<Canvas>(320, 24);
+            HGDIOBJ previous = SelectObject(canvas->dc, font);
+            SetBkMode(canvas->dc, TRANSPARENT);
+            TextOutW(canvas->dc, 4, 3, text, int(std::wcslen(text)));
+            SelectObject(canvas->dc, previous);
+            return canvas->pixels();
+        };
+        HFONT kept = CreateFontIndirectW(&lf);
+        const std::vector<COLORREF> first = drawWith(kept, kSentence);
+        SIZE size{};
+        for (int i = 0; i < 600; ++i) {
+            const std::wstring other = L"Run " + std::to_wstring(i);
+            drawWith(kept, other.c_str());
+        }
+        {
+            Canvas measuring(4, 4);
+            HGDIOBJ previous = SelectObject(measuring.dc, kept);
+            GetTextExtentPoint32W(measuring.dc, kPath, int(std::wcslen(kPath)), &size);
+            SelectObject(measuring.dc, previous);
+        }
+        EXPECT_EQ(drawWith(kept, kSentence), first);
+        EXPECT_EQ(drawWith(kept, L"Run 599"), drawWith(kept, L"Run 599"));
+
+        HFONT fresh = CreateFontIndirectW(&lf);
+        EXPECT_EQ(drawWith(fresh, kSentence), first);
+        DeleteObject(fresh);
+        DeleteObject(kept);
+        looks.push_back(first);
+    }
+    // The lines are drawn: each kind looks apart from the others.
+    EXPECT_NE(looks[0], looks[1]);
+    EXPECT_NE(looks[0], looks[2]);
+    EXPECT_NE(looks[1], looks[2]);
 }
 
 TEST(DrawText, TheMnemonicIsUnderlinedUnderItsLetter) {
