@@ -272,13 +272,18 @@ FcPattern* matchAsPango(const PangoFontDescription* d) {
     FcDefaultSubstitute(pattern);
     // The family asked for weighs more than anything else the pattern holds, so the best font is
     // one of that family whenever the family has one: those are all the match needs to compare.
+    // A configuration that put another family before it (an alias) leaves every font to compare.
     FcFontSet* fonts = shapeableFonts();
     FcFontSet* family = FcFontSetCreate();
-    for (int i = 0; i < fonts->nfont; ++i)
-        if (mayBeOfFamily(fonts->fonts[i], pango_font_description_get_family(d))) {
-            FcPatternReference(fonts->fonts[i]);
-            FcFontSetAdd(family, fonts->fonts[i]);
-        }
+    FcChar8* first = nullptr;
+    const char* asked = pango_font_description_get_family(d);
+    if (FcPatternGetString(pattern, FC_FAMILY, 0, &first) == FcResultMatch &&
+        std::strcmp(reinterpret_cast<const char*>(first), asked) == 0)
+        for (int i = 0; i < fonts->nfont; ++i)
+            if (mayBeOfFamily(fonts->fonts[i], asked)) {
+                FcPatternReference(fonts->fonts[i]);
+                FcFontSetAdd(family, fonts->fonts[i]);
+            }
     FcFontSet* candidates = family->nfont > 0 ? family : fonts;
     FcResult result = FcResultNoMatch;
     FcPattern* match = FcFontSetMatch(config, &candidates, 1, pattern, &result);
