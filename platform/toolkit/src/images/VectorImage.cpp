@@ -264,7 +264,8 @@ CXTPImageManagerVectorImageHandle CXTPImageManagerVectorImageHandle::CreateSvgHa
     if (lpszFile == nullptr)
         return {};
     // Read whole in one call: a program registers hundreds of icon files at start.
-    std::ifstream in(pal::path::toNative(lpszFile), std::ios::binary | std::ios::ate);
+    const std::filesystem::path file = pal::path::toNative(lpszFile);
+    std::ifstream in(file, std::ios::binary | std::ios::ate);
     // No icon is that large; a folder's "size" may be anything.
     constexpr std::streamoff kLargest = std::streamoff(64) << 20;
     const std::streamoff size = in ? std::streamoff(in.tellg()) : -1;
@@ -275,7 +276,7 @@ CXTPImageManagerVectorImageHandle CXTPImageManagerVectorImageHandle::CreateSvgHa
         return {};
     }
     const std::string_view svg(bytes.data(), bytes.size());
-    const auto prepared = preparedIconsOfFolder(pal::path::toNative(lpszFile).parent_path());
+    const auto prepared = preparedIconsOfFolder(file.parent_path());
     CXTPImageManagerVectorImageHandle result;
     result.doc_ = preparedDocument(prepared, svg);
     return result ? result : CreateSvgHandle(bytes.data(), bytes.size());
