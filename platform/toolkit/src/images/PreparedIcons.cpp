@@ -126,7 +126,9 @@ struct PreparedIcons::Mapped {
 
 std::vector<int> PreparedIcons::sidesFromText(std::string_view text) {
     std::vector<int> sides;
-    while (!text.empty()) {
+    if (text.empty())
+        return sides;
+    for (;;) {
         const std::size_t comma = text.find(',');
         const std::string_view item = text.substr(0, comma);
         int side = 0;
@@ -135,9 +137,10 @@ std::vector<int> PreparedIcons::sidesFromText(std::string_view text) {
             side > int(kLargestPreparedSide))
             return {};
         sides.push_back(side);
-        text = comma == std::string_view::npos ? std::string_view() : text.substr(comma + 1);
+        if (comma == std::string_view::npos)
+            return sides;
+        text = text.substr(comma + 1);
     }
-    return sides;
 }
 
 PreparedIcons::PreparedIcons(std::unique_ptr<Mapped> mapped) : mapped_(std::move(mapped)) {}

@@ -214,3 +214,29 @@ TEST_F(PreparedIconsTest, OnlyTheSameBytesAtAPreparedSizeFromAWholeFileAreShownF
 }
 
 } // namespace
+
+namespace {
+
+// The build names the sides to draw in one argument; anything but a list of sensible sides is none.
+TEST(PreparedIconSides, AreAListOfSidesSeparatedByCommasOrNone) {
+    struct Case {
+        const char* text;
+        std::vector<int> sides;
+    };
+    const Case cases[] = {
+        {"16,22,24,32", {16, 22, 24, 32}},
+        {"48", {48}},
+        {"", {}},
+        {"16,,22", {}},
+        {"16,", {}},
+        {"16, 22", {}},
+        {"16,x", {}},
+        {"0", {}},
+        {"-16", {}},
+        {"2048", {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(PreparedIcons::sidesFromText(c.text), c.sides) << '"' << c.text << '"';
+}
+
+} // namespace
