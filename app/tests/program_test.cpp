@@ -90,9 +90,10 @@ TEST_F(Program, WithNobodyAtADisplayItOpensTheDrawingKeepsItsWindowAsAPictureAnd
     EXPECT_EQ(sockets, std::vector<std::string>{});
 }
 
-// The image codecs and the page engine bring a score of libraries that a start showing the sample
-// drawing does not use: they are opened at their first use, never at start. The dynamic loader's
-// own account of the run (every object it opened) tells.
+// The image codecs, the page engine and the SVG library bring a score of libraries that a start
+// showing the sample drawing does not use: they are opened at their first use, never at start (the
+// program's icons are drawn when it is built). The dynamic loader's own account of the run (every
+// object it opened) tells.
 TEST_F(Program, ReachesItsFirstIdleAndEndsWithoutOpeningTheImageCodecsOrThePageEngine) {
     const fs::path drawing = root() / "plate.grb";
     fs::copy_file(binDir() / "Samples" / "sample-a3.grb", drawing);
@@ -111,7 +112,8 @@ TEST_F(Program, ReachesItsFirstIdleAndEndsWithoutOpeningTheImageCodecsOrThePageE
             opened += pal::test::readFile(entry.path());
     ASSERT_NE(opened.find("file=libcairo.so"), std::string::npos) << "the loader's account is read";
     for (const char* heavy :
-         {"file=libfreeimage.so", "file=liblitehtml.so", "file=libgumbo.so", "dvpal_html_engine.so"})
+         {"file=libfreeimage.so", "file=liblitehtml.so", "file=libgumbo.so", "dvpal_html_engine.so",
+          "file=librsvg", "file=libxml2.so", "file=libicuuc.so", "file=libgdk_pixbuf"})
         EXPECT_EQ(opened.find(heavy), std::string::npos) << heavy;
 }
 

@@ -13,6 +13,9 @@
 DV_EXPORTS_BEGIN
 
 class CXTPPropExchange;
+namespace dv::toolkit {
+class PreparedIcons;
+}
 
 enum XTPImageState {
     xtpImageNormal = 0,
@@ -46,6 +49,8 @@ public:
     struct Document;
 
 private:
+    // Draws the program's icons ahead of time with the very code that draws them here.
+    friend class dv::toolkit::PreparedIcons;
     std::shared_ptr<const Document> doc_;
 };
 

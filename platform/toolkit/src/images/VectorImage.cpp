@@ -3,17 +3,20 @@
 // its root element when it is made; librsvg parses it once, when it is first drawn. The same
 // picture is often registered many times (one icon for several commands, the same list of icons
 // for every browser): documents of the same bytes are one document while any handle holds it,
-// and each keeps what it drew at each size.
+// and each keeps what it drew at each size. An icon file whose folder holds prepared icons
+// (xtp/PreparedIcons.h) with the file's very bytes is sized and shown from them, and librsvg is
+// opened only for what they lack.
 #include "IconPixels.h"
+#include "SvgLibrary.h"
 #include "pal/notice.h"
 #include "pal/path.h"
 #include "pal/text.h"
 #include "pal/xml.h"
 #include "xtp/ImageManager.h"
-
-#include <librsvg/rsvg.h>
+#include "xtp/PreparedIcons.h"
 
 #include <cwchar>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -21,6 +24,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -78,6 +82,9 @@ struct CXTPImageManagerVectorImageHandle::Document {
     // librsvg's tree, made when the document is first drawn.
     mutable std::once_flag parsing;
     mutable RsvgHandle* handle = nullptr;
+    // The pictures drawn at build time, when the document is one of them.
+    std::shared_ptr<const dv::toolkit::PreparedIcons> prepared;
+    std::size_t preparedIcon = 0;
     ~Document() {
         if (handle != nullptr)
             g_object_unref(handle);
@@ -89,8 +96,9 @@ struct CXTPImageManagerVectorImageHandle::Document {
     RsvgHandle* parsed() const {
         std::call_once(parsing, [this] {
             GError* error = nullptr;
-            handle = rsvg_handle_new_from_data(data.data(), data.size(), &error);
-            if (handle == nullptr)
+            handle = dv::toolkit::svglib::handleFromData(data.data(), data.size(), &error);
+            // Without the library there is no error: its absence has been said already.
+            if (handle == nullptr && error != nullptr)
                 pal::notice::say("image manager: not an SVG image: " + reason(error));
         });
         return handle;
@@ -133,6 +141,62 @@ LiveDocuments& liveDocuments() {
     return *documents;
 }
 
+// The prepared icons of each folder an icon file was read from, opened once: a folder without
+// them (or with a damaged file, said once) has none.
+std::shared_ptr<const dv::toolkit::PreparedIcons> preparedIconsOfFolder(const std::filesystem::path& folder) {
+    static std::mutex mutex;
+    static auto* folders =
+        new std::map<std::filesystem::path, std::shared_ptr<const dv::toolkit::PreparedIcons>>;
+    std::lock_guard lock(mutex);
+    auto it = folders->find(folder);
+    if (it == folders->end())
+        it = folders
+                 ->emplace(folder,
+                           dv::toolkit::PreparedIcons::open(folder / dv::toolkit::PreparedIcons::kFileName))
+                 .first;
+    return it->second;
+}
+
+// The document of these bytes when `prepared` holds them: the live one, or one checked and sized
+// when it was prepared, so not parsed.
+std::shared_ptr<const Document>
+preparedDocument(const std::shared_ptr<const dv::toolkit::PreparedIcons>& prepared, std::string_view svg) {
+    const std::optional<std::size_t> icon = prepared ? prepared->find(svg) : std::nullopt;
+    if (!icon)
+        return nullptr;
+    if (auto known = liveDocuments().find(svg))
+        return known;
+    auto doc = std::make_shared<Document>();
+    doc->data.assign(svg.begin(), svg.end());
+    std::tie(doc->width, doc->height) = prepared->sizeOf(*icon);
+    doc->prepared = prepared;
+    doc->preparedIcon = *icon;
+    liveDocuments().add(doc);
+    return doc;
+}
+
+// The document drawn by librsvg to fill cx by cy; empty when it does not draw (said, unless the
+// library itself is missing, which has been said already).
+pal::gdi::Surface drawnByLibrary(const Document& doc, int cx, int cy) {
+    RsvgHandle* handle = doc.parsed();
+    if (handle == nullptr)
+        return {};
+    pal::gdi::Surface pixels = pal::gdi::Surface::create(cx, cy, true);
+    if (!pixels)
+        return {};
+    cairo_t* cr = cairo_create(pixels.get());
+    const RsvgRectangle viewport{0, 0, double(cx), double(cy)};
+    GError* error = nullptr;
+    const bool drawn = dv::toolkit::svglib::renderDocument(handle, cr, &viewport, &error);
+    cairo_destroy(cr);
+    if (!drawn) {
+        pal::notice::say("image manager: the SVG image does not draw: " + reason(error));
+        return {};
+    }
+    cairo_surface_mark_dirty(pixels.get());
+    return pixels;
+}
+
 } // namespace
 
 CXTPImageManagerVectorImageHandle CXTPImageManagerVectorImageHandle::CreateSvgHandle(const void* pData,
@@ -144,8 +208,14 @@ CXTPImageManagerVectorImageHandle CXTPImageManagerVectorImageHandle::CreateSvgHa
         result.doc_ = std::move(known);
         return result;
     }
-    auto doc = std::make_shared<Document>();
     const auto* bytes = static_cast<const BYTE*>(pData);
+    // Documents a program makes in memory are prepared, when they are, in its image folder.
+    static const auto programsOwn = preparedIconsOfFolder(pal::folders::programDir() / "Images");
+    if (auto doc = preparedDocument(programsOwn, bytesOf(pData, nSize))) {
+        result.doc_ = std::move(doc);
+        return result;
+    }
+    auto doc = std::make_shared<Document>();
     doc->data.assign(bytes, bytes + nSize);
     pal::xml::Document xml;
     const pal::xml::LoadResult loaded =
@@ -172,7 +242,7 @@ CXTPImageManagerVectorImageHandle CXTPImageManagerVectorImageHandle::CreateSvgHa
     } else if (RsvgHandle* handle = doc->parsed()) {
         // Lengths in other units: librsvg knows them.
         gdouble pw = 0, ph = 0;
-        if (rsvg_handle_get_intrinsic_size_in_pixels(handle, &pw, &ph)) {
+        if (dv::toolkit::svglib::intrinsicSizeInPixels(handle, &pw, &ph)) {
             w = pw;
             h = ph;
         }
@@ -194,7 +264,8 @@ CXTPImageManagerVectorImageHandle CXTPImageManagerVectorImageHandle::CreateSvgHa
     if (lpszFile == nullptr)
         return {};
     // Read whole in one call: a program registers hundreds of icon files at start.
-    std::ifstream in(pal::path::toNative(lpszFile), std::ios::binary | std::ios::ate);
+    const std::filesystem::path file = pal::path::toNative(lpszFile);
+    std::ifstream in(file, std::ios::binary | std::ios::ate);
     // No icon is that large; a folder's "size" may be anything.
     constexpr std::streamoff kLargest = std::streamoff(64) << 20;
     const std::streamoff size = in ? std::streamoff(in.tellg()) : -1;
@@ -204,7 +275,11 @@ CXTPImageManagerVectorImageHandle CXTPImageManagerVectorImageHandle::CreateSvgHa
         pal::notice::say("image manager: cannot read " + pal::text::toUtf8(lpszFile));
         return {};
     }
-    return CreateSvgHandle(bytes.data(), bytes.size());
+    const std::string_view svg(bytes.data(), bytes.size());
+    const auto prepared = preparedIconsOfFolder(file.parent_path());
+    CXTPImageManagerVectorImageHandle result;
+    result.doc_ = preparedDocument(prepared, svg);
+    return result ? result : CreateSvgHandle(bytes.data(), bytes.size());
 }
 
 CSize CXTPImageManagerVectorImageHandle::GetSize() const {
@@ -224,21 +299,35 @@ HICON CXTPImageManagerVectorImageHandle::Render(int cx, int cy) const {
     std::lock_guard lock(doc_->drawing);
     if (const auto kept = doc_->drawn.find({cx, cy}); kept != doc_->drawn.end())
         return dv::toolkit::iconFromPixels(kept->second);
-    pal::gdi::Surface pixels = pal::gdi::Surface::create(cx, cy, true);
+    pal::gdi::Surface pixels;
+    if (doc_->prepared)
+        pixels = doc_->prepared->picture(doc_->preparedIcon, cx, cy);
+    if (!pixels)
+        pixels = drawnByLibrary(*doc_, cx, cy);
     if (!pixels)
         return nullptr;
-    cairo_t* cr = cairo_create(pixels.get());
-    const RsvgRectangle viewport{0, 0, double(cx), double(cy)};
-    GError* error = nullptr;
-    RsvgHandle* handle = doc_->parsed();
-    const bool drawn = handle != nullptr && rsvg_handle_render_document(handle, cr, &viewport, &error);
-    cairo_destroy(cr);
-    if (!drawn) {
-        pal::notice::say("image manager: the SVG image does not draw: " + reason(error));
-        return nullptr;
-    }
-    cairo_surface_mark_dirty(pixels.get());
     if (doc_->drawn.size() < Document::kKeptSizes)
         doc_->drawn.emplace(std::make_pair(cx, cy), pixels);
     return dv::toolkit::iconFromPixels(pixels);
 }
+
+namespace dv::toolkit {
+
+std::optional<PreparedIcons::Icon> PreparedIcons::draw(std::string_view svg, const std::vector<int>& sides) {
+    const auto handle = CXTPImageManagerVectorImageHandle::CreateSvgHandle(svg.data(), svg.size());
+    if (!handle)
+        return std::nullopt;
+    const Document& doc = *handle.doc_;
+    Icon icon{std::string(svg), doc.width, doc.height, {}};
+    for (int side : sides) {
+        if (side <= 0 || side > DV_MAX_ICON_SIDE)
+            return std::nullopt;
+        pal::gdi::Surface pixels = drawnByLibrary(doc, side, side);
+        if (!pixels)
+            return std::nullopt;
+        icon.pictures.push_back(std::move(pixels));
+    }
+    return icon;
+}
+
+} // namespace dv::toolkit
