@@ -78,14 +78,10 @@ bool keepOnDisk(const std::wstring& profile) {
     if (!tree)
         return true;
     const fs::path file = profileFile(profile);
-    const std::string bytes = dvkernel::formatProfileFile(*tree);
-    // Most exits change no setting of a profile: a file that holds its keys already is left as
-    // it is, without a rewrite and its syncs.
-    if (const auto held = readFile(file); held && *held == bytes)
-        return true;
     std::error_code ec;
     fs::create_directories(file.parent_path(), ec);
-    const pal::WriteOutcome outcome = pal::writeFileAtomically(file, bytes);
+    // Most exits change no setting of a profile: its file is left as it is then.
+    const pal::WriteOutcome outcome = pal::writeFileUnlessSame(file, dvkernel::formatProfileFile(*tree));
     if (!outcome)
         DVLog_Write(DVLogOptionalFailure, "Failed to keep the profile \"%s\": %s",
                     pal::text::toUtf8(profile).c_str(), outcome.message.c_str());
