@@ -205,7 +205,7 @@ bool CDvw32App::SaveApplicationCommandsFile() const {
     const std::wstring path = DVAppendProgramPath(L"application.xml", 1, true);
     CXTPPropExchangeXMLNode exchange(FALSE, nullptr, L"Settings");
     SaveApplicationCommands(&exchange);
-    if (exchange.SaveToFile(path.c_str()))
+    if (exchange.SaveToFileUnlessSame(path.c_str()))
         return true;
     DVLog_Write(DVLogFailure, "Could not write the application commands");
     return false;

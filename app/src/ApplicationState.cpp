@@ -106,7 +106,7 @@ BOOL CDvw32App::SaveState() {
         root.setAttribute(kProductAttribute, product);
     for (dvapp::StateFrame* frame : frames)
         frame->SaveXmlState(root.appendChild(Dravik::UI::XML::TagNames::MainWindow));
-    if (!document.SaveToFile(path.c_str())) {
+    if (!document.SaveToFileUnlessSame(path.c_str())) {
         DVLog_Write(DVLogFailure, "Could not write the frame state");
         return FALSE;
     }

@@ -231,6 +231,12 @@ TEST_F(StartedRibbon, ARibbonButtonsTipIsItsCommandCardWhichExpandsAfterTwoSecon
         << pal::text::toUtf8(tip->GetContent().keyboardCall);
     EXPECT_FALSE(tip->IsExpandable());
     EXPECT_TRUE(pal::test::keepSnapshot(tip->m_hWnd, "command-card-short-save"));
+    // The button's own tip, which the plain tips show, says the same: composed as it is first
+    // hovered, with its title, what it does and its keys.
+    const std::wstring plain = frame->GetCommandBars()->GetToolTipContext()->GetText().GetString();
+    EXPECT_EQ(plain.rfind(tip->GetContent().title + L"\n" + tip->GetContent().description, 0), 0u)
+        << pal::text::toUtf8(plain);
+    EXPECT_NE(plain.find(L"Ctrl+S"), std::wstring::npos) << pal::text::toUtf8(plain);
 
     // Line: its description file adds a longer text and a picture after two seconds.
     tip = hoverRibbonButton(frame, ribbon, 1640);

@@ -41,11 +41,9 @@ std::wstring call(const std::function<std::wstring(int)>& source, int id) {
 }
 
 // A control whose tip would only repeat its caption tells what its command does instead.
-std::optional<std::wstring> kernelTip(const CXTPControl& control, const ControlInitServices& services) {
-    if (!services.commandTip ||
-        control.GetTooltip().GetString() != GetStrWithoutCommandLetters(control.GetCaption().GetString()))
-        return std::nullopt;
-    return services.commandTip(control.GetID());
+bool takesCommandTip(const CXTPControl& control, const ControlInitServices& services) {
+    return services.commandTip != nullptr &&
+           control.GetTooltip().GetString() == GetStrWithoutCommandLetters(control.GetCaption().GetString());
 }
 
 } // namespace
@@ -169,9 +167,10 @@ void InitFrameControl(CXTPControl* control, const ControlInitServices& services)
         const std::size_t feed = text.find(L'\n');
         control->SetCaption((feed == std::wstring::npos ? text : text.substr(feed + 1)).c_str());
     }
-    if (const auto tip = kernelTip(*control, services))
-        control->SetTooltip(tip->c_str());
+    const bool commandTip = takesCommandTip(*control, services);
     FinishControlTexts(control);
+    if (commandTip)
+        control->ComposeTooltipWhenRead(services.commandTip);
 }
 
 int AnswerCreateControl(XTP_COMMANDBARS_CREATECONTROL* request, const ControlFactoryFrame& frame,

@@ -127,6 +127,12 @@ std::optional<std::wstring> ComposedCommandTip(CXTPCommandBars* bars, int id) {
     return tip;
 }
 
+std::optional<std::wstring> ShownCommandTip(CXTPCommandBars* bars, int id) {
+    if (auto tip = ComposedCommandTip(bars, id))
+        return GetStrWithoutCommandLetters(*tip);
+    return std::nullopt;
+}
+
 Dravik::UI::XML::SavingParameters FrameSavingParameters(bool frameless) {
     Dravik::UI::XML::SavingParameters parameters;
     parameters.controlStateName = &DVRibbonBar::GetSpecialControlStateName;

@@ -96,7 +96,7 @@ LRESULT CMainFrame::OnInitControl(WPARAM, LPARAM lParam) {
     services.bestIconSize = [](int size) {
         return static_cast<int>(UIModuleProxy::Instance().GetBestUnscaledIconSize(size).cx);
     };
-    services.commandTip = [bars = GetCommandBars()](int id) { return ComposedCommandTip(bars, id); };
+    services.commandTip = &ShownCommandTip;
     InitFrameControl(control, services);
     return 0;
 }

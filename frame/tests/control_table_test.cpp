@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -308,6 +310,62 @@ TEST(ControlInit, ControlsGetTheirTexts) {
     InitFrameControl(&big, initServices());
     EXPECT_EQ(big.GetStyle(), xtpButtonIconAndCaption);
     EXPECT_EQ(big.GetIconSize(), CSize(24, 24));
+}
+
+int g_tipsComposed = 0;
+
+std::optional<std::wstring> describedTip(CXTPCommandBars*, int id) {
+    ++g_tipsComposed;
+    if (id == 5101)
+        return std::wstring(L"Line\nDraws a line through two points.");
+    return std::nullopt;
+}
+
+// A command's control shows what its command does, composed when its tip is first read and only
+// then: making the control composes nothing, a tip set before the first read is the one shown,
+// and a copy shows the same composed tip.
+TEST(ControlInit, ACommandsTipIsComposedTheFirstTimeItIsRead) {
+    const std::wstring described = L"Line\nDraws a line through two points.";
+    struct Case {
+        const char* name;
+        int id;
+        const wchar_t* ownTip; // set before the control is finished; none: the caption's
+        std::function<void(CXTPControl&)> beforeRead;
+        std::wstring shown;
+        int composed;
+    };
+    const std::vector<Case> cases = {
+        {"a described command", 5101, nullptr, nullptr, described, 1},
+        {"a command without description", 5102, nullptr, nullptr, L"Line", 1},
+        {"a tip of its own", 5101, L"Own tip", nullptr, L"Own tip", 0},
+        {"a tip set before the first read", 5101, nullptr,
+         [](CXTPControl& control) { control.SetTooltip(L"Set later"); }, L"Set later", 0},
+        {"a copy read first", 5101, nullptr,
+         [&](CXTPControl& control) {
+             CXTPControlButton copy;
+             copy.Copy(&control, FALSE);
+             EXPECT_EQ(std::wstring(copy.GetTooltip().GetString()), described);
+         },
+         described, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_tipsComposed = 0;
+        ControlInitServices services = initServices();
+        services.commandTip = &describedTip;
+        CXTPControlButton button;
+        button.SetID(c.id);
+        button.SetCaption(L"&Line");
+        if (c.ownTip != nullptr)
+            button.SetTooltip(c.ownTip);
+        InitFrameControl(&button, services);
+        EXPECT_EQ(g_tipsComposed, 0) << "finishing the control composes nothing";
+        if (c.beforeRead)
+            c.beforeRead(button);
+        EXPECT_EQ(std::wstring(button.GetTooltip().GetString()), c.shown);
+        EXPECT_EQ(std::wstring(button.GetTooltip().GetString()), c.shown) << "read again";
+        EXPECT_EQ(g_tipsComposed, c.composed);
+    }
 }
 
 TEST(ControlInit, BlockedHintsLeaveOnlyTheManualUpdateFlag) {

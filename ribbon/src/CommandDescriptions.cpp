@@ -105,12 +105,27 @@ void readDescriptionFile(const std::wstring& fileName, COLORREF background,
         record.description = parsed->description;
     record.extendedDescription = parsed->extendedDescription;
     if (!record.extendedDescription.empty()) {
-        const std::wstring picture = DVAppendProgramPath((folder + L".png").c_str(), 0, false);
-        record.picture.Attach(Dravik::CreateImageBitmap(picture, background));
+        record.picture = CommandCardPicture::FromFile(
+            DVAppendProgramPath((folder + L".png").c_str(), 0, false), background);
     }
 }
 
 } // namespace
+
+CommandCardPicture CommandCardPicture::FromFile(std::wstring path, COLORREF background) {
+    CommandCardPicture picture;
+    picture.file_ = File{std::move(path), background};
+    return picture;
+}
+
+const CWinBMP& CommandCardPicture::decoded() const {
+    if (file_) {
+        const File file = std::move(*file_);
+        file_.reset();
+        bitmap_.Attach(Dravik::CreateImageBitmap(file.path, file.background));
+    }
+    return bitmap_;
+}
 
 bool ShowsHelpHint(UINT id) {
     return !inAny(id, {{17000, 32000}}) &&

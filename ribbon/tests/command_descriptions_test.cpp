@@ -148,6 +148,45 @@ TEST_F(CommandDescriptionsTest, AFileTooLargeToReadIsLoggedAndTheKernelsTextsSta
     EXPECT_TRUE(logged);
 }
 
+// A card's picture is its file's as the card is first looked at: reading the record decodes
+// nothing, so a picture put beside the description afterwards is the one shown, and one that
+// went away or is no picture shows none.
+TEST_F(CommandDescriptionsTest, ACardsPictureIsReadFromItsFileAtTheFirstLook) {
+    const std::filesystem::path folder = binDir() / "CommandInfo";
+    struct Case {
+        UINT id;
+        const char* picture; // copied beside the description after the record was read; none: no file
+        bool shown;
+    };
+    const Case cases[] = {
+        {5030, "CardTest.TwoParts.png", true},
+        {5031, nullptr, false},
+        {5032, "CardTest.TwoParts.txt", false}, // a file that is no picture
+    };
+    for (const Case& c : cases) {
+        const std::string name = "CardTest.Later" + std::to_string(c.id) + "-" + std::to_string(::getpid());
+        SCOPED_TRACE(name);
+        const auto text = folder / (name + ".txt");
+        const auto picture = folder / (name + ".png");
+        {
+            std::ofstream out(text, std::ios::binary);
+            out << "Short\n---\nLong";
+        }
+        command(c.id, pal::text::fromUtf8(name));
+        const CommandDescriptionRecord* record = ReadCommandDescription(c.id, nullptr, 0xF2F2F2);
+        if (c.picture != nullptr)
+            std::filesystem::copy_file(folder / c.picture, picture);
+        ASSERT_NE(record, nullptr);
+        EXPECT_EQ(record->extendedDescription, L"Long");
+        EXPECT_EQ(!record->picture.IsEmpty(), c.shown);
+        const SIZE size = record->picture.GetSize();
+        EXPECT_EQ(size.cx > 0 && size.cy > 0, c.shown);
+        std::filesystem::remove(text);
+        std::filesystem::remove(picture);
+        EXPECT_EQ(!record->picture.IsEmpty(), c.shown) << "decoded once, kept with the record";
+    }
+}
+
 TEST_F(CommandDescriptionsTest, CommandsWithoutLookupHaveNoRecordUntilTheKernelSuppliesOne) {
     for (UINT id : {20000u, 1116u, 500u, 6500u, 61456u, 65010u})
         EXPECT_EQ(ReadCommandDescription(id, nullptr, 0xF2F2F2), nullptr) << id;

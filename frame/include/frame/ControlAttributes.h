@@ -32,6 +32,8 @@ void WriteControlAttributes(CXTPControl* control, Dravik::UI::XML::Control& defi
 // The tip the frame composes for a command's control (its title, what it does and the key that
 // calls it); nothing for a command without a description.
 std::optional<std::wstring> ComposedCommandTip(CXTPCommandBars* bars, int id);
+// That tip as a control shows it, without command letters.
+std::optional<std::wstring> ShownCommandTip(CXTPCommandBars* bars, int id);
 
 // The parameters with which the frame's definitions are applied and saved.
 Dravik::UI::XML::SavingParameters FrameSavingParameters(bool frameless);

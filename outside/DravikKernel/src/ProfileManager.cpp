@@ -80,7 +80,8 @@ bool keepOnDisk(const std::wstring& profile) {
     const fs::path file = profileFile(profile);
     std::error_code ec;
     fs::create_directories(file.parent_path(), ec);
-    const pal::WriteOutcome outcome = pal::writeFileAtomically(file, dvkernel::formatProfileFile(*tree));
+    // Most exits change no setting of a profile: its file is left as it is then.
+    const pal::WriteOutcome outcome = pal::writeFileUnlessSame(file, dvkernel::formatProfileFile(*tree));
     if (!outcome)
         DVLog_Write(DVLogOptionalFailure, "Failed to keep the profile \"%s\": %s",
                     pal::text::toUtf8(profile).c_str(), outcome.message.c_str());

@@ -23,6 +23,7 @@
 #include <functional>
 #include <map>
 #include <sstream>
+#include <sys/stat.h>
 
 namespace fs = std::filesystem;
 
@@ -101,6 +102,57 @@ TEST_F(Profiles, CreatedCopiedAndSwitchedEachSwitchAskingTheApplication) {
     EXPECT_FALSE(DravikProfileManager::Apply(L"Nowhere"));
     EXPECT_EQ(app.loads, 2) << "no switch, no request";
     EXPECT_FALSE(DravikProfileManager::Copy(L"Nowhere", L"Other"));
+}
+
+// A profile's file is rewritten at exit only when its keys changed: a save that changed no
+// setting leaves the file as it was, the same file with the same bytes.
+TEST_F(Profiles, ASaveThatChangedNoSettingLeavesTheProfilesFileAsItWas) {
+    saveAutoSave(40);
+    ASSERT_TRUE(DravikProfileManager::Copy(nullptr, L"Kept"));
+    const fs::path file = profilesFolder() / "Kept" /
+                          ("Profile." + pal::text::toUtf8(DravikProfileManager::GetProfileFileExtension()));
+    const auto identity = [&] {
+        struct stat st {};
+        EXPECT_EQ(::stat(file.c_str(), &st), 0) << file;
+        return st.st_ino;
+    };
+    const auto bytes = [&] {
+        std::ifstream in(file, std::ios::binary);
+        std::ostringstream out;
+        out << in.rdbuf();
+        return out.str();
+    };
+    DravikProfileManager::SaveState();
+    const auto before = identity();
+    const std::string held = bytes();
+    ASSERT_FALSE(held.empty());
+    struct Case {
+        const char* save;
+        const wchar_t* marker; // a value set in the profile's keys before the save; none: nothing changed
+        bool rewritten;
+    };
+    const Case cases[] = {{"nothing changed", nullptr, false},
+                          {"a key of the profile changed", L"Marker", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.save);
+        if (c.marker != nullptr) {
+            HKEY key = nullptr;
+            const std::wstring section = DravikProfileManager::GetApplicationKey() + L"\\" +
+                                         DravikProfileManager::GetProfileSectionName(L"Kept");
+            ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, section.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS,
+                                      nullptr, &key, nullptr),
+                      ERROR_SUCCESS);
+            const DWORD one = 1;
+            RegSetValueExW(key, c.marker, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&one), sizeof one);
+            RegCloseKey(key);
+        }
+        DravikProfileManager::SaveState();
+        EXPECT_EQ(identity() != before, c.rewritten);
+        EXPECT_EQ(bytes() != held, c.rewritten);
+        if (c.marker != nullptr) {
+            EXPECT_NE(bytes().find(pal::text::toUtf8(c.marker)), std::string::npos);
+        }
+    }
 }
 
 TEST_F(Profiles, SettingsAreKeptPerProfile) {

@@ -21,6 +21,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <optional>
+#include <string>
 
 namespace {
 
@@ -214,6 +216,53 @@ TEST_F(BarsTest, AStoredPopupsButtonsReplaceThoseItsControlWasMadeWith) {
         ASSERT_EQ(idsOf(saved.controls), (std::vector<int>{1065, 1001}));
         EXPECT_EQ(idsOf(saved.controls[0].controls), (std::vector<int>{2044, 1065}));
         stored = saved;
+    }
+}
+
+int g_savedTipsComposed = 0;
+
+std::optional<std::wstring> composedForSaving(CXTPCommandBars*, int id) {
+    ++g_savedTipsComposed;
+    if (id == 2)
+        return std::nullopt;
+    return std::wstring(L"Composed tip");
+}
+
+// A tip that is still to be composed belongs to whoever composes it at each start: a bar saved
+// keeps no such tip and does not compose it to find out, unless the control holds a tip of its
+// own meanwhile; a tip read once is saved as every other tip is.
+TEST_F(BarsTest, ASavedBarKeepsOnlyTheTipsThatAreNotComposedForIt) {
+    struct Case {
+        const char* name;
+        int id;
+        const wchar_t* held; // the tip it holds while its tip waits to be composed
+        bool readBeforeSaving;
+        std::wstring saved;
+        int composed;
+    };
+    const Case cases[] = {
+        {"never read", 1, nullptr, false, L"", 0},
+        {"read before the save", 1, nullptr, true, L"Composed tip", 1},
+        {"holding a tip of its own", 1, L"Held", false, L"Composed tip", 1},
+        {"holding a tip of its own, nothing composed", 2, L"Held", false, L"Held", 1},
+    };
+    CXTPToolBar* bar = bars()->Add(L"Tips", xtpBarTop);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_savedTipsComposed = 0;
+        bar->GetControls()->RemoveAll();
+        CXTPControl* control = bar->GetControls()->Add(xtpControlButton, c.id);
+        control->SetCaption(L"&Button");
+        if (c.held != nullptr)
+            control->SetTooltip(c.held);
+        control->ComposeTooltipWhenRead(&composedForSaving);
+        if (c.readBeforeSaving)
+            control->GetTooltip();
+        XML::ToolBar saved;
+        saved.save(bar, XML::FormatVersion, {});
+        ASSERT_EQ(saved.controls.size(), 1u);
+        EXPECT_EQ(saved.controls[0].toolTip, c.saved);
+        EXPECT_EQ(g_savedTipsComposed, c.composed);
     }
 }
 

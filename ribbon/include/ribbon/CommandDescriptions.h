@@ -10,10 +10,41 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 DV_EXPORTS_BEGIN
 
 class CXTPCommandBars;
+
+// The picture of a command's card. Most cards are never opened, so a picture named by a
+// description file is decoded from that file the first time anything looks at it.
+class CommandCardPicture {
+public:
+    CommandCardPicture() = default;
+    // A picture decoded already (the kernel's own cards).
+    explicit CommandCardPicture(CWinBMP bitmap) : bitmap_(std::move(bitmap)) {}
+    // The picture of the file at `path`, laid over `background`, decoded at the first look; a
+    // file that is missing or no picture gives none.
+    static CommandCardPicture FromFile(std::wstring path, COLORREF background);
+
+    HBITMAP GetHandle() const { return decoded().GetHandle(); }
+    bool IsEmpty() const { return decoded().IsEmpty(); }
+    // Zero for no picture.
+    SIZE GetSize() const { return decoded().GetSize(); }
+
+    // Equal when both show the same pixels, or both none.
+    bool operator==(const CommandCardPicture& other) const { return decoded() == other.decoded(); }
+
+private:
+    struct File {
+        std::wstring path;
+        COLORREF background = 0;
+    };
+    const CWinBMP& decoded() const;
+
+    mutable std::optional<File> file_;
+    mutable CWinBMP bitmap_;
+};
 
 struct CommandDescriptionRecord {
     std::wstring name; // the command's internal name; empty when it has none
@@ -21,7 +52,7 @@ struct CommandDescriptionRecord {
     std::wstring description;
     std::wstring extendedDescription;
     std::wstring keyboardCall; // every way to call it from the keyboard, joined by "; "
-    CWinBMP picture;
+    CommandCardPicture picture;
 
     bool operator==(const CommandDescriptionRecord&) const = default;
 };

@@ -136,9 +136,13 @@ std::vector<Control> saveControls(CXTPControls* controls, const SavingParameters
         definition.id = control->GetID();
         definition.caption = control->GetCaption().GetString();
         definition.description = control->GetDescription().GetString();
-        const std::wstring toolTip = control->GetTooltip().GetString();
-        if (toolTip != withoutAccelerators(control->GetCaption()))
-            definition.toolTip = toolTip;
+        // A tip still to be composed is the one whoever finished the control composes at each
+        // start, never the person's own: it is not kept, and not composed to find that out,
+        // unless the tip the control holds meanwhile would be kept.
+        const std::wstring plainCaption = withoutAccelerators(control->GetCaption());
+        if (!control->HasTooltipToCompose() || control->GetTooltipAsIs().GetString() != plainCaption)
+            if (const std::wstring toolTip = control->GetTooltip().GetString(); toolTip != plainCaption)
+                definition.toolTip = toolTip;
         if (control->GetIconId() != control->GetID())
             definition.iconId = control->GetIconId();
         for (const Style& style : kStyles)

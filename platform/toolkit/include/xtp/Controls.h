@@ -6,6 +6,8 @@
 #include "afxwin.h"
 #include "pal/visibility.h"
 
+#include <optional>
+#include <string>
 #include <vector>
 
 DV_EXPORTS_BEGIN
@@ -93,9 +95,22 @@ public:
     virtual void SetCaption(LPCWSTR lpszCaption);
     CString GetDescription() const { return m_strDescription; }
     void SetDescription(LPCWSTR lpszDescription) { m_strDescription = lpszDescription; }
-    // The tooltip: the control's own, else its caption without accelerator marks.
+    // The tooltip: the control's own, else its caption without accelerator marks. A tip to be
+    // composed is composed first.
     CString GetTooltip() const;
-    void SetTooltip(LPCWSTR lpszTooltip) { m_strTooltip = lpszTooltip; }
+    void SetTooltip(LPCWSTR lpszTooltip) {
+        m_strTooltip = lpszTooltip;
+        m_composeTooltip = nullptr;
+    }
+    // A tip composed by whoever finished the control, the first time anything reads it: most
+    // tips are never shown, and composing one may mean reading its command's description.
+    // `compose` gets the bars the control then belongs to and its id, and gives the tip or none
+    // (the control keeps the tip it has). A tip set meanwhile takes its place.
+    using TooltipComposer = std::optional<std::wstring> (*)(CXTPCommandBars* bars, int id);
+    void ComposeTooltipWhenRead(TooltipComposer compose) { m_composeTooltip = compose; }
+    bool HasTooltipToCompose() const { return m_composeTooltip != nullptr; }
+    // The tooltip as it stands, without composing one still to be composed.
+    CString GetTooltipAsIs() const;
     // The text for the frame's status bar while the control is selected.
     CString GetPrompt() const { return m_strPrompt; }
     void SetPrompt(LPCWSTR lpszPrompt) { m_strPrompt = lpszPrompt; }
@@ -225,7 +240,8 @@ protected:
     XTPControlType m_controlType = xtpControlButton;
     CString m_strCaption;
     CString m_strDescription;
-    CString m_strTooltip;
+    mutable CString m_strTooltip;
+    mutable TooltipComposer m_composeTooltip = nullptr;
     CString m_strPrompt;
     CString m_strParameter;
     CString m_strShortcutText;

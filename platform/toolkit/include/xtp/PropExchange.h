@@ -109,6 +109,9 @@ public:
     // Writes the whole document with the declaration <?xml version="1.0" encoding="utf-8"?>,
     // through the atomic writer.
     BOOL SaveToFile(LPCTSTR lpszFileName) const;
+    // The same for settings written at every exit: a file that holds the same document already
+    // is left as it is.
+    BOOL SaveToFileUnlessSame(LPCTSTR lpszFileName) const;
     CString GetXML() const;
 
     // The element this exchange reads or writes.

@@ -7,6 +7,8 @@
 #include "xtp/PaintManager.h"
 #include "xtp/PropExchange.h"
 
+#include <utility>
+
 IMPLEMENT_DYNCREATE(CXTPControl, CCmdTarget)
 IMPLEMENT_DYNCREATE(CXTPControlButton, CXTPControl)
 
@@ -87,6 +89,15 @@ void CXTPControl::SetCaption(LPCWSTR lpszCaption) {
 }
 
 CString CXTPControl::GetTooltip() const {
+    if (m_composeTooltip != nullptr) {
+        const TooltipComposer compose = std::exchange(m_composeTooltip, nullptr);
+        if (const auto tip = compose(GetCommandBars(), m_nId))
+            m_strTooltip = tip->c_str();
+    }
+    return GetTooltipAsIs();
+}
+
+CString CXTPControl::GetTooltipAsIs() const {
     if (!m_strTooltip.IsEmpty())
         return m_strTooltip;
     return CXTPDrawHelpers::StripMnemonics(m_strCaption.GetString());
@@ -249,6 +260,7 @@ void CXTPControl::Copy(CXTPControl* pControl, BOOL) {
     m_strCaption = pControl->m_strCaption;
     m_strDescription = pControl->m_strDescription;
     m_strTooltip = pControl->m_strTooltip;
+    m_composeTooltip = pControl->m_composeTooltip;
     m_strPrompt = pControl->m_strPrompt;
     m_strParameter = pControl->m_strParameter;
     m_strShortcutText = pControl->m_strShortcutText;
@@ -302,7 +314,12 @@ void CXTPControl::DoPropExchange(CXTPPropExchange* pPX) {
     PX_Int(pPX, L"Id", m_nId, 0);
     PX_String(pPX, L"Caption", m_strCaption, L"");
     PX_String(pPX, L"Description", m_strDescription, L"");
+    // A stored control keeps the tip it shows; a loaded tip is the control's own.
+    if (pPX->IsStoring())
+        GetTooltip();
     PX_String(pPX, L"Tooltip", m_strTooltip, L"");
+    if (pPX->IsLoading())
+        m_composeTooltip = nullptr;
     PX_String(pPX, L"Prompt", m_strPrompt, L"");
     PX_String(pPX, L"Parameter", m_strParameter, L"");
     PX_String(pPX, L"Category", m_strCategory, L"");

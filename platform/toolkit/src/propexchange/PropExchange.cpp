@@ -168,15 +168,31 @@ BOOL CXTPPropExchangeXMLNode::LoadFromString(LPCTSTR lpszXml) {
     return ok && node_;
 }
 
-BOOL CXTPPropExchangeXMLNode::SaveToFile(LPCTSTR lpszFileName) const {
-    if (lpszFileName == nullptr)
+namespace {
+
+// The document of `node` (its own, or a view of someone else's element alone) to `file`.
+BOOL saveExchangeDocument(const std::shared_ptr<pal::xml::Document>& doc, const pal::xml::Node& node,
+                          LPCTSTR file, bool unlessSame) {
+    if (file == nullptr)
         return FALSE;
-    if (doc_ != nullptr && doc_->root() == node_)
-        return static_cast<bool>(doc_->save(pal::path::toNative(lpszFileName)));
-    // A view of someone else's element: the element alone becomes the document.
     pal::xml::Document alone;
-    alone.assignCopy(node_);
-    return static_cast<bool>(alone.save(pal::path::toNative(lpszFileName)));
+    const pal::xml::Document* saved = doc.get();
+    if (doc == nullptr || !(doc->root() == node)) {
+        alone.assignCopy(node);
+        saved = &alone;
+    }
+    const auto native = pal::path::toNative(file);
+    return static_cast<bool>(unlessSame ? saved->saveUnlessSame(native) : saved->save(native));
+}
+
+} // namespace
+
+BOOL CXTPPropExchangeXMLNode::SaveToFile(LPCTSTR lpszFileName) const {
+    return saveExchangeDocument(doc_, node_, lpszFileName, false);
+}
+
+BOOL CXTPPropExchangeXMLNode::SaveToFileUnlessSame(LPCTSTR lpszFileName) const {
+    return saveExchangeDocument(doc_, node_, lpszFileName, true);
 }
 
 CString CXTPPropExchangeXMLNode::GetXML() const {

@@ -1,5 +1,7 @@
 #include "xtp/PropExchange.h"
 
+#include "xtp/Controls.h"
+
 #include "pal/test/sandbox_test.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +10,8 @@
 
 #include <algorithm>
 #include <fstream>
+#include <optional>
+#include <string>
 
 namespace {
 
@@ -170,6 +174,38 @@ TEST_F(PropExchange, ABlobComesBackOnlyWhenItsStoredLengthIsTheOneAsked) {
         else
             EXPECT_EQ(bytes[0], 1) << c.xml << ": a block not taken leaves the bytes";
     }
+}
+
+} // namespace
+
+namespace {
+
+int g_exchangedTipsComposed = 0;
+
+std::optional<std::wstring> exchangedControlTip(CXTPCommandBars*, int) {
+    ++g_exchangedTipsComposed;
+    return std::wstring(L"Composed tip");
+}
+
+// A control stored with its tip still to be composed stores the tip it shows; a control loaded
+// takes the loaded tip as its own and composes none.
+TEST_F(PropExchange, AControlsTipToComposeIsStoredAsShownAndGivesWayToALoadedOne) {
+    CXTPControlButton stored;
+    stored.SetID(5);
+    stored.SetCaption(L"&Button");
+    stored.ComposeTooltipWhenRead(&exchangedControlTip);
+    CXTPPropExchangeXMLNode store(FALSE, nullptr, L"Control");
+    stored.DoPropExchange(&store);
+    EXPECT_EQ(g_exchangedTipsComposed, 1);
+    EXPECT_FALSE(stored.HasTooltipToCompose());
+
+    CXTPControlButton loaded;
+    loaded.ComposeTooltipWhenRead(&exchangedControlTip);
+    CXTPPropExchangeXMLNode load(TRUE, nullptr, L"Control");
+    ASSERT_TRUE(load.LoadFromString(store.GetXML().GetString()));
+    loaded.DoPropExchange(&load);
+    EXPECT_EQ(loaded.GetTooltip(), CString(L"Composed tip"));
+    EXPECT_EQ(g_exchangedTipsComposed, 1) << "the loaded control composed nothing";
 }
 
 } // namespace

@@ -150,6 +150,29 @@ WriteOutcome writeFileAtomically(const fs::path& target, std::string_view bytes)
     return ok;
 }
 
+WriteOutcome writeFileUnlessSame(const fs::path& target, std::string_view bytes) {
+    if (const int fd = ::open(target.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK); fd >= 0) {
+        struct stat st {};
+        bool same = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+                    static_cast<std::size_t>(st.st_size) == bytes.size();
+        std::string held(same ? bytes.size() : 0, '\0');
+        for (std::size_t got = 0; same && got < held.size();) {
+            const ssize_t n = ::read(fd, held.data() + got, held.size() - got);
+            if (n < 0 && errno == EINTR)
+                continue;
+            same = n > 0;
+            got += same ? static_cast<std::size_t>(n) : 0;
+        }
+        ::close(fd);
+        if (same && held == bytes) {
+            WriteOutcome ok;
+            ok.ok = true;
+            return ok;
+        }
+    }
+    return writeFileAtomically(target, bytes);
+}
+
 fs::path setAsideBadFile(const fs::path& file) {
     const fs::path aside = fs::path(file.string() + ".bad");
     if (::rename(file.c_str(), aside.c_str()) != 0)

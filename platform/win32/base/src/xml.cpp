@@ -247,4 +247,9 @@ WriteOutcome Document::save(const std::filesystem::path& file, const Declaration
     return writeFileAtomically(file, toString(declaration));
 }
 
+WriteOutcome Document::saveUnlessSame(const std::filesystem::path& file,
+                                      const Declaration& declaration) const {
+    return writeFileUnlessSame(file, toString(declaration));
+}
+
 } // namespace pal::xml

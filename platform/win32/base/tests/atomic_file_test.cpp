@@ -5,7 +5,11 @@
 
 #include <cerrno>
 #include <csignal>
+#include <fstream>
+#include <iterator>
 #include <random>
+#include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -31,6 +35,49 @@ TEST_F(AtomicFile, WritesAndKeepsThePreviousVersionAsBackup) {
     EXPECT_EQ(pal::test::readFile(file), "two");
     EXPECT_EQ(pal::test::readFile(root() / "state.xml.bak"), "one");
     EXPECT_EQ(filesIn(root()), 2u);
+}
+
+// A file written again whether or not it changed is left as it is when it holds the same bytes:
+// the same file, its ".bak" the version before it; other bytes, or no file yet, are written as
+// every file is.
+TEST_F(AtomicFile, AFileHoldingTheSameBytesIsLeftAsItIs) {
+    struct Case {
+        const char* held; // the file's bytes before; none: no file
+        const char* written;
+        bool rewritten;
+    };
+    const Case cases[] = {
+        {"settings", "settings", false}, {"settings", "settings!", true},
+        {"settings", "", true},          {"", "", false},
+        {nullptr, "settings", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.held ? c.held : "<none>") + " -> " + c.written);
+        const fs::path file = root() / "kept.xml";
+        const fs::path bak = root() / "kept.xml.bak";
+        fs::remove(file);
+        fs::remove(bak);
+        ino_t before = 0;
+        if (c.held != nullptr) {
+            ASSERT_TRUE(pal::writeFileAtomically(file, "older"));
+            ASSERT_TRUE(pal::writeFileAtomically(file, c.held));
+            struct stat st {};
+            ASSERT_EQ(::stat(file.c_str(), &st), 0);
+            before = st.st_ino;
+        }
+        ASSERT_TRUE(pal::writeFileUnlessSame(file, c.written));
+        std::ifstream in(file, std::ios::binary);
+        const std::string now((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(now, c.written);
+        struct stat st {};
+        ASSERT_EQ(::stat(file.c_str(), &st), 0);
+        EXPECT_EQ(st.st_ino != before, c.rewritten);
+        if (c.held != nullptr) {
+            std::ifstream old(bak, std::ios::binary);
+            const std::string kept((std::istreambuf_iterator<char>(old)), std::istreambuf_iterator<char>());
+            EXPECT_EQ(kept, c.rewritten ? c.held : "older");
+        }
+    }
 }
 
 TEST_F(AtomicFile, InjectedFailuresLeaveTheOldFileUntouchedAndNoTemporaryBehind) {

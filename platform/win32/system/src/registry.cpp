@@ -663,14 +663,14 @@ LSTATUS RegEnumValueW(HKEY key, DWORD index, LPWSTR valueName, LPDWORD cchValueN
     return guarded([&](Store& store) -> LSTATUS {
         const Key k = resolve(store, key);
         require(k, KEY_QUERY_VALUE);
-        Query q =
-            store.query("SELECT name, type, data FROM vals WHERE key = ? ORDER BY rowid LIMIT 1 OFFSET ?");
-        if (!q.bind(1, k.id).bind(2, static_cast<std::int64_t>(index)).step())
+        const std::vector<Store::ValueRow>& rows = store.valuesOf(k.id);
+        if (index >= rows.size())
             return alive(store, k.id) ? ERROR_NO_MORE_ITEMS : ERROR_KEY_DELETED;
-        if (const LONG rc = copyName(q.text(0), valueName, cchValueName); rc != ERROR_SUCCESS)
+        const Store::ValueRow& row = rows[index];
+        if (const LONG rc = copyName(row.name, valueName, cchValueName); rc != ERROR_SUCCESS)
             return rc;
-        const auto t = static_cast<DWORD>(q.integer(1));
-        return deliver(toCaller(t, q.blob(2)), t, type, data, cbData);
+        const auto t = static_cast<DWORD>(row.type);
+        return deliver(toCaller(t, row.stored), t, type, data, cbData);
     });
 }
 

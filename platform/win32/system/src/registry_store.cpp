@@ -357,6 +357,30 @@ int Store::busyWait(void* self, int tries) {
     return 1;
 }
 
+const std::vector<Store::ValueRow>& Store::valuesOf(std::int64_t key) {
+    const std::int64_t changes = sqlite3_total_changes64(db_);
+    std::int64_t version = -1;
+    {
+        Query q = query("PRAGMA data_version");
+        if (q.step())
+            version = q.integer(0);
+    }
+    if (listing_.generation == generation_ && listing_.key == key && listing_.changes == changes &&
+        listing_.version == version && version >= 0)
+        return listing_.rows;
+    listing_ = ValueListing{generation_, key, changes, version, {}};
+    Query q = query("SELECT name, type, data FROM vals WHERE key = ? ORDER BY rowid");
+    q.bind(1, key);
+    try {
+        while (q.step())
+            listing_.rows.push_back(ValueRow{q.text(0), q.integer(1), q.blob(2)});
+    } catch (...) {
+        listing_.key = -1; // a listing cut short is never kept
+        throw;
+    }
+    return listing_.rows;
+}
+
 Query Store::query(const char* sql) {
     auto it = statements_.find(sql);
     if (it == statements_.end()) {

@@ -12,6 +12,7 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace pal::reg {
 
@@ -61,6 +62,16 @@ public:
     const std::filesystem::path& path() const { return path_; }
     // True when the file could be opened for reading only: every write is denied.
     bool readOnly() const { return readOnly_; }
+
+    // A key's values in the order an enumeration gives them. Enumerating a key index by index
+    // reads the key once: the rows are kept while neither this connection nor another has
+    // changed the database since, so every index still answers as a read of that moment would.
+    struct ValueRow {
+        std::string name;
+        std::int64_t type = 0;
+        std::string stored;
+    };
+    const std::vector<ValueRow>& valuesOf(std::int64_t key);
 
     // One transaction; `write` takes the write lock at once, so two writers queue in busyWait
     // instead of failing on an upgrade. Inside a batch that has begun writing it is a savepoint
@@ -122,6 +133,15 @@ private:
     bool batchOpen_ = false;        // the batch's transaction has begun
     bool batchFailed_ = false;      // a commit of the batch's changes was lost on the way
     std::map<int, bool> undoMarks_; // undoable levels: whether a savepoint was taken at each
+    // The values of the key enumerated last, and what the database was when they were read:
+    // its connection, this connection's changes and the version others' commits move.
+    struct ValueListing {
+        std::uint64_t generation = 0;
+        std::int64_t key = -1;
+        std::int64_t changes = -1;
+        std::int64_t version = -1;
+        std::vector<ValueRow> rows;
+    } listing_;
 };
 
 // Root keys have fixed ids.

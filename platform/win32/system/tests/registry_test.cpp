@@ -13,6 +13,7 @@
 
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <sys/stat.h>
 #include <vector>
 
@@ -316,6 +317,73 @@ TEST_F(Registry, AHandleToADeletedKeyFailsWithKeyDeleted) {
     EXPECT_EQ(RegCloseKey(victim), ERROR_SUCCESS);
     EXPECT_EQ(RegCloseKey(victim), ERROR_INVALID_HANDLE);
     RegCloseKey(again);
+}
+
+// A key enumerated index by index answers each index from the key as it is at that call: a
+// change by this process or by another connection between two indexes is seen by the next one.
+TEST_F(Registry, EachIndexOfAnEnumerationAnswersFromTheKeyAsItIsThen) {
+    struct Case {
+        const char* change;                             // made between index 1 and index 2
+        std::function<void(HKEY)> ownChange;            // through the platform's calls
+        const char* otherConnection;                    // SQL another connection commits, or none
+        std::vector<std::pair<std::wstring, int>> seen; // name and byte at each index
+    };
+    const std::vector<Case> cases = {
+        {"nothing", nullptr, nullptr, {{L"a", 1}, {L"b", 2}, {L"c", 3}, {L"d", 4}}},
+        {"this process deletes b",
+         [](HKEY k) { RegDeleteValueW(k, L"b"); },
+         nullptr,
+         {{L"a", 1}, {L"b", 2}, {L"d", 4}}},
+        {"this process adds e",
+         [](HKEY k) {
+             const BYTE five = 5;
+             RegSetValueExW(k, L"e", 0, REG_BINARY, &five, 1);
+         },
+         nullptr,
+         {{L"a", 1}, {L"b", 2}, {L"c", 3}, {L"d", 4}, {L"e", 5}}},
+        {"another connection deletes c",
+         nullptr,
+         "DELETE FROM vals WHERE name = 'c'",
+         {{L"a", 1}, {L"b", 2}, {L"d", 4}}},
+        {"another connection changes d",
+         nullptr,
+         "UPDATE vals SET data = x'09' WHERE name = 'd'",
+         {{L"a", 1}, {L"b", 2}, {L"c", 3}, {L"d", 9}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        HKEY k = nullptr;
+        ASSERT_EQ(RegCreateKeyExW(key, L"Enumerated", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &k, nullptr),
+                  ERROR_SUCCESS);
+        for (const wchar_t* name : {L"a", L"b", L"c", L"d"}) {
+            const BYTE byte = static_cast<BYTE>(name[0] - L'a' + 1);
+            ASSERT_EQ(RegSetValueExW(k, name, 0, REG_BINARY, &byte, 1), ERROR_SUCCESS);
+        }
+        std::vector<std::pair<std::wstring, int>> seen;
+        for (DWORD index = 0;; ++index) {
+            if (index == 2 && c.ownChange)
+                c.ownChange(k);
+            if (index == 2 && c.otherConnection) {
+                sqlite3* db = nullptr;
+                ASSERT_EQ(sqlite3_open(pal::reg::databasePath().c_str(), &db), SQLITE_OK);
+                EXPECT_EQ(sqlite3_exec(db, c.otherConnection, nullptr, nullptr, nullptr), SQLITE_OK);
+                sqlite3_close(db);
+            }
+            wchar_t name[16] = {};
+            DWORD cch = 16;
+            BYTE byte = 0;
+            DWORD cb = 1;
+            const LONG rc = RegEnumValueW(k, index, name, &cch, nullptr, nullptr, &byte, &cb);
+            if (rc == ERROR_NO_MORE_ITEMS)
+                break;
+            ASSERT_EQ(rc, ERROR_SUCCESS);
+            seen.emplace_back(name, byte);
+        }
+        EXPECT_EQ(seen, c.seen);
+        RegCloseKey(k);
+        ASSERT_EQ(RegDeleteTreeW(key, L"Enumerated"), ERROR_SUCCESS);
+        RegDeleteKeyW(key, L"Enumerated");
+    }
 }
 
 TEST_F(Registry, ErrorsOfPathsRightsAndReadOnlyKeys) {

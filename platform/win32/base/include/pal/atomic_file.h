@@ -21,6 +21,10 @@ struct WriteOutcome {
 };
 
 WriteOutcome writeFileAtomically(const std::filesystem::path& target, std::string_view bytes);
+// The same for a file written again whether or not what it keeps changed (the settings kept at
+// every exit): a regular file that holds exactly `bytes` already is left as it is, without a
+// rewrite and its syncs, and its ".bak" stays the version before it.
+WriteOutcome writeFileUnlessSame(const std::filesystem::path& target, std::string_view bytes);
 
 // The loader rule: a file that failed to load is moved aside (to "<name>.bad", replacing an
 // older one) so that it can be inspected, and so that the caller can keep its defaults in

@@ -107,6 +107,8 @@ public:
     // The document as UTF-8 text, indented by tabs, with the declaration.
     std::string toString(const Declaration& declaration = {}) const;
     WriteOutcome save(const std::filesystem::path& file, const Declaration& declaration = {}) const;
+    // Saved unless the file holds the same text already (writeFileUnlessSame).
+    WriteOutcome saveUnlessSame(const std::filesystem::path& file, const Declaration& declaration = {}) const;
 
 private:
     struct Impl;
