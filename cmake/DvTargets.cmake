@@ -2,6 +2,32 @@
 
 set(DV_WARNINGS -Wall -Wextra -Werror -Wno-unused-parameter)
 
+# The default preset joins each target's units into batches (CMAKE_UNITY_BUILD), so that the
+# standard library is parsed once a batch rather than once a unit. File-local names are therefore
+# unique within a target. These units are compiled alone all the same: each includes a system
+# header that cannot share a unit with the platform layer. Xlib defines None, Bool, Status, True,
+# False and Success as macros and Window at global scope; FreeImage declares RGBQUAD, BITMAPINFO
+# and BITMAPINFOHEADER, which the platform declares too.
+set(DV_UNITS_COMPILED_ALONE
+    outside/DVGC/src/PictureCodec.cpp
+    platform/win32/gdi/src/imagefile.cpp
+    platform/win32/html/src/decode.cpp
+    platform/win32/ole/tests/x11_clipboard_test.cpp
+    platform/win32/user/src/x11/drag_source.cpp
+    platform/win32/user/src/x11/keys.cpp
+    platform/win32/user/src/x11/x11_driver.cpp)
+
+function(_dv_units_compiled_alone target)
+  get_target_property(sources ${target} SOURCES)
+  foreach(source IN LISTS sources)
+    cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR} OUTPUT_VARIABLE absolute)
+    cmake_path(RELATIVE_PATH absolute BASE_DIRECTORY ${CMAKE_SOURCE_DIR} OUTPUT_VARIABLE relative)
+    if(relative IN_LIST DV_UNITS_COMPILED_ALONE)
+      set_source_files_properties(${source} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+    endif()
+  endforeach()
+endfunction()
+
 # dv_library(NAME [STATIC] SOURCES ... LIBS ...): a layer or system library.
 function(dv_library name)
   cmake_parse_arguments(A "STATIC;MODULE" "" "SOURCES;LIBS;PRIVATE_LIBS" ${ARGN})
@@ -13,6 +39,7 @@ function(dv_library name)
     add_library(${name} SHARED ${A_SOURCES})
   endif()
   target_compile_options(${name} PRIVATE ${DV_WARNINGS})
+  _dv_units_compiled_alone(${name})
   # Only what the public headers declare (between DV_EXPORTS_BEGIN and DV_EXPORTS_END, see
   # pal/visibility.h) leaves a library; everything else stays inside it.
   set_target_properties(${name} PROPERTIES CXX_VISIBILITY_PRESET hidden C_VISIBILITY_PRESET hidden
@@ -26,6 +53,7 @@ function(dv_program name)
   cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${A_SOURCES})
   target_compile_options(${name} PRIVATE ${DV_WARNINGS})
+  _dv_units_compiled_alone(${name})
   target_link_libraries(${name} PRIVATE ${A_LIBS})
 endfunction()
 
@@ -37,6 +65,7 @@ function(dv_test name)
   cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${A_SOURCES})
   target_compile_options(${name} PRIVATE ${DV_WARNINGS})
+  _dv_units_compiled_alone(${name})
   target_link_libraries(${name} PRIVATE ${A_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
   gtest_discover_tests(${name} WORKING_DIRECTORY ${DV_BIN_DIR} DISCOVERY_TIMEOUT 60
                        PROPERTIES ENVIRONMENT "DV_SOURCE_DIR=${CMAKE_SOURCE_DIR}"

@@ -10,7 +10,7 @@
 
 namespace {
 
-const AFX_DLGITEM kItems[] = {
+const AFX_DLGITEM kAddAddonDlgItems[] = {
     {L"Static", L"Folder:", 0, WS_CHILD | WS_VISIBLE | SS_LEFT, 7, 9, 30, 10},
     {L"Edit", L"", CAddAddonDlg::kFolder, WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL | ES_READONLY,
      40, 7, 170, 12},
@@ -22,11 +22,12 @@ const AFX_DLGITEM kItems[] = {
     {L"Button", L"OK", IDOK, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 124, 130, 52, 14},
     {L"Button", L"Cancel", IDCANCEL, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 182, 130, 52, 14},
 };
-const AFX_DLGTEMPLATE kTemplates[] = {
+const AFX_DLGTEMPLATE kAddAddonDlgTemplates[] = {
     {static_cast<WORD>(CAddAddonDlg::IDD), L"Add application",
-     WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, 0, 0, 241, 151, kItems, std::size(kItems)},
+     WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, 0, 0, 241, 151, kAddAddonDlgItems,
+     std::size(kAddAddonDlgItems)},
 };
-AFX_DIALOG_TEMPLATES(kTemplates);
+AFX_DIALOG_TEMPLATES(kAddAddonDlgTemplates);
 
 // Whether the manager already knows an add-on of the entry (by its identifier or its name).
 bool isKnown(const dvaux::ApplicationIniFileEntry& entry) {

@@ -49,7 +49,7 @@ const AFX_DLGITEM kPropertiesItems[] = {
     {L"Button", L"Cancel", IDCANCEL, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 188, 64, 52, 14},
 };
 
-const AFX_DLGTEMPLATE kTemplates[] = {
+const AFX_DLGTEMPLATE kAppDlgTemplates[] = {
     {static_cast<WORD>(CDVAppDlg::IDD), L"Applications",
      WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | DS_MODALFRAME, 0, 0, 330, 175, kApplicationsItems,
      std::size(kApplicationsItems)},
@@ -57,7 +57,7 @@ const AFX_DLGTEMPLATE kTemplates[] = {
      WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, 0, 0, 248, 85, kPropertiesItems,
      std::size(kPropertiesItems)},
 };
-AFX_DIALOG_TEMPLATES(kTemplates);
+AFX_DIALOG_TEMPLATES(kAppDlgTemplates);
 
 // The start modes a person chooses from, as the flags each stands for.
 struct StartMode {

@@ -7,17 +7,18 @@
 
 namespace {
 
-constexpr DWORD kStaticStyle = WS_CHILD | WS_VISIBLE | SS_LEFT;
+constexpr DWORD kAutoSaveDialogStaticStyle = WS_CHILD | WS_VISIBLE | SS_LEFT;
 
-const AFX_DLGITEM kItems[] = {
-    {L"Static", L"Saving automatically:", 0, kStaticStyle, 8, 8, 184, 10},
-    {L"Static", L"", CAutoSaveDialog::kTitleText, kStaticStyle | SS_ENDELLIPSIS, 16, 22, 176, 10},
+const AFX_DLGITEM kAutoSaveDialogItems[] = {
+    {L"Static", L"Saving automatically:", 0, kAutoSaveDialogStaticStyle, 8, 8, 184, 10},
+    {L"Static", L"", CAutoSaveDialog::kTitleText, kAutoSaveDialogStaticStyle | SS_ENDELLIPSIS, 16, 22, 176,
+     10},
 };
-const AFX_DLGTEMPLATE kTemplates[] = {
+const AFX_DLGTEMPLATE kAutoSaveDialogTemplates[] = {
     {static_cast<WORD>(CAutoSaveDialog::IDD), L"Auto-save", WS_POPUP | WS_CAPTION | WS_BORDER, 0, 0, 200, 42,
-     kItems, std::size(kItems)},
+     kAutoSaveDialogItems, std::size(kAutoSaveDialogItems)},
 };
-AFX_DIALOG_TEMPLATES(kTemplates);
+AFX_DIALOG_TEMPLATES(kAutoSaveDialogTemplates);
 
 } // namespace
 

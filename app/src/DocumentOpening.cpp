@@ -39,7 +39,7 @@ constexpr UINT kFormatNotSupported = 10046;
 // without a view carries the flag that has it shown once it gets one.
 constexpr UINT kShowImportedCommand = 1104;
 constexpr std::uint64_t kShowWhenViewed = 0x200000000000;
-constexpr int kPartPrototype = 1;
+constexpr int kDocumentOpeningPartPrototype = 1;
 constexpr int kReadAsBody = 1;
 
 bool extensionIs(const std::wstring& extension, const wchar_t* candidate) {
@@ -207,7 +207,7 @@ CDocument* openForeignFile(const std::wstring& path, bool& handled) {
 CDocument* readIntoNewPart(const std::wstring& path) {
     if (CDVCom_Is3D::Instance() == nullptr)
         return nullptr;
-    auto* part = dynamic_cast<CDvw32Doc*>(CreateDocumentFromPrototype(kPartPrototype));
+    auto* part = dynamic_cast<CDvw32Doc*>(CreateDocumentFromPrototype(kDocumentOpeningPartPrototype));
     if (part == nullptr)
         return nullptr;
     if (part->LoadFile(path.c_str(), kReadAsBody))

@@ -81,10 +81,10 @@ namespace {
 constexpr UINT kFirstApplicationCommand = 17000;
 constexpr UINT kLastApplicationCommand = 32000;
 
-const AFX_STRING_RESOURCE kStrings[] = {
+const AFX_STRING_RESOURCE kDvw32AppStrings[] = {
     {AFX_IDS_APP_TITLE, L"DRAVIK CAD"},
 };
-AFX_STRING_TABLE(kStrings);
+AFX_STRING_TABLE(kDvw32AppStrings);
 
 } // namespace
 

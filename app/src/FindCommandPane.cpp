@@ -14,7 +14,7 @@ namespace dvapp {
 
 namespace {
 
-CMainFrame* mainFrameOf(CWnd* window) {
+CMainFrame* findCommandPaneMainFrameOf(CWnd* window) {
     if (window == nullptr)
         return nullptr;
     for (HWND h = window->m_hWnd; h != nullptr; h = ::GetParent(h))
@@ -29,13 +29,14 @@ public:
     explicit ProgramFindCommandHost(CDvw32App& app) : m_app(app) {}
 
     CWnd* GetFrameOfWindow(CWnd* window) override {
-        if (CMainFrame* frame = mainFrameOf(window))
+        if (CMainFrame* frame = findCommandPaneMainFrameOf(window))
             return frame;
         return FindCommandHost::GetFrameOfWindow(window);
     }
     // Without a frame named, the frame that shows the asking window answers.
     bool IsCommandEnabled(int id, CWnd* asking, CWnd* frame) override {
-        return FindCommandHost::IsCommandEnabled(id, asking, frame != nullptr ? frame : mainFrameOf(asking));
+        return FindCommandHost::IsCommandEnabled(
+            id, asking, frame != nullptr ? frame : findCommandPaneMainFrameOf(asking));
     }
     // The icons the frames' bars show, in the look in force.
     CXTPImageManagerIcon* GetCommandIcon(int id) override {

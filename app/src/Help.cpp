@@ -19,8 +19,8 @@
 
 namespace {
 
-constexpr UINT kFirstApplicationCommand = 17000;
-constexpr UINT kLastApplicationCommand = 32000;
+constexpr UINT kHelpFirstApplicationCommand = 17000;
+constexpr UINT kHelpLastApplicationCommand = 32000;
 constexpr UINT kTutorialsMessage = 41960;
 constexpr wchar_t kPolishHelpFile[] = L"VIRELOFORM3D.chm";
 
@@ -93,8 +93,8 @@ void CDvw32App::WinHelpInternal(DWORD_PTR data, UINT command) {
 bool CDvw32App::RouteHelp(DWORD_PTR data, UINT command, const std::wstring& contextFile) {
     HelpWindowArgs args(contextFile, command == HELP_CONTEXT ? static_cast<int>(data) : -1, L"");
     int topic = args.TopicId;
-    if (topic >= static_cast<int>(kFirstApplicationCommand) &&
-        topic <= static_cast<int>(kLastApplicationCommand)) {
+    if (topic >= static_cast<int>(kHelpFirstApplicationCommand) &&
+        topic <= static_cast<int>(kHelpLastApplicationCommand)) {
         if (const IApplicationCommand* applicationCommand = GetApplicationCommand(static_cast<UINT>(topic))) {
             args.HelpFile = AddOnHelpFile(*applicationCommand);
             topic = applicationCommand->GetInternalID();

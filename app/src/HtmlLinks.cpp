@@ -75,7 +75,7 @@ bool EndsWithNoCase(std::wstring_view text, std::wstring_view end) {
     return text.size() >= end.size() && EqualsNoCase(text.substr(text.size() - end.size()), end);
 }
 
-std::wstring ReplaceAll(std::wstring text, std::wstring_view from, std::wstring_view to) {
+std::wstring HtmlLinksReplaceAll(std::wstring text, std::wstring_view from, std::wstring_view to) {
     for (std::size_t at = text.find(from); at != std::wstring::npos; at = text.find(from, at + to.size()))
         text.replace(at, from.size(), to);
     return text;
@@ -283,7 +283,7 @@ std::optional<HtmlLinkCommand> ParseHtmlLinkCommand(std::wstring_view url) {
             continue;
         HtmlLinkCommand parsed{row.keyword, std::wstring(command.substr(row.text.size()))};
         if (row.keyword == HtmlLinkKeyword::Open)
-            parsed.argument = ReplaceAll(std::move(parsed.argument), L"%20", L" ");
+            parsed.argument = HtmlLinksReplaceAll(std::move(parsed.argument), L"%20", L" ");
         return parsed;
     }
     return HtmlLinkCommand{};
@@ -344,7 +344,8 @@ bool HandleHtmlLink(const wchar_t* url) {
     if (pdf != std::wstring::npos && pdf >= 1) {
         if (HasScheme(link))
             return OpenWithShell(link, link);
-        const std::wstring local = DVAppendProgramPath(ReplaceAll(link, L"/", L"\\").c_str(), 0, false);
+        const std::wstring local =
+            DVAppendProgramPath(HtmlLinksReplaceAll(link, L"/", L"\\").c_str(), 0, false);
         return OpenWithShell(local, link);
     }
     return false;

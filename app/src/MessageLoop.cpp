@@ -35,7 +35,7 @@ constexpr UINT_PTR kQuietTimer = 113341;
 constexpr UINT kKeyActionKind = 1;
 
 constexpr int kModelElementsPane = 1022;
-constexpr int kAssemblyStructurePane = 1023;
+constexpr int kMessageLoopAssemblyStructurePane = 1023;
 
 bool isDown(int virtualKey) {
     return (GetKeyState(virtualKey) & 0x8000) != 0;
@@ -171,7 +171,8 @@ void CDvw32App::RunPaneIdleUpdates() {
         structure->OnIdle();
     if (dynamic_cast<CModelElementsListWnd*>(m_paneWindows->Get(kModelElementsPane, false)) != nullptr)
         CModelElementsList::Instance().UpdateIfDirty();
-    if (dynamic_cast<AssemblyStructureWindow*>(m_paneWindows->Get(kAssemblyStructurePane, false)) != nullptr)
+    if (dynamic_cast<AssemblyStructureWindow*>(
+            m_paneWindows->Get(kMessageLoopAssemblyStructurePane, false)) != nullptr)
         Dravik::UI::AssemblyStructureControlSite::Instance().UpdateIfDirty();
     DV_NOT_BUILT_YET("OnIdle: the properties, quality, background-tasks and layers panes and the model tree");
 }

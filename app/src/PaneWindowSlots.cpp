@@ -72,15 +72,20 @@ std::unique_ptr<CWnd> makeOwnWindow(int paneId) {
 
 constexpr DWORD kPaneWindowStyle = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
 
-struct SlotRow {
+} // namespace
+
+// Named, as each slot of the program's panes points at its row.
+struct PaneSlotRow {
     int paneId;
     const char* logName;
     const wchar_t* switchKey; // null: always on
     bool visible = true;
 };
 
+namespace {
+
 // Switchable windows first, in the configuration's order; then the others.
-constexpr SlotRow kSlotRows[] = {
+constexpr PaneSlotRow kSlotRows[] = {
     {1032, "quality management", L"qualityControl"},
     {1003, "bird's eye view", L"birdsEyeView"},
     {1006, "model tree", L"modelTree"},
@@ -120,13 +125,13 @@ constexpr SlotRow kSlotRows[] = {
 } // namespace
 
 struct PaneWindowSlots::Slot {
-    const SlotRow* row;
+    const PaneSlotRow* row;
     bool disabled = false;
     std::unique_ptr<CWnd> window;
 };
 
 PaneWindowSlots::PaneWindowSlots() {
-    for (const SlotRow& row : kSlotRows)
+    for (const PaneSlotRow& row : kSlotRows)
         m_slots.push_back(Slot{&row, false, nullptr});
 }
 
@@ -146,7 +151,7 @@ const PaneWindowSlots::Slot* PaneWindowSlots::find(int paneId) const {
 
 bool PaneWindowSlots::IsPaneWindowId(int paneId) {
     return std::any_of(std::begin(kSlotRows), std::end(kSlotRows),
-                       [paneId](const SlotRow& row) { return row.paneId == paneId; });
+                       [paneId](const PaneSlotRow& row) { return row.paneId == paneId; });
 }
 
 CWnd* PaneWindowSlots::Get(int paneId, bool create) {

@@ -47,7 +47,7 @@ CXTPDockingPane* ClipartPane(const std::wstring& key, int id) {
     return clipart != nullptr ? CMainFrame::FindPaneShowing(clipart, nullptr) : nullptr;
 }
 
-CWnd* FloatingFrameOf(CXTPDockingPane* pane) {
+CWnd* ServerAppPanesFloatingFrameOf(CXTPDockingPane* pane) {
     if (pane == nullptr || !pane->IsFloating())
         return nullptr;
     CXTPDockingPaneTabbedContainer* tabs = pane->GetTabbedContainer();
@@ -246,12 +246,12 @@ void ServerAppProxy::SetApplicationClipartIcon(const std::wstring& key, int id, 
 
 // Only a floating clipart moves, and only its rectangle is answered.
 void ServerAppProxy::MoveApplicationClipart(const std::wstring& key, int id, const RECT& rect) {
-    if (CWnd* floating = FloatingFrameOf(ClipartPane(key, id)))
+    if (CWnd* floating = ServerAppPanesFloatingFrameOf(ClipartPane(key, id)))
         floating->MoveWindow(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, TRUE);
 }
 
 bool ServerAppProxy::GetApplicationClipartRect(const std::wstring& key, int id, RECT& rect) {
-    CWnd* floating = FloatingFrameOf(ClipartPane(key, id));
+    CWnd* floating = ServerAppPanesFloatingFrameOf(ClipartPane(key, id));
     if (floating == nullptr)
         return false;
     CRect window;

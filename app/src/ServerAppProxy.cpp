@@ -16,7 +16,7 @@
 namespace {
 
 // Add-ons may change the frames' menus only while the application lets them create their tools.
-bool MayCreateTools() {
+bool ServerAppProxyMayCreateTools() {
     return GlobalContainer::Instance().InAppCreateToolsMode();
 }
 
@@ -161,7 +161,7 @@ bool ServerAppProxy::GetSyspanelControlValue(int id, SysPanelValue& value) {
 
 bool ServerAppProxy::InsertUserPopupMenu(const std::wstring& caption, HMENU menu, int anchor,
                                          std::uint32_t placement, const std::wstring& key) {
-    if (!MayCreateTools())
+    if (!ServerAppProxyMayCreateTools())
         return false;
     for (CMainFrame* frame : CDvw32App::GetMainFrames())
         if (!frame->InsertUserPopupMenu(caption, menu, anchor, placement, key))
@@ -170,7 +170,7 @@ bool ServerAppProxy::InsertUserPopupMenu(const std::wstring& caption, HMENU menu
 }
 
 bool ServerAppProxy::RemoveUserPopupMenu(const std::wstring& key) {
-    if (!MayCreateTools())
+    if (!ServerAppProxyMayCreateTools())
         return false;
     CDvw32App::ForEachMainFrame([&](CMainFrame* frame) { frame->RemoveUserPopupMenu(key); });
     return true;
@@ -178,7 +178,7 @@ bool ServerAppProxy::RemoveUserPopupMenu(const std::wstring& key) {
 
 bool ServerAppProxy::InsertUserMenuItem(int id, const std::wstring& text, int anchor,
                                         std::uint32_t placement) {
-    if (!MayCreateTools())
+    if (!ServerAppProxyMayCreateTools())
         return false;
     for (CMainFrame* frame : CDvw32App::GetMainFrames())
         if (!frame->InsertUserMenuItem(id, text, anchor, placement))

@@ -27,7 +27,7 @@ constexpr int kIconSide = 16;
 // Every side and floating.
 constexpr DWORD kAnyDocking = 63;
 
-bool MayCreateTools() {
+bool ServerAppToolbarsMayCreateTools() {
     return GlobalContainer::Instance().InAppCreateToolsMode();
 }
 
@@ -182,7 +182,7 @@ UINT ServerAppProxy::CreateApplicationToolbar(const std::wstring& key, const std
                                               bool visible, UINT dock) {
     CMainFrame* frame = ToolsFrame();
     CXTPCommandBars* bars = frame != nullptr ? frame->GetCommandBars() : nullptr;
-    if (!MayCreateTools() || bars == nullptr)
+    if (!ServerAppToolbarsMayCreateTools() || bars == nullptr)
         return 0;
     if (CDVAppCustomToolBar* bar = CDVAppCustomToolBar::Find(*bars, key, name)) {
         if (!bar->IsInitialized()) {
@@ -222,7 +222,7 @@ UINT ServerAppProxy::CreateCustomToolbar(const std::wstring& key, const std::wst
                                          const std::vector<UINT>& buttons, bool visible) {
     CMainFrame* frame = ToolsFrame();
     CXTPCommandBars* bars = frame != nullptr ? frame->GetCommandBars() : nullptr;
-    if (!MayCreateTools() || bars == nullptr)
+    if (!ServerAppToolbarsMayCreateTools() || bars == nullptr)
         return 0;
     // The ribbon holds the commands; a bar of them would only repeat it.
     if (frame->IsRibbonMode())
@@ -254,7 +254,7 @@ UINT ServerAppProxy::CreateCustomToolbar(const std::wstring& key, const std::wst
 bool ServerAppProxy::SetToolbarIcons(const std::vector<UINT>& buttons, HBITMAP bitmap, HBITMAP hotBitmap) {
     CMainFrame* frame = ToolsFrame();
     CXTPCommandBars* bars = frame != nullptr ? frame->GetCommandBars() : nullptr;
-    if (!MayCreateTools() || bars == nullptr)
+    if (!ServerAppToolbarsMayCreateTools() || bars == nullptr)
         return false;
     return CutToolbarIcons(*bars->GetImageManager(), bitmap, hotBitmap, buttons.data(),
                            static_cast<int>(buttons.size()));
@@ -295,7 +295,7 @@ bool ServerAppProxy::AddToolbarTab(const std::wstring& caption, const std::wstri
     CMainFrame* frame = ToolsFrame();
     CDVTabToolBar* tabs = frame != nullptr ? frame->GetTabToolBar() : nullptr;
     const auto id = Dravik::UniqueIdentifier::TryParse(key);
-    if (!MayCreateTools() || tabs == nullptr || !id)
+    if (!ServerAppToolbarsMayCreateTools() || tabs == nullptr || !id)
         return false;
     if (tabs->FindTab(UniqueIdentifierToGuid(*id)) != nullptr)
         return true;

@@ -29,7 +29,7 @@
 
 namespace {
 
-constexpr const wchar_t* kSettings = L"Settings";
+constexpr const wchar_t* kStartupStepsSettings = L"Settings";
 constexpr const wchar_t* kProfileName = L"StartupProfileName";
 constexpr const wchar_t* kProfileHash = L"StartupProfileFileHash";
 constexpr size_t kHashSize = 64;
@@ -78,10 +78,11 @@ void CDvw32App::ImportStartupProfile() {
     const std::wstring profile = DravikProfileManager::GetProfileName(path.c_str());
 
     if (DravikProfileManager::ProfileExists(profile.c_str())) {
-        const CString storedName = GetProfileStringW(kSettings, kProfileName, L"");
+        const CString storedName = GetProfileStringW(kStartupStepsSettings, kProfileName, L"");
         BYTE* stored = nullptr;
         UINT storedSize = 0;
-        const bool haveStored = GetProfileBinary(kSettings, kProfileHash, &stored, &storedSize) != FALSE;
+        const bool haveStored =
+            GetProfileBinary(kStartupStepsSettings, kProfileHash, &stored, &storedSize) != FALSE;
         // A stored hash of any other length is no hash: the profile is imported again.
         const bool same =
             haveStored && storedSize == kHashSize && hashed && std::equal(hash.begin(), hash.end(), stored);
@@ -118,11 +119,11 @@ void CDvw32App::ImportStartupProfile() {
         DVLog_WriteW(DVLogOptionalFailure, L"Failed to copy the startup profile \"%ls\"", profile.c_str());
         return;
     }
-    WriteProfileStringW(kSettings, kProfileName, profile.c_str());
+    WriteProfileStringW(kStartupStepsSettings, kProfileName, profile.c_str());
     if (hashed) {
-        WriteProfileBinary(kSettings, kProfileHash, hash.data(), static_cast<UINT>(hash.size()));
+        WriteProfileBinary(kStartupStepsSettings, kProfileHash, hash.data(), static_cast<UINT>(hash.size()));
     } else {
-        WriteProfileStringW(kSettings, kProfileHash, nullptr);
+        WriteProfileStringW(kStartupStepsSettings, kProfileHash, nullptr);
         DVLog_WriteW(DVLogWarning, L"Failed to calculate the hash of the startup profile file \"%ls\"",
                      path.c_str());
     }
@@ -255,8 +256,9 @@ void CDvw32App::InitializeMacroManager() {
 // Display settings -----------------------------------------------------------------------------
 
 void CDvw32App::ApplyDisplaySettings() {
-    const int iconSize = static_cast<int>(GetProfileInt(kSettings, L"ToolBarIconSize", m_toolBarIconSize.cx));
+    const int iconSize =
+        static_cast<int>(GetProfileInt(kStartupStepsSettings, L"ToolBarIconSize", m_toolBarIconSize.cx));
     if (iconSize > 0)
         SetToolBarIconSize(CSize(iconSize, iconSize));
-    SetRibbonMode(GetProfileInt(kSettings, L"RibbonMode", 1) != 0);
+    SetRibbonMode(GetProfileInt(kStartupStepsSettings, L"RibbonMode", 1) != 0);
 }

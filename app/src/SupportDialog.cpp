@@ -10,25 +10,27 @@
 
 namespace {
 
-constexpr DWORD kStaticStyle = WS_CHILD | WS_VISIBLE | SS_LEFT;
+constexpr DWORD kSupportDialogStaticStyle = WS_CHILD | WS_VISIBLE | SS_LEFT;
 constexpr int kWebLinks = 2;
 
-const AFX_DLGITEM kItems[] = {
-    {L"Static", L"Our technical support answers your questions about the program by mail:", 0, kStaticStyle,
-     10, 10, 250, 10},
-    {L"Static", L"support@dravik.example", 1401, kStaticStyle, 20, 24, 230, 10},
-    {L"Static", L"Answers to frequent questions, updates and manuals are on the web:", 0, kStaticStyle, 10,
-     42, 250, 10},
-    {L"Static", L"www.dravik.example/support", 1402, kStaticStyle, 20, 56, 230, 10},
-    {L"Static", L"www.dravik.example/downloads", 1403, kStaticStyle, 20, 68, 230, 10},
-    {L"Static", L"Please name your registration number in every request.", 0, kStaticStyle, 10, 86, 250, 10},
+const AFX_DLGITEM kSupportDialogItems[] = {
+    {L"Static", L"Our technical support answers your questions about the program by mail:", 0,
+     kSupportDialogStaticStyle, 10, 10, 250, 10},
+    {L"Static", L"support@dravik.example", 1401, kSupportDialogStaticStyle, 20, 24, 230, 10},
+    {L"Static", L"Answers to frequent questions, updates and manuals are on the web:", 0,
+     kSupportDialogStaticStyle, 10, 42, 250, 10},
+    {L"Static", L"www.dravik.example/support", 1402, kSupportDialogStaticStyle, 20, 56, 230, 10},
+    {L"Static", L"www.dravik.example/downloads", 1403, kSupportDialogStaticStyle, 20, 68, 230, 10},
+    {L"Static", L"Please name your registration number in every request.", 0, kSupportDialogStaticStyle, 10,
+     86, 250, 10},
     {L"Button", L"Close", IDOK, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 210, 104, 50, 14},
 };
-const AFX_DLGTEMPLATE kTemplates[] = {
+const AFX_DLGTEMPLATE kSupportDialogTemplates[] = {
     {static_cast<WORD>(CSupportDialog::IDD), L"Technical support",
-     WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, 0, 0, 270, 126, kItems, std::size(kItems)},
+     WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, 0, 0, 270, 126, kSupportDialogItems,
+     std::size(kSupportDialogItems)},
 };
-AFX_DIALOG_TEMPLATES(kTemplates);
+AFX_DIALOG_TEMPLATES(kSupportDialogTemplates);
 
 std::wstring textOf(HWND window) {
     const int length = ::GetWindowTextLengthW(window);

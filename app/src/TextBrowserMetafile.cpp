@@ -31,7 +31,7 @@ constexpr UINT kEditorFontString = 10171;
 constexpr long kLargestFrame = 2000000000L;
 constexpr wchar_t kDescription[] = L"DRAVIK CAD\0Text\0";
 
-long rounded(double value) {
+long textBrowserMetafileRounded(double value) {
     return static_cast<long>(std::llround(value));
 }
 
@@ -44,15 +44,16 @@ MetafileFrame MetafileFrameOf(double width, double height, double pixelsPerMm) {
     MetafileFrame frame{};
     frame.widthMm = width;
     frame.heightMm = height;
-    frame.frameWidth = rounded(width * 100.0);
-    frame.frameHeight = rounded(height * 100.0);
-    frame.viewportWidth = rounded(width * pixelsPerMm);
-    frame.viewportHeight = rounded(height * pixelsPerMm);
+    frame.frameWidth = textBrowserMetafileRounded(width * 100.0);
+    frame.frameHeight = textBrowserMetafileRounded(height * 100.0);
+    frame.viewportWidth = textBrowserMetafileRounded(width * pixelsPerMm);
+    frame.viewportHeight = textBrowserMetafileRounded(height * pixelsPerMm);
     // A text that rounds to no pixel at all would give a divisor of 0: it is never below 1.
     const double largest = static_cast<double>(std::max(frame.viewportWidth, frame.viewportHeight));
     frame.divisor = std::max(1L, static_cast<long>(std::ceil(largest / kLargestCoordinate)));
-    frame.windowWidth = rounded(static_cast<double>(frame.viewportWidth) / frame.divisor);
-    frame.windowHeight = rounded(static_cast<double>(frame.viewportHeight) / frame.divisor);
+    frame.windowWidth = textBrowserMetafileRounded(static_cast<double>(frame.viewportWidth) / frame.divisor);
+    frame.windowHeight =
+        textBrowserMetafileRounded(static_cast<double>(frame.viewportHeight) / frame.divisor);
     return frame;
 }
 

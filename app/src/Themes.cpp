@@ -13,9 +13,9 @@
 
 namespace {
 
-constexpr UINT kFirstThemeCommand = 3401;
+constexpr UINT kThemesFirstThemeCommand = 3401;
 constexpr UINT kLastThemeCommand = 3449;
-constexpr int kThemeCommandCount = kLastThemeCommand - kFirstThemeCommand + 1;
+constexpr int kThemeCommandCount = kLastThemeCommand - kThemesFirstThemeCommand + 1;
 
 bool IsDarkStartPageTheme(int look) {
     return look == 1 || look == 3 || look == 5;
@@ -30,7 +30,7 @@ bool CDvw32App::SetTheme(const std::wstring& themeName) {
         return false;
 
     m_uiStyle = themeName;
-    m_themeCommand = kFirstThemeCommand + static_cast<UINT>(*number);
+    m_themeCommand = kThemesFirstThemeCommand + static_cast<UINT>(*number);
     if (m_saveAtExit)
         WriteProfileStringW(L"Settings", L"UIStyle", themeName.c_str());
 
@@ -55,10 +55,10 @@ bool CDvw32App::SetTheme(const std::wstring& themeName) {
 }
 
 void CDvw32App::OnThemeCommand(UINT id) {
-    if (id == m_themeCommand || id < kFirstThemeCommand)
+    if (id == m_themeCommand || id < kThemesFirstThemeCommand)
         return;
     const std::vector<std::wstring> names = UIModuleProxy::Instance().GetThemeNames();
-    const size_t index = id - kFirstThemeCommand;
+    const size_t index = id - kThemesFirstThemeCommand;
     if (index < names.size() && SetTheme(names[index]))
         m_themeCommand = id;
 }

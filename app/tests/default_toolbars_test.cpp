@@ -28,7 +28,7 @@ constexpr UINT kFixtureCaptionString = 64001;
 const AFX_STRING_RESOURCE kStrings[] = {{kFixtureCaptionString, L"Localised bar"}};
 AFX_STRING_TABLE(kStrings);
 
-using Ids = std::vector<std::uint32_t>;
+using DefaultToolbarsIds = std::vector<std::uint32_t>;
 
 std::vector<ToolBarEntry> entriesOf(const DefaultToolBarRecord& record) {
     std::vector<ToolBarEntry> entries;
@@ -47,16 +47,18 @@ const DefaultToolBarRecord& bar(const std::wstring& caption) {
     throw std::out_of_range("no such bar");
 }
 
-Ids idsOf(const BuiltToolBar& built) {
-    return Ids(built.ids.begin(), built.ids.begin() + static_cast<std::ptrdiff_t>(built.count));
+DefaultToolbarsIds defaultToolbarsIdsOf(const BuiltToolBar& built) {
+    return DefaultToolbarsIds(built.ids.begin(),
+                              built.ids.begin() + static_cast<std::ptrdiff_t>(built.count));
 }
 
-std::map<std::wstring, Ids> build(std::uint32_t mode, std::vector<std::wstring>* order = nullptr) {
+std::map<std::wstring, DefaultToolbarsIds> build(std::uint32_t mode,
+                                                 std::vector<std::wstring>* order = nullptr) {
     BuiltToolBars result;
     BuildToolBars(DefaultToolBarTable(), mode, result);
-    std::map<std::wstring, Ids> bars;
+    std::map<std::wstring, DefaultToolbarsIds> bars;
     for (const BuiltToolBar& built : result.span()) {
-        bars[built.record->caption] = idsOf(built);
+        bars[built.record->caption] = defaultToolbarsIdsOf(built);
         if (order)
             order->push_back(built.record->caption);
     }
@@ -108,10 +110,10 @@ TEST(DefaultToolBarTable, HoldsItsTwentyThreeBarsWithTheirEntryCounts) {
 }
 
 TEST(DefaultToolBarTable, BarsStartWithTheirGroups) {
-    const Ids documentGroup = {1065, 1064, 1072, 0, 1001, 1029, 1027, 0, 1115, 1117, 0};
+    const DefaultToolbarsIds documentGroup = {1065, 1064, 1072, 0, 1001, 1029, 1027, 0, 1115, 1117, 0};
     for (const wchar_t* caption : {L"2D", L"Sketch", L"3D", L"3D Assembly", L"Edit", L"Parameters",
                                    L"Sheet Metal", L"Analysis", L"Weld", L"Geometry", L"Explode animation"}) {
-        Ids ids;
+        DefaultToolbarsIds ids;
         for (const ToolBarEntry& entry : entriesOf(bar(caption)))
             ids.push_back(entry.id);
         ids.resize(documentGroup.size());
@@ -119,7 +121,8 @@ TEST(DefaultToolBarTable, BarsStartWithTheirGroups) {
     }
     for (const wchar_t* caption : {L"Table", L"BOM", L"BOMs"}) {
         const auto entries = entriesOf(bar(caption));
-        EXPECT_EQ((Ids{entries[0].id, entries[1].id, entries[2].id}), (Ids{1115, 1117, 0}));
+        EXPECT_EQ((DefaultToolbarsIds{entries[0].id, entries[1].id, entries[2].id}),
+                  (DefaultToolbarsIds{1115, 1117, 0}));
     }
 }
 
@@ -162,13 +165,14 @@ TEST(DefaultToolBars, The2DModeBuildsTheBarsOfItsMasksWithoutThe3DEntries) {
     EXPECT_EQ(order, (std::vector<std::wstring>{L"Startup", L"2D", L"Sketch", L"Edit", L"Parameters",
                                                 L"Table", L"BOM", L"BOMs", L"Database", L"Compatible",
                                                 L"Context", L"FullScreen", L"View"}));
-    EXPECT_EQ(bars.at(L"Startup"), (Ids{1075, 0, 1065, 1072, 0, 1001, 0, 1203, 1111}));
-    const Ids& twoD = bars.at(L"2D");
-    EXPECT_EQ((Ids(twoD.begin(), twoD.begin() + 5)), (Ids{1075, 0, 1065, 1072, 0}));
+    EXPECT_EQ(bars.at(L"Startup"), (DefaultToolbarsIds{1075, 0, 1065, 1072, 0, 1001, 0, 1203, 1111}));
+    const DefaultToolbarsIds& twoD = bars.at(L"2D");
+    EXPECT_EQ((DefaultToolbarsIds(twoD.begin(), twoD.begin() + 5)),
+              (DefaultToolbarsIds{1075, 0, 1065, 1072, 0}));
     EXPECT_EQ(twoD.size(), 2u + 42u - 2u); // without 1064 and 1222
-    EXPECT_EQ(bars.at(L"Context"), (Ids{1743, 1744, 1745}));
-    EXPECT_EQ(bars.at(L"FullScreen"), (Ids{1254, 2814}));
-    const Ids& view = bars.at(L"View");
+    EXPECT_EQ(bars.at(L"Context"), (DefaultToolbarsIds{1743, 1744, 1745}));
+    EXPECT_EQ(bars.at(L"FullScreen"), (DefaultToolbarsIds{1254, 2814}));
+    const DefaultToolbarsIds& view = bars.at(L"View");
     EXPECT_EQ(view.size(), 41u - 11u);
     EXPECT_EQ(view.front(), 1589u); // a kind-4 bar starts with its own first entry
     EXPECT_EQ(bars.at(L"Compatible").size(), 2u + 41u - 13u - 1u);
@@ -183,7 +187,7 @@ TEST(DefaultToolBars, The3DModeBuildsEveryBarWithEveryEntry) {
             << pal::text::toUtf8(record.caption);
     }
     EXPECT_EQ(bars.at(L"3D").size(), 55u);
-    EXPECT_EQ(bars.at(L"Startup"), (Ids{1075, 0, 1065, 1064, 1072, 0, 1001, 0, 1203, 1111}));
+    EXPECT_EQ(bars.at(L"Startup"), (DefaultToolbarsIds{1075, 0, 1065, 1064, 1072, 0, 1001, 0, 1203, 1111}));
 }
 
 TEST(DefaultToolBars, TheGSModeLeavesOutThe3DBarsAndThe3DOnlyEntries) {
@@ -192,7 +196,7 @@ TEST(DefaultToolBars, TheGSModeLeavesOutThe3DBarsAndThe3DOnlyEntries) {
     EXPECT_EQ(order.size(), 13u);
     EXPECT_EQ(bars.count(L"3D"), 0u);
     EXPECT_EQ(bars.count(L"Workplane"), 0u);
-    EXPECT_EQ(bars.at(L"Startup"), (Ids{1075, 0, 1065, 1072, 0, 1001, 0, 1203, 1111}));
+    EXPECT_EQ(bars.at(L"Startup"), (DefaultToolbarsIds{1075, 0, 1065, 1072, 0, 1001, 0, 1203, 1111}));
     EXPECT_EQ(bars.at(L"View").size(), 30u);
     EXPECT_EQ(bars.at(L"Compatible").size(), 29u);
 }
@@ -229,7 +233,7 @@ TEST(DefaultToolBars, ABarWithoutIdsGivesItsElementToTheNextBar) {
     BuildToolBars(table, 2, result);
     ASSERT_EQ(result.count, 2u);
     EXPECT_STREQ(result.bars[0].record->caption, L"Full");
-    EXPECT_EQ(idsOf(result.bars[0]), (Ids{1001, 0, 1029}));
+    EXPECT_EQ(defaultToolbarsIdsOf(result.bars[0]), (DefaultToolbarsIds{1001, 0, 1029}));
     // The last bar taken keeps its empty element.
     EXPECT_STREQ(result.bars[1].record->caption, L"Last empty");
     EXPECT_EQ(result.bars[1].count, 0u);
@@ -261,9 +265,9 @@ TEST(DefaultToolBars, AListHoldsSixtyIdsAndATabLeavesTwoOfThemToItsPrefix) {
 
 TEST(DefaultToolBars, AreBuiltOnceAndKeptWhenTheModeChanges) {
     const auto bars = [](std::span<const BuiltToolBar> built) {
-        std::vector<std::pair<std::wstring, Ids>> result;
+        std::vector<std::pair<std::wstring, DefaultToolbarsIds>> result;
         for (const BuiltToolBar& element : built)
-            result.emplace_back(element.record->caption, idsOf(element));
+            result.emplace_back(element.record->caption, defaultToolbarsIdsOf(element));
         return result;
     };
     const auto first = bars(BuildDefaultToolBars());
@@ -280,7 +284,7 @@ TEST(DefaultToolBars, AreBuiltOnceAndKeptWhenTheModeChanges) {
 
 // Golden tables ------------------------------------------------------------------------------
 
-std::string joinIds(const Ids& ids) {
+std::string joinIds(const DefaultToolbarsIds& ids) {
     std::string text;
     for (const std::uint32_t id : ids)
         text += (text.empty() ? "" : " ") + std::to_string(id);
@@ -322,7 +326,8 @@ TEST(DefaultToolBars, TheBuildsOfModes256And512AreTheirGoldenLists) {
         BuildToolBars(DefaultToolBarTable(), mode, result);
         std::vector<std::string> actual;
         for (const BuiltToolBar& built : result.span())
-            actual.push_back(pal::text::toUtf8(built.record->caption) + "|" + joinIds(idsOf(built)));
+            actual.push_back(pal::text::toUtf8(built.record->caption) + "|" +
+                             joinIds(defaultToolbarsIdsOf(built)));
         EXPECT_EQ(actual, bars);
     }
 }

@@ -44,7 +44,7 @@ public:
     bool enabled = false;
 };
 
-std::string bytesOf(const fs::path& file) {
+std::string documentPipelineBytesOf(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
@@ -207,14 +207,14 @@ TEST_F(DocumentPipeline, AChangeGoesFromTheOpenDialogThroughUndoRedoSaveAndSaveA
     ASSERT_NE(document, nullptr);
     EXPECT_EQ(std::wstring(document->GetPathName()), path);
     const std::wstring before = designer(document);
-    const std::string bytes = bytesOf(pal::path::toNative(path));
+    const std::string bytes = documentPipelineBytesOf(pal::path::toNative(path));
 
     setDesigner(document, L"Сидоров");
     press('Z');
     EXPECT_EQ(designer(document), before);
     press('Y');
     EXPECT_EQ(designer(document), L"Сидоров");
-    EXPECT_EQ(bytesOf(pal::path::toNative(path)), bytes) << "nothing saved yet";
+    EXPECT_EQ(documentPipelineBytesOf(pal::path::toNative(path)), bytes) << "nothing saved yet";
 
     press('S');
     EXPECT_FALSE(document->IsModified());
@@ -248,7 +248,7 @@ TEST_F(DocumentPipeline, ASaveThatCannotWriteSaysWhyKeepsTheDrawingModifiedAndTh
     ASSERT_TRUE(start());
     CDvw32Doc* document = dynamic_cast<CDvw32Doc*>(app->OpenDocumentFile(path.c_str()));
     ASSERT_NE(document, nullptr);
-    const std::string bytes = bytesOf(native);
+    const std::string bytes = documentPipelineBytesOf(native);
     struct Case {
         const char* what;
         std::function<void()> arrange, undo;
@@ -289,7 +289,7 @@ TEST_F(DocumentPipeline, ASaveThatCannotWriteSaysWhyKeepsTheDrawingModifiedAndTh
         EXPECT_NE(shown.back().find("plan.grb"), std::string::npos) << shown.back();
         EXPECT_NE(shown.back().find(c.reason), std::string::npos) << shown.back();
         EXPECT_TRUE(document->IsModified());
-        EXPECT_EQ(bytesOf(native), bytes);
+        EXPECT_EQ(documentPipelineBytesOf(native), bytes);
         EXPECT_EQ(document->GetHoldCount(), 0);
     }
 }

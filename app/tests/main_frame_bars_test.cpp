@@ -26,7 +26,7 @@
 namespace dvapp::test {
 namespace {
 
-std::vector<int> idsOf(CXTPCommandBar* bar) {
+std::vector<int> mainFrameBarsIdsOf(CXTPCommandBar* bar) {
     std::vector<int> ids;
     for (int i = 0; i < bar->GetControls()->GetCount(); ++i)
         ids.push_back(bar->GetControls()->GetAt(i)->GetID());
@@ -214,7 +214,7 @@ TEST_F(MainFrameBars, TheFramesToolBarsAreTheProgramsAndCopyAsSuch) {
     ASSERT_NE(own, nullptr) << "the default bars are the program's";
     CXTPCommandBar* copy = own->Clone(TRUE);
     EXPECT_NE(dynamic_cast<CDVToolBar*>(copy), nullptr);
-    EXPECT_EQ(idsOf(copy), idsOf(own));
+    EXPECT_EQ(mainFrameBarsIdsOf(copy), mainFrameBarsIdsOf(own));
     copy->InternalRelease();
 }
 

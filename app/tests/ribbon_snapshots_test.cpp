@@ -98,7 +98,7 @@ TEST_F(StartedRibbon, EveryRibbonTabShowsEachButtonWithItsCaptionAndPictureInBot
 }
 
 // What an update handler said of a command.
-class EnabledProbe : public CCmdUI {
+class RibbonSnapshotsEnabledProbe : public CCmdUI {
 public:
     void Enable(BOOL on) override { enabled = on != FALSE; }
     bool enabled = false;
@@ -108,7 +108,7 @@ public:
 // handler's say, else whether any handler carries it out, as the command bars decide.
 bool ShownEnabled(CMainFrame& frame, CWinApp& app, UINT id) {
     for (CCmdTarget* target : {static_cast<CCmdTarget*>(&frame), static_cast<CCmdTarget*>(&app)}) {
-        EnabledProbe probe;
+        RibbonSnapshotsEnabledProbe probe;
         probe.m_nID = id;
         if (target->OnCmdMsg(id, CN_UPDATE_COMMAND_UI, &probe, nullptr))
             return probe.enabled;

@@ -209,19 +209,19 @@ TEST_F(SampleAddOn, ItsCommandsTipIsTheCardOfTheTextsItRegisteredWith) {
 
 // What runs once while a modal dialog of the main frame is up: the frame hears WM_ENTERIDLE
 // when the dialog's loop goes idle, and the step runs there.
-std::function<void(HWND)>& whileModal() {
+std::function<void(HWND)>& sampleAddOnWhileModal() {
     static std::function<void(HWND)> step;
     return step;
 }
-WNDPROC& frameProc() {
+WNDPROC& sampleAddOnFrameProc() {
     static WNDPROC proc = nullptr;
     return proc;
 }
 LRESULT idleHook(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_ENTERIDLE)
-        if (auto step = std::exchange(whileModal(), {}))
+        if (auto step = std::exchange(sampleAddOnWhileModal(), {}))
             step(reinterpret_cast<HWND>(lParam));
-    return ::CallWindowProcW(frameProc(), hwnd, message, wParam, lParam);
+    return ::CallWindowProcW(sampleAddOnFrameProc(), hwnd, message, wParam, lParam);
 }
 
 // The form view's control of an id inside a dialog of the forms toolkit.
@@ -252,7 +252,7 @@ TEST_F(SampleAddOn, ItsChooserTellsTheCommandChosenAndItsPrintCommandOpensThePri
 
     // The chooser, filtered by a person's keys; a double click on the first row chooses it.
     bool shown = false;
-    whileModal() = [&](HWND dialog) {
+    sampleAddOnWhileModal() = [&](HWND dialog) {
         shown = formControl(dialog, 101) != nullptr;
         if (!shown)
             return;
@@ -269,15 +269,15 @@ TEST_F(SampleAddOn, ItsChooserTellsTheCommandChosenAndItsPrintCommandOpensThePri
         pal::test::click(centre);
         pal::test::doubleClick(centre);
         // Still up once the clicks were handled: the double click did not choose; cancelled.
-        whileModal() = [](HWND still) { ::SendMessageW(still, WM_COMMAND, IDCANCEL, 0); };
+        sampleAddOnWhileModal() = [](HWND still) { ::SendMessageW(still, WM_COMMAND, IDCANCEL, 0); };
     };
-    frameProc() = reinterpret_cast<WNDPROC>(
+    sampleAddOnFrameProc() = reinterpret_cast<WNDPROC>(
         ::SetWindowLongPtrW(frame->m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&idleHook)));
     const size_t bars = frame->GetMessageBarCount();
     choose->OnExecute();
     pal::test::pump();
-    ::SetWindowLongPtrW(frame->m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(frameProc()));
-    whileModal() = {};
+    ::SetWindowLongPtrW(frame->m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(sampleAddOnFrameProc()));
+    sampleAddOnWhileModal() = {};
     EXPECT_TRUE(shown) << "the chooser showed";
     EXPECT_EQ(frame->GetMessageBarCount(), bars + 1) << "the sample tells the command chosen";
     frame->RecalcLayout();
@@ -339,7 +339,7 @@ TEST_F(SampleAddOn, ItsTabKeepsTheVisibilityItChoseThroughTheLayout) {
 }
 
 // What an update handler said of a command.
-class EnabledProbe : public CCmdUI {
+class SampleAddOnEnabledProbe : public CCmdUI {
 public:
     void Enable(BOOL on) override { enabled = on != FALSE; }
     bool enabled = false;
@@ -387,7 +387,7 @@ TEST_F(SampleAddOn, ItsOwnCommandRunsFromTheRibbonWhileTheDocumentCanBeEdited) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         document->SetReadOnly(c.readOnly);
-        EnabledProbe probe;
+        SampleAddOnEnabledProbe probe;
         probe.m_nID = c.id;
         EXPECT_TRUE(app->OnCmdMsg(c.id, CN_UPDATE_COMMAND_UI, &probe, nullptr));
         EXPECT_EQ(probe.enabled, c.runs);
@@ -426,7 +426,7 @@ TEST_F(SampleAddOn, ANewMainWindowForADrawingGetsTheAddOnsToolsInItsOwnBars) {
     ASSERT_EQ(barsOf(first).size(), 1u);
 
     const auto offered = [&] {
-        EnabledProbe probe;
+        SampleAddOnEnabledProbe probe;
         probe.m_nID = 2826;
         return first->OnCmdMsg(2826, CN_UPDATE_COMMAND_UI, &probe, nullptr) && probe.enabled;
     };

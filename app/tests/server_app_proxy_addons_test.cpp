@@ -282,13 +282,13 @@ namespace dvapp::test {
 namespace {
 
 // A form of the kernel: a static window of a fixed least size.
-class TestForm : public DVPaneForm {
+class ServerAppProxyAddonsTestForm : public DVPaneForm {
 public:
-    TestForm() {
+    ServerAppProxyAddonsTestForm() {
         window_ = ::CreateWindowExW(0, L"STATIC", L"form", WS_POPUP, 0, 0, 50, 50, nullptr, nullptr, nullptr,
                                     nullptr);
     }
-    ~TestForm() override { ::DestroyWindow(window_); }
+    ~ServerAppProxyAddonsTestForm() override { ::DestroyWindow(window_); }
     HWND GetFormWindow() const override { return window_; }
     std::wstring GetFormTitle() const override { return L"Parameters"; }
     SIZE GetFormMinSize() const override { return {240, 160}; }
@@ -300,7 +300,7 @@ private:
 };
 
 TEST_F(ServerAppProxyAddOns, AFormFloatsInsideTheFramesCornerFittedToItsLeastSizeAndLeavesThePane) {
-    TestForm form;
+    ServerAppProxyAddonsTestForm form;
     kernel().AttachFormPane(&form);
     kernel().FitFormPane();
     kernel().DetachFormPane();

@@ -66,7 +66,8 @@ std::optional<DWORD> dword(HKEY root, const std::wstring& path, const wchar_t* n
     return value;
 }
 
-void setString(HKEY root, const std::wstring& path, const wchar_t* name, const std::wstring& value) {
+void startupStepsSetString(HKEY root, const std::wstring& path, const wchar_t* name,
+                           const std::wstring& value) {
     HKEY key = nullptr;
     ASSERT_EQ(RegCreateKeyExW(root, path.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr),
               ERROR_SUCCESS);
@@ -124,7 +125,8 @@ protected:
     void SetUp() override {
         StartupSteps::SetUp();
         file = root() / "Admin.dvenv";
-        setString(HKEY_LOCAL_MACHINE, kMachineKey, L"StartupProfileFileName", pal::path::fromNative(file));
+        startupStepsSetString(HKEY_LOCAL_MACHINE, kMachineKey, L"StartupProfileFileName",
+                              pal::path::fromNative(file));
     }
     // The administrator's file: one category whose "Mark" is `mark`.
     void writeProfile(int mark) {
@@ -192,7 +194,7 @@ TEST_F(StartupProfile, ItIsImportedAgainOnlyWhenItsFileOrTheStoredHashDiffers) {
          },
          1},
         {"another profile was remembered",
-         [&] { setString(HKEY_CURRENT_USER, settings, L"StartupProfileName", L"Other"); }, 1},
+         [&] { startupStepsSetString(HKEY_CURRENT_USER, settings, L"StartupProfileName", L"Other"); }, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -437,8 +439,10 @@ TEST_F(StartupSteps, ThePrimaryMonitorTheEditionsResourcesTheTutorialsFolderAndT
     EXPECT_EQ(app->GetTitleString(), L"DRAVIK CAD 3D");
 
     const std::wstring base = L"SOFTWARE\\WOW6432Node\\Dravik\\";
-    setString(HKEY_LOCAL_MACHINE, base + L"DRAVIK Tutorials 18\\Eng", L"SetupDirectory", L"C:\\Tutorials");
-    setString(HKEY_LOCAL_MACHINE, base + L"VIRELO Tutorials 18\\Eng", L"SetupDirectory", L"C:\\Virelo");
+    startupStepsSetString(HKEY_LOCAL_MACHINE, base + L"DRAVIK Tutorials 18\\Eng", L"SetupDirectory",
+                          L"C:\\Tutorials");
+    startupStepsSetString(HKEY_LOCAL_MACHINE, base + L"VIRELO Tutorials 18\\Eng", L"SetupDirectory",
+                          L"C:\\Virelo");
     const Country country = COUNTRY;
     COUNTRY = English;
     EXPECT_EQ(app->GetTutorialsFolder(), L"C:\\Tutorials");
@@ -708,14 +712,14 @@ TEST_F(StartupSteps, ARecoveredDocumentWhoseOpenThrowsIsToldAndACopyIsKeptWithIt
 }
 
 // The active document as the active-document code sets it.
-class WithActiveDocument : public DravikApp {
+class StartupStepsWithActiveDocument : public DravikApp {
 public:
     void SetActive(CDvw32Doc* document) { m_activeDocument = document; }
 };
 
 TEST_F(StartupSteps, ThePopupToolbarEventRecordsTheActiveDocumentWhoseViewWantsItOutsideCommands) {
-    ASSERT_TRUE(start<WithActiveDocument>({copySample("popup.grb")}));
-    auto& owner = static_cast<WithActiveDocument&>(*app);
+    ASSERT_TRUE(start<StartupStepsWithActiveDocument>({copySample("popup.grb")}));
+    auto& owner = static_cast<StartupStepsWithActiveDocument&>(*app);
     const auto documents = DocumentManager::Instance().GetDocuments();
     ASSERT_EQ(documents.size(), 1u);
     CDvw32Doc* document = documents.front();
@@ -761,8 +765,8 @@ TEST_F(StartupSteps, ThePopupToolbarEventRecordsTheActiveDocumentWhoseViewWantsI
 // window's pop-up tool bar with the buttons for the selection, or hides it when the view is
 // switched off, lost the keyboard, runs a command or selects nothing, and takes the record.
 TEST_F(StartupSteps, TheIdleTimeShowsThePopupToolbarForASelectionInAViewThatIsNotSuppressed) {
-    ASSERT_TRUE(start<WithActiveDocument>({copySample("popup.grb")}));
-    auto& owner = static_cast<WithActiveDocument&>(*app);
+    ASSERT_TRUE(start<StartupStepsWithActiveDocument>({copySample("popup.grb")}));
+    auto& owner = static_cast<StartupStepsWithActiveDocument&>(*app);
     const auto documents = DocumentManager::Instance().GetDocuments();
     ASSERT_EQ(documents.size(), 1u);
     CDvw32Doc* document = documents.front();
@@ -866,7 +870,7 @@ TEST_F(StartupSteps, TheResetStopsAtARefusedSaveOrAnAddOnsVetoAndOtherwiseRestar
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ASSERT_TRUE(restartWithAddOn<RestartRecordingApp>(c.addOn, "reset.grb"));
-        setString(HKEY_CURRENT_USER, settings, L"Seeded", L"by the person");
+        startupStepsSetString(HKEY_CURRENT_USER, settings, L"Seeded", L"by the person");
         ASSERT_EQ(DocumentManager::Instance().GetDocuments().size(), 1u);
         DocumentManager::Instance().GetDocuments().front()->SetModifiedFlag(TRUE);
         for (int reply : c.answers)

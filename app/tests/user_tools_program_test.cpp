@@ -23,11 +23,11 @@ constexpr int kUserToolsCommand = 1215;
 
 // What runs once while a modal dialog of the main frame is up: the frame hears WM_ENTERIDLE
 // when the dialog's loop goes idle, and the step runs there.
-std::function<void(HWND)>& whileModal() {
+std::function<void(HWND)>& userToolsWhileModal() {
     static std::function<void(HWND)> step;
     return step;
 }
-WNDPROC& frameProc() {
+WNDPROC& userToolsProgramFrameProc() {
     static WNDPROC proc = nullptr;
     return proc;
 }
@@ -40,14 +40,14 @@ HWND& shownDialog() {
     static HWND dialog = nullptr;
     return dialog;
 }
-LRESULT frameHook(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT userToolsProgramFrameHook(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_ENTERIDLE)
-        if (auto step = std::exchange(whileModal(), {}))
+        if (auto step = std::exchange(userToolsWhileModal(), {}))
             step(reinterpret_cast<HWND>(lParam));
     if (message == WM_COMMAND && LOWORD(wParam) >= CDVUserCommands::CM_USER_COMMAND_FIRST &&
         LOWORD(wParam) <= CDVUserCommands::CM_USER_COMMAND_LAST)
         heard().emplace_back(LOWORD(wParam), ::IsWindow(shownDialog()) != FALSE);
-    return ::CallWindowProcW(frameProc(), hwnd, message, wParam, lParam);
+    return ::CallWindowProcW(userToolsProgramFrameProc(), hwnd, message, wParam, lParam);
 }
 
 // A command as the dialog sees it: a caption, a kind and an icon.
@@ -111,7 +111,7 @@ TEST_F(UserToolsProgram, TheRibbonsUserToolsButtonOpensTheDialogOverTheProgramsC
 
     std::vector<std::wstring> listed;
     UINT run = 0;
-    whileModal() = [&](HWND dialog) {
+    userToolsWhileModal() = [&](HWND dialog) {
         shownDialog() = dialog;
         auto* page = dynamic_cast<CDVUserToolsPage*>(CWnd::FromHandlePermanent(dialog));
         ASSERT_NE(page, nullptr);
@@ -137,14 +137,14 @@ TEST_F(UserToolsProgram, TheRibbonsUserToolsButtonOpensTheDialogOverTheProgramsC
         ::SendMessageW(::GetDlgItem(dialog, static_cast<int>(CDVUserToolsPage::kRunButton)), BM_CLICK, 0, 0);
     };
     heard().clear();
-    frameProc() = reinterpret_cast<WNDPROC>(
-        ::SetWindowLongPtrW(frame->m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&frameHook)));
+    userToolsProgramFrameProc() = reinterpret_cast<WNDPROC>(::SetWindowLongPtrW(
+        frame->m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&userToolsProgramFrameHook)));
     CRect rect = button->GetRect();
     button->GetParent()->ClientToScreen(&rect);
     pal::test::click(rect.CenterPoint());
     pal::test::pump();
-    ::SetWindowLongPtrW(frame->m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(frameProc()));
-    whileModal() = {};
+    ::SetWindowLongPtrW(frame->m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(userToolsProgramFrameProc()));
+    userToolsWhileModal() = {};
 
     std::vector<std::wstring> described;
     for (const auto& [id, command] : commands->GetCommands())

@@ -68,7 +68,7 @@ std::vector<std::wstring> documentPaths(const std::vector<Record*>& selected) {
     return paths;
 }
 
-std::wstring fileNameOf(const std::wstring& path) {
+std::wstring documentRecordsFileNameOf(const std::wstring& path) {
     const std::size_t slash = path.find_last_of(L"\\/");
     return slash == std::wstring::npos ? path : path.substr(slash + 1);
 }
@@ -264,7 +264,7 @@ void DocumentRecord::BuildSelectionContextMenu(CXTPPopupBar* popup, const std::v
         bool someIncluded = false, someExcluded = false;
         std::vector<std::wstring> names;
         for (const std::wstring& p : paths) {
-            names.push_back(fileNameOf(p));
+            names.push_back(documentRecordsFileNameOf(p));
             (library_->IsDocumentExcluded(names.back()) ? someExcluded : someIncluded) = true;
         }
         if (someIncluded)

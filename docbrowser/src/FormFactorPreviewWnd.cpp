@@ -29,7 +29,7 @@ constexpr UINT kIgnoredCommand = 1494;
 constexpr int kFindIcon = 693;
 constexpr UINT kReportId = 1;
 
-std::wstring fileNameOf(const std::wstring& path) {
+std::wstring formFactorPreviewWndFileNameOf(const std::wstring& path) {
     const size_t slash = path.find_last_of(L"\\/");
     return slash == std::wstring::npos ? path : path.substr(slash + 1);
 }
@@ -151,7 +151,7 @@ void FormFactorPreviewControlSite::Reload() {
     const std::wstring folder = GetLibraryAbsolutePath(library_);
     // The path below the library, sub-folders kept, so that the same document shows again.
     const bool inside = path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0;
-    SetDocument(library_, inside ? path.substr(folder.size()) : fileNameOf(path), true);
+    SetDocument(library_, inside ? path.substr(folder.size()) : formFactorPreviewWndFileNameOf(path), true);
 }
 
 std::wstring FormFactorPreviewControlSite::GetProviderDocumentPath() const {
@@ -191,7 +191,8 @@ bool FormFactorPreviewControlSite::PrepareInsert(CFragmentPath& fragment) {
     fragment.Reset();
     fragment.path = provider->GetDocumentPath();
     if (library_ != nullptr)
-        fragment.libraryPath = L"<" + library_->GetName() + L">" + fileNameOf(fragment.path);
+        fragment.libraryPath =
+            L"<" + library_->GetName() + L">" + formFactorPreviewWndFileNameOf(fragment.path);
     auto& manager = PreviewFormFactorApplyManager::Instance();
     manager.Take(*provider);
     manager.Apply(fragment);

@@ -22,7 +22,7 @@ CXTPControls* controlsOf(CXTPPopupBar* popup) {
     return popup ? popup->GetControls() : nullptr;
 }
 
-template <class T> void add(CXTPPopupBar* popup, T* control) {
+template <class T> void groupRecordsAdd(CXTPPopupBar* popup, T* control) {
     if (CXTPControls* controls = controlsOf(popup))
         controls->Add(control);
     else
@@ -275,21 +275,21 @@ void ConfigurationRecord::BuildContextMenu(CXTPPopupBar* popup) {
         return;
     ILibrariesGroup* g = c;
     using namespace ConfigurationMenuItems;
-    add(popup, new Active(c));
-    add(popup, new OpenInExplorer(c, true));
-    add(popup, new LibrariesGroupMenuItems::OpenClipart(g));
-    add(popup, new LibrariesGroupMenuItems::AddFolder(g, true));
-    add(popup, new LibrariesGroupMenuItems::AddGroup(g));
-    add(popup, new LibrariesGroupMenuItems::Paste(g, true));
-    add(popup, new Save(c, true));
-    add(popup, new SaveAs(c));
-    add(popup, new Close(c, true));
+    groupRecordsAdd(popup, new Active(c));
+    groupRecordsAdd(popup, new OpenInExplorer(c, true));
+    groupRecordsAdd(popup, new LibrariesGroupMenuItems::OpenClipart(g));
+    groupRecordsAdd(popup, new LibrariesGroupMenuItems::AddFolder(g, true));
+    groupRecordsAdd(popup, new LibrariesGroupMenuItems::AddGroup(g));
+    groupRecordsAdd(popup, new LibrariesGroupMenuItems::Paste(g, true));
+    groupRecordsAdd(popup, new Save(c, true));
+    groupRecordsAdd(popup, new SaveAs(c));
+    groupRecordsAdd(popup, new Close(c, true));
     if (c->IsExcluded())
-        add(popup, new Include(c, true));
+        groupRecordsAdd(popup, new Include(c, true));
     else
-        add(popup, new Exclude(c, true));
-    add(popup, new StandardElements(c, true));
-    add(popup, new AlterNames(c, true));
+        groupRecordsAdd(popup, new Exclude(c, true));
+    groupRecordsAdd(popup, new StandardElements(c, true));
+    groupRecordsAdd(popup, new AlterNames(c, true));
 }
 
 void ConfigurationRecord::BuildSelectionContextMenu(CXTPPopupBar* popup,
@@ -305,13 +305,13 @@ void ConfigurationRecord::BuildSelectionContextMenu(CXTPPopupBar* popup,
             (c->IsExcluded() ? someExcluded : someIncluded) = true;
         }
     using namespace ConfigurationMenuItems;
-    add(popup, new Save(all));
-    add(popup, new Close(all));
+    groupRecordsAdd(popup, new Save(all));
+    groupRecordsAdd(popup, new Close(all));
     if (someIncluded)
-        add(popup, new Exclude(all, true));
+        groupRecordsAdd(popup, new Exclude(all, true));
     if (someExcluded)
-        add(popup, new Include(all, true));
-    add(popup, new StandardElements(all, true));
+        groupRecordsAdd(popup, new Include(all, true));
+    groupRecordsAdd(popup, new StandardElements(all, true));
 }
 
 void ConfigurationRecord::OnLibraryAdded(ILibrariesGroup*, ILibrary* library) {
@@ -380,11 +380,11 @@ void PDMConfigurationRecord::BuildContextMenu(CXTPPopupBar* popup) {
     if (c == nullptr)
         return;
     using namespace ConfigurationMenuItems;
-    add(popup, new Active(c));
-    add(popup, new OpenInExplorer(c, true));
+    groupRecordsAdd(popup, new Active(c));
+    groupRecordsAdd(popup, new OpenInExplorer(c, true));
     if (workMixEnabled())
-        add(popup, new Update(c, true));
-    add(popup, new Close(c, true));
+        groupRecordsAdd(popup, new Update(c, true));
+    groupRecordsAdd(popup, new Close(c, true));
 }
 void PDMConfigurationRecord::BuildSelectionContextMenu(CXTPPopupBar* popup,
                                                        const std::vector<Record*>& selected) {
@@ -395,9 +395,9 @@ void PDMConfigurationRecord::BuildSelectionContextMenu(CXTPPopupBar* popup,
     for (PDMConfigurationRecord* r : records)
         if (r->GetConfiguration())
             all.push_back(r->GetConfiguration());
-    add(popup, new ConfigurationMenuItems::Close(all));
+    groupRecordsAdd(popup, new ConfigurationMenuItems::Close(all));
     if (workMixEnabled())
-        add(popup, new ConfigurationMenuItems::Update(all));
+        groupRecordsAdd(popup, new ConfigurationMenuItems::Update(all));
 }
 
 // Libraries groups.
@@ -458,23 +458,23 @@ void LibrariesGroupRecord::BuildContextMenu(CXTPPopupBar* popup) {
     if (g == nullptr)
         return;
     using namespace LibrariesGroupMenuItems;
-    add(popup, new OpenClipart(g));
-    add(popup, new AddFolder(g, true));
-    add(popup, new AddGroup(g));
-    add(popup, new Remove(g, true));
-    add(popup, new RecordContextMenuItems::Rename(this, false));
-    add(popup, new Cut(g, true));
-    add(popup, new Copy(g));
-    add(popup, new Paste(g));
+    groupRecordsAdd(popup, new OpenClipart(g));
+    groupRecordsAdd(popup, new AddFolder(g, true));
+    groupRecordsAdd(popup, new AddGroup(g));
+    groupRecordsAdd(popup, new Remove(g, true));
+    groupRecordsAdd(popup, new RecordContextMenuItems::Rename(this, false));
+    groupRecordsAdd(popup, new Cut(g, true));
+    groupRecordsAdd(popup, new Copy(g));
+    groupRecordsAdd(popup, new Paste(g));
     if (ILibrariesGroup* parent = g->GetParent()) {
         if (!parent->IsExcluded()) {
             if (g->IsExcluded())
-                add(popup, new Include(g, true));
+                groupRecordsAdd(popup, new Include(g, true));
             else
-                add(popup, new Exclude(g, true));
+                groupRecordsAdd(popup, new Exclude(g, true));
         }
         if (!parent->IsStandardElements())
-            add(popup, new StandardElements(g, true));
+            groupRecordsAdd(popup, new StandardElements(g, true));
     }
 }
 
@@ -491,18 +491,18 @@ void LibrariesGroupRecord::BuildSelectionContextMenu(CXTPPopupBar* popup,
             (g->IsExcluded() ? someExcluded : someIncluded) = true;
         }
     using namespace LibrariesGroupMenuItems;
-    add(popup, new Remove(all));
-    add(popup, new Cut(all));
-    add(popup, new Copy(all));
+    groupRecordsAdd(popup, new Remove(all));
+    groupRecordsAdd(popup, new Cut(all));
+    groupRecordsAdd(popup, new Copy(all));
     if (ILibrariesGroup* parent = group_->GetParent()) {
         if (!parent->IsExcluded()) {
             if (someIncluded)
-                add(popup, new Exclude(all, true));
+                groupRecordsAdd(popup, new Exclude(all, true));
             if (someExcluded)
-                add(popup, new Include(all, true));
+                groupRecordsAdd(popup, new Include(all, true));
         }
         if (!parent->IsStandardElements())
-            add(popup, new StandardElements(all, true));
+            groupRecordsAdd(popup, new StandardElements(all, true));
     }
 }
 
@@ -554,8 +554,8 @@ Record* PDMLibrariesGroupRecord::CreateLibrariesGroupRecord(ILibrariesGroup* gro
 void PDMLibrariesGroupRecord::BuildContextMenu(CXTPPopupBar* popup) {
     if (group_ == nullptr)
         return;
-    add(popup, new LibrariesGroupMenuItems::OpenClipart(group_));
-    add(popup, new LibrariesGroupMenuItems::Copy(group_, true));
+    groupRecordsAdd(popup, new LibrariesGroupMenuItems::OpenClipart(group_));
+    groupRecordsAdd(popup, new LibrariesGroupMenuItems::Copy(group_, true));
 }
 void PDMLibrariesGroupRecord::BuildSelectionContextMenu(CXTPPopupBar* popup,
                                                         const std::vector<Record*>& selected) {
@@ -564,7 +564,7 @@ void PDMLibrariesGroupRecord::BuildSelectionContextMenu(CXTPPopupBar* popup,
         if (r->GetLibrariesGroup())
             all.push_back(r->GetLibrariesGroup());
     if (!all.empty() && all.size() == selected.size())
-        add(popup, new LibrariesGroupMenuItems::Copy(all));
+        groupRecordsAdd(popup, new LibrariesGroupMenuItems::Copy(all));
 }
 
 } // namespace DocumentsMenu

@@ -24,7 +24,7 @@ template <class T> std::vector<Guid> idsOf(const std::vector<T*>& objects) {
     return ids;
 }
 
-HWND mainWindow() {
+HWND librariesOwnerWindow() {
     CWnd* main = AfxGetMainWnd();
     return main ? main->GetSafeHwnd() : nullptr;
 }
@@ -125,7 +125,7 @@ std::optional<std::vector<Guid>> LibrariesClipboard::ReadPayload(HGLOBAL block) 
 }
 
 bool LibrariesClipboard::Put(UINT format, const std::vector<Guid>& ids, Pending pending) {
-    if (!::OpenClipboard(mainWindow()))
+    if (!::OpenClipboard(librariesOwnerWindow()))
         return false;
     ::EmptyClipboard();
     bool put = false;
@@ -168,7 +168,7 @@ bool LibrariesClipboard::Paste(ILibrariesGroup* target) {
         return false;
     if (cut) {
         clipboard.Release();
-        if (::OpenClipboard(mainWindow())) {
+        if (::OpenClipboard(librariesOwnerWindow())) {
             ::EmptyClipboard();
             ::CloseClipboard();
         }

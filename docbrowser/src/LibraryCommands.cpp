@@ -21,12 +21,12 @@ namespace DocumentsMenu {
 
 namespace {
 
-bool isSeparator(wchar_t c) {
+bool isFolderSeparator(wchar_t c) {
     return c == L'/' || c == L'\\';
 }
 
 // The separator the folder text already uses.
-wchar_t separatorOf(const std::wstring& folder) {
+wchar_t separatorFolderUses(const std::wstring& folder) {
     return folder.find(L'/') != std::wstring::npos ? L'/' : L'\\';
 }
 
@@ -54,13 +54,13 @@ std::vector<SubFolder> subFoldersOf(const std::wstring& folder) {
 
 void importFolder(ILibrariesGroup* parent, const std::wstring& folder, bool descend) {
     std::wstring trimmed = folder;
-    while (!trimmed.empty() && isSeparator(trimmed.back()))
+    while (!trimmed.empty() && isFolderSeparator(trimmed.back()))
         trimmed.pop_back();
     const std::size_t cut = trimmed.find_last_of(L"\\/");
     const std::wstring name = cut == std::wstring::npos ? trimmed : trimmed.substr(cut + 1);
     if (name.empty())
         return;
-    const wchar_t separator = separatorOf(folder);
+    const wchar_t separator = separatorFolderUses(folder);
     const std::wstring withSeparator = trimmed + separator;
     // A linked folder is taken as it stands, never listed: a link back up the tree would
     // otherwise import the tree again and again.

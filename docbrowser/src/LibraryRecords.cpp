@@ -19,18 +19,18 @@ namespace DocumentsMenu {
 
 namespace {
 
-void add(CXTPPopupBar* popup, CXTPControl* control) {
+void libraryRecordsAdd(CXTPPopupBar* popup, CXTPControl* control) {
     if (CXTPControls* controls = popup ? popup->GetControls() : nullptr)
         controls->Add(control);
     else
         control->InternalRelease();
 }
 
-bool folderExists(const std::wstring& folder) {
+bool libraryRecordsFolderExists(const std::wstring& folder) {
     return !folder.empty() && ::PathIsDirectoryW(folder.c_str());
 }
 
-std::wstring fileNameOf(const std::wstring& path) {
+std::wstring libraryRecordsFileNameOf(const std::wstring& path) {
     const std::size_t slash = path.find_last_of(L"\\/");
     return slash == std::wstring::npos ? path : path.substr(slash + 1);
 }
@@ -179,7 +179,7 @@ void LibraryRecord::Drag() {
 }
 
 DROPEFFECT LibraryRecord::GetDropEffect(COleDataObject* data, DWORD keyState) {
-    if (!folderExists(GetLibraryAbsolutePath(library_)))
+    if (!libraryRecordsFolderExists(GetLibraryAbsolutePath(library_)))
         return DROPEFFECT_NONE;
     std::vector<std::wstring> files;
     FileClipboard::Instance().GetFiles(data, files);
@@ -336,7 +336,7 @@ void LibraryRecord::OnFileAdded(const SharedPathName& path) {
         return;
     // A drawing that has its row already gets no second one.
     if (FindChild(full) == nullptr)
-        AppendChild(CreateDocumentRecord(fileNameOf(full)), false);
+        AppendChild(CreateDocumentRecord(libraryRecordsFileNameOf(full)), false);
     Expand(true);
     Repopulate();
 }
@@ -344,7 +344,7 @@ void LibraryRecord::OnFileAdded(const SharedPathName& path) {
 void LibraryRecord::OnFileRemoved(const SharedPathName& path) {
     const std::wstring& full = path.asCString();
     if (library_ != nullptr)
-        library_->SetDocumentExcluded(fileNameOf(full), false);
+        library_->SetDocumentExcluded(libraryRecordsFileNameOf(full), false);
     if (DocumentRecord* child = FindChild(full))
         child->Delete();
     Repopulate();
@@ -353,8 +353,8 @@ void LibraryRecord::OnFileRemoved(const SharedPathName& path) {
 void LibraryRecord::OnFileNameChanged(const SharedPathName& oldPath, const SharedPathName& newPath) {
     const std::wstring& from = oldPath.asCString();
     const std::wstring& to = newPath.asCString();
-    const std::wstring oldName = fileNameOf(from);
-    const std::wstring newName = fileNameOf(to);
+    const std::wstring oldName = libraryRecordsFileNameOf(from);
+    const std::wstring newName = libraryRecordsFileNameOf(to);
     if (!IsDocumentFileName(from)) {
         if (IsDocumentFileName(to) && FindChild(to) == nullptr && library_ != nullptr)
             AppendChild(CreateDocumentRecord(newName), false);
@@ -384,42 +384,42 @@ void LibraryRecord::BuildContextMenu(CXTPPopupBar* popup) {
     if (l == nullptr)
         return;
     const std::wstring folder = GetLibraryAbsolutePath(l);
-    const bool exists = folderExists(folder);
+    const bool exists = libraryRecordsFolderExists(folder);
     if (exists) {
-        add(popup, new FolderMenuItems::OpenInExplorer(folder));
-        add(popup, new LibraryMenuItems::OpenClipart(l));
+        libraryRecordsAdd(popup, new FolderMenuItems::OpenInExplorer(folder));
+        libraryRecordsAdd(popup, new LibraryMenuItems::OpenClipart(l));
         auto* create = new ContextMenuPopupItem("docs_menu.ctx_menu.create", -1,
                                                 popup ? popup->GetCommandBars() : nullptr);
         CXTPPopupBar* sub = static_cast<CXTPPopupBar*>(create->GetCommandBar());
-        add(sub, new FolderMenuItems::Part2D(folder));
-        add(sub, new FolderMenuItems::Assembly2D(folder));
-        add(sub, new FolderMenuItems::Part3D(folder));
-        add(sub, new FolderMenuItems::Assembly3D(folder));
-        add(popup, create);
+        libraryRecordsAdd(sub, new FolderMenuItems::Part2D(folder));
+        libraryRecordsAdd(sub, new FolderMenuItems::Assembly2D(folder));
+        libraryRecordsAdd(sub, new FolderMenuItems::Part3D(folder));
+        libraryRecordsAdd(sub, new FolderMenuItems::Assembly3D(folder));
+        libraryRecordsAdd(popup, create);
         if (::PathIsRelativeW(l->GetPath().c_str()))
-            add(popup, new LibraryMenuItems::ConvertPathToAbsolute(l));
+            libraryRecordsAdd(popup, new LibraryMenuItems::ConvertPathToAbsolute(l));
         else
-            add(popup, new LibraryMenuItems::ConvertPathToRelative(l));
-        add(popup, new LibraryMenuItems::CreateToolBar(l));
+            libraryRecordsAdd(popup, new LibraryMenuItems::ConvertPathToRelative(l));
+        libraryRecordsAdd(popup, new LibraryMenuItems::CreateToolBar(l));
     }
-    add(popup, new LibraryMenuItems::Remove(l));
+    libraryRecordsAdd(popup, new LibraryMenuItems::Remove(l));
     if (exists)
-        add(popup, new FolderMenuItems::Delete(folder));
-    add(popup, new RecordContextMenuItems::Rename(this, false));
-    add(popup, new LibraryMenuItems::Cut(l, true));
-    add(popup, new LibraryMenuItems::Copy(l));
-    add(popup, new LibraryMenuItems::Paste(l));
+        libraryRecordsAdd(popup, new FolderMenuItems::Delete(folder));
+    libraryRecordsAdd(popup, new RecordContextMenuItems::Rename(this, false));
+    libraryRecordsAdd(popup, new LibraryMenuItems::Cut(l, true));
+    libraryRecordsAdd(popup, new LibraryMenuItems::Copy(l));
+    libraryRecordsAdd(popup, new LibraryMenuItems::Paste(l));
     if (ILibrariesGroup* parent = l->GetParent()) {
         if (!parent->IsExcluded()) {
             if (l->IsExcluded())
-                add(popup, new LibraryMenuItems::Include(l, true));
+                libraryRecordsAdd(popup, new LibraryMenuItems::Include(l, true));
             else
-                add(popup, new LibraryMenuItems::Exclude(l, true));
+                libraryRecordsAdd(popup, new LibraryMenuItems::Exclude(l, true));
         }
         const bool standard = !parent->IsStandardElements();
         if (standard)
-            add(popup, new LibraryMenuItems::StandardElements(l, true));
-        add(popup, new LibraryMenuItems::SymbolElements(l, !standard));
+            libraryRecordsAdd(popup, new LibraryMenuItems::StandardElements(l, true));
+        libraryRecordsAdd(popup, new LibraryMenuItems::SymbolElements(l, !standard));
     }
 }
 
@@ -436,26 +436,26 @@ void LibraryRecord::BuildSelectionContextMenu(CXTPPopupBar* popup, const std::ve
         folders.push_back(GetLibraryAbsolutePath(l));
         (l->IsExcluded() ? someExcluded : someIncluded) = true;
     }
-    add(popup, new LibraryMenuItems::Remove(all));
-    add(popup, new FolderMenuItems::Delete(folders));
-    add(popup, new LibraryMenuItems::Cut(all));
-    add(popup, new LibraryMenuItems::Copy(all));
-    add(popup, new LibraryMenuItems::Replace(all));
+    libraryRecordsAdd(popup, new LibraryMenuItems::Remove(all));
+    libraryRecordsAdd(popup, new FolderMenuItems::Delete(folders));
+    libraryRecordsAdd(popup, new LibraryMenuItems::Cut(all));
+    libraryRecordsAdd(popup, new LibraryMenuItems::Copy(all));
+    libraryRecordsAdd(popup, new LibraryMenuItems::Replace(all));
     if (::PathIsRelativeW(library_->GetPath().c_str()))
-        add(popup, new LibraryMenuItems::ConvertPathToAbsolute(all));
+        libraryRecordsAdd(popup, new LibraryMenuItems::ConvertPathToAbsolute(all));
     else
-        add(popup, new LibraryMenuItems::ConvertPathToRelative(all));
+        libraryRecordsAdd(popup, new LibraryMenuItems::ConvertPathToRelative(all));
     if (ILibrariesGroup* parent = library_->GetParent()) {
         if (!parent->IsExcluded()) {
             if (someIncluded)
-                add(popup, new LibraryMenuItems::Exclude(all, true));
+                libraryRecordsAdd(popup, new LibraryMenuItems::Exclude(all, true));
             if (someExcluded)
-                add(popup, new LibraryMenuItems::Include(all, true));
+                libraryRecordsAdd(popup, new LibraryMenuItems::Include(all, true));
         }
         const bool standard = !parent->IsStandardElements();
         if (standard)
-            add(popup, new LibraryMenuItems::StandardElements(all, true));
-        add(popup, new LibraryMenuItems::SymbolElements(all, !standard));
+            libraryRecordsAdd(popup, new LibraryMenuItems::StandardElements(all, true));
+        libraryRecordsAdd(popup, new LibraryMenuItems::SymbolElements(all, !standard));
     }
 }
 
@@ -464,14 +464,14 @@ void PDMLibraryRecord::BuildContextMenu(CXTPPopupBar* popup) {
     if (l == nullptr)
         return;
     const std::wstring folder = GetLibraryAbsolutePath(l);
-    if (folderExists(folder)) {
-        add(popup, new FolderMenuItems::OpenInExplorer(folder));
-        add(popup, new LibraryMenuItems::OpenClipart(l));
-        add(popup, new LibraryMenuItems::CreateToolBar(l));
+    if (libraryRecordsFolderExists(folder)) {
+        libraryRecordsAdd(popup, new FolderMenuItems::OpenInExplorer(folder));
+        libraryRecordsAdd(popup, new LibraryMenuItems::OpenClipart(l));
+        libraryRecordsAdd(popup, new LibraryMenuItems::CreateToolBar(l));
     }
-    add(popup, new LibraryMenuItems::Copy(l, true));
+    libraryRecordsAdd(popup, new LibraryMenuItems::Copy(l, true));
     if (DVPDMWorkMix::Instance().IsEnabled())
-        add(popup, new LibraryMenuItems::Update(l, true));
+        libraryRecordsAdd(popup, new LibraryMenuItems::Update(l, true));
 }
 
 void PDMLibraryRecord::BuildSelectionContextMenu(CXTPPopupBar* popup, const std::vector<Record*>& selected) {
@@ -481,13 +481,13 @@ void PDMLibraryRecord::BuildSelectionContextMenu(CXTPPopupBar* popup, const std:
     std::vector<ILibrary*> all;
     for (LibraryRecord* r : records)
         all.push_back(r->GetLibrary());
-    add(popup, new LibraryMenuItems::Copy(all));
+    libraryRecordsAdd(popup, new LibraryMenuItems::Copy(all));
     if (DVPDMWorkMix::Instance().IsEnabled())
-        add(popup, new LibraryMenuItems::Update(all));
+        libraryRecordsAdd(popup, new LibraryMenuItems::Update(all));
     if (::PathIsRelativeW(GetLibrary()->GetPath().c_str()))
-        add(popup, new LibraryMenuItems::ConvertPathToAbsolute(all));
+        libraryRecordsAdd(popup, new LibraryMenuItems::ConvertPathToAbsolute(all));
     else
-        add(popup, new LibraryMenuItems::ConvertPathToRelative(all));
+        libraryRecordsAdd(popup, new LibraryMenuItems::ConvertPathToRelative(all));
 }
 
 } // namespace DocumentsMenu

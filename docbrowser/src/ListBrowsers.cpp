@@ -27,7 +27,7 @@ std::wstring pathKey(const std::wstring& path) {
     return out;
 }
 
-bool samePath(const std::wstring& a, const std::wstring& b) {
+bool sameBrowsedPath(const std::wstring& a, const std::wstring& b) {
     return pathKey(a) == pathKey(b);
 }
 
@@ -582,7 +582,7 @@ void LibraryBrowser::FillEmptyAreaMenu(CXTPPopupBar* popup) {
 DocumentItem* LibraryBrowser::FindDocument(const std::wstring& path) const {
     for (ListItem* item : items_)
         if (auto* document = dynamic_cast<DocumentItem*>(item);
-            document != nullptr && samePath(document->GetPath(), path))
+            document != nullptr && sameBrowsedPath(document->GetPath(), path))
             return document;
     return nullptr;
 }
@@ -684,7 +684,7 @@ void FolderBrowser::LetGo() {
 
 bool FolderBrowser::SetFolder(const std::wstring& path) {
     const std::wstring folder = withSeparator(path, separatorOf(path));
-    if (samePath(folder, folder_)) {
+    if (sameBrowsedPath(folder, folder_)) {
         Sort();
         return false;
     }
@@ -738,7 +738,7 @@ void FolderBrowser::FillEmptyAreaMenu(CXTPPopupBar* popup) {
 DocumentItem* FolderBrowser::FindDocument(const std::wstring& path) const {
     for (ListItem* item : items_)
         if (auto* document = dynamic_cast<DocumentItem*>(item);
-            document != nullptr && samePath(document->GetPath(), path))
+            document != nullptr && sameBrowsedPath(document->GetPath(), path))
             return document;
     return nullptr;
 }
@@ -746,7 +746,7 @@ DocumentItem* FolderBrowser::FindDocument(const std::wstring& path) const {
 FolderItem* FolderBrowser::FindFolder(const std::wstring& path) const {
     for (ListItem* item : items_)
         if (auto* folder = dynamic_cast<FolderItem*>(item);
-            folder != nullptr && samePath(folder->GetPath(), path))
+            folder != nullptr && sameBrowsedPath(folder->GetPath(), path))
             return folder;
     return nullptr;
 }

@@ -46,7 +46,7 @@ void shellRename(const std::wstring& from, const std::wstring& to) {
     ::SHFileOperationW(&op);
 }
 
-void add(CXTPPopupBar* popup, CXTPControl* control) {
+void listItemsAdd(CXTPPopupBar* popup, CXTPControl* control) {
     popup->GetControls()->Add(control);
 }
 
@@ -155,21 +155,21 @@ void DocumentItem::SetPath(const std::wstring& path) {
 
 void DocumentItem::FillContextMenu(CXTPPopupBar* popup) {
     using namespace DocumentMenuItems;
-    add(popup, new OpenInExplorer(path_));
-    add(popup, new DocumentMenuItems::Open(path_));
-    add(popup, new Insert(path_, false, library_));
-    add(popup, new InsertAsImage(path_, false, library_));
-    add(popup, new Delete(path_));
-    add(popup, new ListItemContextMenuItems::Rename(this, false));
-    add(popup, new Properties(path_));
-    add(popup, new Cut(path_, true));
-    add(popup, new Copy(path_));
+    listItemsAdd(popup, new OpenInExplorer(path_));
+    listItemsAdd(popup, new DocumentMenuItems::Open(path_));
+    listItemsAdd(popup, new Insert(path_, false, library_));
+    listItemsAdd(popup, new InsertAsImage(path_, false, library_));
+    listItemsAdd(popup, new Delete(path_));
+    listItemsAdd(popup, new ListItemContextMenuItems::Rename(this, false));
+    listItemsAdd(popup, new Properties(path_));
+    listItemsAdd(popup, new Cut(path_, true));
+    listItemsAdd(popup, new Copy(path_));
     if (library_ != nullptr && !library_->IsExcluded()) {
         const std::wstring name = lastName(path_);
         if (library_->IsDocumentExcluded(name))
-            add(popup, new Include(name, true, library_));
+            listItemsAdd(popup, new Include(name, true, library_));
         else
-            add(popup, new Exclude(name, true, library_));
+            listItemsAdd(popup, new Exclude(name, true, library_));
     }
 }
 
@@ -208,10 +208,10 @@ void FolderItem::SetPath(const std::wstring& path) {
 
 void FolderItem::FillContextMenu(CXTPPopupBar* popup) {
     using namespace FolderMenuItems;
-    add(popup, new OpenInExplorer(path_));
-    add(popup, new OpenClipart(path_));
-    add(popup, new Delete(path_));
-    add(popup, new ListItemContextMenuItems::Rename(this, false));
+    listItemsAdd(popup, new OpenInExplorer(path_));
+    listItemsAdd(popup, new OpenClipart(path_));
+    listItemsAdd(popup, new Delete(path_));
+    listItemsAdd(popup, new ListItemContextMenuItems::Rename(this, false));
 }
 
 void FolderItem::Rename(const std::wstring& newName) {
@@ -256,17 +256,17 @@ void LibrariesGroupItem::FillContextMenu(CXTPPopupBar* popup) {
     if (group_ == nullptr)
         return;
     using namespace LibrariesGroupMenuItems;
-    add(popup, new OpenClipart(group_));
-    add(popup, new LibrariesGroupMenuItems::Remove(group_, true));
-    add(popup, new ListItemContextMenuItems::Rename(this, false));
-    add(popup, new Cut(group_, true));
-    add(popup, new Copy(group_));
-    add(popup, new Paste(group_));
+    listItemsAdd(popup, new OpenClipart(group_));
+    listItemsAdd(popup, new LibrariesGroupMenuItems::Remove(group_, true));
+    listItemsAdd(popup, new ListItemContextMenuItems::Rename(this, false));
+    listItemsAdd(popup, new Cut(group_, true));
+    listItemsAdd(popup, new Copy(group_));
+    listItemsAdd(popup, new Paste(group_));
     if (ILibrariesGroup* parent = group_->GetParent(); parent != nullptr && !parent->IsExcluded()) {
         if (group_->IsExcluded())
-            add(popup, new Include(group_, true));
+            listItemsAdd(popup, new Include(group_, true));
         else
-            add(popup, new Exclude(group_, true));
+            listItemsAdd(popup, new Exclude(group_, true));
     }
 }
 
@@ -330,22 +330,22 @@ void LibraryItem::FillContextMenu(CXTPPopupBar* popup) {
     const bool exists = folderExists(folder);
     using namespace LibraryMenuItems;
     if (exists) {
-        add(popup, new FolderMenuItems::OpenInExplorer(folder));
-        add(popup, new OpenClipart(library_));
-        add(popup, new CreateToolBar(library_));
+        listItemsAdd(popup, new FolderMenuItems::OpenInExplorer(folder));
+        listItemsAdd(popup, new OpenClipart(library_));
+        listItemsAdd(popup, new CreateToolBar(library_));
     }
-    add(popup, new LibraryMenuItems::Remove(library_, true));
+    listItemsAdd(popup, new LibraryMenuItems::Remove(library_, true));
     if (exists)
-        add(popup, new FolderMenuItems::Delete(folder));
-    add(popup, new ListItemContextMenuItems::Rename(this, false));
-    add(popup, new Cut(library_, true));
-    add(popup, new Copy(library_));
-    add(popup, new Paste(library_));
+        listItemsAdd(popup, new FolderMenuItems::Delete(folder));
+    listItemsAdd(popup, new ListItemContextMenuItems::Rename(this, false));
+    listItemsAdd(popup, new Cut(library_, true));
+    listItemsAdd(popup, new Copy(library_));
+    listItemsAdd(popup, new Paste(library_));
     if (ILibrariesGroup* parent = library_->GetParent(); parent != nullptr && !parent->IsExcluded()) {
         if (library_->IsExcluded())
-            add(popup, new Include(library_, true));
+            listItemsAdd(popup, new Include(library_, true));
         else
-            add(popup, new Exclude(library_, true));
+            listItemsAdd(popup, new Exclude(library_, true));
     }
 }
 

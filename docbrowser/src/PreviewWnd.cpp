@@ -34,18 +34,18 @@ constexpr int kForwardIcon = 40813;
 constexpr int kListThemeOffice2013 = 12;
 constexpr int kListThemeVisualStudio2015 = 16;
 
-bool isSeparator(wchar_t c) {
+bool previewWndIsSeparator(wchar_t c) {
     return c == L'\\' || c == L'/';
 }
 
 // The folder above a folder path: its trailing separator removed, then its directory part.
 std::wstring parentFolder(const std::wstring& path) {
     std::size_t end = path.size();
-    while (end > 0 && isSeparator(path[end - 1]))
+    while (end > 0 && previewWndIsSeparator(path[end - 1]))
         --end;
-    while (end > 0 && !isSeparator(path[end - 1]))
+    while (end > 0 && !previewWndIsSeparator(path[end - 1]))
         --end;
-    while (end > 1 && isSeparator(path[end - 1]))
+    while (end > 1 && previewWndIsSeparator(path[end - 1]))
         --end;
     return path.substr(0, end);
 }

@@ -19,7 +19,7 @@ CachingImageManager* cachingImages(const CXTPReportRecordItem* item) {
     return control ? dynamic_cast<CachingImageManager*>(control->GetImageManager()) : nullptr;
 }
 
-bool isFolder(const std::wstring& path) {
+bool recordItemsIsFolder(const std::wstring& path) {
     return !path.empty() && ::PathIsDirectoryW(path.c_str());
 }
 
@@ -57,7 +57,8 @@ DocumentRecordItemName::DocumentRecordItemName(IRecordTextValueEditor* editor, A
 int DocumentRecordItemName::GetIconIndex() const {
     const std::wstring path = GetLibraryAbsolutePath(library_) + name_;
     CachingImageManager* images = cachingImages(this);
-    if (images != nullptr && library_ != nullptr && ::PathFileExistsW(path.c_str()) && !isFolder(path))
+    if (images != nullptr && library_ != nullptr && ::PathFileExistsW(path.c_str()) &&
+        !recordItemsIsFolder(path))
         if (const int icon = images->GetIcon(path); icon != -1)
             return icon;
     return 40749;
@@ -70,7 +71,7 @@ int LibraryRecordItemName::GetIconIndex() const {
     if (library_ == nullptr)
         return 4307;
     const std::wstring folder = GetLibraryAbsolutePath(library_);
-    if (!isFolder(folder))
+    if (!recordItemsIsFolder(folder))
         return 4307;
     for (ILibrary* other : CollectAllLibraries(GlobalCfgGroup()))
         if (other != library_ &&
@@ -142,7 +143,7 @@ void LibraryRecordButtonBrowse::OnLButtonUp(const XTP_REPORTRECORDITEM_CLICKARGS
         const std::wstring current = GetLibraryAbsolutePath(library_);
         // A library whose folder is missing stores the new choice relative.
         bool keepRelative = true;
-        if (isFolder(current))
+        if (recordItemsIsFolder(current))
             keepRelative = ::PathIsRelativeW(library_->GetPath().c_str()) != FALSE;
         const std::vector<std::wstring> chosen =
             SelectFolders(nullptr, current.c_str(), title.c_str(), true, false);

@@ -27,7 +27,7 @@ constexpr std::int32_t kAccept = 0, kCancel = 3;
 constexpr const wchar_t* kRevisionNames[] = {L"$Revision", L"$Ревизия"};
 constexpr const wchar_t* kDrawingSuffix = L".grb";
 
-std::wstring trimmed(const std::wstring& text) {
+std::wstring saveAsRevisionTrimmed(const std::wstring& text) {
     const size_t first = text.find_first_not_of(L" \t\r\n");
     if (first == std::wstring::npos)
         return {};
@@ -171,7 +171,7 @@ std::wstring inWorkingFolder(const std::wstring& path) {
 } // namespace
 
 RevisionDesignations NextRevisionDesignations(const std::wstring& current) {
-    const std::wstring designation = trimmed(current);
+    const std::wstring designation = saveAsRevisionTrimmed(current);
     const size_t dot = designation.find(L'.');
     if (dot == std::wstring::npos)
         return {L"A.1", std::nullopt};
@@ -253,7 +253,7 @@ std::wstring MakeRevisionFileName(CDvw32Doc* document, const std::wstring& oldDe
     }
     const size_t nameStart = fileNameStart(path), extension = extensionStart(path);
     const std::wstring name = path.substr(nameStart, extension - nameStart);
-    const std::wstring trimmedOld = trimmed(oldDesignation);
+    const std::wstring trimmedOld = saveAsRevisionTrimmed(oldDesignation);
     std::wstring renamed;
     if (endsWith(name, oldDesignation))
         renamed = name.substr(0, name.size() - oldDesignation.size()) + newDesignation;

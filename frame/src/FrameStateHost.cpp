@@ -9,7 +9,7 @@ namespace {
 
 namespace XML = Dravik::UI::XML;
 
-constexpr wchar_t kLayouts[] = L"codejock";
+constexpr wchar_t kLayoutsElement[] = L"codejock";
 constexpr wchar_t kNormalLayout[] = L"normalLayout";
 constexpr wchar_t kFullScreenLayout[] = L"fullscreenLayout";
 
@@ -61,7 +61,7 @@ void applyLayouts(FrameStateHost& frame, const XML::Document& layouts, bool layo
 }
 
 void saveLayouts(FrameStateHost& frame, XML::Node element, bool layout) {
-    CXTPPropExchangeXMLNode exchange(FALSE, element.appendChild(kLayouts));
+    CXTPPropExchangeXMLNode exchange(FALSE, element.appendChild(kLayoutsElement));
     if (!exchange.OnBeforeExchange())
         return;
     // The normal layout is the windowed one: taken in full screen it would come back in place

@@ -42,7 +42,7 @@ constexpr UINT kClosePaneCommand = 40058;
 // The document flag that tells the kernel the program came to the front.
 constexpr std::uint64_t kDocFlagApplicationActivated = 0x20000;
 
-MainFrameApplication* application() {
+MainFrameApplication* mainFrameMessagesApplication() {
     return MainFrameApplication::Instance();
 }
 
@@ -135,7 +135,7 @@ const AFX_MSGMAP* CMainFrame::GetRoutingMessageMap() {
 }
 
 LRESULT CMainFrame::OnCommandHelp(WPARAM, LPARAM lParam) {
-    MainFrameApplication* app = application();
+    MainFrameApplication* app = mainFrameMessagesApplication();
     if (lParam >= kFirstCommandHelp && lParam <= kLastCommandHelp) {
         if (app != nullptr)
             app->ShowHelpTopic(static_cast<UINT>(lParam & 0xFFFF) * 100);
@@ -175,7 +175,7 @@ LRESULT CMainFrame::OnDDEExecute(WPARAM wParam, LPARAM lParam) {
 
     // The answer goes out before the command runs, so that a command that opens a modal loop
     // does not keep the sender waiting; it says yes only for a command that will run.
-    MainFrameApplication* app = application();
+    MainFrameApplication* app = mainFrameMessagesApplication();
     enum class Fate { Run, Queue, Drop } fate = Fate::Drop;
     if (readable && !command.IsEmpty() && app != nullptr)
         fate = IsWindowEnabled() ? Fate::Run : (InModalState() ? Fate::Queue : Fate::Drop);
@@ -308,7 +308,7 @@ LRESULT CMainFrame::OnQueryEndSessionMessage(WPARAM, LPARAM) {
 // The session really ends: the state is kept as at a last close, but the program is not marked
 // safe to exit, so that a document still modified is asked about if the end is called off.
 LRESULT CMainFrame::OnEndSessionMessage(WPARAM wParam, LPARAM) {
-    MainFrameApplication* app = application();
+    MainFrameApplication* app = mainFrameMessagesApplication();
     if (wParam == 0 || app == nullptr || !app->GetSaveAtExit())
         return 0;
     DravikProfileManager::SaveState();
@@ -326,7 +326,7 @@ LRESULT CMainFrame::OnEnableMessage(WPARAM wParam, LPARAM) {
         macros->EnableWindows(enable);
     if (CDVCom_Is3D* module = CDVCom_Is3D::Instance())
         module->SetShellDisabled(!enable);
-    if (MainFrameApplication* app = application())
+    if (MainFrameApplication* app = mainFrameMessagesApplication())
         app->EnableMainFrames(enable);
     CWnd::OnEnable(static_cast<BOOL>(wParam));
     return 0;
@@ -350,13 +350,13 @@ void CMainFrame::OnActivate(UINT state, CWnd* other, BOOL minimized) {
         for (int i = 0; i < frameless->GetCount(); ++i)
             if (CXTPToolBar* bar = frameless->GetAt(i); bar != nullptr && ::IsWindow(bar->m_hWnd))
                 ::SetWindowPos(bar->m_hWnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    if (MainFrameApplication* app = application())
+    if (MainFrameApplication* app = mainFrameMessagesApplication())
         app->OnMainWindowActivated(this);
 }
 
 // The application comes to the front or goes behind another program.
 void CMainFrame::OnActivateApp(BOOL active, DWORD threadId) {
-    MainFrameApplication* app = application();
+    MainFrameApplication* app = mainFrameMessagesApplication();
     if (active) {
         if (CDvw32Doc* document = app != nullptr ? app->GetActiveDocument() : nullptr)
             document->SetFlag(kDocFlagApplicationActivated);
@@ -396,7 +396,7 @@ void CMainFrame::OnMove(int x, int y) {
 // the frame, and whoever keeps the frame's placement, hear of it.
 LRESULT CMainFrame::OnPositionMessage(WPARAM sizeType, LPARAM size) {
     UpdateEmbeddedHelpPosition(static_cast<UINT>(sizeType), LOWORD(size), HIWORD(size));
-    if (MainFrameApplication* app = application())
+    if (MainFrameApplication* app = mainFrameMessagesApplication())
         app->OnMainFramePlaced(*this);
     return 0;
 }

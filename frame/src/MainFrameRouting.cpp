@@ -17,12 +17,12 @@ namespace {
 constexpr UINT kFirstAutoMenuCommand = 6001;
 constexpr UINT kLastAutoMenuCommand = 6999;
 
-MainFrameApplication* application() {
+MainFrameApplication* mainFrameRoutingApplication() {
     return MainFrameApplication::Instance();
 }
 
 std::unique_ptr<GenerateDumpFileContextBase> crashContext() {
-    MainFrameApplication* app = application();
+    MainFrameApplication* app = mainFrameRoutingApplication();
     return app != nullptr ? app->CreateCrashContext() : std::make_unique<GenerateDumpFileContext>();
 }
 
@@ -107,7 +107,7 @@ BOOL CMainFrame::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* p
     MainFrameRouting& routing = MainFrameRouting::Instance();
     LRESULT scratch = 0;
     LRESULT* result = pResult != nullptr ? pResult : &scratch;
-    MainFrameApplication* app = application();
+    MainFrameApplication* app = mainFrameRoutingApplication();
 
     if (message == WM_COMMAND) {
         const UINT id = LOWORD(wParam);
@@ -141,7 +141,7 @@ BOOL CMainFrame::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* p
 }
 
 BOOL CMainFrame::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) {
-    MainFrameApplication* app = application();
+    MainFrameApplication* app = mainFrameRoutingApplication();
     CDvw32Doc* document = app != nullptr ? app->GetActiveDocument() : DVGetActiveDoc(m_hWnd);
     if (document == nullptr && activeViewHandles(*this, nID))
         return MdiMainFrame::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
@@ -161,7 +161,7 @@ BOOL CMainFrame::DoOnCommand(WPARAM wParam, LPARAM lParam) {
     if (lParam != 0 && LOWORD(wParam) != 0 && HIWORD(wParam) == 0 &&
         !::IsWindow(reinterpret_cast<HWND>(lParam)))
         return OnCmdMsg(LOWORD(wParam), CN_COMMAND, reinterpret_cast<void*>(lParam), nullptr);
-    MainFrameApplication* app = application();
+    MainFrameApplication* app = mainFrameRoutingApplication();
     std::optional<DirectPrintMark> printing;
     if (LOWORD(wParam) == ID_FILE_PRINT_DIRECT && app != nullptr && app->HasCommandLineInfo()) {
         // What waits in the queue runs first, so that the print sees the state it asked for.

@@ -36,7 +36,7 @@ constexpr MenuRow kTabMenu[] = {
     {CDVTabClientWnd::kCopyPath, L"Copy full &path"},
 };
 
-CDvw32Doc* documentOf(HWND window) {
+CDvw32Doc* tabClientMenuDocumentOf(HWND window) {
     auto* frame = dynamic_cast<CFrameWnd*>(CWnd::FromHandlePermanent(window));
     return frame != nullptr ? dynamic_cast<CDvw32Doc*>(frame->GetActiveDocument()) : nullptr;
 }
@@ -109,7 +109,7 @@ HMENU CDVTabClientWnd::BuildTabMenu(CXTPTabManagerItem* item) {
     const UINT radio = GetTabPosition() == xtpTabPositionBottom ? kTabsOnBottom : kTabsOnTop;
     ::CheckMenuRadioItem(menu, kTabsOnTop, kTabsOnBottom, radio, MF_BYCOMMAND);
     HWND window = item != nullptr ? item->GetHandle() : nullptr;
-    CDvw32Doc* document = window != nullptr ? documentOf(window) : nullptr;
+    CDvw32Doc* document = window != nullptr ? tabClientMenuDocumentOf(window) : nullptr;
     if (window != nullptr && dynamic_cast<CMDIChildWnd*>(CWnd::FromHandlePermanent(window)) != nullptr) {
         const std::wstring newWindow = secondLine(DVLoadString(kNewWindow));
         ::AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
@@ -138,7 +138,7 @@ void CDVTabClientWnd::RunTabCommand(UINT command, CXTPTabManagerItem* item) {
     if (window == nullptr || !::IsWindow(window))
         return;
     CMainFrame* main = GetMainFrame();
-    CDvw32Doc* document = documentOf(window);
+    CDvw32Doc* document = tabClientMenuDocumentOf(window);
     auto* child = dynamic_cast<CMDIChildWnd*>(CWnd::FromHandlePermanent(window));
     switch (command) {
     case kCloseTab:

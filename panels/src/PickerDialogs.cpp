@@ -13,13 +13,14 @@
 
 namespace {
 
-const AFX_DLGITEM kItems[] = {
+const AFX_DLGITEM kPickerDialogsItems[] = {
     {L"Static", L"", kPickerPlaceholder, SS_LEFT, 0, 0, 120, 100},
 };
-const AFX_DLGTEMPLATE kTemplates[] = {
-    {kPickerTemplate, L"", WS_POPUP | WS_BORDER, 0, 0, 120, 100, kItems, std::size(kItems)},
+const AFX_DLGTEMPLATE kPickerDialogsTemplates[] = {
+    {kPickerTemplate, L"", WS_POPUP | WS_BORDER, 0, 0, 120, 100, kPickerDialogsItems,
+     std::size(kPickerDialogsItems)},
 };
-AFX_DIALOG_TEMPLATES(kTemplates);
+AFX_DIALOG_TEMPLATES(kPickerDialogsTemplates);
 
 // The placeholder's place, one pixel lower, for the list that takes it; the placeholder goes.
 CRect takePlaceholder(CWnd& dialog) {

@@ -9,7 +9,7 @@ namespace {
 
 constexpr DWORD kPush = WS_CHILD | WS_VISIBLE | WS_TABSTOP;
 
-const AFX_DLGITEM kItems[] = {
+const AFX_DLGITEM kSketchSetGlobalDlgItems[] = {
     {L"SysListView32", L"", CSketchSetGlobalDlg::kList,
      WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | LVS_REPORT | LVS_NOCOLUMNHEADER | LVS_SINGLESEL |
          LVS_SHOWSELALWAYS,
@@ -19,11 +19,12 @@ const AFX_DLGITEM kItems[] = {
     {L"Button", L"OK", IDOK, kPush | BS_DEFPUSHBUTTON, 119, 156, 50, 14},
     {L"Button", L"Cancel", IDCANCEL, kPush, 173, 156, 50, 14},
 };
-const AFX_DLGTEMPLATE kTemplates[] = {
+const AFX_DLGTEMPLATE kSketchSetGlobalDlgTemplates[] = {
     {static_cast<WORD>(CSketchSetGlobalDlg::IDD), L"Global values of the sketch",
-     WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, 0, 0, 230, 177, kItems, std::size(kItems)},
+     WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, 0, 0, 230, 177, kSketchSetGlobalDlgItems,
+     std::size(kSketchSetGlobalDlgItems)},
 };
-AFX_DIALOG_TEMPLATES(kTemplates);
+AFX_DIALOG_TEMPLATES(kSketchSetGlobalDlgTemplates);
 
 } // namespace
 

@@ -9,9 +9,9 @@
 namespace {
 
 constexpr DWORD kRadio = WS_CHILD | WS_VISIBLE | BS_AUTORADIOBUTTON;
-constexpr DWORD kPush = WS_CHILD | WS_VISIBLE | WS_TABSTOP;
+constexpr DWORD kSpinActionDialogPush = WS_CHILD | WS_VISIBLE | WS_TABSTOP;
 
-const AFX_DLGITEM kItems[] = {
+const AFX_DLGITEM kSpinActionDialogItems[] = {
     {L"Button", L"Spin buttons", 0xFFFF, WS_CHILD | WS_VISIBLE | BS_GROUPBOX, 7, 4, 172, 64},
     {L"Button", L"Step by the standard step", CSpinActionDialog::kFirstMode, kRadio | WS_GROUP | WS_TABSTOP,
      14, 16, 158, 10},
@@ -20,15 +20,15 @@ const AFX_DLGITEM kItems[] = {
      WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, 78, 30, 60, 12},
     {L"Button", L"Step through the list of values", CSpinActionDialog::kFirstMode + 2, kRadio, 14, 50, 158,
      10},
-    {L"Button", L"OK", IDOK, kPush | BS_DEFPUSHBUTTON, 72, 76, 50, 14},
-    {L"Button", L"Cancel", IDCANCEL, kPush, 129, 76, 50, 14},
+    {L"Button", L"OK", IDOK, kSpinActionDialogPush | BS_DEFPUSHBUTTON, 72, 76, 50, 14},
+    {L"Button", L"Cancel", IDCANCEL, kSpinActionDialogPush, 129, 76, 50, 14},
 };
-const AFX_DLGTEMPLATE kTemplates[] = {
+const AFX_DLGTEMPLATE kSpinActionDialogTemplates[] = {
     {static_cast<WORD>(CSpinActionDialog::IDD), L"Spin settings",
-     WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | DS_MODALFRAME, 0, 0, 186, 97, kItems,
-     std::size(kItems)},
+     WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | DS_MODALFRAME, 0, 0, 186, 97,
+     kSpinActionDialogItems, std::size(kSpinActionDialogItems)},
 };
-AFX_DIALOG_TEMPLATES(kTemplates);
+AFX_DIALOG_TEMPLATES(kSpinActionDialogTemplates);
 
 } // namespace
 

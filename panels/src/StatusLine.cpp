@@ -39,7 +39,7 @@ std::wstring firstLine(const wchar_t* text) {
     return line;
 }
 
-std::wstring trimmed(std::wstring text) {
+std::wstring statusLineTrimmed(std::wstring text) {
     auto space = [](wchar_t c) { return std::iswspace(c) != 0; };
     text.erase(text.begin(), std::find_if_not(text.begin(), text.end(), space));
     text.erase(std::find_if_not(text.rbegin(), text.rend(), space).base(), text.end());
@@ -149,7 +149,7 @@ void CStatusLine::SetPrompt(const wchar_t* text, bool redraw) {
     if (m_counter > 1)
         return;
     const bool wasEmpty = m_prompt.empty();
-    m_prompt = trimmed(firstLine(text));
+    m_prompt = statusLineTrimmed(firstLine(text));
     setPane(1, m_prompt.c_str());
     if (redraw && (wasEmpty != m_prompt.empty() || allowRedraw(m_promptThrottle)))
         repaint();

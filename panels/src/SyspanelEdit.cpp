@@ -20,7 +20,7 @@ constexpr UINT kCreateVariableUndoText = 210;
 constexpr UINT kVariableRefused = 125;
 constexpr int kSystemPanelFontTarget = 8;
 
-std::wstring trimmed(const CString& text) {
+std::wstring syspanelEditTrimmed(const CString& text) {
     std::wstring s(text.GetString());
     const auto first = s.find_first_not_of(L" \t");
     if (first == std::wstring::npos)
@@ -138,7 +138,7 @@ const SysPanelValue* CSyspanelEdit::GetValue() {
         m_value.Variable = -1;
     } else if (CDvw32Doc* document = GetActiveDocument()) {
         // A text of spaces alone names nothing: it is taken as empty.
-        const std::wstring name = trimmed(text);
+        const std::wstring name = syspanelEditTrimmed(text);
         if (const auto variable = variableAt(document, m_value.Variable);
             variable && FORMULA::GetNameOrExpression(*variable) == name)
             return &m_value;
@@ -362,7 +362,7 @@ double CSyspanelEdit::GetSpinBaseValue() const {
     }
     CDvw32Doc* document = GetActiveDocument();
     if (!IsNumericEx(text) && document != nullptr) {
-        const std::wstring name = trimmed(text);
+        const std::wstring name = syspanelEditTrimmed(text);
         if (const auto variable = variableAt(document, m_value.Variable);
             variable && FORMULA::GetNameOrExpression(*variable) == name)
             return variable->value;

@@ -51,7 +51,7 @@ void fakeFonts(const CFontComboBoxList::FontVisitor& visit) {
     }
 }
 
-class Frame : public panels::test::BarFrame {
+class FontControlsFrame : public panels::test::BarFrame {
 public:
     std::vector<int> commands;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override {
@@ -65,7 +65,7 @@ public:
 
 const std::string kLongName = "a font file whose name is longer than thirty-one characters.shx";
 
-class FontControls : public panels::test::PanelTest<Frame> {
+class FontControls : public panels::test::PanelTest<FontControlsFrame> {
 protected:
     FontControls() : PanelTest(L"Fonts", CRect(0, 0, 640, 480)) {}
 

@@ -28,7 +28,7 @@ using namespace Dravik;
 
 // A frame that records what the material controls send it, and copies a control's value into
 // its other copies as the main frame does.
-class Frame : public panels::test::CopyingFrame {
+class MaterialControlsFrame : public panels::test::CopyingFrame {
 public:
     std::vector<DVMaterialRecord> sent;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override {
@@ -54,7 +54,7 @@ std::shared_ptr<Body3D> body(std::int64_t id, const wchar_t* material, std::int3
     return std::make_shared<Body3D>(id, L"Body " + std::to_wstring(id), material, code);
 }
 
-class MaterialControls : public panels::test::PanelTest<Frame> {
+class MaterialControls : public panels::test::PanelTest<MaterialControlsFrame> {
 protected:
     MaterialControls() : PanelTest(L"Materials", CRect(0, 0, 640, 480)) {}
 

@@ -36,7 +36,7 @@ using namespace Dravik;
 
 // A frame that records the commands its controls send, with the value they point to, and that
 // copies an executed control's value into the other copies, as the main frame does.
-class Frame : public panels::test::CopyingFrame {
+class PickerControlsFrame : public panels::test::CopyingFrame {
 public:
     struct Command {
         int id;
@@ -58,7 +58,7 @@ public:
 };
 
 // The shell's side: the one frame, and the input form answered as the test says.
-class Module : public panels::test::FrameModule {
+class PickerControlsModule : public panels::test::FrameModule {
 public:
     std::optional<std::wstring> formAnswer; // none: the form is cancelled
     int forms = 0;
@@ -96,7 +96,7 @@ std::shared_ptr<LAYER> layer(const wchar_t* name, std::array<std::uint8_t, 7> st
     return made;
 }
 
-class Pickers : public panels::test::PanelTest<Frame, Module> {
+class Pickers : public panels::test::PanelTest<PickerControlsFrame, PickerControlsModule> {
 protected:
     Pickers() : PanelTest(L"Pickers", CRect(0, 0, 800, 420)) {}
 

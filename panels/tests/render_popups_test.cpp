@@ -21,7 +21,7 @@ namespace {
 
 // A frame that records the commands 2041 and 2042 with the value the sender holds, and copies
 // an executed control's value into the other copies, as the main frame does.
-class Frame : public panels::test::CopyingFrame {
+class RenderPopupsFrame : public panels::test::CopyingFrame {
 public:
     struct Command {
         int id;
@@ -44,7 +44,7 @@ public:
     }
 };
 
-class RenderPopups : public panels::test::PanelTest<Frame> {
+class RenderPopups : public panels::test::PanelTest<RenderPopupsFrame> {
 protected:
     RenderPopups() : PanelTest(L"Render popups", CRect(0, 0, 640, 360)) {}
 
@@ -135,7 +135,7 @@ TEST_F(RenderPopups, PickingACameraTellsTheFrameOnceAndEveryCopyShowsIt) {
     for (auto* each : {camera, cameraCopy})
         each->SetCameras(cameraList(), nullptr);
     ASSERT_NO_FATAL_FAILURE(pick(*camera, 1));
-    EXPECT_EQ(app.frame->commands, (std::vector<Frame::Command>{{2041, 17}}));
+    EXPECT_EQ(app.frame->commands, (std::vector<RenderPopupsFrame::Command>{{2041, 17}}));
     EXPECT_EQ(camera->GetCurrent(), 17);
     EXPECT_EQ(camera->GetCaption(), L"Front");
     EXPECT_EQ(cameraCopy->GetCurrent(), 17) << "the copy takes the value without telling the frame";
@@ -220,7 +220,7 @@ TEST_F(RenderPopups, TheQualityStartsAtTheThirdLevelAndIgnoresLevelsItHasNot) {
 
 TEST_F(RenderPopups, PickingAQualityTellsTheFrameAndEveryCopy) {
     ASSERT_NO_FATAL_FAILURE(pick(*quality, 3));
-    EXPECT_EQ(app.frame->commands, (std::vector<Frame::Command>{{2042, 3}}));
+    EXPECT_EQ(app.frame->commands, (std::vector<RenderPopupsFrame::Command>{{2042, 3}}));
     EXPECT_EQ(quality->GetCaption(), L"Best");
     EXPECT_EQ(qualityCopy->GetQuality(), 3);
     EXPECT_EQ(captions(*qualityCopy), (std::vector<std::wstring>{L"Draft", L"Medium", L"High", L"Best *"}));

@@ -32,7 +32,7 @@
 
 namespace {
 
-using App = panels::test::FrameApp<panels::test::BarFrame>;
+using SelectionFiltersApp = panels::test::FrameApp<panels::test::BarFrame>;
 using Dravik::UI::SelectionFilterButton;
 
 constexpr int kBase[] = {1079, 911, 1044, 907, 910, 909, 2031, 904};
@@ -104,7 +104,7 @@ protected:
         return {controls.end() - static_cast<std::ptrdiff_t>(count), controls.end()};
     }
 
-    App app{L"Panel", CRect(0, 0, 1400, 200)};
+    SelectionFiltersApp app{L"Panel", CRect(0, 0, 1400, 200)};
     std::unique_ptr<pal::test::AppRun> run;
     CSysPanelToolbar* bar = nullptr;
 };

@@ -24,7 +24,7 @@
 
 namespace {
 
-class Frame : public CXTPFrameWnd {
+class StatusLineFrame : public CXTPFrameWnd {
 public:
     CStatusLine status;
     std::vector<UINT> commands;
@@ -43,15 +43,15 @@ protected:
     DECLARE_MESSAGE_MAP()
 };
 
-BEGIN_MESSAGE_MAP(Frame, CXTPFrameWnd)
+BEGIN_MESSAGE_MAP(StatusLineFrame, CXTPFrameWnd)
 ON_WM_CREATE()
-ON_COMMAND_RANGE(1, 60000, &Frame::OnAnyCommand)
+ON_COMMAND_RANGE(1, 60000, &StatusLineFrame::OnAnyCommand)
 END_MESSAGE_MAP()
 
-using App = pal::test::OneFrameApp<Frame>;
+using App = pal::test::OneFrameApp<StatusLineFrame>;
 
 // The UI module's one answer the status line needs: the frame of a window.
-using Module = panels::test::FrameModule;
+using StatusLineModule = panels::test::FrameModule;
 
 class StatusLineTest : public pal::test::SandboxTest {
 protected:
@@ -75,7 +75,7 @@ protected:
     }
 
     App app{L"Status line", CRect(0, 0, 1000, 260)};
-    Module module;
+    StatusLineModule module;
     std::unique_ptr<pal::test::AppRun> run;
 };
 

@@ -24,7 +24,7 @@
 
 namespace {
 
-using App = panels::test::FrameApp<panels::test::BarFrame>;
+using SysPanelToolbarApp = panels::test::FrameApp<panels::test::BarFrame>;
 
 // A control of a fixed size that counts its own deletion.
 class Probe : public CXTPControlButton {
@@ -61,7 +61,7 @@ protected:
         return ids;
     }
 
-    App app{L"Panel", CRect(0, 0, 800, 300)};
+    SysPanelToolbarApp app{L"Panel", CRect(0, 0, 800, 300)};
     std::unique_ptr<pal::test::AppRun> run;
     CSysPanelToolbar* bar = nullptr;
 };

@@ -32,7 +32,7 @@ namespace {
 
 // A frame that records the system-panel commands its controls post it, and acts for a person
 // each time a modal dialog it owns goes idle.
-class Frame : public panels::test::BarFrame {
+class SyspanelEditFrame : public panels::test::BarFrame {
 public:
     std::vector<int> commands;
     std::vector<std::function<void(HWND dialog)>> script;
@@ -53,7 +53,7 @@ protected:
     }
 };
 
-class SyspanelEditTest : public panels::test::PanelTest<Frame> {
+class SyspanelEditTest : public panels::test::PanelTest<SyspanelEditFrame> {
 protected:
     SyspanelEditTest() : PanelTest(L"Numeric edits", CRect(0, 0, 700, 300)) {}
 
@@ -609,7 +609,7 @@ public:
     }
 };
 
-class TwoFramesTest : public panels::test::PanelTest<Frame, TwoFrameModule> {
+class TwoFramesTest : public panels::test::PanelTest<SyspanelEditFrame, TwoFrameModule> {
 protected:
     TwoFramesTest() : PanelTest(L"First", CRect(0, 0, 500, 200)) {}
 };
@@ -618,12 +618,12 @@ TEST_F(TwoFramesTest, EachRunningCommandGetsOnlyItsOwnEditsValue) {
     SandboxTest::SetUp();
     ASSERT_NO_FATAL_FAILURE(startApp());
     // A frame deletes itself with its window.
-    auto* made = new Frame;
+    auto* made = new SyspanelEditFrame;
     ASSERT_TRUE(made->Create(nullptr, L"Second", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 220, 500, 420)));
-    Frame& second = *made;
+    SyspanelEditFrame& second = *made;
     module.frames = {app.frame, &second};
     CSyspanelEdit* edits[2] = {new CSyspanelEdit(L"Level", 2, -1.0), new CSyspanelEdit(L"Level", 2, -1.0)};
-    Frame* frames[2] = {app.frame, &second};
+    SyspanelEditFrame* frames[2] = {app.frame, &second};
     for (int i = 0; i < 2; ++i) {
         frames[i]->GetCommandBars()->Add(L"System panel", xtpBarTop)->GetControls()->Add(edits[i], 907);
         frames[i]->RecalcLayout();

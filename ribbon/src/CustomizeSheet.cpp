@@ -17,7 +17,7 @@ constexpr UINT kUserCommandsCategory = 41693;
 // The page the next sheet opens on; the sheet that closes last says which.
 int rememberedPage = 0;
 
-CString withoutMnemonics(const CString& caption) {
+CString customizeSheetWithoutMnemonics(const CString& caption) {
     return CXTPDrawHelpers::StripMnemonics(caption.GetString());
 }
 
@@ -31,7 +31,7 @@ void addPopupItems(CXTPControls* target, CXTPCommandBar* popup, const CString& p
     if (popup == nullptr || popup->GetControls() == nullptr)
         return;
     for (CXTPControl* item : *popup->GetControls()) {
-        const CString caption = withoutMnemonics(item->GetCaption());
+        const CString caption = customizeSheetWithoutMnemonics(item->GetCaption());
         if (caption.IsEmpty() || item->IsTemporary())
             continue;
         const CString shown = path.IsEmpty() ? caption : path + L" | " + caption;
@@ -189,7 +189,7 @@ LRESULT CDVCustomizeSheet::WindowProc(UINT message, WPARAM wParam, LPARAM lParam
 void FillCustomizeCategories(CXTPCustomizeCommandsPage& page, const CustomizeCategorySources& sources) {
     if (sources.menuBar != nullptr && sources.menuBar->GetControls() != nullptr) {
         for (CXTPControl* top : *sources.menuBar->GetControls()) {
-            const CString name = withoutMnemonics(top->GetCaption());
+            const CString name = customizeSheetWithoutMnemonics(top->GetCaption());
             if (name.IsEmpty() || top->IsTemporary())
                 continue;
             CXTPControls* category = page.InsertCategory(name);
@@ -210,7 +210,7 @@ void FillCustomizeCategories(CXTPCustomizeCommandsPage& page, const CustomizeCat
         CXTPControl* control = sources.createControl(id);
         if (control == nullptr)
             continue;
-        const CString caption = withoutMnemonics(control->GetCaption());
+        const CString caption = customizeSheetWithoutMnemonics(control->GetCaption());
         if (control->IsTemporary() || caption.IsEmpty()) {
             control->InternalRelease();
             continue;

@@ -35,7 +35,7 @@ std::wstring_view nameOf(const FoundCommand& found) {
     return feed == std::wstring_view::npos ? text : text.substr(feed + 1);
 }
 
-std::wstring_view trimmed(std::wstring_view text) {
+std::wstring_view findCommandTrimmed(std::wstring_view text) {
     while (!text.empty() && std::iswspace(static_cast<wint_t>(text.front())))
         text.remove_prefix(1);
     while (!text.empty() && std::iswspace(static_cast<wint_t>(text.back())))
@@ -202,7 +202,7 @@ void LoadCommandTags(CommandTagsMap& table, const std::wstring& path) {
         return;
     std::wstring line;
     while (stream.ReadString(line)) {
-        const std::wstring_view text = trimmed(line);
+        const std::wstring_view text = findCommandTrimmed(line);
         const std::size_t space = text.find(L' ');
         if (text.empty() || space == std::wstring_view::npos)
             continue;

@@ -54,7 +54,7 @@ public:
     void SetText(LPCTSTR) override {}
 };
 
-std::wstring trimmed(const std::wstring& text) {
+std::wstring findCommandWndTrimmed(const std::wstring& text) {
     const auto first = std::find_if_not(text.begin(), text.end(), [](wchar_t c) { return std::iswspace(c); });
     const auto last =
         std::find_if_not(text.rbegin(), text.rend(), [](wchar_t c) { return std::iswspace(c); }).base();
@@ -132,7 +132,7 @@ void FindCommandHost::RunCommand(CWnd* frame, int id) {
 IMPLEMENT_DYNAMIC(CFindCommandComboBox, CXTPComboBox)
 
 void CFindCommandComboBox::RememberText(const std::wstring& text) {
-    const std::wstring entry = trimmed(text);
+    const std::wstring entry = findCommandWndTrimmed(text);
     if (entry.empty())
         return;
     for (int i = 0, n = GetCount(); i < n; ++i) {

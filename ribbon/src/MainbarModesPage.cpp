@@ -22,24 +22,22 @@ constexpr DWORD kText = WS_CHILD | WS_VISIBLE | SS_LEFT;
 constexpr DWORD kEdit = WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL;
 constexpr UINT kNewModeQuestion = 41752;
 
-using Page = MainbarModesDialog;
-
 const AFX_DLGITEM kPageItems[] = {
-    {L"ListBox", L"", Page::kModes,
+    {L"ListBox", L"", MainbarModesDialog::kModes,
      WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY | LBS_HASSTRINGS |
          LBS_NOINTEGRALHEIGHT | LBS_USETABSTOPS,
      7, 7, 180, 146},
-    {L"Button", L"&New...", Page::kNew, kButton, 193, 7, 60, 14},
-    {L"Button", L"&Rename...", Page::kRename, kButton, 193, 24, 60, 14},
-    {L"Button", L"&Delete", Page::kDelete, kButton, 193, 41, 60, 14},
-    {L"Button", L"Move &up", Page::kUp, kButton, 193, 62, 60, 14},
-    {L"Button", L"Move do&wn", Page::kDown, kButton, 193, 79, 60, 14},
-    {L"Button", L"As a &tool bar", Page::kToToolBar, kButton, 193, 100, 60, 14},
-    {L"Static", L"Shortcut:", Page::kAnchoredOnly, kText, 193, 120, 60, 9},
-    {L"Button", L"&Assign...", Page::kAssignKey, kButton, 193, 131, 60, 14},
-    {L"Button", L"Re&move", Page::kRemoveKey, kButton, 193, 148, 60, 14},
-    {L"Button", L"Show &prompts", Page::kShowPrompts, kCheck, 7, 159, 180, 11},
-    {L"Button", L"Use the &standard font", Page::kStandardFont, kCheck, 7, 172, 180, 11},
+    {L"Button", L"&New...", MainbarModesDialog::kNew, kButton, 193, 7, 60, 14},
+    {L"Button", L"&Rename...", MainbarModesDialog::kRename, kButton, 193, 24, 60, 14},
+    {L"Button", L"&Delete", MainbarModesDialog::kDelete, kButton, 193, 41, 60, 14},
+    {L"Button", L"Move &up", MainbarModesDialog::kUp, kButton, 193, 62, 60, 14},
+    {L"Button", L"Move do&wn", MainbarModesDialog::kDown, kButton, 193, 79, 60, 14},
+    {L"Button", L"As a &tool bar", MainbarModesDialog::kToToolBar, kButton, 193, 100, 60, 14},
+    {L"Static", L"Shortcut:", MainbarModesDialog::kAnchoredOnly, kText, 193, 120, 60, 9},
+    {L"Button", L"&Assign...", MainbarModesDialog::kAssignKey, kButton, 193, 131, 60, 14},
+    {L"Button", L"Re&move", MainbarModesDialog::kRemoveKey, kButton, 193, 148, 60, 14},
+    {L"Button", L"Show &prompts", MainbarModesDialog::kShowPrompts, kCheck, 7, 159, 180, 11},
+    {L"Button", L"Use the &standard font", MainbarModesDialog::kStandardFont, kCheck, 7, 172, 180, 11},
 };
 const AFX_DLGITEM kNameItems[] = {
     {L"Static", L"Name of the mode:", 0, kText, 7, 9, 70, 10},
@@ -54,8 +52,8 @@ const AFX_DLGITEM kShortcutItems[] = {
     {L"Button", L"Cancel", IDCANCEL, kButton, 168, 28, 52, 15},
 };
 const AFX_DLGTEMPLATE kTemplates[] = {
-    {Page::IDD, L"Main bar modes", kPage, 0, 0, 260, 190, kPageItems, std::size(kPageItems), L"MS Shell Dlg",
-     8},
+    {MainbarModesDialog::IDD, L"Main bar modes", kPage, 0, 0, 260, 190, kPageItems, std::size(kPageItems),
+     L"MS Shell Dlg", 8},
     {MainbarModeNameDialog::IDD, L"Mode", kModal, 0, 0, 227, 50, kNameItems, std::size(kNameItems)},
     {MainbarModeShortcut::IDD, L"Shortcut of the mode", kModal, 0, 0, 227, 50, kShortcutItems,
      std::size(kShortcutItems)},
@@ -111,19 +109,19 @@ void MainbarModeShortcut::OnOK() {
 IMPLEMENT_DYNAMIC(MainbarModesDialog, CXTPPropertyPage)
 
 BEGIN_MESSAGE_MAP(MainbarModesDialog, CXTPPropertyPage)
-ON_BN_CLICKED(Page::kNew, &Page::OnNewMode)
-ON_BN_CLICKED(Page::kRename, &Page::OnRenameMode)
-ON_BN_CLICKED(Page::kDelete, &Page::OnDeleteMode)
-ON_BN_CLICKED(Page::kToToolBar, &Page::OnModeToToolBar)
-ON_BN_CLICKED(Page::kUp, &Page::OnMoveUp)
-ON_BN_CLICKED(Page::kDown, &Page::OnMoveDown)
-ON_BN_CLICKED(Page::kAssignKey, &Page::OnAssignShortcut)
-ON_BN_CLICKED(Page::kRemoveKey, &Page::OnRemoveShortcut)
-ON_LBN_SELCHANGE(Page::kModes, &Page::OnModeSelected)
-ON_CONTROL(CLBN_CHKCHANGE, Page::kModes, &Page::OnModeChecked)
-ON_LBN_DBLCLK(Page::kModes, &Page::OnModeDoubleClicked)
-ON_BN_CLICKED(Page::kShowPrompts, &Page::OnShowPrompts)
-ON_BN_CLICKED(Page::kStandardFont, &Page::OnStandardFont)
+ON_BN_CLICKED(MainbarModesDialog::kNew, &MainbarModesDialog::OnNewMode)
+ON_BN_CLICKED(MainbarModesDialog::kRename, &MainbarModesDialog::OnRenameMode)
+ON_BN_CLICKED(MainbarModesDialog::kDelete, &MainbarModesDialog::OnDeleteMode)
+ON_BN_CLICKED(MainbarModesDialog::kToToolBar, &MainbarModesDialog::OnModeToToolBar)
+ON_BN_CLICKED(MainbarModesDialog::kUp, &MainbarModesDialog::OnMoveUp)
+ON_BN_CLICKED(MainbarModesDialog::kDown, &MainbarModesDialog::OnMoveDown)
+ON_BN_CLICKED(MainbarModesDialog::kAssignKey, &MainbarModesDialog::OnAssignShortcut)
+ON_BN_CLICKED(MainbarModesDialog::kRemoveKey, &MainbarModesDialog::OnRemoveShortcut)
+ON_LBN_SELCHANGE(MainbarModesDialog::kModes, &MainbarModesDialog::OnModeSelected)
+ON_CONTROL(CLBN_CHKCHANGE, MainbarModesDialog::kModes, &MainbarModesDialog::OnModeChecked)
+ON_LBN_DBLCLK(MainbarModesDialog::kModes, &MainbarModesDialog::OnModeDoubleClicked)
+ON_BN_CLICKED(MainbarModesDialog::kShowPrompts, &MainbarModesDialog::OnShowPrompts)
+ON_BN_CLICKED(MainbarModesDialog::kStandardFont, &MainbarModesDialog::OnStandardFont)
 END_MESSAGE_MAP()
 
 MainbarModesDialog::MainbarModesDialog(TabbedMainToolBar* tabbedBar, CXTPCommandBars* commandBars)

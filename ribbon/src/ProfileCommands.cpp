@@ -11,6 +11,7 @@
 #include "DravikKernel/UIModuleProxy.h"
 #include "XTToolkitPro.h"
 
+#include "ProfileStrings.h"
 #include "afx/waitcursor.h"
 #include "afxwin.h"
 
@@ -22,10 +23,6 @@ namespace {
 constexpr UINT kFirstApplyProfile = 1190;
 constexpr UINT kApplyProfileCount = 10;
 constexpr UINT kProfilesCommand = 1061;
-constexpr UINT kResetFailedString = 41010;
-constexpr UINT kResetQuestionString = 41012;
-constexpr UINT kCopyFailedString = 41013, kReportString = 41014, kUnknownCategoryString = 41015,
-               kVersionNoteString = 41016;
 
 std::vector<std::wstring> profileNames() {
     std::vector<std::wstring> names;
@@ -64,11 +61,11 @@ bool apply_profile(size_t index) {
         return false;
     if (!DravikProfileManager::Copy(name.c_str(), nullptr)) {
         ::RegCloseKey(key);
-        DVMessageBox::Show(DVLoadString(kCopyFailedString).c_str(), MB_OK | MB_ICONERROR);
+        DVMessageBox::Show(DVLoadString(profile_strings::kCopyFailed).c_str(), MB_OK | MB_ICONERROR);
         return false;
     }
     DravikProfileManager::SetCurrentProfileName(name.c_str());
-    std::wstring report = DVLoadString(kReportString) + L":";
+    std::wstring report = DVLoadString(profile_strings::kReport) + L":";
     bool noted = false;
     FrameToolsApplication* application = FrameToolsApplication::Instance();
     if (application != nullptr) {
@@ -99,13 +96,13 @@ bool apply_profile(size_t index) {
             if (const int result = item.LoadState(); result != DravikProfileItem::Loaded) {
                 report += L"\n" + section;
                 if (result == DravikProfileItem::VersionNote)
-                    report += L" - " + DVLoadString(kVersionNoteString);
+                    report += L" - " + DVLoadString(profile_strings::kVersionNote);
                 noted = true;
             }
             return true;
         });
         if (!claimed && hasVersion(sub)) {
-            report += L"\n" + section + L" - " + DVLoadString(kUnknownCategoryString);
+            report += L"\n" + section + L" - " + DVLoadString(profile_strings::kUnknownCategory);
             noted = true;
         }
         ::RegCloseKey(sub);
@@ -185,7 +182,7 @@ void UpdateApplyProfile(CCmdUI* cmdUI) {
 int ResetSettingsCommand(std::int64_t) {
     // Asked before anything changes: declining leaves the running command and every setting
     // as they were.
-    if (DVMessageBox::Show(DVLoadString(kResetQuestionString).c_str(),
+    if (DVMessageBox::Show(DVLoadString(profile_strings::kResetQuestion).c_str(),
                            MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
         return 0;
     CWinApp* app = AfxGetApp();
@@ -204,7 +201,7 @@ int ResetSettingsCommand(std::int64_t) {
         L"SOFTWARE\\" + part(app->m_pszRegistryKey) + L"\\" + part(app->m_pszProfileName);
     FrameToolsApplication* host = FrameToolsApplication::Instance();
     if (host == nullptr || host->ResetUserSettings(subKey) == 0)
-        DVMessageBox::Show(DVLoadString(kResetFailedString).c_str(), MB_OK | MB_ICONERROR);
+        DVMessageBox::Show(DVLoadString(profile_strings::kResetFailed).c_str(), MB_OK | MB_ICONERROR);
     if (host != nullptr)
         host->Restart(false);
     return 0;

@@ -10,13 +10,13 @@
 #include "DravikKernel/KernelServices.h"
 #include "DravikKernel/ProfileManager.h"
 #include "DravikKernel/UIModuleProxy.h"
+#include "ProfileStrings.h"
 #include "XTToolkitPro.h"
 #include "afx/waitcursor.h"
 #include "windows.h"
 
 namespace {
 
-constexpr UINT kNewProfileString = 41005, kWriteFailedString = 41025;
 // The PDM system's state of a document that is open for editing already.
 constexpr int kEditableState = 2;
 
@@ -82,7 +82,7 @@ std::wstring DravikProfilePage::AddExportToPdm(const std::wstring& fileName, con
     } catch (const DVPDMException& failure) {
         // A failure that cannot tell the person itself is still not a success.
         failure.Report();
-        DVMessageBox::Show(DVLoadString(kWriteFailedString).c_str(), MB_OK | MB_ICONERROR);
+        DVMessageBox::Show(DVLoadString(profile_strings::kWriteFailed).c_str(), MB_OK | MB_ICONERROR);
     }
     return {};
 }
@@ -94,7 +94,7 @@ void DravikProfilePage::OnExportProfile() {
     const std::wstring extension = DravikProfileManager::GetProfileFileExtension();
     CString proposed;
     if (profile == m_current)
-        proposed.Format(DVLoadString(kNewProfileString).c_str(), 1);
+        proposed.Format(DVLoadString(profile_strings::kNewProfile).c_str(), 1);
     else
         proposed = m_tree.GetItemText(profile);
     const std::wstring fileName = std::wstring(proposed.GetString()) + L"." + extension;
@@ -116,5 +116,5 @@ void DravikProfilePage::OnExportProfile() {
     // Written through the atomic writer: a failure keeps the file that was there, and leaves no
     // part of a file in the vault.
     if (!DravikProfileManager::Export(ProfileNameOf(profile).c_str(), path.c_str()))
-        DVMessageBox::Show(DVLoadString(kWriteFailedString).c_str(), MB_OK | MB_ICONERROR);
+        DVMessageBox::Show(DVLoadString(profile_strings::kWriteFailed).c_str(), MB_OK | MB_ICONERROR);
 }

@@ -13,6 +13,7 @@
 #include "DravikKernel/ProfileManager.h"
 #include "DravikKernel/Settings.h"
 #include "DravikKernel/UIModuleProxy.h"
+#include "ProfileStrings.h"
 #include "XTToolkitPro.h"
 #include "afx/controls.h"
 #include "afx/waitcursor.h"
@@ -25,48 +26,44 @@
 
 namespace {
 
-using Page = DravikProfilePage;
-
-constexpr UINT kNewProfileString = 41005, kCurrentSettingsString = 41006, kDeleteCategoryString = 41007,
-               kDeleteProfileString = 41008, kCopyFailedString = 41013, kReportString = 41014,
-               kUnknownCategoryString = 41015, kVersionNoteString = 41016, kNameTakenString = 41017,
-               kImportFailedString = 41023, kFilterString = 41024, kWriteFailedString = 41025,
-               kReplaceString = 41026, kApplyNowString = 41059;
-constexpr int kSettingsChangedEvent = 1043;
+constexpr int kProfilePageSettingsChangedEvent = 1043;
 constexpr unsigned kSettingsChangedFlag = 16;
 constexpr std::uint32_t kAlderFamilyModes = 0x380;
 
 constexpr DWORD kChild = WS_CHILD | WS_VISIBLE;
-constexpr DWORD kButton = kChild | WS_TABSTOP | BS_PUSHBUTTON;
+constexpr DWORD kProfilePageButton = kChild | WS_TABSTOP | BS_PUSHBUTTON;
 
 const AFX_DLGITEM kItems[] = {
-    {L"SysTreeView32", L"", Page::kTree,
+    {L"SysTreeView32", L"", DravikProfilePage::kTree,
      kChild | WS_BORDER | WS_TABSTOP | TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT | TVS_EDITLABELS |
          TVS_SHOWSELALWAYS | TVS_CHECKBOXES,
      7, 7, 176, 176},
-    {L"Button", L"&Apply", Page::kApply, kButton, 189, 7, 64, 14},
-    {L"Button", L"&Copy", Page::kCopy, kButton, 189, 25, 64, 14},
-    {L"Button", L"&Save", Page::kSave, kButton, 189, 43, 64, 14},
-    {L"Button", L"&Delete", Page::kDelete, kButton, 189, 61, 64, 14},
-    {L"Button", L"&Rename", Page::kRename, kButton, 189, 79, 64, 14},
-    {L"Button", L"&Import...", Page::kImport, kButton, 189, 105, 64, 14},
-    {L"Button", L"&Export...", Page::kExport, kButton, 189, 123, 64, 14},
+    {L"Button", L"&Apply", DravikProfilePage::kApply, kProfilePageButton, 189, 7, 64, 14},
+    {L"Button", L"&Copy", DravikProfilePage::kCopy, kProfilePageButton, 189, 25, 64, 14},
+    {L"Button", L"&Save", DravikProfilePage::kSave, kProfilePageButton, 189, 43, 64, 14},
+    {L"Button", L"&Delete", DravikProfilePage::kDelete, kProfilePageButton, 189, 61, 64, 14},
+    {L"Button", L"&Rename", DravikProfilePage::kRename, kProfilePageButton, 189, 79, 64, 14},
+    {L"Button", L"&Import...", DravikProfilePage::kImport, kProfilePageButton, 189, 105, 64, 14},
+    {L"Button", L"&Export...", DravikProfilePage::kExport, kProfilePageButton, 189, 123, 64, 14},
 };
 const AFX_DLGTEMPLATE kPages[] = {
-    {Page::IDD, L"Profiles", WS_CHILD | WS_CAPTION | DS_CONTROL | DS_SETFONT, 0, 0, 260, 190, kItems,
-     std::size(kItems), L"MS Shell Dlg", 8},
+    {DravikProfilePage::IDD, L"Profiles", WS_CHILD | WS_CAPTION | DS_CONTROL | DS_SETFONT, 0, 0, 260, 190,
+     kItems, std::size(kItems), L"MS Shell Dlg", 8},
 };
 AFX_DIALOG_TEMPLATES(kPages);
 
 struct Handler {
     UINT id;
-    void (Page::*run)();
+    void (DravikProfilePage::*run)();
 };
 const Handler kHandlers[] = {
-    {Page::kApply, &Page::OnApplyProfile},   {Page::kCopy, &Page::OnCopyProfile},
-    {Page::kDelete, &Page::OnDeleteProfile}, {Page::kRename, &Page::OnRenameProfile},
-    {Page::kSave, &Page::OnSaveToProfile},   {Page::kImport, &Page::OnImportProfile},
-    {Page::kExport, &Page::OnExportProfile},
+    {DravikProfilePage::kApply, &DravikProfilePage::OnApplyProfile},
+    {DravikProfilePage::kCopy, &DravikProfilePage::OnCopyProfile},
+    {DravikProfilePage::kDelete, &DravikProfilePage::OnDeleteProfile},
+    {DravikProfilePage::kRename, &DravikProfilePage::OnRenameProfile},
+    {DravikProfilePage::kSave, &DravikProfilePage::OnSaveToProfile},
+    {DravikProfilePage::kImport, &DravikProfilePage::OnImportProfile},
+    {DravikProfilePage::kExport, &DravikProfilePage::OnExportProfile},
 };
 
 // The import statuses a person is told in their own words; any other failure gets 41023.
@@ -82,8 +79,8 @@ const ImportMessage kImportMessages[] = {
     {DravikProfileManager::kInvalidName, "errors.invalid_profile_name"},
 };
 
-std::wstring formatted(const std::wstring& format, const std::wstring& first,
-                       const std::wstring& second = {}) {
+std::wstring profilePageFormatted(const std::wstring& format, const std::wstring& first,
+                                  const std::wstring& second = {}) {
     CString text;
     text.Format(format.c_str(), first.c_str(), second.c_str());
     return text.GetString();
@@ -97,7 +94,7 @@ void showError(const std::wstring& text) {
     DVMessageBox::Show(text.c_str(), MB_OK | MB_ICONERROR);
 }
 
-bool equalNoCase(const std::wstring& a, const std::wstring& b) {
+bool profilePageEqualNoCase(const std::wstring& a, const std::wstring& b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](wchar_t x, wchar_t y) {
                return std::towlower(x) == std::towlower(y);
            });
@@ -171,7 +168,7 @@ void FinishProfileApply(const std::wstring& report, bool showReport, const std::
         annotate->OnChangeSettings(settings);
     if (idlePass && application != nullptr)
         application->RunIdleOnce();
-    ApplicationEventManager::runEvent(kSettingsChangedEvent,
+    ApplicationEventManager::runEvent(kProfilePageSettingsChangedEvent,
                                       ApplicationEventArgs(nullptr, kSettingsChangedFlag));
 }
 
@@ -186,8 +183,8 @@ bool DravikProfilePage::NoCase::operator()(const std::wstring& a, const std::wst
 }
 
 std::wstring DravikProfilePage::BuildProfileFileFilter(const std::wstring& extension) {
-    std::wstring filter = DVLoadString(kFilterString);
-    if (!equalNoCase(extension, L"dvenv")) {
+    std::wstring filter = DVLoadString(profile_strings::kFilter);
+    if (!profilePageEqualNoCase(extension, L"dvenv")) {
         std::wstring out;
         size_t start = 0;
         for (int segment = 0;; ++segment) {
@@ -251,7 +248,7 @@ BOOL DravikProfilePage::OnCommand(WPARAM wParam, LPARAM lParam) {
         for (const Handler& handler : kHandlers) {
             if (handler.id != LOWORD(wParam))
                 continue;
-            void (Page::*run)() = handler.run;
+            void (DravikProfilePage::*run)() = handler.run;
             (this->*run)();
             return TRUE;
         }
@@ -347,7 +344,7 @@ void DravikProfilePage::InitializeTree() {
     m_tree.SetImageList(&m_stateImages, TVSIL_STATE);
 
     m_items.clear();
-    m_current = InsertItem(DVLoadString(kCurrentSettingsString), TVI_ROOT);
+    m_current = InsertItem(DVLoadString(profile_strings::kCurrentSettings), TVI_ROOT);
     DravikProfileManager::ForEachItem([this](DravikProfileItem& item) {
         InsertItem(item.GetName(), m_current);
         m_items[item.GetName()] = &item;
@@ -377,7 +374,7 @@ void DravikProfilePage::FillProfile(HTREEITEM item, const std::wstring& profile)
             continue;
         bool claimed = false;
         DravikProfileManager::ForEachItem([&](DravikProfileItem& owner) {
-            if (equalNoCase(owner.GetSectionName(), name)) {
+            if (profilePageEqualNoCase(owner.GetSectionName(), name)) {
                 InsertItem(owner.GetName(), item);
                 claimed = true;
             }
@@ -416,20 +413,20 @@ std::wstring DravikProfilePage::ProfileNameOf(HTREEITEM profile) const {
 
 HTREEITEM DravikProfilePage::FindTopLevel(const std::wstring& name) const {
     for (HTREEITEM item = m_tree.GetRootItem(); item != nullptr; item = m_tree.GetNextSiblingItem(item))
-        if (item != m_current && equalNoCase(m_tree.GetItemText(item).GetString(), name))
+        if (item != m_current && profilePageEqualNoCase(m_tree.GetItemText(item).GetString(), name))
             return item;
     return nullptr;
 }
 
 std::wstring DravikProfilePage::MakeNewProfileName() const {
     const std::vector<std::wstring> names = storedProfiles();
-    const std::wstring format = DVLoadString(kNewProfileString);
+    const std::wstring format = DVLoadString(profile_strings::kNewProfile);
     for (int number = 1;; ++number) {
         CString name;
         name.Format(format.c_str(), number);
         const std::wstring candidate = name.GetString();
         if (std::none_of(names.begin(), names.end(),
-                         [&](const std::wstring& n) { return equalNoCase(n, candidate); }))
+                         [&](const std::wstring& n) { return profilePageEqualNoCase(n, candidate); }))
             return candidate;
     }
 }
@@ -563,11 +560,11 @@ void DravikProfilePage::OnApplyProfile() {
     const std::wstring name = ProfileNameOf(profile);
     CWaitCursor wait;
     if (!CopyProfile(profile, name, DravikProfileManager::GetDefaultProfileName())) {
-        showError(DVLoadString(kCopyFailedString));
+        showError(DVLoadString(profile_strings::kCopyFailed));
         return;
     }
     DravikProfileManager::SetCurrentProfileName(name.c_str());
-    std::wstring report = DVLoadString(kReportString) + L":";
+    std::wstring report = DVLoadString(profile_strings::kReport) + L":";
     bool noted = false;
     bool frameStateLoaded = false;
     std::wstring uiStyle;
@@ -592,13 +589,13 @@ void DravikProfilePage::OnApplyProfile() {
             if (const int result = item.LoadState(); result != DravikProfileItem::Loaded) {
                 report += L"\n" + text;
                 if (result == DravikProfileItem::VersionNote)
-                    report += L" - " + DVLoadString(kVersionNoteString);
+                    report += L" - " + DVLoadString(profile_strings::kVersionNote);
                 noted = true;
             }
             return true;
         });
         if (!found) {
-            report += L"\n" + text + L" - " + DVLoadString(kUnknownCategoryString);
+            report += L"\n" + text + L" - " + DVLoadString(profile_strings::kUnknownCategory);
             noted = true;
         }
     }
@@ -616,7 +613,7 @@ void DravikProfilePage::OnCopyProfile() {
     if (profile == m_current)
         SaveCurrentState();
     if (!CopyProfile(profile, ProfileNameOf(profile), target)) {
-        showError(DVLoadString(kWriteFailedString));
+        showError(DVLoadString(profile_strings::kWriteFailed));
         return;
     }
     const HTREEITEM copy = InsertItem(target, TVI_ROOT);
@@ -649,7 +646,8 @@ void DravikProfilePage::OnDeleteProfile() {
         DravikProfileItem* owner = FindProfileItem(text);
         if (!hasSibling || owner == nullptr)
             return;
-        if (ask(formatted(DVLoadString(kDeleteCategoryString), text, name), MB_YESNO) != IDYES)
+        if (ask(profilePageFormatted(DVLoadString(profile_strings::kDeleteCategory), text, name), MB_YESNO) !=
+            IDYES)
             return;
         if (DravikProfileManager::Delete(name.c_str(), owner->GetSectionName().c_str()))
             m_tree.DeleteItem(selected);
@@ -658,7 +656,7 @@ void DravikProfilePage::OnDeleteProfile() {
         UpdateButtons();
         return;
     }
-    if (ask(formatted(DVLoadString(kDeleteProfileString), name), MB_YESNO) != IDYES)
+    if (ask(profilePageFormatted(DVLoadString(profile_strings::kDeleteProfile), name), MB_YESNO) != IDYES)
         return;
     if (DravikProfileManager::Delete(name.c_str(), nullptr))
         m_tree.DeleteItem(profile);
@@ -684,13 +682,13 @@ BOOL DravikProfilePage::OnEndLabelEdit(HTREEITEM item, const wchar_t* text) {
         return FALSE;
     const std::wstring oldName = m_tree.GetItemText(item).GetString();
     const std::wstring newName = text;
-    if (equalNoCase(oldName, newName))
+    if (profilePageEqualNoCase(oldName, newName))
         return FALSE;
     std::vector<std::wstring> names;
     DravikProfileManager::GetProfiles(names, false);
     if (std::any_of(names.begin(), names.end(),
-                    [&](const std::wstring& n) { return equalNoCase(n, newName); })) {
-        showError(DVLoadString(kNameTakenString));
+                    [&](const std::wstring& n) { return profilePageEqualNoCase(n, newName); })) {
+        showError(DVLoadString(profile_strings::kNameTaken));
         return FALSE;
     }
     if (!DravikProfileManager::IsValidProfileName(newName.c_str())) {
@@ -699,7 +697,7 @@ BOOL DravikProfilePage::OnEndLabelEdit(HTREEITEM item, const wchar_t* text) {
     }
     CWaitCursor wait;
     if (!DravikProfileManager::Rename(oldName.c_str(), newName.c_str())) {
-        showError(DVLoadString(kWriteFailedString));
+        showError(DVLoadString(profile_strings::kWriteFailed));
         return FALSE;
     }
     PostMessage(kCheckMessage, 2, 0);
@@ -711,22 +709,22 @@ void DravikProfilePage::OnSaveToProfile() {
     if (profile == nullptr || profile == m_current)
         return;
     const std::wstring name = ProfileNameOf(profile);
-    if (ask(formatted(DVLoadString(kReplaceString), name), MB_OKCANCEL) != IDOK)
+    if (ask(profilePageFormatted(DVLoadString(profile_strings::kReplace), name), MB_OKCANCEL) != IDOK)
         return;
     CWaitCursor wait;
     SaveCurrentState();
     // A failed save leaves the stored profile as it was, and its item with it.
     if (!CopyProfile(profile, DravikProfileManager::GetDefaultProfileName(), name))
-        showError(DVLoadString(kWriteFailedString));
+        showError(DVLoadString(profile_strings::kWriteFailed));
 }
 
 void DravikProfilePage::ShowImportError(long status, const std::wstring& path) {
     for (const ImportMessage& message : kImportMessages)
         if (message.status == status) {
-            showError(formatted(Dravik::I18n::Translate(message.key), path));
+            showError(profilePageFormatted(Dravik::I18n::Translate(message.key), path));
             return;
         }
-    showError(formatted(DVLoadString(kImportFailedString), path));
+    showError(profilePageFormatted(DVLoadString(profile_strings::kImportFailed), path));
 }
 
 void DravikProfilePage::OnImportProfile() {
@@ -746,7 +744,8 @@ void DravikProfilePage::OnImportProfile() {
         return;
     const std::wstring name = DravikProfileManager::GetProfileName(path.c_str());
     const bool exists = DravikProfileManager::ProfileExists(name.c_str()) && !name.empty();
-    if (exists && ask(formatted(DVLoadString(kReplaceString), name), MB_OKCANCEL) != IDOK)
+    if (exists &&
+        ask(profilePageFormatted(DVLoadString(profile_strings::kReplace), name), MB_OKCANCEL) != IDOK)
         return;
     const long status = DravikProfileManager::Import(path.c_str(), exists);
     if (status < 0) {
@@ -761,6 +760,6 @@ void DravikProfilePage::OnImportProfile() {
     SortChildren(TVI_ROOT);
     SetCheckState(item, Ticked, false);
     m_tree.SelectItem(item);
-    if (ask(formatted(DVLoadString(kApplyNowString), name), MB_YESNO) == IDYES)
+    if (ask(profilePageFormatted(DVLoadString(profile_strings::kApplyNow), name), MB_YESNO) == IDYES)
         PostMessage(WM_COMMAND, MAKEWPARAM(kApply, BN_CLICKED), 0);
 }

@@ -54,7 +54,7 @@ constexpr Style kStyles[] = {
 // The command-bar library has no style beyond icon and caption below.
 constexpr int kLastButtonStyle = 4;
 
-CString translated(const wchar_t* key) {
+CString ribbonPageEditsTranslated(const wchar_t* key) {
     return Dravik::I18n::Translate(key).c_str();
 }
 
@@ -63,7 +63,7 @@ CXTPControl* controlOf(const CXTPCoreTreeItem* item) {
     return object != nullptr ? object->GetControl() : nullptr;
 }
 
-CXTPCommandBar* popupBarOf(CXTPControl* control) {
+CXTPCommandBar* ribbonPageEditsPopupBarOf(CXTPControl* control) {
     auto* popup = dynamic_cast<CXTPControlPopup*>(control);
     return popup != nullptr ? popup->GetCommandBar() : nullptr;
 }
@@ -92,7 +92,7 @@ void placeControl(CXTPControls* controls, CXTPRibbonGroup* group, CXTPControl* c
 
 bool plainButton(CXTPControl* control) {
     return control != nullptr && control->GetType() == xtpControlButton && control->GetID() >= 1 &&
-           popupBarOf(control) == nullptr;
+           ribbonPageEditsPopupBarOf(control) == nullptr;
 }
 
 bool takesDropDown(CXTPControl* control) {
@@ -388,8 +388,9 @@ int RibbonPropertyPage::InsertControl(CXTPCoreTreeItem* source, CXTPCoreTreeItem
             controls = before->GetControls();
             group = groupOf(before);
         } else if (CXTPCoreTreeItem* parent = target->GetParentItem()) {
-            if (CXTPControl* owner = controlOf(parent); owner != nullptr && popupBarOf(owner) != nullptr)
-                controls = popupBarOf(owner)->GetControls();
+            if (CXTPControl* owner = controlOf(parent);
+                owner != nullptr && ribbonPageEditsPopupBarOf(owner) != nullptr)
+                controls = ribbonPageEditsPopupBarOf(owner)->GetControls();
             else if (auto* object = dynamic_cast<ObjectItem*>(parent);
                      object != nullptr && object->GetGroup())
                 controls = (group = object->GetGroup())->GetControls();
@@ -423,12 +424,12 @@ int RibbonPropertyPage::InsertControl(CXTPCoreTreeItem* source, CXTPCoreTreeItem
     case Control:
         if (position == Into) {
             CXTPControl* host = targetControl;
-            if (popupBarOf(host) == nullptr) {
+            if (ribbonPageEditsPopupBarOf(host) == nullptr) {
                 host = Dravik::UI::ChangeControlType(host, xtpControlSplitButtonPopup);
                 if (host != nullptr)
                     static_cast<ObjectItem*>(target)->SetControl(host);
             }
-            CXTPCommandBar* bar = popupBarOf(host);
+            CXTPCommandBar* bar = ribbonPageEditsPopupBarOf(host);
             if (bar == nullptr) {
                 ok = false;
                 break;
@@ -487,8 +488,8 @@ int RibbonPropertyPage::InsertControl(CXTPCoreTreeItem* source, CXTPCoreTreeItem
         // A pop-up the move left empty becomes a plain button again.
         CXTPCoreTreeItem* parentItem = source->GetParentItem();
         CXTPControl* owner = controlOf(parentItem);
-        if (owner != nullptr && popupBarOf(owner) != nullptr &&
-            popupBarOf(owner)->GetControls() == oldControls && oldControls->GetCount() == 0)
+        if (owner != nullptr && ribbonPageEditsPopupBarOf(owner) != nullptr &&
+            ribbonPageEditsPopupBarOf(owner)->GetControls() == oldControls && oldControls->GetCount() == 0)
             if (CXTPControl* button = Dravik::UI::ChangeControlType(owner, xtpControlButton))
                 static_cast<ObjectItem*>(parentItem)->SetControl(button);
     } else if (m_view == ViewToolBarView) {
@@ -503,7 +504,7 @@ int RibbonPropertyPage::InsertControl(CXTPCoreTreeItem* source, CXTPCoreTreeItem
 void RibbonPropertyPage::OnNewTab() {
     if (m_view != RibbonTabsView || m_ribbon == nullptr)
         return;
-    CXTPRibbonTab* tab = m_ribbon->AddTab(translated(L"panels.ribbon.new_tab"));
+    CXTPRibbonTab* tab = m_ribbon->AddTab(ribbonPageEditsTranslated(L"panels.ribbon.new_tab"));
     if (tab == nullptr)
         return;
     CXTPCoreTreeItem* item = m_ribbonTree.GetItems()->AddItem(MakeTabItem(tab).release());
@@ -521,7 +522,8 @@ void RibbonPropertyPage::OnNewGroup() {
     auto* tabItem = dynamic_cast<ObjectItem*>(m_ribbonTree.GetFocusedItem());
     if (tabItem == nullptr || tabItem->GetTab() == nullptr)
         return;
-    CXTPRibbonGroup* group = tabItem->GetTab()->AddGroup(translated(L"panels.ribbon.new_group"));
+    CXTPRibbonGroup* group =
+        tabItem->GetTab()->AddGroup(ribbonPageEditsTranslated(L"panels.ribbon.new_group"));
     if (group == nullptr)
         return;
     CXTPCoreTreeItem* item = tabItem->GetChildren()->AddItem(MakeGroupItem(group).release());
@@ -602,8 +604,8 @@ void RibbonPropertyPage::OnRemove() {
         if (separator != nullptr && follower == nullptr)
             separator->Remove(); // nothing left for it to stand before
         CXTPControl* owner = controlOf(parentItem);
-        if (owner != nullptr && popupBarOf(owner) != nullptr &&
-            popupBarOf(owner)->GetControls() == controls && controls->GetCount() == 0)
+        if (owner != nullptr && ribbonPageEditsPopupBarOf(owner) != nullptr &&
+            ribbonPageEditsPopupBarOf(owner)->GetControls() == controls && controls->GetCount() == 0)
             if (CXTPControl* button = Dravik::UI::ChangeControlType(owner, xtpControlButton))
                 static_cast<ObjectItem*>(parentItem)->SetControl(button);
         break;
@@ -710,7 +712,7 @@ HMENU RibbonPropertyPage::CreateContextMenu(CXTPCoreTreeItem* item) {
         return nullptr;
     HMENU menu = ::CreatePopupMenu();
     auto add = [](HMENU into, UINT id, const wchar_t* key, bool checked = false) {
-        ::AppendMenuW(into, MF_STRING | (checked ? MF_CHECKED : 0), id, translated(key));
+        ::AppendMenuW(into, MF_STRING | (checked ? MF_CHECKED : 0), id, ribbonPageEditsTranslated(key));
     };
     switch (kind) {
     case Separator:
@@ -742,7 +744,7 @@ HMENU RibbonPropertyPage::CreateContextMenu(CXTPCoreTreeItem* item) {
                 add(styles, style.id, style.key,
                     static_cast<UINT>(control->GetStyle()) == style.id - kStyleFirst);
             ::AppendMenuW(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(styles),
-                          translated(L"panels.ribbon.control_style"));
+                          ribbonPageEditsTranslated(L"panels.ribbon.control_style"));
             ::AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
         }
         add(menu, kTreeRename, L"panels.ribbon.rename");

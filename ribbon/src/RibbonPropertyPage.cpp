@@ -28,31 +28,31 @@ namespace {
 
 constexpr COLORREF kCueColour = 0x9a9a9a;
 
-constexpr DWORD kPage = WS_CHILD | WS_CAPTION | DS_CONTROL | DS_SETFONT;
-constexpr DWORD kChild = WS_CHILD | WS_VISIBLE | WS_TABSTOP;
-constexpr DWORD kTree =
-    kChild | WS_BORDER | TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT | TVS_SHOWSELALWAYS;
-constexpr DWORD kCombo = kChild | CBS_DROPDOWNLIST | WS_VSCROLL;
-constexpr DWORD kSearch = kChild | CBS_DROPDOWN | CBS_AUTOHSCROLL | WS_VSCROLL;
-constexpr DWORD kButton = kChild | BS_PUSHBUTTON;
+constexpr DWORD kRibbonPropertyPagePage = WS_CHILD | WS_CAPTION | DS_CONTROL | DS_SETFONT;
+constexpr DWORD kRibbonPropertyPageChild = WS_CHILD | WS_VISIBLE | WS_TABSTOP;
+constexpr DWORD kTree = kRibbonPropertyPageChild | WS_BORDER | TVS_HASBUTTONS | TVS_HASLINES |
+                        TVS_LINESATROOT | TVS_SHOWSELALWAYS;
+constexpr DWORD kCombo = kRibbonPropertyPageChild | CBS_DROPDOWNLIST | WS_VSCROLL;
+constexpr DWORD kSearch = kRibbonPropertyPageChild | CBS_DROPDOWN | CBS_AUTOHSCROLL | WS_VSCROLL;
+constexpr DWORD kRibbonPropertyPageButton = kRibbonPropertyPageChild | BS_PUSHBUTTON;
 
 using P = RibbonPropertyPage;
-const AFX_DLGITEM kItems[] = {
+const AFX_DLGITEM kRibbonPropertyPageItems[] = {
     {L"ComboBox", L"", P::kCategoryCombo, kCombo, 7, 7, 170, 120},
     {L"ComboBox", L"", P::kCommandSearch, kSearch, 7, 24, 156, 120},
-    {L"Button", L"x", P::kCommandSearchClear, kButton, 165, 24, 12, 12},
+    {L"Button", L"x", P::kCommandSearchClear, kRibbonPropertyPageButton, 165, 24, 12, 12},
     {L"SysTreeView32", L"", P::kCommandTree, kTree, 7, 41, 170, 180},
-    {L"Button", L"&Add >>", P::kAdd, kButton, 183, 110, 46, 14},
+    {L"Button", L"&Add >>", P::kAdd, kRibbonPropertyPageButton, 183, 110, 46, 14},
     {L"ComboBox", L"Ribbon tabs\nQuick access tool bar\nPop-up tool bars\nView tool bar", P::kViewCombo,
      kCombo, 235, 7, 170, 120},
     {L"ComboBox", L"", P::kRibbonSearch, kSearch, 235, 24, 142, 120},
-    {L"Button", L"x", P::kRibbonSearchClear, kButton, 379, 24, 12, 12},
-    {L"Button", L">", P::kFindNext, kButton, 393, 24, 12, 12},
+    {L"Button", L"x", P::kRibbonSearchClear, kRibbonPropertyPageButton, 379, 24, 12, 12},
+    {L"Button", L">", P::kFindNext, kRibbonPropertyPageButton, 393, 24, 12, 12},
     {L"SysTreeView32", L"", P::kRibbonTree, kTree, 235, 41, 170, 180},
-    {L"Button", L"New &tab", P::kNewTab, kButton, 235, 227, 82, 14},
-    {L"Button", L"New &group", P::kNewGroup, kButton, 323, 227, 82, 14},
-    {L"Button", L"&Rename", P::kRename, kButton, 235, 245, 82, 14},
-    {L"Button", L"&Import/Export", P::kImportExport, kButton, 323, 245, 82, 14},
+    {L"Button", L"New &tab", P::kNewTab, kRibbonPropertyPageButton, 235, 227, 82, 14},
+    {L"Button", L"New &group", P::kNewGroup, kRibbonPropertyPageButton, 323, 227, 82, 14},
+    {L"Button", L"&Rename", P::kRename, kRibbonPropertyPageButton, 235, 245, 82, 14},
+    {L"Button", L"&Import/Export", P::kImportExport, kRibbonPropertyPageButton, 323, 245, 82, 14},
 };
 // The page's controls at the size of the sheet's other pages; the anchors stretch them back
 // whenever the sheet is made larger.
@@ -62,35 +62,36 @@ constexpr short scaled(short value, short to, short from) {
 }
 // The one-character buttons beside the search boxes: narrowed, their character was clipped.
 constexpr short kSmallButton = 12, kSmallGap = 2;
-constexpr std::array<AFX_DLGITEM, std::size(kItems)> compactItems() {
-    std::array<AFX_DLGITEM, std::size(kItems)> out{};
-    for (std::size_t i = 0; i < std::size(kItems); ++i) {
-        out[i] = kItems[i];
-        out[i].x = scaled(kItems[i].x, kCompactWidth, kFullWidth);
-        out[i].cx = scaled(kItems[i].cx, kCompactWidth, kFullWidth);
-        out[i].y = scaled(kItems[i].y, kCompactHeight, kFullHeight);
+constexpr std::array<AFX_DLGITEM, std::size(kRibbonPropertyPageItems)> compactItems() {
+    std::array<AFX_DLGITEM, std::size(kRibbonPropertyPageItems)> out{};
+    for (std::size_t i = 0; i < std::size(kRibbonPropertyPageItems); ++i) {
+        out[i] = kRibbonPropertyPageItems[i];
+        out[i].x = scaled(kRibbonPropertyPageItems[i].x, kCompactWidth, kFullWidth);
+        out[i].cx = scaled(kRibbonPropertyPageItems[i].cx, kCompactWidth, kFullWidth);
+        out[i].y = scaled(kRibbonPropertyPageItems[i].y, kCompactHeight, kFullHeight);
         // Boxes and buttons keep the height their text needs: the rows of buttons under the trees
         // keep their distance from the page's bottom, and the trees end as far above them as in
         // the full layout, or the rows would overlap.
-        const short fromBottom = static_cast<short>(kFullHeight - kItems[i].y);
-        if (kItems[i].cy > 20)
-            out[i].cy = static_cast<short>(kCompactHeight - (fromBottom - kItems[i].cy) - out[i].y);
-        else if (kItems[i].y > kFullHeight * 3 / 4)
+        const short fromBottom = static_cast<short>(kFullHeight - kRibbonPropertyPageItems[i].y);
+        if (kRibbonPropertyPageItems[i].cy > 20)
+            out[i].cy =
+                static_cast<short>(kCompactHeight - (fromBottom - kRibbonPropertyPageItems[i].cy) - out[i].y);
+        else if (kRibbonPropertyPageItems[i].y > kFullHeight * 3 / 4)
             out[i].y = static_cast<short>(kCompactHeight - fromBottom);
     }
     // The small buttons keep their width, their right edges where the row's scaled edges go; the
     // search box beside them gives way. Each row is walked from its right end.
-    for (std::size_t i = 0; i < std::size(kItems); ++i) {
+    for (std::size_t i = 0; i < std::size(kRibbonPropertyPageItems); ++i) {
         bool walked = false;
         for (std::size_t j = 0; j < i; ++j)
-            walked = walked || kItems[j].y == kItems[i].y;
+            walked = walked || kRibbonPropertyPageItems[j].y == kRibbonPropertyPageItems[i].y;
         if (walked)
             continue;
         short limit = kCompactWidth;
         for (short right = kFullWidth; right > 0; --right) {
-            for (std::size_t j = 0; j < std::size(kItems); ++j) {
-                const AFX_DLGITEM& full = kItems[j];
-                if (full.y != kItems[i].y || full.x + full.cx != right)
+            for (std::size_t j = 0; j < std::size(kRibbonPropertyPageItems); ++j) {
+                const AFX_DLGITEM& full = kRibbonPropertyPageItems[j];
+                if (full.y != kRibbonPropertyPageItems[i].y || full.x + full.cx != right)
                     continue;
                 AFX_DLGITEM& item = out[j];
                 if (full.cx <= kSmallButton) {
@@ -106,14 +107,14 @@ constexpr std::array<AFX_DLGITEM, std::size(kItems)> compactItems() {
     }
     return out;
 }
-constexpr std::array<AFX_DLGITEM, std::size(kItems)> kCompactItems = compactItems();
-const AFX_DLGTEMPLATE kTemplates[] = {
-    {RibbonPropertyPage::IDD, L"Ribbon", kPage, 0, 0, kFullWidth, kFullHeight, kItems, std::size(kItems),
-     L"MS Shell Dlg", 8},
-    {RibbonPropertyPage::kCompactIDD, L"Ribbon", kPage, 0, 0, kCompactWidth, kCompactHeight,
+constexpr std::array<AFX_DLGITEM, std::size(kRibbonPropertyPageItems)> kCompactItems = compactItems();
+const AFX_DLGTEMPLATE kRibbonPropertyPageTemplates[] = {
+    {RibbonPropertyPage::IDD, L"Ribbon", kRibbonPropertyPagePage, 0, 0, kFullWidth, kFullHeight,
+     kRibbonPropertyPageItems, std::size(kRibbonPropertyPageItems), L"MS Shell Dlg", 8},
+    {RibbonPropertyPage::kCompactIDD, L"Ribbon", kRibbonPropertyPagePage, 0, 0, kCompactWidth, kCompactHeight,
      kCompactItems.data(), kCompactItems.size(), L"MS Shell Dlg", 8},
 };
-AFX_DIALOG_TEMPLATES(kTemplates);
+AFX_DIALOG_TEMPLATES(kRibbonPropertyPageTemplates);
 
 struct Anchor {
     UINT id;
@@ -135,7 +136,7 @@ std::wstring searchable(const CString& text) {
     return Dravik::GetSearchableEquivalent(std::wstring_view(text.GetString()));
 }
 
-CString translated(const wchar_t* key) {
+CString ribbonPropertyPageTranslated(const wchar_t* key) {
     return Dravik::I18n::Translate(key).c_str();
 }
 
@@ -360,11 +361,11 @@ void RibbonPropertyPage::ShowSplitMenu(UINT button) {
     CMenu menu;
     menu.CreatePopupMenu();
     if (button == kRename) {
-        menu.AppendMenu(MF_STRING, kRename, translated(L"panels.ribbon.rename"));
-        menu.AppendMenu(MF_STRING, kRemove, translated(L"panels.ribbon.remove"));
+        menu.AppendMenu(MF_STRING, kRename, ribbonPropertyPageTranslated(L"panels.ribbon.rename"));
+        menu.AppendMenu(MF_STRING, kRemove, ribbonPropertyPageTranslated(L"panels.ribbon.remove"));
     } else {
-        menu.AppendMenu(MF_STRING, kImport, translated(L"panels.ribbon.import"));
-        menu.AppendMenu(MF_STRING, kExport, translated(L"panels.ribbon.export"));
+        menu.AppendMenu(MF_STRING, kImport, ribbonPropertyPageTranslated(L"panels.ribbon.import"));
+        menu.AppendMenu(MF_STRING, kExport, ribbonPropertyPageTranslated(L"panels.ribbon.export"));
     }
     CRect r;
     GetDlgItem(static_cast<int>(button))->GetWindowRect(&r);

@@ -19,30 +19,45 @@
 
 namespace {
 
-constexpr DWORD kPage = WS_CHILD | WS_CAPTION | DS_CONTROL | DS_SETFONT;
-constexpr DWORD kModal = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT;
-constexpr DWORD kButton = WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON;
-constexpr DWORD kCheck = WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX;
-constexpr DWORD kText = WS_CHILD | WS_VISIBLE | SS_LEFT;
-constexpr DWORD kCombo = WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST;
+constexpr DWORD kSpaceballConfigPagePage = WS_CHILD | WS_CAPTION | DS_CONTROL | DS_SETFONT;
+constexpr DWORD kSpaceballConfigPageModal = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT;
+constexpr DWORD kSpaceballConfigPageButton = WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON;
+constexpr DWORD kSpaceballConfigPageCheck = WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX;
+constexpr DWORD kSpaceballConfigPageText = WS_CHILD | WS_VISIBLE | SS_LEFT;
+constexpr DWORD kSpaceballConfigPageCombo =
+    WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST;
 constexpr DWORD kSlider = WS_CHILD | WS_VISIBLE | WS_TABSTOP | TBS_NOTICKS;
 constexpr UINT kNotWritten = 40347, kNotLoaded = 40348, kFileFilter = 40357;
 constexpr const wchar_t* kSections[3] = {L"3D", L"Workplane", L"2D"};
 constexpr const wchar_t* kHeader = L"SpaceballConfig";
 
-using Page = CDVSpaceballConfigDlgImpl;
-
 // The six rows: label, target axis, invert, sensitivity.
 #define DV_AXIS_ROW(row, label)                                                                              \
-    {L"Static", label, 0, kText, 12, 34 + 17 * (row), 40, 9},                                                \
-        {L"ComboBox", L"", Page::kAxisControls[row][0], kCombo, 54, 32 + 17 * (row), 66, 90},                \
-        {L"Button", L"Invert", Page::kAxisControls[row][1], kCheck, 126, 33 + 17 * (row), 36, 10}, {         \
-        L"msctls_trackbar32", L"", Page::kAxisControls[row][2], kSlider, 164, 31 + 17 * (row), 100, 14       \
+    {L"Static", label, 0, kSpaceballConfigPageText, 12, 34 + 17 * (row), 40, 9},                             \
+        {L"ComboBox",                                                                                        \
+         L"",                                                                                                \
+         CDVSpaceballConfigDlgImpl::kAxisControls[row][0],                                                   \
+         kSpaceballConfigPageCombo,                                                                          \
+         54,                                                                                                 \
+         32 + 17 * (row),                                                                                    \
+         66,                                                                                                 \
+         90},                                                                                                \
+        {L"Button",                                                                                          \
+         L"Invert",                                                                                          \
+         CDVSpaceballConfigDlgImpl::kAxisControls[row][1],                                                   \
+         kSpaceballConfigPageCheck,                                                                          \
+         126,                                                                                                \
+         33 + 17 * (row),                                                                                    \
+         36,                                                                                                 \
+         10},                                                                                                \
+    {                                                                                                        \
+        L"msctls_trackbar32", L"", CDVSpaceballConfigDlgImpl::kAxisControls[row][2], kSlider, 164,           \
+            31 + 17 * (row), 100, 14                                                                         \
     }
 
-const AFX_DLGITEM kPageItems[] = {
-    {L"Static", L"View mode:", 0, kText, 7, 9, 44, 9},
-    {L"ComboBox", L"", Page::kMode, kCombo, 54, 7, 66, 60},
+const AFX_DLGITEM kSpaceballConfigPagePageItems[] = {
+    {L"Static", L"View mode:", 0, kSpaceballConfigPageText, 7, 9, 44, 9},
+    {L"ComboBox", L"", CDVSpaceballConfigDlgImpl::kMode, kSpaceballConfigPageCombo, 54, 7, 66, 60},
     {L"Button", L"Axes", 0, WS_CHILD | WS_VISIBLE | BS_GROUPBOX, 7, 21, 262, 122},
     DV_AXIS_ROW(0, L"Axis 1:"),
     DV_AXIS_ROW(1, L"Axis 2:"),
@@ -50,37 +65,40 @@ const AFX_DLGITEM kPageItems[] = {
     DV_AXIS_ROW(3, L"Axis 4:"),
     DV_AXIS_ROW(4, L"Axis 5:"),
     DV_AXIS_ROW(5, L"Axis 6:"),
-    {L"Static", L"Overall sensitivity:", 0, kText, 12, 150, 70, 9},
-    {L"msctls_trackbar32", L"", Page::kOverall, kSlider, 164, 147, 100, 14},
-    {L"SysListView32", L"", Page::kButtons,
+    {L"Static", L"Overall sensitivity:", 0, kSpaceballConfigPageText, 12, 150, 70, 9},
+    {L"msctls_trackbar32", L"", CDVSpaceballConfigDlgImpl::kOverall, kSlider, 164, 147, 100, 14},
+    {L"SysListView32", L"", CDVSpaceballConfigDlgImpl::kButtons,
      WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS, 276, 7,
      170, 154},
-    {L"Button", L"&Default", Page::kDefault, kButton, 7, 168, 60, 14},
-    {L"Button", L"&Load...", Page::kLoad, kButton, 72, 168, 60, 14},
-    {L"Button", L"&Save...", Page::kSave, kButton, 137, 168, 60, 14},
+    {L"Button", L"&Default", CDVSpaceballConfigDlgImpl::kDefault, kSpaceballConfigPageButton, 7, 168, 60, 14},
+    {L"Button", L"&Load...", CDVSpaceballConfigDlgImpl::kLoad, kSpaceballConfigPageButton, 72, 168, 60, 14},
+    {L"Button", L"&Save...", CDVSpaceballConfigDlgImpl::kSave, kSpaceballConfigPageButton, 137, 168, 60, 14},
 };
 #undef DV_AXIS_ROW
 
 const AFX_DLGITEM kCommandItems[] = {
-    {L"ListBox", L"", Page::CommandDialog::kList,
+    {L"ListBox", L"", CDVSpaceballConfigDlgImpl::CommandDialog::kList,
      WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY | LBS_HASSTRINGS, 7, 7, 200,
      120},
-    {L"Button", L"For &all view modes", Page::kAllModes, kCheck, 7, 132, 120, 10},
+    {L"Button", L"For &all view modes", CDVSpaceballConfigDlgImpl::kAllModes, kSpaceballConfigPageCheck, 7,
+     132, 120, 10},
     {L"Button", L"OK", IDOK, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 99, 148, 52, 14},
-    {L"Button", L"Cancel", IDCANCEL, kButton, 155, 148, 52, 14},
+    {L"Button", L"Cancel", IDCANCEL, kSpaceballConfigPageButton, 155, 148, 52, 14},
 };
 const AFX_DLGITEM kKeyItems[] = {
-    {L"Static", L"Press the key the button is to give.", 0, kText, 7, 9, 160, 9},
-    {L"Button", L"For &all view modes", Page::kAllModes, kCheck, 7, 24, 120, 10},
+    {L"Static", L"Press the key the button is to give.", 0, kSpaceballConfigPageText, 7, 9, 160, 9},
+    {L"Button", L"For &all view modes", CDVSpaceballConfigDlgImpl::kAllModes, kSpaceballConfigPageCheck, 7,
+     24, 120, 10},
 };
-const AFX_DLGTEMPLATE kTemplates[] = {
-    {Page::IDD, L"3D mouse", kPage, 0, 0, 453, 188, kPageItems, std::size(kPageItems), L"MS Shell Dlg", 8},
-    {Page::CommandDialog::IDD, L"Command of the button", kModal, 0, 0, 214, 169, kCommandItems,
-     std::size(kCommandItems), L"MS Shell Dlg", 8},
-    {Page::KeyDialog::IDD, L"Key of the button", kModal, 0, 0, 174, 41, kKeyItems, std::size(kKeyItems),
-     L"MS Shell Dlg", 8},
+const AFX_DLGTEMPLATE kSpaceballConfigPageTemplates[] = {
+    {CDVSpaceballConfigDlgImpl::IDD, L"3D mouse", kSpaceballConfigPagePage, 0, 0, 453, 188,
+     kSpaceballConfigPagePageItems, std::size(kSpaceballConfigPagePageItems), L"MS Shell Dlg", 8},
+    {CDVSpaceballConfigDlgImpl::CommandDialog::IDD, L"Command of the button", kSpaceballConfigPageModal, 0, 0,
+     214, 169, kCommandItems, std::size(kCommandItems), L"MS Shell Dlg", 8},
+    {CDVSpaceballConfigDlgImpl::KeyDialog::IDD, L"Key of the button", kSpaceballConfigPageModal, 0, 0, 174,
+     41, kKeyItems, std::size(kKeyItems), L"MS Shell Dlg", 8},
 };
-AFX_DIALOG_TEMPLATES(kTemplates);
+AFX_DIALOG_TEMPLATES(kSpaceballConfigPageTemplates);
 
 // The motions a device axis can drive, in the order of the target-axis combos.
 constexpr const wchar_t* kTargets[6] = {L"Move sideways", L"Move up", L"Zoom", L"Tilt", L"Spin", L"Roll"};
@@ -221,14 +239,14 @@ BOOL CDVSpaceballConfigDlgImpl::KeyDialog::PreTranslateMessage(MSG* pMsg) {
 IMPLEMENT_DYNAMIC(CDVSpaceballConfigDlgImpl, CXTPPropertyPage)
 
 BEGIN_MESSAGE_MAP(CDVSpaceballConfigDlgImpl, CXTPPropertyPage)
-ON_CBN_SELCHANGE(Page::kMode, &Page::OnModeChanged)
+ON_CBN_SELCHANGE(CDVSpaceballConfigDlgImpl::kMode, &CDVSpaceballConfigDlgImpl::OnModeChanged)
 ON_WM_CONTEXTMENU()
 ON_WM_CLOSE()
 ON_WM_DESTROY()
-ON_REGISTERED_MESSAGE(deviceMessage, &Page::OnDeviceMessage)
-ON_COMMAND(Page::kDefault, &Page::OnDefaultMapping)
-ON_COMMAND(Page::kSave, &Page::OnSaveFile)
-ON_COMMAND(Page::kLoad, &Page::OnLoadFile)
+ON_REGISTERED_MESSAGE(deviceMessage, &CDVSpaceballConfigDlgImpl::OnDeviceMessage)
+ON_COMMAND(CDVSpaceballConfigDlgImpl::kDefault, &CDVSpaceballConfigDlgImpl::OnDefaultMapping)
+ON_COMMAND(CDVSpaceballConfigDlgImpl::kSave, &CDVSpaceballConfigDlgImpl::OnSaveFile)
+ON_COMMAND(CDVSpaceballConfigDlgImpl::kLoad, &CDVSpaceballConfigDlgImpl::OnLoadFile)
 END_MESSAGE_MAP()
 
 CDVSpaceballConfigDlgImpl::CDVSpaceballConfigDlgImpl(std::vector<unsigned> commandIds, CWnd* frame)

@@ -17,8 +17,6 @@ namespace {
 
 constexpr int kIconSizes[] = {16, 24, 32};
 
-using Page = ToolBarPropertyPage;
-
 void check(CButton& box, bool on) {
     if (box.m_hWnd != nullptr)
         box.SetCheck(on ? BST_CHECKED : BST_UNCHECKED);
@@ -28,7 +26,7 @@ bool checked(const CButton& box) {
     return box.m_hWnd != nullptr && box.GetCheck() == BST_CHECKED;
 }
 
-void enable(CWnd& control, bool on) {
+void toolBarPropertyPageEnable(CWnd& control, bool on) {
     if (control.m_hWnd != nullptr)
         control.EnableWindow(on ? TRUE : FALSE);
 }
@@ -50,16 +48,16 @@ void selectByData(CComboBox& box, DWORD_PTR value) {
 IMPLEMENT_DYNAMIC(ToolBarPropertyPage, CXTPPropertyPage)
 
 BEGIN_MESSAGE_MAP(ToolBarPropertyPage, CXTPPropertyPage)
-ON_BN_CLICKED(Page::kAlwaysFullMenus, &Page::OnAlwaysFullMenus)
-ON_BN_CLICKED(Page::kFullMenusAfterDelay, &Page::OnFullMenusAfterDelay)
-ON_BN_CLICKED(Page::kResetUsage, &Page::OnResetUsage)
-ON_BN_CLICKED(Page::kRibbon, &Page::OnRibbon)
-ON_BN_CLICKED(Page::kScreenTips, &Page::OnScreenTips)
-ON_BN_CLICKED(Page::kShortcutsInTips, &Page::OnShortcutsInTips)
-ON_BN_CLICKED(Page::kCommandNamesInTips, &Page::OnCommandNamesInTips)
-ON_BN_CLICKED(Page::kExtendedTips, &Page::OnExtendedTips)
-ON_CBN_SELCHANGE(Page::kIconSize, &Page::OnChangeIconSize)
-ON_CBN_SELCHANGE(Page::kAnimation, &Page::OnAnimation)
+ON_BN_CLICKED(ToolBarPropertyPage::kAlwaysFullMenus, &ToolBarPropertyPage::OnAlwaysFullMenus)
+ON_BN_CLICKED(ToolBarPropertyPage::kFullMenusAfterDelay, &ToolBarPropertyPage::OnFullMenusAfterDelay)
+ON_BN_CLICKED(ToolBarPropertyPage::kResetUsage, &ToolBarPropertyPage::OnResetUsage)
+ON_BN_CLICKED(ToolBarPropertyPage::kRibbon, &ToolBarPropertyPage::OnRibbon)
+ON_BN_CLICKED(ToolBarPropertyPage::kScreenTips, &ToolBarPropertyPage::OnScreenTips)
+ON_BN_CLICKED(ToolBarPropertyPage::kShortcutsInTips, &ToolBarPropertyPage::OnShortcutsInTips)
+ON_BN_CLICKED(ToolBarPropertyPage::kCommandNamesInTips, &ToolBarPropertyPage::OnCommandNamesInTips)
+ON_BN_CLICKED(ToolBarPropertyPage::kExtendedTips, &ToolBarPropertyPage::OnExtendedTips)
+ON_CBN_SELCHANGE(ToolBarPropertyPage::kIconSize, &ToolBarPropertyPage::OnChangeIconSize)
+ON_CBN_SELCHANGE(ToolBarPropertyPage::kAnimation, &ToolBarPropertyPage::OnAnimation)
 END_MESSAGE_MAP()
 
 ToolBarPropertyPage::ToolBarPropertyPage(CXTPCommandBars* commandBars)
@@ -130,7 +128,7 @@ void ToolBarPropertyPage::Refresh() {
         m_commandBars != nullptr ? m_commandBars->GetCommandBarsOptions() : nullptr;
     if (options != nullptr) {
         check(m_alwaysFullMenus, options->bAlwaysShowFullMenus != FALSE);
-        enable(m_fullMenusAfterDelay, options->bAlwaysShowFullMenus == FALSE);
+        toolBarPropertyPageEnable(m_fullMenusAfterDelay, options->bAlwaysShowFullMenus == FALSE);
         check(m_fullMenusAfterDelay, options->bShowFullAfterDelay != FALSE);
         check(m_screenTips, options->bToolBarScreenTips != FALSE);
         check(m_shortcutsInTips, options->bToolBarAccelTips != FALSE);
@@ -138,9 +136,9 @@ void ToolBarPropertyPage::Refresh() {
     const FrameToolsApplication* application = FrameToolsApplication::Instance();
     check(m_ribbon, application != nullptr && application->UsesRibbon());
     const bool tips = checked(m_screenTips);
-    enable(m_shortcutsInTips, tips);
-    enable(m_commandNamesInTips, tips);
-    enable(m_extendedTips, tips);
+    toolBarPropertyPageEnable(m_shortcutsInTips, tips);
+    toolBarPropertyPageEnable(m_commandNamesInTips, tips);
+    toolBarPropertyPageEnable(m_extendedTips, tips);
     check(m_commandNamesInTips, GetSettings().toolTipsShowNames);
     check(m_extendedTips, GetOptions().extendedToolTips != 0);
 }

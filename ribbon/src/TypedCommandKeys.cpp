@@ -17,7 +17,7 @@ namespace {
 constexpr UINT kFirstKernelCommand = 1000, kLastKernelCommand = 3400;
 constexpr wchar_t kPrompt[] = L">";
 
-std::wstring trimmed(const std::wstring& text) {
+std::wstring typedCommandKeysTrimmed(const std::wstring& text) {
     const auto first = text.find_first_not_of(L" \t\r\n");
     if (first == std::wstring::npos)
         return {};
@@ -43,10 +43,10 @@ wchar_t typedCharacter(UINT key) {
 
 bool CFrameToolsEngine::GetMessageString(UINT id, std::wstring& text) const {
     if (id >= kFirstKernelCommand && id <= kLastKernelCommand) {
-        text = trimmed(GlobalContainer::Instance().GetCmdStr(id));
+        text = typedCommandKeysTrimmed(GlobalContainer::Instance().GetCmdStr(id));
         if (text.empty())
             if (const CDVCom_Is3D* module3D = CDVCom_Is3D::Instance())
-                text = trimmed(module3D->GetCommandString(id));
+                text = typedCommandKeysTrimmed(module3D->GetCommandString(id));
         return !text.empty();
     }
     if (Dravik::UI::AutoMenuControllerBase::IsAutoMenuId(id)) {

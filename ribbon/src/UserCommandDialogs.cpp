@@ -39,14 +39,14 @@ const AFX_DLGITEM kLibraryItems[] = {
     {L"Button", L"Cancel", IDCANCEL, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 148, 48, 52, 15},
 };
 
-const AFX_DLGTEMPLATE kTemplates[] = {
+const AFX_DLGTEMPLATE kUserCommandDialogsTemplates[] = {
     {static_cast<WORD>(CDVExternalAppDlg::IDD), L"Start a program",
      WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, 0, 0, 271, 88, kAppItems, std::size(kAppItems)},
     {static_cast<WORD>(CDVOpenLibraryDlg::IDD), L"Open a library",
      WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, 0, 0, 207, 70, kLibraryItems,
      std::size(kLibraryItems)},
 };
-AFX_DIALOG_TEMPLATES(kTemplates);
+AFX_DIALOG_TEMPLATES(kUserCommandDialogsTemplates);
 
 // How the documents browser shows the library; the command keeps the choice.
 const wchar_t* const kModes[] = {L"Large icons", L"Small icons", L"List", L"Details"};

@@ -23,56 +23,58 @@
 
 namespace {
 
-using Page = CDVUserToolsPage;
+constexpr DWORD kUserToolsPageChild = WS_CHILD | WS_VISIBLE;
+constexpr DWORD kUserToolsPageButton = kUserToolsPageChild | WS_TABSTOP | BS_PUSHBUTTON;
 
-constexpr DWORD kChild = WS_CHILD | WS_VISIBLE;
-constexpr DWORD kButton = kChild | WS_TABSTOP | BS_PUSHBUTTON;
-
-const AFX_DLGITEM kItems[] = {
-    {L"ListBox", L"", Page::kCommandList,
-     kChild | LBS_NOINTEGRALHEIGHT | LBS_NOTIFY | WS_VSCROLL | WS_BORDER | WS_TABSTOP, 7, 7, 226, 112},
-    {L"Button", L"&Add...", Page::kAddButton, kButton, 240, 7, 64, 14},
-    {L"Button", L"&Edit...", Page::kEditButton, kButton, 240, 25, 64, 14},
-    {L"Button", L"&Delete", Page::kDeleteButton, kButton, 240, 43, 64, 14},
-    {L"Button", L"&Run", Page::kRunButton, kButton, 240, 61, 64, 14},
-    {L"Button", L"E&xport...", Page::kExportButton, kButton, 240, 87, 64, 14},
-    {L"Button", L"&Import...", Page::kImportButton, kButton, 240, 105, 64, 14},
-    {L"Static", L"&Caption:", 0xFFFF, kChild | SS_LEFT, 7, 129, 40, 9},
-    {L"Edit", L"", Page::kPromptEdit, kChild | WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, 50, 127, 183, 12},
-    {L"Static", L"&Tooltip:", 0xFFFF, kChild | SS_LEFT, 7, 146, 40, 9},
-    {L"Edit", L"", Page::kTooltipEdit, kChild | WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, 50, 144, 183, 12},
-    {L"Static", L"Ic&on:", 0xFFFF, kChild | SS_LEFT, 7, 163, 40, 9},
-    {L"ComboBox", L"", Page::kIconBox, kChild | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWN | CBS_AUTOHSCROLL, 50,
-     161, 161, 80},
-    {L"Button", L"...", Page::kBrowseIconButton, kButton, 215, 160, 18, 14},
-    {L"Static", L"", Page::kIconPreview, kChild | SS_ICON | SS_CENTERIMAGE | SS_SUNKEN, 240, 127, 28, 28},
-    {L"Button", L"Close", IDOK, kChild | WS_TABSTOP | BS_DEFPUSHBUTTON, 240, 180, 64, 14},
+const AFX_DLGITEM kUserToolsPageItems[] = {
+    {L"ListBox", L"", CDVUserToolsPage::kCommandList,
+     kUserToolsPageChild | LBS_NOINTEGRALHEIGHT | LBS_NOTIFY | WS_VSCROLL | WS_BORDER | WS_TABSTOP, 7, 7, 226,
+     112},
+    {L"Button", L"&Add...", CDVUserToolsPage::kAddButton, kUserToolsPageButton, 240, 7, 64, 14},
+    {L"Button", L"&Edit...", CDVUserToolsPage::kEditButton, kUserToolsPageButton, 240, 25, 64, 14},
+    {L"Button", L"&Delete", CDVUserToolsPage::kDeleteButton, kUserToolsPageButton, 240, 43, 64, 14},
+    {L"Button", L"&Run", CDVUserToolsPage::kRunButton, kUserToolsPageButton, 240, 61, 64, 14},
+    {L"Button", L"E&xport...", CDVUserToolsPage::kExportButton, kUserToolsPageButton, 240, 87, 64, 14},
+    {L"Button", L"&Import...", CDVUserToolsPage::kImportButton, kUserToolsPageButton, 240, 105, 64, 14},
+    {L"Static", L"&Caption:", 0xFFFF, kUserToolsPageChild | SS_LEFT, 7, 129, 40, 9},
+    {L"Edit", L"", CDVUserToolsPage::kPromptEdit,
+     kUserToolsPageChild | WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, 50, 127, 183, 12},
+    {L"Static", L"&Tooltip:", 0xFFFF, kUserToolsPageChild | SS_LEFT, 7, 146, 40, 9},
+    {L"Edit", L"", CDVUserToolsPage::kTooltipEdit,
+     kUserToolsPageChild | WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, 50, 144, 183, 12},
+    {L"Static", L"Ic&on:", 0xFFFF, kUserToolsPageChild | SS_LEFT, 7, 163, 40, 9},
+    {L"ComboBox", L"", CDVUserToolsPage::kIconBox,
+     kUserToolsPageChild | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWN | CBS_AUTOHSCROLL, 50, 161, 161, 80},
+    {L"Button", L"...", CDVUserToolsPage::kBrowseIconButton, kUserToolsPageButton, 215, 160, 18, 14},
+    {L"Static", L"", CDVUserToolsPage::kIconPreview,
+     kUserToolsPageChild | SS_ICON | SS_CENTERIMAGE | SS_SUNKEN, 240, 127, 28, 28},
+    {L"Button", L"Close", IDOK, kUserToolsPageChild | WS_TABSTOP | BS_DEFPUSHBUTTON, 240, 180, 64, 14},
 };
 const AFX_DLGTEMPLATE kDialogs[] = {
-    {Page::IDD, L"User Tools", DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU, 0, 0, 311, 201, kItems,
-     std::size(kItems)},
+    {CDVUserToolsPage::IDD, L"User Tools", DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU, 0, 0, 311, 201,
+     kUserToolsPageItems, std::size(kUserToolsPageItems)},
 };
 AFX_DIALOG_TEMPLATES(kDialogs);
 
 // Which handler a control's notice reaches.
-struct Handler {
+struct UserToolsPageHandler {
     UINT id;
     UINT code;
-    void (Page::*run)();
+    void (CDVUserToolsPage::*run)();
 };
-const Handler kHandlers[] = {
-    {Page::kDeleteButton, BN_CLICKED, &Page::OnDelete},
-    {Page::kRunButton, BN_CLICKED, &Page::OnRun},
-    {Page::kAddButton, BN_CLICKED, &Page::OnAdd},
-    {Page::kEditButton, BN_CLICKED, &Page::OnEdit},
-    {Page::kExportButton, BN_CLICKED, &Page::ExportUserCommands},
-    {Page::kImportButton, BN_CLICKED, &Page::ImportUserCommands},
-    {Page::kBrowseIconButton, BN_CLICKED, &Page::OnBrowseIcon},
-    {Page::kCommandList, LBN_SELCHANGE, &Page::ShowSelectedCommand},
-    {Page::kPromptEdit, EN_CHANGE, &Page::OnNameChange},
-    {Page::kTooltipEdit, EN_CHANGE, &Page::OnTooltipChange},
-    {Page::kIconBox, CBN_EDITCHANGE, &Page::OnIconEditChange},
-    {Page::kIconBox, CBN_SELENDOK, &Page::OnIconSelChange},
+const UserToolsPageHandler kUserToolsPageHandlers[] = {
+    {CDVUserToolsPage::kDeleteButton, BN_CLICKED, &CDVUserToolsPage::OnDelete},
+    {CDVUserToolsPage::kRunButton, BN_CLICKED, &CDVUserToolsPage::OnRun},
+    {CDVUserToolsPage::kAddButton, BN_CLICKED, &CDVUserToolsPage::OnAdd},
+    {CDVUserToolsPage::kEditButton, BN_CLICKED, &CDVUserToolsPage::OnEdit},
+    {CDVUserToolsPage::kExportButton, BN_CLICKED, &CDVUserToolsPage::ExportUserCommands},
+    {CDVUserToolsPage::kImportButton, BN_CLICKED, &CDVUserToolsPage::ImportUserCommands},
+    {CDVUserToolsPage::kBrowseIconButton, BN_CLICKED, &CDVUserToolsPage::OnBrowseIcon},
+    {CDVUserToolsPage::kCommandList, LBN_SELCHANGE, &CDVUserToolsPage::ShowSelectedCommand},
+    {CDVUserToolsPage::kPromptEdit, EN_CHANGE, &CDVUserToolsPage::OnNameChange},
+    {CDVUserToolsPage::kTooltipEdit, EN_CHANGE, &CDVUserToolsPage::OnTooltipChange},
+    {CDVUserToolsPage::kIconBox, CBN_EDITCHANGE, &CDVUserToolsPage::OnIconEditChange},
+    {CDVUserToolsPage::kIconBox, CBN_SELENDOK, &CDVUserToolsPage::OnIconSelChange},
 };
 
 // The kinds the add button offers: the menu item's id is the kind's type code.
@@ -80,7 +82,8 @@ struct Kind {
     int type;
     UINT stringId; // 0: the translation below
 };
-const Kind kKinds[] = {{1, 41694}, {2, 41695}, {3, 41696}, {4, 41697}, {5, 41698}, {6, 41967}, {7, 0}};
+const Kind kUserToolsPageKinds[] = {{1, 41694}, {2, 41695}, {3, 41696}, {4, 41697},
+                                    {5, 41698}, {6, 41967}, {7, 0}};
 constexpr UINT kNewCommandPrompt = 41699;
 // The preview shows the icon at 32 pixels, from a frame of at least 16.
 constexpr int kSmallestPreview = 16;
@@ -149,12 +152,12 @@ BOOL CDVUserToolsPage::OnInitDialog() {
 BOOL CDVUserToolsPage::OnCommand(WPARAM wParam, LPARAM lParam) {
     const UINT id = LOWORD(wParam);
     const UINT code = HIWORD(wParam);
-    for (const Handler& handler : kHandlers) {
+    for (const UserToolsPageHandler& handler : kUserToolsPageHandlers) {
         if (handler.id != id || handler.code != code)
             continue;
         // Copied first: a member pointer called through `this` straight from the table trips
         // one compiler's checks.
-        void (Page::*run)() = handler.run;
+        void (CDVUserToolsPage::*run)() = handler.run;
         (this->*run)();
         return TRUE;
     }
@@ -277,7 +280,7 @@ void CDVUserToolsPage::OnAdd() {
     const HMENU menu = ::CreatePopupMenu();
     if (menu == nullptr)
         return;
-    for (const Kind& kind : kKinds)
+    for (const Kind& kind : kUserToolsPageKinds)
         ::AppendMenuW(menu, MF_STRING, static_cast<UINT_PTR>(kind.type), kindName(kind).c_str());
     RECT button{};
     if (const HWND add = ::GetDlgItem(m_hWnd, static_cast<int>(kAddButton)))

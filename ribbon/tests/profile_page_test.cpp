@@ -35,7 +35,6 @@ namespace {
 
 using dvribbon::test::EngineFrame;
 using dvribbon::test::PaneApplication;
-using Page = DravikProfilePage;
 
 // A category of settings: one value below its section of the current settings.
 class ValueItem : public DravikProfileItem {
@@ -64,7 +63,7 @@ public:
     HCURSOR loadCursor = nullptr, saveCursor = nullptr; // the cursor shown when last asked
 };
 
-DWORD valueIn(const std::wstring& profile, const std::wstring& section) {
+DWORD profilePageValueIn(const std::wstring& profile, const std::wstring& section) {
     const std::wstring key = DravikProfileManager::GetApplicationKey() + L"\\" +
                              DravikProfileManager::GetProfileSectionName(profile.c_str()) + L"\\" + section;
     DWORD value = 0, size = sizeof value;
@@ -130,9 +129,9 @@ protected:
         DravikProfileManager::SaveState();
     }
 
-    Page& open() {
-        page_ = std::make_unique<Page>();
-        EXPECT_TRUE(page_->Create(Page::IDD, frame_));
+    DravikProfilePage& open() {
+        page_ = std::make_unique<DravikProfilePage>();
+        EXPECT_TRUE(page_->Create(DravikProfilePage::IDD, frame_));
         page_->SetWindowPos(nullptr, 0, 0, 520, 400, SWP_NOZORDER | SWP_SHOWWINDOW);
         pal::test::pump();
         return *page_;
@@ -172,7 +171,7 @@ protected:
                category == L"Plotter";
     }
     void clickBox(HTREEITEM item) {
-        page_->SendMessage(Page::kCheckMessage, 0, reinterpret_cast<LPARAM>(item));
+        page_->SendMessage(DravikProfilePage::kCheckMessage, 0, reinterpret_cast<LPARAM>(item));
         pal::test::pump();
     }
     void select(HTREEITEM item) {
@@ -202,7 +201,7 @@ protected:
     std::unique_ptr<PaneApplication> app_;
     std::unique_ptr<ValueItem> colours_, keys_, grid_;
     EngineFrame* frame_ = nullptr;
-    std::unique_ptr<Page> page_;
+    std::unique_ptr<DravikProfilePage> page_;
 };
 
 TEST_F(ProfilePageTest, TheTreeShowsTheCurrentSettingsFirstThenEveryProfileWithItsCategories) {
@@ -277,10 +276,11 @@ TEST_F(ProfilePageTest, TicksFollowTheirRules) {
         const std::vector<std::wstring> rows = shown();
         const std::vector<std::wstring> part(rows.begin() + 4, rows.begin() + 12);
         EXPECT_EQ(part, step.homeAndOffice) << step.what;
-        EXPECT_EQ(page_->GetCheckState(page_->GetCurrentSettingsItem()), Page::Unticked) << step.what;
+        EXPECT_EQ(page_->GetCheckState(page_->GetCurrentSettingsItem()), DravikProfilePage::Unticked)
+            << step.what;
     }
     clickBox(child(office, L"Keyboard"));
-    EXPECT_EQ(page_->GetCheckState(office), Page::Mixed);
+    EXPECT_EQ(page_->GetCheckState(office), DravikProfilePage::Mixed);
     tree().Expand(office, TVE_EXPAND);
     select(office);
     pal::test::pump();
@@ -337,7 +337,7 @@ TEST_F(ProfilePageTest, TheCheckBoxesFollowTheControlsStyle) {
         const HTREEITEM office = top(L"Office");
         select(office);
         clickBox(child(office, L"Keyboard"));
-        ASSERT_EQ(page_->GetCheckState(office), Page::Mixed);
+        ASSERT_EQ(page_->GetCheckState(office), DravikProfilePage::Mixed);
         tree().Expand(office, TVE_EXPAND);
         pal::test::pump();
         EXPECT_TRUE(pal::test::keepSnapshot(page_->m_hWnd, c.snapshot));
@@ -359,20 +359,20 @@ TEST_F(ProfilePageTest, SpaceInTheTreeTicksByTheSameRulesAsAClick) {
     };
     select(home);
     space();
-    EXPECT_EQ(page_->GetCheckState(home), Page::Ticked) << "a ticked profile stays ticked";
+    EXPECT_EQ(page_->GetCheckState(home), DravikProfilePage::Ticked) << "a ticked profile stays ticked";
     select(child(home, L"Grid"));
     space();
-    EXPECT_EQ(page_->GetCheckState(child(home, L"Grid")), Page::Unticked);
-    EXPECT_EQ(page_->GetCheckState(home), Page::Mixed);
+    EXPECT_EQ(page_->GetCheckState(child(home, L"Grid")), DravikProfilePage::Unticked);
+    EXPECT_EQ(page_->GetCheckState(home), DravikProfilePage::Mixed);
     for (const wchar_t* category : {L"Colours", L"Settings", L"Keyboard"}) {
         select(child(home, category));
         space();
     }
-    EXPECT_EQ(page_->GetCheckState(child(home, L"Keyboard")), Page::Ticked)
+    EXPECT_EQ(page_->GetCheckState(child(home, L"Keyboard")), DravikProfilePage::Ticked)
         << "the last ticked category stays";
     select(child(home, L"Grid"));
     space();
-    EXPECT_EQ(page_->GetCheckState(child(home, L"Grid")), Page::Ticked);
+    EXPECT_EQ(page_->GetCheckState(child(home, L"Grid")), DravikProfilePage::Ticked);
 }
 
 TEST_F(ProfilePageTest, TheButtonsFollowTheSelection) {
@@ -393,8 +393,9 @@ TEST_F(ProfilePageTest, TheButtonsFollowTheSelection) {
         }
         item = next;
     }
-    const UINT ids[] = {Page::kApply,  Page::kSave,   Page::kCopy,  Page::kExport,
-                        Page::kDelete, Page::kRename, Page::kImport};
+    const UINT ids[] = {DravikProfilePage::kApply,  DravikProfilePage::kSave,   DravikProfilePage::kCopy,
+                        DravikProfilePage::kExport, DravikProfilePage::kDelete, DravikProfilePage::kRename,
+                        DravikProfilePage::kImport};
     struct Case {
         const char* what;
         std::function<HTREEITEM()> item;
@@ -419,13 +420,13 @@ TEST_F(ProfilePageTest, TheButtonsFollowTheSelection) {
         select(c.item());
         if (c.item() == nullptr) {
             tree().SelectItem(nullptr);
-            page_->SendMessage(Page::kCheckMessage, 2, 0);
+            page_->SendMessage(DravikProfilePage::kCheckMessage, 2, 0);
             // No notice comes for an emptied selection; the page asks afresh.
             NMTREEVIEW change{};
-            change.hdr.idFrom = Page::kTree;
+            change.hdr.idFrom = DravikProfilePage::kTree;
             change.hdr.code = TVN_SELCHANGED;
             change.hdr.hwndFrom = tree().m_hWnd;
-            page_->SendMessage(WM_NOTIFY, Page::kTree, reinterpret_cast<LPARAM>(&change));
+            page_->SendMessage(WM_NOTIFY, DravikProfilePage::kTree, reinterpret_cast<LPARAM>(&change));
         }
         for (size_t i = 0; i < std::size(ids); ++i)
             EXPECT_EQ(enabled(ids[i]), c.on[i]) << c.what << " button " << ids[i];
@@ -437,24 +438,24 @@ TEST_F(ProfilePageTest, ApplyCopiesTheTickedCategoriesAndReloadsThemAndAFailureC
     const HTREEITEM work = top(L"Work");
     select(work);
     clickBox(child(work, L"Grid"));
-    ASSERT_EQ(page_->GetCheckState(child(work, L"Grid")), Page::Unticked);
+    ASSERT_EQ(page_->GetCheckState(child(work, L"Grid")), DravikProfilePage::Unticked);
 
     // The live settings' key that will not change: nothing is copied, nothing reloaded.
     const std::wstring locked = DravikProfileManager::GetApplicationKey() + L"\\Profiles\\Current\\Keys";
     ASSERT_EQ(pal::test::setRegistryKeyReadOnly(HKEY_CURRENT_USER, locked.c_str(), true), ERROR_SUCCESS);
     answer(IDOK);
-    click(Page::kApply);
+    click(DravikProfilePage::kApply);
     ASSERT_EQ(pal::test::setRegistryKeyReadOnly(HKEY_CURRENT_USER, locked.c_str(), false), ERROR_SUCCESS);
     EXPECT_EQ(boxes(), std::vector<std::string>{
                            "The settings of the profile could not be copied. Nothing has been changed."});
     for (const wchar_t* section : {L"Colours", L"Keys", L"Grid"})
-        EXPECT_EQ(valueIn(L"Current", section), 9u) << pal::text::toUtf8(section);
+        EXPECT_EQ(profilePageValueIn(L"Current", section), 9u) << pal::text::toUtf8(section);
     EXPECT_EQ(colours_->loads + keys_->loads + grid_->loads, 0);
 
-    click(Page::kApply);
-    EXPECT_EQ(valueIn(L"Current", L"Colours"), 3u);
-    EXPECT_EQ(valueIn(L"Current", L"Keys"), 3u);
-    EXPECT_EQ(valueIn(L"Current", L"Grid"), 9u) << "an unticked category stays";
+    click(DravikProfilePage::kApply);
+    EXPECT_EQ(profilePageValueIn(L"Current", L"Colours"), 3u);
+    EXPECT_EQ(profilePageValueIn(L"Current", L"Keys"), 3u);
+    EXPECT_EQ(profilePageValueIn(L"Current", L"Grid"), 9u) << "an unticked category stays";
     EXPECT_EQ(colours_->loads, 1);
     EXPECT_EQ(grid_->loads, 0);
     EXPECT_EQ(boxes().size(), 1u) << "everything reloaded: no report";
@@ -462,7 +463,7 @@ TEST_F(ProfilePageTest, ApplyCopiesTheTickedCategoriesAndReloadsThemAndAFailureC
     // A category that fails to reload is reported, and the rest goes on.
     keys_->failing = true;
     answer(IDOK);
-    click(Page::kApply);
+    click(DravikProfilePage::kApply);
     ASSERT_EQ(boxes().size(), 2u);
     EXPECT_EQ(boxes().back(), "Some settings of the profile could not be applied:\nKeyboard");
     EXPECT_EQ(colours_->loads, 2);
@@ -476,17 +477,17 @@ TEST_F(ProfilePageTest, SaveCopyDeleteAndRenameKeepStorageAndTreeInStep) {
     ASSERT_EQ(pal::test::setRegistryKeyReadOnly(HKEY_CURRENT_USER, homeKeys.c_str(), true), ERROR_SUCCESS);
     answer(IDOK); // replace?
     answer(IDOK); // could not be written
-    click(Page::kSave);
+    click(DravikProfilePage::kSave);
     ASSERT_EQ(pal::test::setRegistryKeyReadOnly(HKEY_CURRENT_USER, homeKeys.c_str(), false), ERROR_SUCCESS);
-    EXPECT_EQ(valueIn(L"Home", L"Colours"), 1u);
+    EXPECT_EQ(profilePageValueIn(L"Home", L"Colours"), 1u);
     EXPECT_NE(top(L"Home"), nullptr) << "the profile stays in the tree and in storage";
     answer(IDOK);
-    click(Page::kSave);
-    EXPECT_EQ(valueIn(L"Home", L"Colours"), 9u);
+    click(DravikProfilePage::kSave);
+    EXPECT_EQ(profilePageValueIn(L"Home", L"Colours"), 9u);
 
     // Copy: a new profile of the ticked categories, named by the first free number, in rename.
     clickBox(child(top(L"Home"), L"Grid"));
-    click(Page::kCopy);
+    click(DravikProfilePage::kCopy);
     ASSERT_NE(top(L"Profile 1"), nullptr);
     EXPECT_TRUE(page_->IsEditingLabel());
     EXPECT_TRUE(pal::test::keepSnapshot(page_->m_hWnd, "profiles-page-label-edit"));
@@ -515,7 +516,7 @@ TEST_F(ProfilePageTest, SaveCopyDeleteAndRenameKeepStorageAndTreeInStep) {
     };
     for (const Rename& r : renames) {
         select(top(L"Profile 1") != nullptr ? top(L"Profile 1") : top(L"Drawing office"));
-        click(Page::kRename);
+        click(DravikProfilePage::kRename);
         ASSERT_NE(tree().GetEditControl(), nullptr);
         tree().GetEditControl()->SetWindowText(r.name.c_str());
         if (r.box != nullptr)
@@ -533,15 +534,15 @@ TEST_F(ProfilePageTest, SaveCopyDeleteAndRenameKeepStorageAndTreeInStep) {
     // Delete: a category, then a whole profile.
     select(child(top(L"Work"), L"Grid"));
     answer(IDYES);
-    click(Page::kDelete);
+    click(DravikProfilePage::kDelete);
     EXPECT_EQ(child(top(L"Work"), L"Grid"), nullptr);
-    EXPECT_EQ(valueIn(L"Work", L"Grid"), 0u);
+    EXPECT_EQ(profilePageValueIn(L"Work", L"Grid"), 0u);
     select(top(L"Work"));
     answer(IDYES);
-    click(Page::kDelete);
+    click(DravikProfilePage::kDelete);
     EXPECT_EQ(top(L"Work"), nullptr);
     EXPECT_EQ(stored(), (std::vector<std::wstring>{L"Drawing office", L"Home", L"Office"}));
-    EXPECT_EQ(page_->GetCheckState(page_->GetCurrentSettingsItem()), Page::Ticked);
+    EXPECT_EQ(page_->GetCheckState(page_->GetCurrentSettingsItem()), DravikProfilePage::Ticked);
 }
 
 // Each long step shows the hourglass from its start to its end: over the categories' saving
@@ -552,7 +553,7 @@ TEST_F(ProfilePageTest, TheLongStepsShowTheHourglassUntilTheyEndAlsoWhenTheyFail
     const HCURSOR wait = LoadCursorW(nullptr, IDC_WAIT), arrow = LoadCursorW(nullptr, IDC_ARROW);
     const std::wstring key = DravikProfileManager::GetApplicationKey() + L"\\Profiles\\";
     const auto rename = [&](const wchar_t* to) {
-        click(Page::kRename);
+        click(DravikProfilePage::kRename);
         ASSERT_NE(tree().GetEditControl(), nullptr);
         tree().GetEditControl()->SetWindowText(to);
         MSG enter = enterIn(tree().GetEditControl()->m_hWnd);
@@ -575,35 +576,35 @@ TEST_F(ProfilePageTest, TheLongStepsShowTheHourglassUntilTheyEndAlsoWhenTheyFail
          [&] { return top(L"Work"); },
          {},
          L"",
-         [&] { click(Page::kApply); },
+         [&] { click(DravikProfilePage::kApply); },
          "wait arrow",
          &ValueItem::loadCursor},
         {"apply, the copy refused",
          [&] { return top(L"Work"); },
          {IDOK},
          key + L"Current\\Keys",
-         [&] { click(Page::kApply); },
+         [&] { click(DravikProfilePage::kApply); },
          "wait MessageBox arrow",
          nullptr},
         {"copy of the current settings",
          [&] { return page_->GetCurrentSettingsItem(); },
          {},
          L"",
-         [&] { click(Page::kCopy); },
+         [&] { click(DravikProfilePage::kCopy); },
          "wait arrow",
          &ValueItem::saveCursor},
         {"save into a profile",
          [&] { return top(L"Home"); },
          {IDOK},
          L"",
-         [&] { click(Page::kSave); },
+         [&] { click(DravikProfilePage::kSave); },
          "MessageBox wait arrow",
          &ValueItem::saveCursor},
         {"save into a profile, refused",
          [&] { return top(L"Home"); },
          {IDOK, IDOK},
          key + L"Home\\Keys",
-         [&] { click(Page::kSave); },
+         [&] { click(DravikProfilePage::kSave); },
          "MessageBox wait MessageBox arrow",
          nullptr},
         {"rename",
@@ -624,14 +625,14 @@ TEST_F(ProfilePageTest, TheLongStepsShowTheHourglassUntilTheyEndAlsoWhenTheyFail
          [&] { return top(L"Work"); },
          {out},
          L"",
-         [&] { click(Page::kExport); },
+         [&] { click(DravikProfilePage::kExport); },
          "FileDialog wait arrow",
          nullptr},
         {"export, the write refused",
          [&] { return top(L"Work"); },
          {nowhere, IDOK},
          L"",
-         [&] { click(Page::kExport); },
+         [&] { click(DravikProfilePage::kExport); },
          "FileDialog wait MessageBox arrow",
          nullptr},
     };
@@ -687,7 +688,7 @@ TEST_F(ProfilePageTest, ImportTellsWhatIsWrongWithAFileAndAFailedOverwriteKeepsT
         const std::wstring path = pal::path::fromNative(file);
         answer(path);
         answer(IDOK);
-        click(Page::kImport);
+        click(DravikProfilePage::kImport);
         ASSERT_FALSE(boxes().empty()) << c.file;
         std::string expected = c.box;
         expected.replace(expected.find('%'), 1, pal::text::toUtf8(path));
@@ -701,8 +702,8 @@ TEST_F(ProfilePageTest, ImportTellsWhatIsWrongWithAFileAndAFailedOverwriteKeepsT
     answer(damaged);
     answer(IDOK); // replace?
     answer(IDOK); // not a settings profile
-    click(Page::kImport);
-    EXPECT_EQ(valueIn(L"Home", L"Colours"), 1u);
+    click(DravikProfilePage::kImport);
+    EXPECT_EQ(profilePageValueIn(L"Home", L"Colours"), 1u);
     EXPECT_NE(top(L"Home"), nullptr);
 
     // A good file: imported, shown ticked and selected, and applied when the person agrees.
@@ -710,10 +711,10 @@ TEST_F(ProfilePageTest, ImportTellsWhatIsWrongWithAFileAndAFailedOverwriteKeepsT
     ASSERT_TRUE(DravikProfileManager::Export(L"Work", good.c_str()));
     answer(good);
     answer(IDNO); // apply now?
-    click(Page::kImport);
+    click(DravikProfilePage::kImport);
     EXPECT_EQ(stored(), (std::vector<std::wstring>{L"Home", L"Office", L"Shared", L"Work"}));
     EXPECT_EQ(tree().GetSelectedItem(), top(L"Shared"));
-    EXPECT_EQ(page_->GetCheckState(top(L"Shared")), Page::Ticked);
+    EXPECT_EQ(page_->GetCheckState(top(L"Shared")), DravikProfilePage::Ticked);
 }
 
 TEST_F(ProfilePageTest, ExportWritesTheProfileAtomically) {
@@ -722,14 +723,14 @@ TEST_F(ProfilePageTest, ExportWritesTheProfileAtomically) {
     select(child(top(L"Work"), L"Grid"));
     answer(pal::path::fromNative(file));
     answer(IDYES); // replace the old export
-    click(Page::kExport);
+    click(DravikProfilePage::kExport);
     EXPECT_EQ(pal::test::readFile(file).substr(0, 15), "DravikProfile 1");
     ASSERT_EQ(DravikProfileManager::Import(pal::path::fromNative(file).c_str(), true), 0);
-    EXPECT_EQ(valueIn(L"Work", L"Grid"), 3u);
+    EXPECT_EQ(profilePageValueIn(L"Work", L"Grid"), 3u);
     // The current settings go out under the first new-profile name.
     select(page_->GetCurrentSettingsItem());
     answer(pal::path::fromNative(root() / "Documents" / "Profile 1.dvenv"));
-    click(Page::kExport);
+    click(DravikProfilePage::kExport);
     EXPECT_TRUE(std::filesystem::exists(root() / "Documents" / "Profile 1.dvenv"));
 }
 
@@ -752,10 +753,10 @@ TEST_F(ProfilePageTest, TheImportDialogOpensAtItsButton) {
         ::GetWindowRect(dialog, &chooser);
         ::PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
     };
-    click(Page::kImport);
+    click(DravikProfilePage::kImport);
     ::SetWindowLongPtrW(owner, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(pageProc));
     RECT button{};
-    ::GetWindowRect(page_->GetDlgItem(static_cast<int>(Page::kImport))->m_hWnd, &button);
+    ::GetWindowRect(page_->GetDlgItem(static_cast<int>(DravikProfilePage::kImport))->m_hWnd, &button);
     EXPECT_EQ(chooser.left, button.left);
     EXPECT_EQ(chooser.top, button.bottom);
     EXPECT_EQ(stored(), (std::vector<std::wstring>{L"Home", L"Office", L"Work"}))
@@ -775,10 +776,10 @@ TEST_F(ProfilePageTest, TheMaterialsPaneIsSavedBeforeTheCurrentSettingsAreCopied
     };
     const std::wstring out = pal::path::fromNative(root() / "Out.dvenv");
     const Case cases[] = {
-        {"a copy of the current settings", true, Page::kCopy, {}, 1},
-        {"a copy of a stored profile", false, Page::kCopy, {}, 0},
-        {"the current settings saved into a profile", false, Page::kSave, {IDOK}, 1},
-        {"an export", false, Page::kExport, {out}, 1},
+        {"a copy of the current settings", true, DravikProfilePage::kCopy, {}, 1},
+        {"a copy of a stored profile", false, DravikProfilePage::kCopy, {}, 0},
+        {"the current settings saved into a profile", false, DravikProfilePage::kSave, {IDOK}, 1},
+        {"an export", false, DravikProfilePage::kExport, {out}, 1},
     };
     for (const Case& c : cases) {
         // A copy starts renaming the new profile: Enter keeps its name.
@@ -814,7 +815,7 @@ TEST_F(ProfilePageTest, ExportGoesToAFileOrIntoTheVaultAsTheMenuSays) {
     };
     // Not connected: straight to the file dialog, no menu.
     answer(IDCANCEL);
-    click(Page::kExport);
+    click(DravikProfilePage::kExport);
     EXPECT_TRUE(menus().empty());
 
     ASSERT_TRUE(DVPDMWorkMix::Instance().Connect(1, L""));
@@ -828,22 +829,25 @@ TEST_F(ProfilePageTest, ExportGoesToAFileOrIntoTheVaultAsTheMenuSays) {
     const Case cases[] = {
         {"the menu dismissed", {0}, "", {}},
         {"to a file",
-         {int(Page::kExportToFile), pal::path::fromNative(vault.parent_path() / "Out.dvenv")},
+         {int(DravikProfilePage::kExportToFile), pal::path::fromNative(vault.parent_path() / "Out.dvenv")},
          "",
          vault.parent_path() / "Out.dvenv"},
-        {"into the vault, cancelled", {int(Page::kExportToPdm), IDCANCEL}, "", {}},
+        {"into the vault, cancelled", {int(DravikProfilePage::kExportToPdm), IDCANCEL}, "", {}},
         {"into the vault over a file it holds",
-         {int(Page::kExportToPdm), pal::path::fromNative(vault / "Kept.dvenv"), IDOK},
+         {int(DravikProfilePage::kExportToPdm), pal::path::fromNative(vault / "Kept.dvenv"), IDOK},
          "",
          {}},
-        {"into the vault, the add refused", {int(Page::kExportToPdm), inVault, IDOK}, "add-document", {}},
-        {"into the vault", {int(Page::kExportToPdm), inVault}, "", vault / "Work.dvenv"},
+        {"into the vault, the add refused",
+         {int(DravikProfilePage::kExportToPdm), inVault, IDOK},
+         "add-document",
+         {}},
+        {"into the vault", {int(DravikProfilePage::kExportToPdm), inVault}, "", vault / "Work.dvenv"},
     };
     for (const Case& c : cases) {
         std::ofstream(vault / ".pdm" / "fail") << c.fail;
         for (const auto& a : c.answers)
             std::visit([&](const auto& value) { answer(value); }, a);
-        click(Page::kExport);
+        click(DravikProfilePage::kExport);
         if (!c.written.empty()) {
             ASSERT_TRUE(std::filesystem::exists(c.written)) << c.name;
             EXPECT_EQ(pal::test::readFile(c.written).substr(0, 15), "DravikProfile 1") << c.name;
@@ -859,7 +863,7 @@ TEST_F(ProfilePageTest, ExportGoesToAFileOrIntoTheVaultAsTheMenuSays) {
     EXPECT_EQ(dvpdm::test::calls(),
               (std::vector<std::wstring>{L"add " + added, L"edit " + added + L" 1 0 1 1"}));
     ASSERT_EQ(DravikProfileManager::Import(pal::path::fromNative(vault / "Work.dvenv").c_str(), true), 0);
-    EXPECT_EQ(valueIn(L"Work", L"Grid"), 3u);
+    EXPECT_EQ(profilePageValueIn(L"Work", L"Grid"), 3u);
     DVPDMWorkMix::Instance().Disconnect();
 }
 

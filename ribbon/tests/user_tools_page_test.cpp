@@ -40,7 +40,6 @@ using dvribbon::test::EngineFrame;
 using dvribbon::test::FileBytes;
 using dvribbon::test::NamedKinds;
 using dvribbon::test::PaneApplication;
-using Page = CDVUserToolsPage;
 
 // A command of the open-file kind as far as the dialog sees it.
 class FileCommand : public CDVUserCommand {
@@ -51,9 +50,9 @@ public:
     std::wstring GetDescription() const override { return Prompt + L" (File: " + Prompt + L".grb)"; }
 };
 
-class CommandsApplication : public PaneApplication {
+class UserToolsPageCommandsApplication : public PaneApplication {
 public:
-    CommandsApplication() : PaneApplication({}) {}
+    UserToolsPageCommandsApplication() : PaneApplication({}) {}
     CDVUserCommands* GetUserCommands() override { return &commands; }
     UserCommandKinds* GetUserCommandKinds() override { return kinds; }
     CDVUserCommands commands;
@@ -67,7 +66,7 @@ protected:
         dvkernel::test::reset();
         ASSERT_TRUE(Dravik::I18n::LoadLanguage(L"Eng"));
         pal::test::setMonitors({{RECT{0, 0, 1920, 1080}, RECT{0, 0, 1920, 1040}, 96}});
-        app_ = std::make_unique<CommandsApplication>();
+        app_ = std::make_unique<UserToolsPageCommandsApplication>();
         frame_ = new EngineFrame; // deletes itself with its window
         frame_->Create(nullptr, L"Dravik", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(100, 40, 1300, 840));
         frame_->RecalcLayout();
@@ -106,10 +105,10 @@ protected:
     }
 
     // The dialog over the collection, without a modal loop of its own.
-    Page& open() {
-        page_ = std::make_unique<Page>(&commands(), frame_, 121500);
+    CDVUserToolsPage& open() {
+        page_ = std::make_unique<CDVUserToolsPage>(&commands(), frame_, 121500);
         page_->SetKinds(&kinds_);
-        EXPECT_TRUE(page_->Create(Page::IDD, frame_));
+        EXPECT_TRUE(page_->Create(CDVUserToolsPage::IDD, frame_));
         page_->ShowWindow(SW_SHOW);
         pal::test::pump();
         return *page_;
@@ -127,19 +126,19 @@ protected:
     // A person's typing in an edit (or the icon box): the text replaced, the change told.
     void type(UINT id, const std::wstring& text) {
         ::SetWindowTextW(item(id), text.c_str());
-        if (id == Page::kIconBox)
+        if (id == CDVUserToolsPage::kIconBox)
             notify(id, CBN_EDITCHANGE);
     }
     void select(int row) {
-        ::SendMessageW(item(Page::kCommandList), LB_SETCURSEL, static_cast<WPARAM>(row), 0);
-        notify(Page::kCommandList, LBN_SELCHANGE);
+        ::SendMessageW(item(CDVUserToolsPage::kCommandList), LB_SETCURSEL, static_cast<WPARAM>(row), 0);
+        notify(CDVUserToolsPage::kCommandList, LBN_SELCHANGE);
     }
     int selectedRow() const {
-        return static_cast<int>(::SendMessageW(item(Page::kCommandList), LB_GETCURSEL, 0, 0));
+        return static_cast<int>(::SendMessageW(item(CDVUserToolsPage::kCommandList), LB_GETCURSEL, 0, 0));
     }
     std::vector<std::wstring> listed() const {
         std::vector<std::wstring> rows;
-        const HWND list = item(Page::kCommandList);
+        const HWND list = item(CDVUserToolsPage::kCommandList);
         const auto count = static_cast<int>(::SendMessageW(list, LB_GETCOUNT, 0, 0));
         for (int i = 0; i < count; ++i) {
             std::wstring row(static_cast<size_t>(::SendMessageW(list, LB_GETTEXTLEN, i, 0)) + 1, L'\0');
@@ -165,12 +164,12 @@ protected:
         return rows;
     }
 
-    std::unique_ptr<CommandsApplication> app_;
+    std::unique_ptr<UserToolsPageCommandsApplication> app_;
     EngineFrame* frame_ = nullptr;
     std::wstring file(const std::string& name) const { return pal::path::fromNative(root() / name); }
 
     NamedKinds kinds_;
-    std::unique_ptr<Page> page_;
+    std::unique_ptr<CDVUserToolsPage> page_;
 };
 
 TEST_F(UserToolsPageTest, TheListShowsEveryCommandAndTheFieldsAndIconOfTheSelectedOne) {
@@ -180,13 +179,13 @@ TEST_F(UserToolsPageTest, TheListShowsEveryCommandAndTheFieldsAndIconOfTheSelect
     EXPECT_EQ(selectedRow(), 0) << "the first entry is selected";
     const CDVUserCommand* first = page_->GetSelectedCommand();
     ASSERT_NE(first, nullptr);
-    EXPECT_EQ(textOf(Page::kPromptEdit), first->Prompt);
-    EXPECT_EQ(textOf(Page::kIconBox), first->Icon);
+    EXPECT_EQ(textOf(CDVUserToolsPage::kPromptEdit), first->Prompt);
+    EXPECT_EQ(textOf(CDVUserToolsPage::kIconBox), first->Icon);
     EXPECT_NE(page_->GetPreviewIcon(), nullptr) << "an icon of \"UserIcons\" by its bare name";
 
     // The icon box offers the icons of "UserIcons" by name.
     std::set<std::wstring> offered;
-    const HWND box = item(Page::kIconBox);
+    const HWND box = item(CDVUserToolsPage::kIconBox);
     for (int i = 0; i < static_cast<int>(::SendMessageW(box, CB_GETCOUNT, 0, 0)); ++i) {
         wchar_t name[MAX_PATH] = {};
         ::SendMessageW(box, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(name));
@@ -197,9 +196,9 @@ TEST_F(UserToolsPageTest, TheListShowsEveryCommandAndTheFieldsAndIconOfTheSelect
     select(2);
     const CDVUserCommand* third = page_->GetSelectedCommand();
     ASSERT_NE(third, nullptr);
-    EXPECT_EQ(textOf(Page::kPromptEdit), third->Prompt);
-    EXPECT_EQ(textOf(Page::kTooltipEdit), third->Tooltip);
-    EXPECT_EQ(textOf(Page::kIconBox), third->Icon);
+    EXPECT_EQ(textOf(CDVUserToolsPage::kPromptEdit), third->Prompt);
+    EXPECT_EQ(textOf(CDVUserToolsPage::kTooltipEdit), third->Tooltip);
+    EXPECT_EQ(textOf(CDVUserToolsPage::kIconBox), third->Icon);
     EXPECT_NE(page_->GetPreviewIcon(), nullptr);
     EXPECT_TRUE(pal::test::keepSnapshot(page_->m_hWnd, "user-tools-dialog-three-commands"));
 }
@@ -264,7 +263,7 @@ TEST_F(UserToolsPageTest, EditsOfTheFieldsChangeTheSelectedCommandAtOnce) {
     ASSERT_NE(command, nullptr);
     const std::vector<std::wstring> before = listed();
 
-    type(Page::kPromptEdit, L"Flange DN50");
+    type(CDVUserToolsPage::kPromptEdit, L"Flange DN50");
     EXPECT_EQ(command->Prompt, L"Flange DN50");
     std::vector<std::wstring> expected = before;
     expected[1] = command->GetDescription();
@@ -272,7 +271,7 @@ TEST_F(UserToolsPageTest, EditsOfTheFieldsChangeTheSelectedCommandAtOnce) {
     EXPECT_EQ(selectedRow(), 1);
     EXPECT_EQ(page_->GetSelectedCommand(), command);
 
-    type(Page::kTooltipEdit, L"Welding-neck flange");
+    type(CDVUserToolsPage::kTooltipEdit, L"Welding-neck flange");
     EXPECT_EQ(command->Tooltip, L"Welding-neck flange");
 
     struct Icon {
@@ -289,18 +288,18 @@ TEST_F(UserToolsPageTest, EditsOfTheFieldsChangeTheSelectedCommandAtOnce) {
     };
     for (const Icon& icon : icons) {
         SCOPED_TRACE(icon.name);
-        type(Page::kIconBox, icon.typed);
+        type(CDVUserToolsPage::kIconBox, icon.typed);
         EXPECT_EQ(command->Icon, icon.typed) << "the command keeps the text";
         EXPECT_EQ(page_->GetPreviewIcon() != nullptr, icon.previewed);
     }
 
     // A name picked from the box's list.
-    const HWND box = item(Page::kIconBox);
+    const HWND box = item(CDVUserToolsPage::kIconBox);
     const auto picked = static_cast<int>(::SendMessageW(box, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
                                                         reinterpret_cast<LPARAM>(L"folder.ico")));
     ASSERT_GE(picked, 0);
     ::SendMessageW(box, CB_SETCURSEL, static_cast<WPARAM>(picked), 0);
-    notify(Page::kIconBox, CBN_SELENDOK);
+    notify(CDVUserToolsPage::kIconBox, CBN_SELENDOK);
     EXPECT_EQ(command->Icon, L"folder.ico");
     EXPECT_NE(page_->GetPreviewIcon(), nullptr);
 
@@ -309,15 +308,15 @@ TEST_F(UserToolsPageTest, EditsOfTheFieldsChangeTheSelectedCommandAtOnce) {
     std::filesystem::create_directories(chosen.parent_path());
     std::filesystem::copy_file(binDir() / "UserIcons" / "run.ico", chosen);
     answer(pal::path::fromNative(chosen));
-    click(Page::kBrowseIconButton);
+    click(CDVUserToolsPage::kBrowseIconButton);
     EXPECT_EQ(command->Icon, pal::path::fromNative(chosen));
-    EXPECT_EQ(textOf(Page::kIconBox), command->Icon);
+    EXPECT_EQ(textOf(CDVUserToolsPage::kIconBox), command->Icon);
     EXPECT_NE(page_->GetPreviewIcon(), nullptr);
 
     // The next selection shows its own fields, and showing them edits nothing.
     select(0);
     EXPECT_EQ(command->Prompt, L"Flange DN50");
-    EXPECT_EQ(textOf(Page::kPromptEdit), page_->GetSelectedCommand()->Prompt);
+    EXPECT_EQ(textOf(CDVUserToolsPage::kPromptEdit), page_->GetSelectedCommand()->Prompt);
 }
 
 // The icon chooser opens just below the browse button, its left edge on the button's, over the
@@ -359,12 +358,12 @@ TEST_F(UserToolsPageTest, TheIconChooserOpensAtItsButton) {
             EXPECT_TRUE(pal::test::keepSnapshot(picture, snapshot));
             ::PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
         };
-        click(Page::kBrowseIconButton);
+        click(CDVUserToolsPage::kBrowseIconButton);
         return chooser;
     };
     const auto button = [&] {
         RECT r{};
-        ::GetWindowRect(item(Page::kBrowseIconButton), &r);
+        ::GetWindowRect(item(CDVUserToolsPage::kBrowseIconButton), &r);
         return r;
     };
 
@@ -390,9 +389,11 @@ TEST_F(UserToolsPageTest, WithNothingSelectedEditRunAndFieldEditsDoNothing) {
     select(-1);
     ASSERT_EQ(page_->GetSelectedCommand(), nullptr);
     const std::vector<std::wstring> before = kept();
-    EXPECT_TRUE(textOf(Page::kPromptEdit).empty());
-    for (const UINT id : {Page::kEditButton, Page::kDeleteButton, Page::kRunButton, Page::kPromptEdit,
-                          Page::kTooltipEdit, Page::kIconBox, Page::kBrowseIconButton})
+    EXPECT_TRUE(textOf(CDVUserToolsPage::kPromptEdit).empty());
+    for (const UINT id :
+         {CDVUserToolsPage::kEditButton, CDVUserToolsPage::kDeleteButton, CDVUserToolsPage::kRunButton,
+          CDVUserToolsPage::kPromptEdit, CDVUserToolsPage::kTooltipEdit, CDVUserToolsPage::kIconBox,
+          CDVUserToolsPage::kBrowseIconButton})
         EXPECT_FALSE(::IsWindowEnabled(item(id))) << id;
 
     // Reached all the same (by a notice or a call), each does nothing: no prompt, no change.
@@ -400,10 +401,10 @@ TEST_F(UserToolsPageTest, WithNothingSelectedEditRunAndFieldEditsDoNothing) {
     page_->OnRun();
     page_->OnDelete();
     page_->OnBrowseIcon();
-    type(Page::kPromptEdit, L"Nobody's");
-    type(Page::kTooltipEdit, L"Nobody's");
-    type(Page::kIconBox, L"run.ico");
-    notify(Page::kIconBox, CBN_SELENDOK);
+    type(CDVUserToolsPage::kPromptEdit, L"Nobody's");
+    type(CDVUserToolsPage::kTooltipEdit, L"Nobody's");
+    type(CDVUserToolsPage::kIconBox, L"run.ico");
+    notify(CDVUserToolsPage::kIconBox, CBN_SELENDOK);
     EXPECT_TRUE(::IsWindow(page_->m_hWnd)) << "run did not end the dialog";
     EXPECT_EQ(kept(), before);
     EXPECT_EQ(listed(), described());
@@ -439,15 +440,15 @@ TEST_F(UserToolsPageTest, DeletingSelectsTheNeighbourAndTakesTheButtonsOffTheMai
         const UINT id = page_->GetSelectedCommand()->id;
         bar->GetControls()->Add(xtpControlButton, static_cast<int>(id));
         bar->GetControls()->Add(xtpControlButton, static_cast<int>(id));
-        click(Page::kDeleteButton);
+        click(CDVUserToolsPage::kDeleteButton);
         EXPECT_EQ(commands().Find(id), nullptr);
         EXPECT_EQ(listed(), described());
         EXPECT_EQ(selectedRow(), c.selectedAfter);
         if (c.selectedAfter < 0) {
-            EXPECT_TRUE(textOf(Page::kPromptEdit).empty());
-            EXPECT_TRUE(textOf(Page::kIconBox).empty());
+            EXPECT_TRUE(textOf(CDVUserToolsPage::kPromptEdit).empty());
+            EXPECT_TRUE(textOf(CDVUserToolsPage::kIconBox).empty());
         } else {
-            EXPECT_EQ(textOf(Page::kPromptEdit), page_->GetSelectedCommand()->Prompt);
+            EXPECT_EQ(textOf(CDVUserToolsPage::kPromptEdit), page_->GetSelectedCommand()->Prompt);
         }
         EXPECT_EQ(bar->GetControls()->FindControl(static_cast<int>(id)), nullptr) << "its buttons went";
         page_->DestroyWindow();
@@ -459,7 +460,7 @@ TEST_F(UserToolsPageTest, AddingAsksForTheKindAndItsEditorAndTakesTheNextFreeId)
     add(3, L"Bracket");
     open();
     answer(4); // the kind chosen from the menu
-    click(Page::kAddButton);
+    click(CDVUserToolsPage::kAddButton);
     ASSERT_EQ(kinds_.editedOver, std::vector<CWnd*>{page_.get()}) << "its editor, over the dialog";
     ASSERT_EQ(listed().size(), 2u);
     CDVUserCommand* added = page_->GetSelectedCommand();
@@ -469,19 +470,19 @@ TEST_F(UserToolsPageTest, AddingAsksForTheKindAndItsEditorAndTakesTheNextFreeId)
     EXPECT_EQ(added->id, 37001u);
     EXPECT_EQ(commands().Find(37001), added);
     EXPECT_EQ(added->Prompt, L"New command");
-    EXPECT_EQ(textOf(Page::kPromptEdit), L"New command");
+    EXPECT_EQ(textOf(CDVUserToolsPage::kPromptEdit), L"New command");
     EXPECT_EQ(listed(), described());
 
     // The edit button opens the selected command's editor.
-    click(Page::kEditButton);
+    click(CDVUserToolsPage::kEditButton);
     EXPECT_EQ(kinds_.editedOver.size(), 2u);
 
     // Nothing chosen from the menu, or the editor cancelled: nothing is added.
     answer(0);
-    click(Page::kAddButton);
+    click(CDVUserToolsPage::kAddButton);
     kinds_.confirms = false;
     answer(2);
-    click(Page::kAddButton);
+    click(CDVUserToolsPage::kAddButton);
     kinds_.confirms = true;
     EXPECT_EQ(listed().size(), 2u);
     EXPECT_EQ(commands().GetCommands().size(), 2u);
@@ -491,7 +492,7 @@ TEST_F(UserToolsPageTest, AddingAsksForTheKindAndItsEditorAndTakesTheNextFreeId)
         ASSERT_NE(add(3, L"Filler", L"", id), nullptr);
     page_->FillCommandList();
     answer(3);
-    click(Page::kAddButton);
+    click(CDVUserToolsPage::kAddButton);
     EXPECT_EQ(listed().size(), 1000u);
     EXPECT_EQ(commands().GetCommands().size(), 1000u);
 }
@@ -516,11 +517,13 @@ TEST_F(UserToolsPageTest, RunClosesTheDialogBeforeTheFrameRunsTheCommand) {
     app_->kinds = &kinds_;
     frame_->onEnterIdle = [&](HWND shown) {
         dialog = shown;
-        canAdd = ::IsWindowEnabled(::GetDlgItem(shown, static_cast<int>(Page::kAddButton))) != FALSE;
-        ::SendMessageW(::GetDlgItem(shown, static_cast<int>(Page::kCommandList)), LB_SETCURSEL, 1, 0);
-        ::SendMessageW(shown, WM_COMMAND, MAKEWPARAM(Page::kCommandList, LBN_SELCHANGE), 0);
-        chosen = dynamic_cast<Page*>(CWnd::FromHandlePermanent(shown))->GetSelectedCommand()->id;
-        ::SendMessageW(::GetDlgItem(shown, static_cast<int>(Page::kRunButton)), BM_CLICK, 0, 0);
+        canAdd =
+            ::IsWindowEnabled(::GetDlgItem(shown, static_cast<int>(CDVUserToolsPage::kAddButton))) != FALSE;
+        ::SendMessageW(::GetDlgItem(shown, static_cast<int>(CDVUserToolsPage::kCommandList)), LB_SETCURSEL, 1,
+                       0);
+        ::SendMessageW(shown, WM_COMMAND, MAKEWPARAM(CDVUserToolsPage::kCommandList, LBN_SELCHANGE), 0);
+        chosen = dynamic_cast<CDVUserToolsPage*>(CWnd::FromHandlePermanent(shown))->GetSelectedCommand()->id;
+        ::SendMessageW(::GetDlgItem(shown, static_cast<int>(CDVUserToolsPage::kRunButton)), BM_CLICK, 0, 0);
     };
     frame_->OnUserTools();
     pal::test::pump();
@@ -544,7 +547,7 @@ TEST_F(UserToolsPageTest, ExportAndImportGoThroughTheChosenFile) {
     };
     const std::vector<std::wstring> exported = idsAndPrompts();
     answer(file("three.dvcmd"));
-    click(Page::kExportButton);
+    click(CDVUserToolsPage::kExportButton);
     EXPECT_EQ(pal::test::readFile(root() / "three.dvcmd").substr(0, 8),
               FileBytes().number(0x1234).number(1).str());
 
@@ -552,7 +555,7 @@ TEST_F(UserToolsPageTest, ExportAndImportGoThroughTheChosenFile) {
     add(3, L"Stray");
     page_->FillCommandList();
     answer(file("three.dvcmd"));
-    click(Page::kImportButton);
+    click(CDVUserToolsPage::kImportButton);
     EXPECT_EQ(idsAndPrompts(), exported);
     EXPECT_EQ(listed(), described()) << "the list shows what was read";
     EXPECT_EQ(selectedRow(), 0);

@@ -4,11 +4,11 @@ namespace stamps {
 namespace {
 constexpr WORD kExtraTemplate = 201;
 constexpr short kCaptionWidth = 70, kBoxWidth = 110, kLine = 16, kMargin = 7;
-constexpr short kWidth = kMargin + kCaptionWidth + kBoxWidth + kMargin;
+constexpr short kExtraFormWidth = kMargin + kCaptionWidth + kBoxWidth + kMargin;
 } // namespace
 
 ExtraForm::ExtraForm(CWnd* owner, const std::map<std::wstring, bool>& bound)
-    : form_(kExtraTemplate, L"Дополнительные параметры", kWidth, kMargin + 9 * kLine + 14 + kMargin),
+    : form_(kExtraTemplate, L"Дополнительные параметры", kExtraFormWidth, kMargin + 9 * kLine + 14 + kMargin),
       owner_(owner), bound_(bound) {
     short y = kMargin;
     for (const ExtraBox& box : extraBoxes()) {
@@ -23,10 +23,10 @@ ExtraForm::ExtraForm(CWnd* owner, const std::map<std::wstring, bool>& bound)
         y += kLine;
     }
     y += kLine / 2;
-    ok_ = form_.add(L"ОК", L"Button", L"ОК", BS_PUSHBUTTON | WS_TABSTOP, kWidth - kMargin - 2 * 55 - 4, y, 52,
-                    14);
+    ok_ = form_.add(L"ОК", L"Button", L"ОК", BS_PUSHBUTTON | WS_TABSTOP,
+                    kExtraFormWidth - kMargin - 2 * 55 - 4, y, 52, 14);
     cancel_ = form_.add(L"Отменить", L"Button", L"Отменить", BS_PUSHBUTTON | WS_TABSTOP,
-                        kWidth - kMargin - 55, y, 55, 14);
+                        kExtraFormWidth - kMargin - 55, y, 55, 14);
     form_.controls.ok = ok_;
     form_.controls.cancel = cancel_;
     form_.seal();

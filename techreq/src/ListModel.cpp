@@ -15,13 +15,9 @@ using dvpf::Value;
 namespace Role = dvpf::Role;
 
 constexpr int kFixedColumns = 6;
-constexpr int kSuppressColumn = 5;
+constexpr int kSuppressedColumn = 5;
 constexpr dvpf::Color kCommittedLeaderColor{198, 188, 255};
 constexpr dvpf::Color kInscribedColor{122, 188, 255};
-
-std::wstring tr(const char* key) {
-    return Dravik::I18n::Translate(key);
-}
 
 dvpf::Image suppressionIcon(bool suppressed) {
     return dvpf::ImageFromFile(suppressed ? L"TechRequirementSuppressed.svg" : L"TechRequirementShown.svg",
@@ -110,7 +106,7 @@ Value TechRequirementDialog::ListModel::GetData(int row, int column, int role) c
     if (role == Role::Editable)
         return column != 0 && column != 1 && column != 4;
     if (role == Role::Align)
-        return column == 4 || column == kSuppressColumn ? Value(dvpf::Alignment{1}) : Value();
+        return column == 4 || column == kSuppressedColumn ? Value(dvpf::Alignment{1}) : Value();
     if (isPageColumn(column)) {
         const int page = pages_[static_cast<std::size_t>(column - kFixedColumns)];
         if (role == Role::Check)
@@ -121,7 +117,7 @@ Value TechRequirementDialog::ListModel::GetData(int row, int column, int role) c
             return false;
         return {};
     }
-    if (column == kSuppressColumn)
+    if (column == kSuppressedColumn)
         return role == Role::Icon ? Value(suppressionIcon(r->IsSuppressed())) : Value();
     if (role != Role::Text)
         return {};
@@ -132,16 +128,16 @@ Value TechRequirementDialog::ListModel::GetData(int row, int column, int role) c
     case 0:
         return r->GetReqIndex();
     case 1:
-        return unknownType ? tr("TechRequirementDialog.List.UnknownType")
+        return unknownType ? Dravik::I18n::Translate("TechRequirementDialog.List.UnknownType")
                            : types->GetMainTypeParent(r->GetTechTypeId())->GetName();
     case 2:
-        return unknownType ? tr("TechRequirementDialog.List.UnknownType")
+        return unknownType ? Dravik::I18n::Translate("TechRequirementDialog.List.UnknownType")
                            : types->GetFullName(r->GetTechTypeId(), L"\\");
     case 3:
         return r->GetText(true);
     case 4:
         return r->GetSourceType() == Dravik::kTechRequirementFromPdm
-                   ? tr("TechRequirementDialog.List.OrsaSource")
+                   ? Dravik::I18n::Translate("TechRequirementDialog.List.OrsaSource")
                    : std::wstring(L"-");
     default:
         return {};
@@ -158,8 +154,8 @@ Value TechRequirementDialog::ListModel::GetHeaderData(int column, int role) cons
     const int pageColumns = GetColumnCount() - kFixedColumns;
     switch (role) {
     case Role::Text:
-        if (column < kSuppressColumn)
-            return tr(kHeaders[column]);
+        if (column < kSuppressedColumn)
+            return Dravik::I18n::Translate(kHeaders[column]);
         if (isPageColumn(column)) {
             const int page = pages_[static_cast<std::size_t>(column - kFixedColumns)];
             const auto& all = document_->Cont2D()->GetPages();
@@ -168,11 +164,13 @@ Value TechRequirementDialog::ListModel::GetHeaderData(int column, int role) cons
         }
         return {};
     case Role::Icon:
-        return column == kSuppressColumn ? Value(suppressionIcon(true)) : Value();
+        return column == kSuppressedColumn ? Value(suppressionIcon(true)) : Value();
     case Role::ToolTip:
-        return column == kSuppressColumn ? Value(tr("TechRequirementDialog.List.Suppress")) : Value();
+        return column == kSuppressedColumn
+                   ? Value(Dravik::I18n::Translate("TechRequirementDialog.List.Suppress"))
+                   : Value();
     case Role::Align:
-        return column == kSuppressColumn ? Value(dvpf::Alignment{1}) : Value();
+        return column == kSuppressedColumn ? Value(dvpf::Alignment{1}) : Value();
     case Role::Editable:
         return false;
     case Role::Sortable:
@@ -189,7 +187,7 @@ Value TechRequirementDialog::ListModel::GetHeaderData(int column, int role) cons
             return 0.28;
         case 4:
             return 0.04;
-        case kSuppressColumn:
+        case kSuppressedColumn:
             return -24;
         default:
             return pageColumns > 0 ? Value(0.6 / pageColumns) : Value();

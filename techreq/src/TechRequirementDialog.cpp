@@ -65,10 +65,6 @@ constexpr int kActiveViewIndex = 0;
 constexpr int kAllViewsIndex = 1;
 constexpr int kHighlightIcon = 1095;
 
-std::wstring tr(const char* key) {
-    return Dravik::I18n::Translate(key);
-}
-
 dvpf::Image icon(const wchar_t* file) {
     return dvpf::ImageFromFile(file, {16, 24, 32});
 }
@@ -117,8 +113,9 @@ void TechRequirementDialog::build() {
         } else if (id == L"View") {
             view_ = dvpf::SelectControl::Create(id);
             view_->SetMinWidth(180);
-            view_->AddItem(tr("TechRequirementDialog.Views.ActiveView"), kActiveViewEntry);
-            view_->AddItem(tr("TechRequirementDialog.Views.AllViews"), kAllViewsEntry);
+            view_->AddItem(Dravik::I18n::Translate("TechRequirementDialog.Views.ActiveView"),
+                           kActiveViewEntry);
+            view_->AddItem(Dravik::I18n::Translate("TechRequirementDialog.Views.AllViews"), kAllViewsEntry);
             view_->SetSelectedIndex(kAllViewsIndex);
             view_->OnIndexChanged = [this] { onViewChanged(); };
             control = view_;
@@ -142,11 +139,11 @@ void TechRequirementDialog::build() {
 
     // The import sources; the popup that shows them belongs to the import command.
     importSource_ = dvpf::SelectControl::Create(L"ImportSource");
-    importSource_->AddItem(tr("TechRequirementDialog.ImportSource.FromDictionary"), 0,
+    importSource_->AddItem(Dravik::I18n::Translate("TechRequirementDialog.ImportSource.FromDictionary"), 0,
                            icon(L"DocumentImport.svg"));
-    importSource_->AddItem(tr("TechRequirementDialog.ImportSource.FromOrsa"), 1,
+    importSource_->AddItem(Dravik::I18n::Translate("TechRequirementDialog.ImportSource.FromOrsa"), 1,
                            icon(L"DocumentImportOrsa.svg"));
-    importSource_->AddItem(tr("TechRequirementDialog.ImportSource.FromFile"), 2,
+    importSource_->AddItem(Dravik::I18n::Translate("TechRequirementDialog.ImportSource.FromFile"), 2,
                            icon(L"LibraryConfigurationEdit.svg"));
     importPopup_ = dvpf::PopupControl::Create(L"ImportPopup");
     importPopup_->SetContent(importSource_);
@@ -415,7 +412,7 @@ void TechRequirementDialog::updateEnabilityDefaultMode() {
 
 void TechRequirementDialog::fillTypeEditor() {
     typeEditor_->RemoveAll();
-    typeEditor_->AddItem(tr("TechRequirementDialog.List.UnknownType"), -1);
+    typeEditor_->AddItem(Dravik::I18n::Translate("TechRequirementDialog.List.UnknownType"), -1);
     const TechRequirementManager* m = manager();
     if (m == nullptr)
         return;

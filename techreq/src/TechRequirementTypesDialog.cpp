@@ -33,13 +33,9 @@ constexpr ButtonRow kButtons[] = {
      [](TechRequirementTypesDialog& d) { d.onMove(false); }},
 };
 
-constexpr int kOk = 0, kCancel = 3;
+constexpr int kTypesOkButton = 0, kTypesCancelButton = 3;
 // Sub-types stand indented under their main type.
 constexpr const wchar_t* kIndent = L"      ";
-
-std::wstring tr(const char* key) {
-    return Dravik::I18n::Translate(key);
-}
 
 int newTypeCounter = 1;
 
@@ -103,7 +99,7 @@ dvpf::Value TechRequirementTypesDialog::ListModel::GetData(int row, int column, 
 dvpf::Value TechRequirementTypesDialog::ListModel::GetHeaderData(int column, int role) const {
     if (column == kName) {
         if (role == Role::Text)
-            return tr("TechRequirementTypesDialog.TypeName");
+            return Dravik::I18n::Translate("TechRequirementTypesDialog.TypeName");
         if (role == Role::TreeColumn)
             return true;
         if (role == Role::Width)
@@ -117,8 +113,8 @@ dvpf::Value TechRequirementTypesDialog::ListModel::GetHeaderData(int column, int
         return dvpf::ImageFromFile(column == kShowHeader ? L"CreateText.svg" : L"EditConnectionTypes.svg",
                                    {16});
     case Role::ToolTip:
-        return tr(column == kShowHeader ? "TechRequirementTypesDialog.ShowHeader"
-                                        : "TechRequirementTypesDialog.ResetNumeration");
+        return Dravik::I18n::Translate(column == kShowHeader ? "TechRequirementTypesDialog.ShowHeader"
+                                                             : "TechRequirementTypesDialog.ResetNumeration");
     case Role::Align:
         return dvpf::Alignment{1};
     case Role::Width:
@@ -171,7 +167,7 @@ TechRequirementTypesDialog::~TechRequirementTypesDialog() {
 }
 
 std::wstring TechRequirementTypesDialog::NextNewName() {
-    std::wstring format = tr("TechRequirementTypesDialog.NewType");
+    std::wstring format = Dravik::I18n::Translate("TechRequirementTypesDialog.NewType");
     const std::wstring number = std::to_wstring(newTypeCounter++);
     const std::size_t at = format.find(L"%d");
     if (at != std::wstring::npos)
@@ -210,8 +206,8 @@ void TechRequirementTypesDialog::build() {
     view_.AddControl(nameEditor_);
     view_.SetActiveControl(list_.get());
     view_.FinishUiSetup();
-    dialog_.AddButton(kOk);
-    dialog_.AddButton(kCancel);
+    dialog_.AddButton(kTypesOkButton);
+    dialog_.AddButton(kTypesCancelButton);
     updateEnabling();
 }
 
@@ -351,8 +347,9 @@ void TechRequirementTypesDialog::applyName(bool final) {
     if (name.empty()) {
         if (final)
             ::MessageBoxW(GetHwnd() != nullptr ? GetHwnd() : view_.GetHwnd(),
-                          tr("TechRequirementDialog.ErrorEmptyTypeName").c_str(),
-                          tr("TechRequirementTypesDialog").c_str(), MB_OK | MB_ICONERROR);
+                          Dravik::I18n::Translate("TechRequirementDialog.ErrorEmptyTypeName").c_str(),
+                          Dravik::I18n::Translate("TechRequirementTypesDialog").c_str(),
+                          MB_OK | MB_ICONERROR);
         return;
     }
     const auto ids = selectedIds();

@@ -30,7 +30,7 @@ namespace {
 using dvio::IniFile;
 using dvio::testutil::dump;
 
-IniFile parse(std::string_view bytes) {
+IniFile parseIni(std::string_view bytes) {
     IniFile ini;
     ini.Parse(bytes);
     return ini;
@@ -67,7 +67,7 @@ TEST(IniParse, LinesOfEveryKind) {
         {"empty input", "", ""},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(dump(parse(c.bytes)), c.expected) << c.what;
+        EXPECT_EQ(dump(parseIni(c.bytes)), c.expected) << c.what;
 }
 
 class IniLoad : public pal::test::SandboxTest {

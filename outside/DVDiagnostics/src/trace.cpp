@@ -14,7 +14,7 @@ struct TraceState {
     std::deque<dvtrace::detail::Call> calls;
 };
 
-TraceState& state() {
+TraceState& traceState() {
     static TraceState* s = new TraceState;
     return *s;
 }
@@ -24,7 +24,7 @@ TraceState& state() {
 namespace dvtrace {
 
 void record(std::string_view library, std::string call) {
-    TraceState& s = state();
+    TraceState& s = traceState();
     std::lock_guard lock(s.mutex);
     if (s.calls.size() == kLimit)
         s.calls.pop_front();
@@ -34,13 +34,13 @@ void record(std::string_view library, std::string call) {
 namespace detail {
 
 std::vector<Call> calls() {
-    TraceState& s = state();
+    TraceState& s = traceState();
     std::lock_guard lock(s.mutex);
     return {s.calls.begin(), s.calls.end()};
 }
 
 void clear() {
-    TraceState& s = state();
+    TraceState& s = traceState();
     std::lock_guard lock(s.mutex);
     s.calls.clear();
 }

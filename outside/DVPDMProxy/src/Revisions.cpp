@@ -48,7 +48,7 @@ Entry parse(const std::wstring& line) {
     return entry;
 }
 
-std::vector<Entry> readEntries() {
+std::vector<Entry> readRevisionEntries() {
     std::vector<Entry> entries;
     for (const std::wstring& line : dvpdm::detail::ControlLines(kRevisions))
         entries.push_back(parse(line));
@@ -115,7 +115,7 @@ std::wstring DVPDMNomenclatureObjectProxy::GetFilePath() const {
 }
 
 bool DVPDMNomenclatureObjectProxy::CanCreateRevision() const {
-    return DVPDMWorkMix::Instance().IsEnabled() && find(readEntries(), vaultPath_) != nullptr;
+    return DVPDMWorkMix::Instance().IsEnabled() && find(readRevisionEntries(), vaultPath_) != nullptr;
 }
 
 std::vector<DVPDMRevisionCandidate*> DVPDMNomenclatureObjectProxy::GetRevisionCandidates() const {
@@ -156,7 +156,7 @@ DVPDMRefObject* DVPDMNomenclatureObjectProxy::CreateRevision(const DVPDMRevision
     else
         stem += L" " + designation;
     const std::wstring made = folder + stem + extension;
-    std::vector<Entry> entries = readEntries();
+    std::vector<Entry> entries = readRevisionEntries();
     if (!isVaultPath(made) || find(entries, made) != nullptr)
         throw DVPDMExceptionProxy("The vault holds the revision \"" + pal::text::toUtf8(made) + "\" already");
     std::vector<std::wstring> lines = dvpdm::detail::ControlLines(kRevisions);
@@ -193,7 +193,7 @@ DVPDMNomenclatureObjectProxy* FindNomenclatureObject(const std::wstring& path) {
     if (!DVPDMWorkMix::Instance().IsEnabled() || path.empty())
         return nullptr;
     const std::wstring relative = vaultPathOf(path);
-    const std::vector<Entry> entries = readEntries();
+    const std::vector<Entry> entries = readRevisionEntries();
     const Entry* entry = relative.empty() ? nullptr : find(entries, relative);
     return entry != nullptr
                ? new DVPDMNomenclatureObjectProxy(entry->path, entry->designation, entry->candidates)

@@ -18,7 +18,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Entry {
+struct TechReqsEntry {
     std::wstring id;
     std::wstring text;
 };
@@ -33,8 +33,8 @@ void failWhenTold(const char* operation) {
                                   "\"");
 }
 
-std::vector<Entry> readEntries() {
-    std::vector<Entry> entries;
+std::vector<TechReqsEntry> readEntries() {
+    std::vector<TechReqsEntry> entries;
     std::error_code error;
     if (!fs::exists(listFile(), error))
         return entries;
@@ -56,9 +56,9 @@ std::vector<Entry> readEntries() {
     return entries;
 }
 
-void writeEntries(const std::vector<Entry>& entries) {
+void writeEntries(const std::vector<TechReqsEntry>& entries) {
     std::string bytes;
-    for (const Entry& e : entries)
+    for (const TechReqsEntry& e : entries)
         bytes += pal::text::toUtf8(e.id) + '\t' + pal::text::toUtf8(e.text) + '\n';
     const fs::path file = listFile();
     const fs::path fresh = fs::path(file).concat(".new");
@@ -78,14 +78,14 @@ void writeEntries(const std::vector<Entry>& entries) {
     }
 }
 
-DVPDMTechReqHandle handleOf(const Entry& e) {
+DVPDMTechReqHandle handleOf(const TechReqsEntry& e) {
     return DVPDMTechReqHandle::Adopt(new DVPDMTechReqObjectProxy(e.id, e.text));
 }
 
 // Ids the vault gives are numbers; one above every number in use.
-std::wstring nextId(const std::vector<Entry>& entries) {
+std::wstring nextId(const std::vector<TechReqsEntry>& entries) {
     unsigned long long next = 1;
-    for (const Entry& e : entries) {
+    for (const TechReqsEntry& e : entries) {
         if (e.id.empty() || e.id.size() > 18 ||
             !std::ranges::all_of(e.id, [](wchar_t c) { return std::iswdigit(c); }))
             continue;
@@ -101,7 +101,7 @@ std::vector<DVPDMTechReqHandle> DVPDMTechReqService::GetStandardRequirements() {
     if (!DVPDMWorkMix::Instance().IsEnabled())
         return offered;
     failWhenTold("requirements");
-    for (const Entry& e : readEntries())
+    for (const TechReqsEntry& e : readEntries())
         offered.push_back(handleOf(e));
     return offered;
 }
@@ -118,7 +118,7 @@ DVPDMTechReqHandle DVPDMTechReqService::Export(const std::wstring& text) {
     if (line.empty())
         return {};
     failWhenTold("requirement-export");
-    std::vector<Entry> entries = readEntries();
+    std::vector<TechReqsEntry> entries = readEntries();
     entries.push_back({nextId(entries), line});
     writeEntries(entries);
     return handleOf(entries.back());
@@ -128,7 +128,7 @@ DVPDMTechReqHandle DVPDMTechReqService::Find(const std::wstring& id) {
     if (!DVPDMWorkMix::Instance().IsEnabled())
         return {};
     failWhenTold("requirements");
-    for (const Entry& e : readEntries())
+    for (const TechReqsEntry& e : readEntries())
         if (e.id == id)
             return handleOf(e);
     return {};
@@ -138,8 +138,8 @@ bool DVPDMTechReqService::Delete(const std::wstring& id) {
     if (!DVPDMWorkMix::Instance().IsEnabled())
         return false;
     failWhenTold("requirement-delete");
-    std::vector<Entry> entries = readEntries();
-    if (std::erase_if(entries, [&](const Entry& e) { return e.id == id; }) == 0)
+    std::vector<TechReqsEntry> entries = readEntries();
+    if (std::erase_if(entries, [&](const TechReqsEntry& e) { return e.id == id; }) == 0)
         return false;
     writeEntries(entries);
     return true;

@@ -52,13 +52,9 @@ bool CDirectoryChangeHandler::OnFilterNotification(DWORD, const SharedPathName&,
 
 // ---------------------------------------------------------------------------------------------
 
-namespace {
-
-constexpr UINT kWake = WM_USER + 1;
-constexpr wchar_t kClassName[] = L"DVDirectoryChangeWatcher";
-// Notices waiting for the loop beyond this many are dropped, and the folders are told to list
-// themselves again instead.
-constexpr std::size_t kLongestQueue = 1u << 16;
+// What the reader hands to the window's thread; named, since the watcher's state holds a queue of
+// them.
+namespace directory_watch {
 
 enum class Kind { Added, Removed, Renamed, Modified, Overflow };
 
@@ -69,6 +65,19 @@ struct Notice {
     int newWd = -1;
     std::string newName;
 };
+
+} // namespace directory_watch
+
+namespace {
+
+using directory_watch::Kind;
+using directory_watch::Notice;
+
+constexpr UINT kWake = WM_USER + 1;
+constexpr wchar_t kClassName[] = L"DVDirectoryChangeWatcher";
+// Notices waiting for the loop beyond this many are dropped, and the folders are told to list
+// themselves again instead.
+constexpr std::size_t kLongestQueue = 1u << 16;
 
 // A handler held for as long as a call into it lasts.
 struct Held {

@@ -35,11 +35,11 @@ constexpr int kAnnotatePanelId = 32;
 // The name of the text elements that hold a sheet's placed requirements.
 constexpr const wchar_t* kTechRequirementsTextName = L"TechnicalRequirementsText";
 
-void record(const std::string& call) {
+void moduleProxiesRecord(const std::string& call) {
     dvtrace::record(dvkernel::kTraceName, call);
 }
 
-std::string text(const wchar_t* s) {
+std::string moduleProxiesText(const wchar_t* s) {
     return pal::text::toUtf8(s ? s : L"");
 }
 
@@ -68,8 +68,8 @@ void AnnotateModuleProxy::Detach() {
 // Mode 0 is the plain open of a document with the document manager's parameters (`options`, a
 // DocInitParams; the defaults when null); the other modes are the module's own uses of a path.
 CDvw32Doc* AnnotateModuleProxy::OpenFile(const wchar_t* path, int mode, int page, void* options) {
-    record("AnnotateModuleProxy::OpenFile(" + text(path) + "," + std::to_string(mode) + "," +
-           std::to_string(page) + ")");
+    moduleProxiesRecord("AnnotateModuleProxy::OpenFile(" + moduleProxiesText(path) + "," +
+                        std::to_string(mode) + "," + std::to_string(page) + ")");
     if (mode != 0 || path == nullptr)
         return nullptr;
     const DocInitParams params = options != nullptr ? *static_cast<const DocInitParams*>(options)
@@ -84,7 +84,7 @@ CDvw32Doc* AnnotateModuleProxy::OpenFile(const wchar_t* path, int mode, int page
 // The stand-in places the leader itself: from a mark right of the page's middle, one below the
 // other for each leader already there, to the middle of the page.
 bool AnnotateModuleProxy::CreateTechRequirementLeader(CDVView* view, int index, std::optional<int> page) {
-    record("AnnotateModuleProxy::CreateTechRequirementLeader(" + std::to_string(index) + ")");
+    moduleProxiesRecord("AnnotateModuleProxy::CreateTechRequirementLeader(" + std::to_string(index) + ")");
     CDvw32Doc* document = view != nullptr ? view->GetDvwDocument() : nullptr;
     Dravik::TechRequirementManager* manager = Dravik::GetTechRequirementManager(document);
     if (manager == nullptr)
@@ -111,7 +111,7 @@ bool AnnotateModuleProxy::CreateTechRequirementLeader(CDVView* view, int index, 
 // The stand-in writes the text itself: one numbered line a requirement, the last line just
 // above the title block at the right of the sheet, in the elements named for the block.
 bool AnnotateModuleProxy::CreateTechRequirementsText(CDVView* view) {
-    record("AnnotateModuleProxy::CreateTechRequirementsText");
+    moduleProxiesRecord("AnnotateModuleProxy::CreateTechRequirementsText");
     CDvw32Doc* document = view != nullptr ? view->GetDvwDocument() : nullptr;
     Dravik::TechRequirementManager* manager = Dravik::GetTechRequirementManager(document);
     const int page = view != nullptr ? view->GetParentPage() : -1;
@@ -151,16 +151,16 @@ bool AnnotateModuleProxy::CreateTechRequirementsText(CDVView* view) {
 }
 
 void AnnotateModuleProxy::OnTechRequirementLeadersEnded(CDvw32Doc*) {
-    record("AnnotateModuleProxy::OnTechRequirementLeadersEnded");
+    moduleProxiesRecord("AnnotateModuleProxy::OnTechRequirementLeadersEnded");
 }
 
 void AnnotateModuleProxy::SetAutoParameterization(CDVView* view, bool on) {
-    record(std::string("AnnotateModuleProxy::SetAutoParameterization(") +
-           (view != nullptr ? "view" : "null") + "," + (on ? "1" : "0") + ")");
+    moduleProxiesRecord(std::string("AnnotateModuleProxy::SetAutoParameterization(") +
+                        (view != nullptr ? "view" : "null") + "," + (on ? "1" : "0") + ")");
 }
 
 bool AnnotateModuleProxy::ShowPanel(CWnd* propertyForm, CDvw32Doc*) {
-    record("AnnotateModuleProxy::ShowPanel");
+    moduleProxiesRecord("AnnotateModuleProxy::ShowPanel");
     if (propertyForm == nullptr || !::IsWindow(propertyForm->m_hWnd))
         return false;
     // No object of ours behind it: the form's close by id destroys it whole.
@@ -170,21 +170,21 @@ bool AnnotateModuleProxy::ShowPanel(CWnd* propertyForm, CDvw32Doc*) {
 }
 
 void AnnotateModuleProxy::OnChangeSettings(const NativeSettings::Settings&) {
-    record("AnnotateModuleProxy::OnChangeSettings");
+    moduleProxiesRecord("AnnotateModuleProxy::OnChangeSettings");
 }
 
 bool AnnotateModuleProxy::LoadState(const wchar_t* keyPath) {
-    record("AnnotateModuleProxy::LoadState(" + text(keyPath) + ")");
+    moduleProxiesRecord("AnnotateModuleProxy::LoadState(" + moduleProxiesText(keyPath) + ")");
     return true;
 }
 
 bool AnnotateModuleProxy::SaveState(const wchar_t* keyPath) {
-    record("AnnotateModuleProxy::SaveState(" + text(keyPath) + ")");
+    moduleProxiesRecord("AnnotateModuleProxy::SaveState(" + moduleProxiesText(keyPath) + ")");
     return true;
 }
 
 void AnnotateModuleProxy::OpenSettingsPage(const wchar_t* name) {
-    record("AnnotateModuleProxy::OpenSettingsPage(" + text(name) + ")");
+    moduleProxiesRecord("AnnotateModuleProxy::OpenSettingsPage(" + moduleProxiesText(name) + ")");
 }
 
 LTModuleProxy* LTModuleProxy::Instance() {
@@ -202,7 +202,8 @@ void LTModuleProxy::Detach() {
 
 bool LTModuleProxy::OnCommand(unsigned id, CDvw32Doc* document) {
     // The stand-in module has no commands of its own: it is offered each and declines.
-    record("LTModuleProxy::OnCommand(" + std::to_string(id) + "," + (document ? "document" : "null") + ")");
+    moduleProxiesRecord("LTModuleProxy::OnCommand(" + std::to_string(id) + "," +
+                        (document ? "document" : "null") + ")");
     return false;
 }
 
@@ -242,14 +243,14 @@ std::optional<std::wstring> LTModuleProxy::InsertVariable(CDvw32Doc* document, b
     return names[static_cast<std::size_t>(chosen) - 1];
 }
 
-bool LTModuleProxy::CalculateExpression(CDvw32Doc* document, std::wstring& text) {
+bool LTModuleProxy::CalculateExpression(CDvw32Doc* document, std::wstring& moduleProxiesText) {
     const std::optional<double> value =
-        Dravik::EvaluateRealExpression(text, document != nullptr ? document->Cont2D() : nullptr);
+        Dravik::EvaluateRealExpression(moduleProxiesText, document != nullptr ? document->Cont2D() : nullptr);
     if (!value || !std::isfinite(*value))
         return false;
     wchar_t result[64];
     std::swprintf(result, 64, L"%.10g", *value);
-    text = result;
+    moduleProxiesText = result;
     return true;
 }
 
@@ -257,6 +258,7 @@ bool LTModuleProxy::Export(CDvw32Doc* document, bool toOrsa, int formatIndex) {
     const auto count = static_cast<int>(GetExportFormats(document).size());
     if (formatIndex < 0 || formatIndex >= count)
         return false;
-    record("LTModuleProxy::Export(" + std::to_string(formatIndex) + (toOrsa ? ",orsa)" : ",file)"));
+    moduleProxiesRecord("LTModuleProxy::Export(" + std::to_string(formatIndex) +
+                        (toOrsa ? ",orsa)" : ",file)"));
     return true;
 }

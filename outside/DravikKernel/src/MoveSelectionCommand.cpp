@@ -18,11 +18,11 @@ namespace {
 
 constexpr unsigned kMoveSelection = 1738;
 // The filter set of the drawing's plain elements.
-constexpr int kFilterSet = 5;
-constexpr UINT kEnter = 13;
-constexpr UINT kEscape = 27;
+constexpr int kMoveSelectionCommandFilterSet = 5;
+constexpr UINT kMoveSelectionCommandEnter = 13;
+constexpr UINT kMoveSelectionCommandEscape = 27;
 
-CManipPanelProxy* firstPanel() {
+CManipPanelProxy* moveSelectionCommandFirstPanel() {
     DravikServerAppProxy* app = DravikServerAppProxy::Instance();
     return app != nullptr ? static_cast<CManipPanelProxy*>(app->GetFrameObjectA()) : nullptr;
 }
@@ -44,7 +44,7 @@ class MoveRun {
 public:
     MoveRun(CManipPanelProxy* panel, Dravik::DVDocument* document)
         : m_panel(panel), m_x(*this, 0), m_y(*this, 1) {
-        showSelectionFilters(kFilterSet);
+        showSelectionFilters(kMoveSelectionCommandFilterSet);
         if (m_panel == nullptr)
             return;
         m_panel->AddLabel(&m_label);
@@ -94,11 +94,11 @@ void OffsetEdit::OnCommit(CXTPControl*) {
 }
 
 bool OffsetEdit::OnKey(UINT key, UINT) {
-    if (key == kEnter) {
+    if (key == kMoveSelectionCommandEnter) {
         m_run.Enter();
         return true;
     }
-    if (key == kEscape) {
+    if (key == kMoveSelectionCommandEscape) {
         // The key arrives inside the edit's own window, which the end destroys: it comes at idle.
         m_run.AskToEnd();
         return true;
@@ -106,14 +106,15 @@ bool OffsetEdit::OnKey(UINT key, UINT) {
     return false;
 }
 
-std::unique_ptr<MoveRun>& running() {
+std::unique_ptr<MoveRun>& moveSelectionCommandRunning() {
     static std::unique_ptr<MoveRun> run;
     return run;
 }
 
 int runMoveSelection(CDvw32Doc* document) {
-    if (running() == nullptr)
-        running() = std::make_unique<MoveRun>(firstPanel(), document->Cont2D());
+    if (moveSelectionCommandRunning() == nullptr)
+        moveSelectionCommandRunning() =
+            std::make_unique<MoveRun>(moveSelectionCommandFirstPanel(), document->Cont2D());
     return 1;
 }
 
@@ -129,8 +130,8 @@ void registerMoveSelection() {
 }
 
 void endMoveSelectionIfAsked() {
-    if (running() != nullptr && running()->Ending())
-        running().reset();
+    if (moveSelectionCommandRunning() != nullptr && moveSelectionCommandRunning()->Ending())
+        moveSelectionCommandRunning().reset();
 }
 
 } // namespace dvkernel

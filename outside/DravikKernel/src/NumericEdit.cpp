@@ -16,7 +16,7 @@ std::wstring formatted(const wchar_t* format, double value) {
     return text;
 }
 
-std::wstring_view trimmed(std::wstring_view text) {
+std::wstring_view numericEditTrimmed(std::wstring_view text) {
     while (!text.empty() && std::iswspace(text.front()))
         text.remove_prefix(1);
     while (!text.empty() && std::iswspace(text.back()))
@@ -45,7 +45,7 @@ std::wstring GetDefaultEditString(const std::wstring& text) {
 bool IsNumericEx(const wchar_t* text) {
     if (text == nullptr)
         return false;
-    std::wstring_view s = trimmed(text);
+    std::wstring_view s = numericEditTrimmed(text);
     std::size_t i = 0;
     if (i < s.size() && (s[i] == L'+' || s[i] == L'-'))
         ++i;

@@ -25,7 +25,7 @@ namespace {
 
 constexpr unsigned kPlaceText = 1791;
 // The filter set of texts: the drawing controls, then the font and its size.
-constexpr int kFilterSet = 2;
+constexpr int kPlaceTextCommandFilterSet = 2;
 constexpr UINT kEditId = 0x7F10;
 constexpr RECT kEditPlace{8, 8, 328, 32};
 // The kernel's key commands: Control with A..Z, then with 0..9.
@@ -61,7 +61,7 @@ public:
     TextRun(CDvw32Doc* document, CView* view)
         : m_document(document), m_serial(Dravik::DocumentManager::Instance().GetOpenSerial(document)),
           m_edit(*this) {
-        showSelectionFilters(kFilterSet);
+        showSelectionFilters(kPlaceTextCommandFilterSet);
         if (view == nullptr ||
             !m_edit.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL, kEditPlace, view, kEditId))
             return;
@@ -139,15 +139,15 @@ LRESULT TextEdit::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     return CEdit::WindowProc(message, wParam, lParam);
 }
 
-std::unique_ptr<TextRun>& running() {
+std::unique_ptr<TextRun>& placeTextCommandRunning() {
     static std::unique_ptr<TextRun> run;
     return run;
 }
 
 int runPlaceText(CDvw32Doc* document) {
-    if (running() != nullptr || !document->BeginCommand(L"DrawText"))
+    if (placeTextCommandRunning() != nullptr || !document->BeginCommand(L"DrawText"))
         return 1;
-    running() = std::make_unique<TextRun>(document, document->GetActiveView());
+    placeTextCommandRunning() = std::make_unique<TextRun>(document, document->GetActiveView());
     return 1;
 }
 
@@ -161,8 +161,8 @@ void registerPlaceText() {
 }
 
 void endPlaceTextIfAsked() {
-    if (running() != nullptr && running()->Ended())
-        running().reset();
+    if (placeTextCommandRunning() != nullptr && placeTextCommandRunning()->Ended())
+        placeTextCommandRunning().reset();
 }
 
 } // namespace dvkernel

@@ -11,10 +11,10 @@
 
 namespace {
 
-constexpr const wchar_t* kSection = L"SharedVariables";
+constexpr const wchar_t* kSharedAppVarsSection = L"SharedVariables";
 constexpr std::size_t kLongestName = 64;
 
-constexpr WORD kTemplateId = 24170;
+constexpr WORD kSharedAppVarsTemplateId = 24170;
 constexpr WORD kList = CSharedAppVars::kList;
 constexpr WORD kName = CSharedAppVars::kName;
 constexpr WORD kExpression = CSharedAppVars::kExpression;
@@ -35,13 +35,19 @@ const pal::win::DialogItem kItems[] = {
     {L"Button", L"OK", IDOK, WS_TABSTOP | BS_DEFPUSHBUTTON, 123, 158, 52, 14},
     {L"Button", L"Cancel", IDCANCEL, WS_TABSTOP | BS_PUSHBUTTON, 181, 158, 52, 14},
 };
-const pal::win::DialogTemplate kTemplate{
-    kTemplateId, L"Global variables", WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, 0, 0, 240, 179,
-    kItems,      std::size(kItems)};
+const pal::win::DialogTemplate kTemplate{kSharedAppVarsTemplateId,
+                                         L"Global variables",
+                                         WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME,
+                                         0,
+                                         0,
+                                         240,
+                                         179,
+                                         kItems,
+                                         std::size(kItems)};
 
 using Variables = std::vector<CSharedAppVars::Variable>;
 
-std::wstring textOf(HWND dialog, int id) {
+std::wstring sharedAppVarsTextOf(HWND dialog, int id) {
     const int length = GetWindowTextLengthW(GetDlgItem(dialog, id));
     std::wstring text(static_cast<std::size_t>(std::max(length, 0)) + 1, L'\0');
     text.resize(
@@ -68,7 +74,7 @@ void sortByName(Variables& variables) {
 // Sets (or removes) the variable the name and expression fields hold; false when the name is
 // not acceptable, which the dialog's note says.
 bool applyFields(HWND dialog, Variables& variables, bool remove) {
-    const std::wstring name = textOf(dialog, kName);
+    const std::wstring name = sharedAppVarsTextOf(dialog, kName);
     const auto found = std::find_if(variables.begin(), variables.end(),
                                     [&name](const auto& variable) { return variable.first == name; });
     if (remove) {
@@ -78,9 +84,9 @@ bool applyFields(HWND dialog, Variables& variables, bool remove) {
         SetDlgItemTextW(dialog, kNote, L"A name begins with a letter and holds letters, digits and _.");
         return false;
     } else if (found != variables.end()) {
-        found->second = textOf(dialog, kExpression);
+        found->second = sharedAppVarsTextOf(dialog, kExpression);
     } else {
-        variables.emplace_back(name, textOf(dialog, kExpression));
+        variables.emplace_back(name, sharedAppVarsTextOf(dialog, kExpression));
         sortByName(variables);
     }
     SetDlgItemTextW(dialog, kNote, L"");
@@ -113,7 +119,8 @@ INT_PTR dialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
             return TRUE;
         }
         // A variable typed but not yet set is kept too.
-        if (id == IDOK && !textOf(dialog, kName).empty() && !applyFields(dialog, *variables, false))
+        if (id == IDOK && !sharedAppVarsTextOf(dialog, kName).empty() &&
+            !applyFields(dialog, *variables, false))
             return TRUE;
         if (id == IDOK || id == IDCANCEL) {
             EndDialog(dialog, id);
@@ -139,7 +146,7 @@ bool CSharedAppVars::IsValidName(const std::wstring& name) {
 std::vector<CSharedAppVars::Variable> CSharedAppVars::GetVariables() {
     std::vector<Variable> variables;
     CWinApp* app = AfxGetApp();
-    HKEY key = app != nullptr ? app->GetSectionKey(kSection) : nullptr;
+    HKEY key = app != nullptr ? app->GetSectionKey(kSharedAppVarsSection) : nullptr;
     if (key == nullptr)
         return variables;
     for (DWORD index = 0;; ++index) {
@@ -172,7 +179,7 @@ bool CSharedAppVars::SetVariables(const std::vector<Variable>& variables) {
             return false;
     }
     CWinApp* app = AfxGetApp();
-    HKEY key = app != nullptr ? app->GetSectionKey(kSection) : nullptr;
+    HKEY key = app != nullptr ? app->GetSectionKey(kSharedAppVarsSection) : nullptr;
     if (key == nullptr)
         return false;
     // The new values are written before any old one goes, so that a failure loses nothing.

@@ -73,7 +73,7 @@ template <typename... T> bool readFields(const std::wstring& text, T&... fields)
     return in.eof();
 }
 
-std::wstring number(double value) {
+std::wstring spaceballNumber(double value) {
     std::wostringstream out;
     out.imbue(std::locale::classic());
     out.precision(17);
@@ -117,11 +117,11 @@ void CDVSpaceballMapping::Save(dvio::IniFile& file, const wchar_t* section) cons
     for (int i = 0; i < kAxisCount; ++i) {
         const Axis& axis = m_axes[static_cast<size_t>(i)];
         const std::wstring key = L"Axis" + std::to_wstring(i + 1);
-        const std::wstring value =
-            std::to_wstring(axis.index) + L" " + number(axis.factor) + L" " + (axis.invert ? L"1" : L"0");
+        const std::wstring value = std::to_wstring(axis.index) + L" " + spaceballNumber(axis.factor) + L" " +
+                                   (axis.invert ? L"1" : L"0");
         file.SetString(section, key.c_str(), value.c_str());
     }
-    file.SetString(section, L"Sensitivity", number(m_sensitivity).c_str());
+    file.SetString(section, L"Sensitivity", spaceballNumber(m_sensitivity).c_str());
     file.SetString(section, L"Flag", m_flag ? L"1" : L"0");
     for (const auto& [id, event] : m_buttons) {
         const std::wstring key = L"Button" + std::to_wstring(id);

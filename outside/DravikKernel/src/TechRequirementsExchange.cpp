@@ -20,7 +20,7 @@ namespace {
 
 // "DVTR", a version, a count, then per requirement its type (16 bytes), its suppression (one
 // byte) and its text as UTF-8 with its byte length before it; little-endian throughout.
-constexpr char kMagic[4] = {'D', 'V', 'T', 'R'};
+constexpr char kTechRequirementsExchangeMagic[4] = {'D', 'V', 'T', 'R'};
 constexpr std::uint32_t kVersion = 1;
 constexpr std::size_t kFixedPerRequirement = 16 + 1 + 4;
 
@@ -85,7 +85,7 @@ private:
 
 std::string
 TechRequirementManager::EncodeClipboardData(const std::vector<TechRequirement*>& requirements) const {
-    std::string out(kMagic, sizeof kMagic);
+    std::string out(kTechRequirementsExchangeMagic, sizeof kTechRequirementsExchangeMagic);
     put32(out, kVersion);
     put32(out, static_cast<std::uint32_t>(requirements.size()));
     for (const TechRequirement* r : requirements) {
@@ -101,9 +101,11 @@ TechRequirementManager::EncodeClipboardData(const std::vector<TechRequirement*>&
 std::optional<std::vector<TechRequirement::Properties>>
 TechRequirementManager::DecodeClipboardData(std::string_view in) {
     std::uint32_t version = 0, count = 0;
-    if (in.size() < sizeof kMagic || in.substr(0, sizeof kMagic) != std::string_view(kMagic, sizeof kMagic))
+    if (in.size() < sizeof kTechRequirementsExchangeMagic ||
+        in.substr(0, sizeof kTechRequirementsExchangeMagic) !=
+            std::string_view(kTechRequirementsExchangeMagic, sizeof kTechRequirementsExchangeMagic))
         return std::nullopt;
-    in.remove_prefix(sizeof kMagic);
+    in.remove_prefix(sizeof kTechRequirementsExchangeMagic);
     if (!get32(in, version) || version != kVersion || !get32(in, count) || count == 0 ||
         count > in.size() / kFixedPerRequirement)
         return std::nullopt;

@@ -20,7 +20,7 @@ void commandsChanged(); // KernelState.h, whose state() this file's own would hi
 
 namespace {
 
-struct Frames {
+struct UiFrames {
     mutable std::recursive_mutex mutex;
     UIModuleProxy::Module* module = nullptr;
     CWnd* mainWindow = nullptr;
@@ -39,16 +39,16 @@ struct Frames {
     std::uint64_t catalogueGeneration = 0;
 };
 
-Frames& state() {
-    static Frames* f = new Frames;
+UiFrames& uiFrames() {
+    static UiFrames* f = new UiFrames;
     return *f;
 }
 
 using Lock = std::lock_guard<std::recursive_mutex>;
 
-UIModuleProxy::Module* module() {
-    Lock lock(state().mutex);
-    return state().module;
+UIModuleProxy::Module* installedModule() {
+    Lock lock(uiFrames().mutex);
+    return uiFrames().module;
 }
 
 } // namespace
@@ -57,17 +57,17 @@ namespace dvkernel {
 // For the kernel's reset (detail/control.h). The installed module stays: it belongs to the
 // library that installed it, not to the session.
 void clearUiModule() {
-    Lock lock(state().mutex);
-    state().mainWindow = nullptr;
-    state().frames.clear();
-    state().active = state().fake = nullptr;
-    state().faking = false;
-    state().altMode = 0;
-    state().messageBoxes = 0;
-    state().resourceFailures = 0;
-    state().theme.reset();
-    state().commandStrings.clear();
-    state().catalogueStrings.clear();
+    Lock lock(uiFrames().mutex);
+    uiFrames().mainWindow = nullptr;
+    uiFrames().frames.clear();
+    uiFrames().active = uiFrames().fake = nullptr;
+    uiFrames().faking = false;
+    uiFrames().altMode = 0;
+    uiFrames().messageBoxes = 0;
+    uiFrames().resourceFailures = 0;
+    uiFrames().theme.reset();
+    uiFrames().commandStrings.clear();
+    uiFrames().catalogueStrings.clear();
     dvkernel::commandsChanged();
 }
 } // namespace dvkernel
@@ -90,8 +90,8 @@ UIModuleProxy::CommandStrings UIModuleProxy::CommandStrings::FromPromptString(st
 
 std::optional<UIModuleProxy::CommandStrings> UIModuleProxy::GetCommandStrings(unsigned id) const {
     {
-        Lock lock(state().mutex);
-        if (const auto it = state().commandStrings.find(id); it != state().commandStrings.end())
+        Lock lock(uiFrames().mutex);
+        if (const auto it = uiFrames().commandStrings.find(id); it != uiFrames().commandStrings.end())
             return it->second;
     }
     const DVCatalogueCommand* command = DVFindCatalogueCommand(id);
@@ -99,11 +99,12 @@ std::optional<UIModuleProxy::CommandStrings> UIModuleProxy::GetCommandStrings(un
         return std::nullopt;
     const std::uint64_t generation = Dravik::I18n::CatalogueGeneration();
     {
-        Lock lock(state().mutex);
-        if (state().catalogueGeneration != generation) {
-            state().catalogueStrings.clear();
-            state().catalogueGeneration = generation;
-        } else if (const auto it = state().catalogueStrings.find(id); it != state().catalogueStrings.end()) {
+        Lock lock(uiFrames().mutex);
+        if (uiFrames().catalogueGeneration != generation) {
+            uiFrames().catalogueStrings.clear();
+            uiFrames().catalogueGeneration = generation;
+        } else if (const auto it = uiFrames().catalogueStrings.find(id);
+                   it != uiFrames().catalogueStrings.end()) {
             return it->second;
         }
     }
@@ -113,30 +114,30 @@ std::optional<UIModuleProxy::CommandStrings> UIModuleProxy::GetCommandStrings(un
     strings.Name = command->name;
     strings.Description = Dravik::I18n::Translate(std::wstring(L"commands.") + command->name + L".tip");
     strings.ToolTip = DVCatalogueTip(id);
-    Lock lock(state().mutex);
-    if (state().catalogueGeneration == generation)
-        state().catalogueStrings[id] = strings;
+    Lock lock(uiFrames().mutex);
+    if (uiFrames().catalogueGeneration == generation)
+        uiFrames().catalogueStrings[id] = strings;
     return strings;
 }
 
 void UIModuleProxy::SetCommandStrings(unsigned id, const CommandStrings& strings) {
-    Lock lock(state().mutex);
-    state().commandStrings[id] = strings;
+    Lock lock(uiFrames().mutex);
+    uiFrames().commandStrings[id] = strings;
     dvkernel::commandsChanged();
 }
 
 void UIModuleProxy::SetModule(Module* m) {
-    Lock lock(state().mutex);
-    state().module = m;
+    Lock lock(uiFrames().mutex);
+    uiFrames().module = m;
 }
 
 UIModuleProxy::Module* UIModuleProxy::GetModule() const {
-    return module();
+    return installedModule();
 }
 
 CWnd* UIModuleProxy::GetMainWindow() const {
-    Lock lock(state().mutex);
-    return state().mainWindow;
+    Lock lock(uiFrames().mutex);
+    return uiFrames().mainWindow;
 }
 
 void UIModuleProxy::ForEachMainFrame(const std::function<void(CFrameWnd*)>& action) const {
@@ -146,33 +147,33 @@ void UIModuleProxy::ForEachMainFrame(const std::function<void(CFrameWnd*)>& acti
 }
 
 std::vector<CFrameWnd*> UIModuleProxy::GetMainFrames() const {
-    Lock lock(state().mutex);
-    return state().frames;
+    Lock lock(uiFrames().mutex);
+    return uiFrames().frames;
 }
 
 bool UIModuleProxy::IsMainFrame(CFrameWnd* frame) const {
-    Lock lock(state().mutex);
-    const auto& list = state().frames;
+    Lock lock(uiFrames().mutex);
+    const auto& list = uiFrames().frames;
     return frame && std::find(list.begin(), list.end(), frame) != list.end();
 }
 
 void UIModuleProxy::SetMainWindow(CWnd* window) {
-    Lock lock(state().mutex);
-    state().mainWindow = window;
+    Lock lock(uiFrames().mutex);
+    uiFrames().mainWindow = window;
 }
 
 void UIModuleProxy::AddMainFrame(CFrameWnd* frame) {
     if (!frame)
         return;
-    Lock lock(state().mutex);
-    auto& list = state().frames;
+    Lock lock(uiFrames().mutex);
+    auto& list = uiFrames().frames;
     if (std::find(list.begin(), list.end(), frame) == list.end())
         list.push_back(frame);
 }
 
 void UIModuleProxy::RemoveMainFrame(CFrameWnd* frame) {
-    Lock lock(state().mutex);
-    Frames& s = state();
+    Lock lock(uiFrames().mutex);
+    UiFrames& s = uiFrames();
     if (!frame || std::erase(s.frames, frame) == 0)
         return;
     CFrameWnd* next = s.frames.empty() ? nullptr : s.frames.front();
@@ -191,21 +192,21 @@ CFrameWnd* UIModuleProxy::GetActiveMainFrame() const {
 }
 
 bool UIModuleProxy::MakeActiveMainFrame(CFrameWnd* frame) {
-    Lock lock(state().mutex);
+    Lock lock(uiFrames().mutex);
     if (!IsMainFrame(frame))
         return false;
-    state().active = frame;
-    state().mainWindow = reinterpret_cast<CWnd*>(frame);
+    uiFrames().active = frame;
+    uiFrames().mainWindow = reinterpret_cast<CWnd*>(frame);
     return true;
 }
 
 CFrameWnd* UIModuleProxy::GetMainFrameOfWindow(HWND window) const {
-    Module* m = module();
+    Module* m = installedModule();
     return m && window ? m->GetMainFrameOfWindow(window) : nullptr;
 }
 
 CFrameWnd* UIModuleProxy::GetChildFrameOwner(CFrameWnd* childFrame) const {
-    Module* m = module();
+    Module* m = installedModule();
     return m && childFrame ? m->GetChildFrameOwner(childFrame) : nullptr;
 }
 
@@ -215,25 +216,25 @@ int UIModuleProxy::OpenDocumentView(CDvw32Doc* document, const std::vector<CRunt
 }
 
 StatusLineProxy* UIModuleProxy::GetStatusLine() const {
-    Module* m = module();
+    Module* m = installedModule();
     CFrameWnd* frame = GetActiveMainFrame();
     return m && frame ? m->GetStatusLine(frame) : nullptr;
 }
 
 bool UIModuleProxy::IsAltMode() const {
-    Lock lock(state().mutex);
-    return state().altMode != 0;
+    Lock lock(uiFrames().mutex);
+    return uiFrames().altMode != 0;
 }
 
 void UIModuleProxy::SetAltMode(int mode) {
-    Lock lock(state().mutex);
-    state().altMode = mode;
+    Lock lock(uiFrames().mutex);
+    uiFrames().altMode = mode;
 }
 
 void UIModuleProxy::OnResourceNotAvailable() {
     {
-        Lock lock(state().mutex);
-        ++state().resourceFailures;
+        Lock lock(uiFrames().mutex);
+        ++uiFrames().resourceFailures;
     }
     DVLog_Write(DVLogWarning, "A window or drawing resource of a command bar was not available");
 }
@@ -246,28 +247,28 @@ void UIModuleProxy::NotifyPaneWindowCreated(CFrameWnd* frame, int paneId, int pa
 }
 
 int UIModuleProxy::GetResourceFailureCount() const {
-    Lock lock(state().mutex);
-    return state().resourceFailures;
+    Lock lock(uiFrames().mutex);
+    return uiFrames().resourceFailures;
 }
 
 void UIModuleProxy::OnModalMessageBox(bool begins) {
-    Lock lock(state().mutex);
+    Lock lock(uiFrames().mutex);
     if (begins) {
-        ++state().messageBoxes;
-        state().altMode = 0;
-    } else if (state().messageBoxes > 0) {
-        --state().messageBoxes;
+        ++uiFrames().messageBoxes;
+        uiFrames().altMode = 0;
+    } else if (uiFrames().messageBoxes > 0) {
+        --uiFrames().messageBoxes;
     }
 }
 
 int UIModuleProxy::GetModalMessageBoxDepth() const {
-    Lock lock(state().mutex);
-    return state().messageBoxes;
+    Lock lock(uiFrames().mutex);
+    return uiFrames().messageBoxes;
 }
 
 void UIModuleProxy::SetCommandBarsIconSizes(CXTPCommandBars* commandBars, SIZE normal, SIZE large, SIZE popup,
                                             bool largeIcons) const {
-    if (Module* m = module(); m && commandBars)
+    if (Module* m = installedModule(); m && commandBars)
         m->SetCommandBarsIconSizes(commandBars, normal, large, popup, largeIcons);
 }
 
@@ -281,34 +282,34 @@ SIZE UIModuleProxy::GetBestUnscaledIconSize(int pixels) const {
 }
 
 bool UIModuleProxy::CommandStateGet(unsigned command, bool& enabled, bool& checked) const {
-    Module* m = module();
+    Module* m = installedModule();
     return m != nullptr && m->CommandStateGet(command, enabled, checked);
 }
 
 HICON UIModuleProxy::LoadIcon(int id, bool large) const {
-    Module* m = module();
+    Module* m = installedModule();
     return m != nullptr ? m->LoadIcon(id, large) : nullptr;
 }
 
 std::wstring UIModuleProxy::GetFontName() const {
-    Module* m = module();
+    Module* m = installedModule();
     std::wstring name = m != nullptr ? m->GetFontName() : std::wstring();
     return name.empty() ? std::wstring(kDefaultFontName) : name;
 }
 
 void UIModuleProxy::FilterRibbonPart(CXTPRibbonBar* ribbon, const GUID& part,
                                      const std::function<bool(AnalysisRibbonId)>& show) const {
-    if (Module* m = module(); m != nullptr && ribbon != nullptr && show)
+    if (Module* m = installedModule(); m != nullptr && ribbon != nullptr && show)
         m->FilterRibbonPart(ribbon, part, show);
 }
 
 SIZE UIModuleProxy::GetIconSize(SIZE size) const {
-    Module* m = module();
+    Module* m = installedModule();
     return m ? m->ScaleIconSize(size) : size;
 }
 
 std::vector<UIModuleProxy::ThemeDescription> UIModuleProxy::GetThemes() const {
-    Module* m = module();
+    Module* m = installedModule();
     return m ? m->GetThemes() : std::vector<ThemeDescription>{};
 }
 
@@ -328,7 +329,7 @@ std::optional<int> UIModuleProxy::GetThemeNumber(std::wstring_view name) const {
 }
 
 std::wstring UIModuleProxy::GetDefaultThemeName() const {
-    Module* m = module();
+    Module* m = installedModule();
     return m ? m->GetDefaultThemeName() : std::wstring();
 }
 
@@ -340,13 +341,13 @@ bool UIModuleProxy::SetTheme(int number) {
         DVLog_Write(DVLogWarning, "Theme %d is not one of the UI module's themes", number);
         return false;
     }
-    if (!module()->ApplyTheme(number)) {
+    if (!installedModule()->ApplyTheme(number)) {
         DVLog_Write(DVLogWarning, "The UI module refused theme \"%s\"",
                     pal::text::toUtf8(found->Name).c_str());
         return false;
     }
-    Lock lock(state().mutex);
-    state().theme = *found;
+    Lock lock(uiFrames().mutex);
+    uiFrames().theme = *found;
     return true;
 }
 
@@ -360,45 +361,45 @@ bool UIModuleProxy::SetTheme(std::wstring_view name) {
 }
 
 std::optional<UIModuleProxy::ThemeDescription> UIModuleProxy::GetCurrentTheme() const {
-    Lock lock(state().mutex);
-    return state().theme;
+    Lock lock(uiFrames().mutex);
+    return uiFrames().theme;
 }
 
 std::wstring UIModuleProxy::GetCurrentUIStyleName() const {
-    Lock lock(state().mutex);
-    return state().theme ? state().theme->Name : std::wstring();
+    Lock lock(uiFrames().mutex);
+    return uiFrames().theme ? uiFrames().theme->Name : std::wstring();
 }
 
 int UIModuleProxy::ShowSettingsDialog(HWND owner, unsigned captionId,
                                       std::vector<SettingsEntry>& entries) const {
-    Module* m = module();
+    Module* m = installedModule();
     return m ? m->ShowSettingsDialog(owner, captionId, entries) : 0;
 }
 
 namespace UIModule {
 
 CFrameWnd* GetActiveMainFrame() {
-    Lock lock(state().mutex);
-    return state().faking ? state().fake : state().active;
+    Lock lock(uiFrames().mutex);
+    return uiFrames().faking ? uiFrames().fake : uiFrames().active;
 }
 
 void SetActiveMainFrame(CFrameWnd* frame) {
-    Lock lock(state().mutex);
-    state().active = frame;
+    Lock lock(uiFrames().mutex);
+    uiFrames().active = frame;
 }
 
 FakeActiveMainFrameManager::FakeActiveMainFrameManager(CFrameWnd* frame) {
-    Lock lock(state().mutex);
-    m_previous = state().fake;
-    m_wasFaking = state().faking;
-    state().fake = frame;
-    state().faking = true;
+    Lock lock(uiFrames().mutex);
+    m_previous = uiFrames().fake;
+    m_wasFaking = uiFrames().faking;
+    uiFrames().fake = frame;
+    uiFrames().faking = true;
 }
 
 FakeActiveMainFrameManager::~FakeActiveMainFrameManager() {
-    Lock lock(state().mutex);
-    state().fake = m_previous;
-    state().faking = m_wasFaking;
+    Lock lock(uiFrames().mutex);
+    uiFrames().fake = m_previous;
+    uiFrames().faking = m_wasFaking;
 }
 
 } // namespace UIModule

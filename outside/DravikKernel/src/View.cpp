@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr COLORREF kDesk = RGB(160, 164, 170);
+constexpr COLORREF kViewDesk = RGB(160, 164, 170);
 // One wheel notch zooms by this factor.
 constexpr double kWheelZoom = 1.25;
 
@@ -308,7 +308,7 @@ BOOL CDVView::TestTerminateCommand(int) {
 void CDVView::OnDraw(CDC* pDC) {
     CRect client;
     GetClientRect(&client);
-    pDC->FillSolidRect(&client, kDesk);
+    pDC->FillSolidRect(&client, kViewDesk);
     const CDvw32Doc* doc = GetDvwDocument();
     if (!doc || !page())
         return;

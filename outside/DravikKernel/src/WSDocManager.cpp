@@ -6,13 +6,13 @@
 
 namespace {
 
-constexpr const wchar_t* kSection = L"DocumentManager";
+constexpr const wchar_t* kWSDocManagerSection = L"DocumentManager";
 constexpr const wchar_t* kLastFolder = L"LastFolder";
 constexpr const wchar_t* kFilterIndex = L"FilterIndex";
 
-std::wstring key() {
+std::wstring wsDocManagerKey() {
     return DravikProfileManager::GetApplicationKey() + L"\\" + DravikProfileManager::GetProfileSectionName() +
-           L"\\" + kSection;
+           L"\\" + kWSDocManagerSection;
 }
 
 // The folder part of a path, with either separator.
@@ -23,7 +23,7 @@ std::wstring folderOf(const std::wstring& path) {
 
 } // namespace
 
-CWSDocManager::CWSDocManager() : DravikProfileItem(kSection, L"Documents") {}
+CWSDocManager::CWSDocManager() : DravikProfileItem(kWSDocManagerSection, L"Documents") {}
 
 CWSDocManager::~CWSDocManager() = default;
 
@@ -42,7 +42,7 @@ int CWSDocManager::LoadState() {
     // What the profile does not hold goes back to the defaults.
     m_lastFolder.clear();
     m_filterIndex = 1;
-    const auto tree = dvkernel::readRegistryTree(HKEY_CURRENT_USER, key());
+    const auto tree = dvkernel::readRegistryTree(HKEY_CURRENT_USER, wsDocManagerKey());
     if (!tree)
         return result;
     if (const auto found = tree->values.find(kLastFolder);
@@ -68,7 +68,7 @@ int CWSDocManager::SaveState() {
     const DWORD index = static_cast<DWORD>(m_filterIndex);
     tree.values[kFilterIndex] = {REG_DWORD,
                                  {BYTE(index), BYTE(index >> 8), BYTE(index >> 16), BYTE(index >> 24)}};
-    if (!dvkernel::writeRegistryTree(HKEY_CURRENT_USER, key(), tree))
+    if (!dvkernel::writeRegistryTree(HKEY_CURRENT_USER, wsDocManagerKey(), tree))
         return 1;
     return DravikProfileItem::SaveState();
 }

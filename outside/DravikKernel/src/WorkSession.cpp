@@ -25,7 +25,7 @@ std::wstring fileNameOf(const std::wstring& path) {
 }
 
 // Values are written on one line each: line breaks and backslashes are escaped.
-std::string escape(const std::wstring& value) {
+std::string workSessionEscape(const std::wstring& value) {
     std::string out;
     for (char c : pal::text::toUtf8(value)) {
         if (c == '\\')
@@ -40,7 +40,7 @@ std::string escape(const std::wstring& value) {
     return out;
 }
 
-bool unescape(const std::string& value, std::wstring* out) {
+bool workSessionUnescape(const std::string& value, std::wstring* out) {
     std::string raw;
     for (std::size_t i = 0; i < value.size(); ++i) {
         if (value[i] != '\\') {
@@ -86,11 +86,11 @@ WorkSession CurrentWorkSession(const std::wstring& name) {
 bool SaveWorkSession(const std::wstring& path, const WorkSession& session, std::wstring* error) {
     std::ostringstream out;
     out << kFirstLine << '\n';
-    out << "name=" << escape(session.name) << '\n';
+    out << "name=" << workSessionEscape(session.name) << '\n';
     out << "readonly=" << (session.readOnly ? 1 : 0) << '\n';
     out << "active=" << session.active << '\n';
     for (const std::wstring& doc : session.documents)
-        out << "document=" << escape(doc) << '\n';
+        out << "document=" << workSessionEscape(doc) << '\n';
     const pal::WriteOutcome outcome = pal::writeFileAtomically(pal::path::toNative(path), out.str());
     if (!outcome && error)
         *error = L"Cannot save " + fileNameOf(path) + L": " + pal::text::fromUtf8(outcome.message) + L".";
@@ -122,7 +122,7 @@ bool LoadWorkSession(const std::wstring& path, WorkSession* session, std::wstrin
             return failed(L"the file is damaged");
         const std::string key = line.substr(0, eq), value = line.substr(eq + 1);
         std::wstring text;
-        if (key == "name" && !sawName && unescape(value, &text)) {
+        if (key == "name" && !sawName && workSessionUnescape(value, &text)) {
             read.name = text;
             sawName = true;
         } else if (key == "readonly" && !sawReadOnly && (value == "0" || value == "1")) {
@@ -138,7 +138,7 @@ bool LoadWorkSession(const std::wstring& path, WorkSession* session, std::wstrin
                 return failed(L"the file is damaged");
             }
             sawActive = true;
-        } else if (key == "document" && unescape(value, &text) && !text.empty()) {
+        } else if (key == "document" && workSessionUnescape(value, &text) && !text.empty()) {
             const fs::path doc(pal::text::toUtf8(text));
             read.documents.push_back(
                 pal::path::isAbsolute(text)

@@ -113,8 +113,6 @@ TEST_F(DocManager, OpeningMovesTheLastFolderUntilTheFlagIsCleared) {
     }
 }
 
-} // namespace
-
 // Whatever the brand, the shell's template offers the kernel's drawings in the open and save
 // dialogs, so a name typed without an extension is saved as a drawing.
 TEST_F(DocManager, EveryDrawingTemplateNamesTheFileTypeOfTheDialogs) {
@@ -132,3 +130,5 @@ TEST_F(DocManager, EveryDrawingTemplateNamesTheFileTypeOfTheDialogs) {
         EXPECT_EQ(open.defaultExtension, L"grb");
     }
 }
+
+} // namespace

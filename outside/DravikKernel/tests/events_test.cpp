@@ -12,9 +12,9 @@ namespace {
 
 std::vector<std::string> g_heard;
 
-template <int... Ids> class Recorder : public TypedApplicationEventListener<Ids...> {
+template <int... Ids> class EventsRecorder : public TypedApplicationEventListener<Ids...> {
 public:
-    explicit Recorder(std::string name, std::function<void(int)> action = {})
+    explicit EventsRecorder(std::string name, std::function<void(int)> action = {})
         : name_(std::move(name)), action_(std::move(action)) {}
     void OnApplicationEvent(int event, ApplicationEventArgs& args) override {
         g_heard.push_back(name_ + ":" + std::to_string(event));
@@ -35,9 +35,9 @@ protected:
 };
 
 TEST_F(Events, ReachOnlyTheListenersWhoseIdsHoldThem) {
-    Recorder<783> app("app");
-    Recorder<515, 531, 778, 783, 791, 1037> control("control");
-    Recorder<1043> panel("panel");
+    EventsRecorder<783> app("app");
+    EventsRecorder<515, 531, 778, 783, 791, 1037> control("control");
+    EventsRecorder<1043> panel("panel");
     struct Case {
         int event;
         std::vector<std::string> heard;
@@ -59,7 +59,7 @@ TEST_F(Events, ReachOnlyTheListenersWhoseIdsHoldThem) {
 }
 
 TEST_F(Events, TheArgumentsReachTheListenerAsGiven) {
-    Recorder<258> listener("l");
+    EventsRecorder<258> listener("l");
     int doc = 0;
     auto* document = reinterpret_cast<CDvw32Doc*>(&doc);
     ApplicationEventArgs args(document, 0x20);
@@ -73,7 +73,7 @@ TEST_F(Events, TheArgumentsReachTheListenerAsGiven) {
 
 TEST_F(Events, ADestroyedListenerIsRemoved) {
     {
-        Recorder<783> gone("gone");
+        EventsRecorder<783> gone("gone");
         EXPECT_EQ(ApplicationEventManager::listenerCount(783), 1u);
     }
     EXPECT_EQ(ApplicationEventManager::listenerCount(783), 0u);
@@ -84,14 +84,14 @@ TEST_F(Events, ADestroyedListenerIsRemoved) {
 // Listeners may destroy other listeners, add new ones and raise further events while an event
 // is being delivered; nothing is delivered to a listener that is gone.
 TEST_F(Events, ListenersChangingDuringDelivery) {
-    std::unique_ptr<Recorder<1>> second;
-    std::unique_ptr<Recorder<1>> added;
-    Recorder<1> first("first", [&](int) {
+    std::unique_ptr<EventsRecorder<1>> second;
+    std::unique_ptr<EventsRecorder<1>> added;
+    EventsRecorder<1> first("first", [&](int) {
         second.reset();
         if (!added)
-            added = std::make_unique<Recorder<1>>("added");
+            added = std::make_unique<EventsRecorder<1>>("added");
     });
-    second = std::make_unique<Recorder<1>>("second");
+    second = std::make_unique<EventsRecorder<1>>("second");
     ApplicationEventManager::runEvent(1, ApplicationEventArgs());
     EXPECT_EQ(g_heard, std::vector<std::string>{"first:1"});
     g_heard.clear();
@@ -99,9 +99,9 @@ TEST_F(Events, ListenersChangingDuringDelivery) {
     EXPECT_EQ(g_heard, (std::vector<std::string>{"first:1", "added:1"}));
 
     g_heard.clear();
-    Recorder<1030> outer("outer",
-                         [](int) { ApplicationEventManager::runEvent(1043, ApplicationEventArgs()); });
-    Recorder<1043> inner("inner");
+    EventsRecorder<1030> outer("outer",
+                               [](int) { ApplicationEventManager::runEvent(1043, ApplicationEventArgs()); });
+    EventsRecorder<1043> inner("inner");
     ApplicationEventManager::runEvent(1030, ApplicationEventArgs());
     EXPECT_EQ(g_heard, (std::vector<std::string>{"outer:1030", "inner:1043"}));
 }
@@ -122,9 +122,9 @@ TEST_F(Events, AListenerAddedByHandIsRemovedWhenDestroyed) {
 }
 
 TEST_F(Events, ACopiedListenerListensOnItsOwn) {
-    Recorder<783> original("a");
+    EventsRecorder<783> original("a");
     {
-        Recorder<783> copy(original);
+        EventsRecorder<783> copy(original);
         EXPECT_EQ(ApplicationEventManager::listenerCount(783), 2u);
     }
     EXPECT_EQ(ApplicationEventManager::listenerCount(783), 1u);

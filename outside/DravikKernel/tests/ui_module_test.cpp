@@ -10,7 +10,10 @@
 
 #include <vector>
 
+// The fixture takes the name of the module it tests, so that the suite does; a namespace of its
+// own keeps it from hiding that module's namespace elsewhere in the test program.
 namespace {
+namespace ui_module_suite {
 
 class UIModule : public pal::test::SandboxTest {
 protected:
@@ -141,6 +144,7 @@ TEST_F(UIModule, ADocumentFromAMissingPrototypeIsAskedForAndNoneIsMade) {
               (std::vector<std::string>{"CreateAndSaveNewDocumentFromPrototype(C:\\p\\part.dvp)"}));
 }
 
+} // namespace ui_module_suite
 } // namespace
 
 #include "DravikKernel/ApplicationCommand.h"

@@ -31,16 +31,17 @@ namespace {
 namespace fs = std::filesystem;
 using namespace Dravik;
 
-constexpr UINT kDrawingResource = 500;
-constexpr UINT kAppResource = 501;
+constexpr UINT kViewDrawingResource = 500;
+constexpr UINT kViewAppResource = 501;
 
-const AFX_STRING_RESOURCE kStrings[] = {
-    {kDrawingResource, L"\nDrawing\nDrawing\nDrawings (*.grb)\n.grb"},
-    {kAppResource, L"Dravik"},
+const AFX_STRING_RESOURCE kViewStrings[] = {
+    {kViewDrawingResource, L"\nDrawing\nDrawing\nDrawings (*.grb)\n.grb"},
+    {kViewAppResource, L"Dravik"},
 };
-const pal::mfc::StringTable kTable(&kStrings, kStrings, sizeof kStrings / sizeof kStrings[0]);
+const pal::mfc::StringTable kViewTable(&kViewStrings, kViewStrings,
+                                       sizeof kViewStrings / sizeof kViewStrings[0]);
 
-std::wstring w(const fs::path& p) {
+std::wstring viewPathText(const fs::path& p) {
     return pal::text::fromUtf8(p.string());
 }
 
@@ -48,11 +49,11 @@ class DrawingShell : public CWinApp {
 public:
     CDVDocTemplate* docTemplate = nullptr;
     BOOL InitInstance() override {
-        docTemplate = CDVDocTemplate::Create(kDrawingResource, RUNTIME_CLASS(CDvw32Doc),
+        docTemplate = CDVDocTemplate::Create(kViewDrawingResource, RUNTIME_CLASS(CDvw32Doc),
                                              RUNTIME_CLASS(CMDIChildWnd), RUNTIME_CLASS(CDVView));
         AddDocTemplate(docTemplate);
         auto* main = new CMDIFrameWnd;
-        if (!main->LoadFrame(kAppResource))
+        if (!main->LoadFrame(kViewAppResource))
             return FALSE;
         m_pMainWnd = main;
         main->MoveWindow(20, 20, 1000, 760);
@@ -71,7 +72,7 @@ protected:
         ASSERT_TRUE(run_->init());
         sample_ = binDir() / "Samples/sample-a3.grb";
         // New documents come from the bundled prototypes beside the binaries.
-        GetSettings().templateFolder = w(binDir() / "Prototypes");
+        GetSettings().templateFolder = viewPathText(binDir() / "Prototypes");
     }
     void TearDown() override {
         app_.CloseAllDocuments(TRUE);
@@ -81,7 +82,7 @@ protected:
     }
 
     CDvw32Doc* openSample() {
-        auto* doc = dynamic_cast<CDvw32Doc*>(app_.OpenDocumentFile(w(sample_).c_str()));
+        auto* doc = dynamic_cast<CDvw32Doc*>(app_.OpenDocumentFile(viewPathText(sample_).c_str()));
         run_->pump();
         return doc;
     }
@@ -360,7 +361,7 @@ TEST_F(View, AnObjectCommandNeedsASelectionAndAHandler) {
     EXPECT_FALSE(view->OnObjectCommand(40000)) << "nobody handles it";
     // The document handles saving: the command reaches it through the view.
     const fs::path copy = copyOfSample("object.grb");
-    CDvw32Doc* other = dynamic_cast<CDvw32Doc*>(app_.OpenDocumentFile(w(copy).c_str()));
+    CDvw32Doc* other = dynamic_cast<CDvw32Doc*>(app_.OpenDocumentFile(viewPathText(copy).c_str()));
     ASSERT_NE(other, nullptr);
     run_->pump();
     CDVView* otherView = viewOf(other);
@@ -382,7 +383,8 @@ TEST_F(View, TheApplicationHearsWhichDocumentIsActiveAndWhichClosed) {
     Reports app;
     CDvw32Doc* first = openSample();
     ASSERT_NE(first, nullptr);
-    auto* second = dynamic_cast<CDvw32Doc*>(app_.OpenDocumentFile(w(copyOfSample("second.grb")).c_str()));
+    auto* second =
+        dynamic_cast<CDvw32Doc*>(app_.OpenDocumentFile(viewPathText(copyOfSample("second.grb")).c_str()));
     ASSERT_NE(second, nullptr);
     run_->pump();
     EXPECT_EQ(app.activated, (std::vector<CDvw32Doc*>{first, second}));
@@ -421,7 +423,8 @@ TEST_F(View, TheOverviewFollowsTheActiveViewItsAreaAndItsContent) {
     Overview app;
     CDvw32Doc* first = openSample();
     ASSERT_NE(first, nullptr);
-    auto* second = dynamic_cast<CDvw32Doc*>(app_.OpenDocumentFile(w(copyOfSample("second.grb")).c_str()));
+    auto* second =
+        dynamic_cast<CDvw32Doc*>(app_.OpenDocumentFile(viewPathText(copyOfSample("second.grb")).c_str()));
     ASSERT_NE(second, nullptr);
     run_->pump();
     ASSERT_FALSE(app.following.empty());
@@ -477,7 +480,7 @@ TEST_F(View, ClosingTheWindowClosesTheDocumentUnlessItIsHeld) {
     EXPECT_TRUE(manager.IsOpen(doc));
     EXPECT_EQ(doc->GetDocTemplate(), app_.docTemplate);
     // Opening it again finds it, window and all.
-    EXPECT_EQ(app_.OpenDocumentFile(w(sample_).c_str()), doc);
+    EXPECT_EQ(app_.OpenDocumentFile(viewPathText(sample_).c_str()), doc);
     EXPECT_EQ(manager.GetDocumentCount(), 1u);
 
     doc->AddHold();
@@ -515,7 +518,7 @@ TEST_P(OpenWith, TheParametersDecideFrameStateAndMarks) {
     params.options = c.options;
     g_bOpeningFromOLE = c.fromAutomation;
     std::wstring error;
-    CDvw32Doc* doc = DocumentManager::Instance().OpenDocumentFile(w(copy), params, &error);
+    CDvw32Doc* doc = DocumentManager::Instance().OpenDocumentFile(viewPathText(copy), params, &error);
     g_bOpeningFromOLE = false;
     run_->pump();
     ASSERT_NE(doc, nullptr) << pal::text::toUtf8(error);
@@ -523,7 +526,7 @@ TEST_P(OpenWith, TheParametersDecideFrameStateAndMarks) {
     EXPECT_EQ(doc->IsReadOnly(), c.readOnly);
     EXPECT_EQ(DVGetActiveDoc() == doc, c.active);
     EXPECT_EQ(doc->IsFlagSet(kDocFlagOpenedByAutomation), c.fromAutomation);
-    EXPECT_EQ(std::wstring(doc->GetPathName()), w(copy));
+    EXPECT_EQ(std::wstring(doc->GetPathName()), viewPathText(copy));
     // Read-only or not, the file itself is untouched.
     EXPECT_EQ(pal::test::readFile(copy), pal::test::readFile(sample_));
 }
@@ -548,7 +551,7 @@ TEST_F(View, OpenParametersMakeNewDocumentsAndCheckKinds) {
     params.kind = DocumentKind::Fragment;
     std::wstring error;
     const fs::path made = root() / "new-fragment.grb";
-    CDvw32Doc* doc = manager.OpenDocumentFile(w(made), params, &error);
+    CDvw32Doc* doc = manager.OpenDocumentFile(viewPathText(made), params, &error);
     ASSERT_NE(doc, nullptr) << pal::text::toUtf8(error);
     EXPECT_EQ(doc->GetKind(), DocumentKind::Fragment);
     EXPECT_TRUE(fs::exists(made)) << "saved where asked";
@@ -559,20 +562,20 @@ TEST_F(View, OpenParametersMakeNewDocumentsAndCheckKinds) {
     params.options = DocInitParams::kCheckKind;
     params.kind = DocumentKind::Part3D;
     const fs::path copy = copyOfSample("drawing.grb");
-    EXPECT_EQ(manager.OpenDocumentFile(w(copy), params, &error), nullptr);
+    EXPECT_EQ(manager.OpenDocumentFile(viewPathText(copy), params, &error), nullptr);
     EXPECT_NE(error.find(L"drawing.grb"), std::wstring::npos) << pal::text::toUtf8(error);
     params.kind = DocumentKind::Drawing;
-    CDvw32Doc* drawingCopy = manager.OpenDocumentFile(w(copy), params, &error);
+    CDvw32Doc* drawingCopy = manager.OpenDocumentFile(viewPathText(copy), params, &error);
     ASSERT_NE(drawingCopy, nullptr);
     run_->pump();
     EXPECT_EQ(DVGetActiveDoc(), drawingCopy) << "a new window comes to the front";
     // An open document is found; only with kActivateFrame does its window come forward.
     params.options = 0;
-    EXPECT_EQ(manager.OpenDocumentFile(w(made), params, &error), doc);
+    EXPECT_EQ(manager.OpenDocumentFile(viewPathText(made), params, &error), doc);
     run_->pump();
     EXPECT_EQ(DVGetActiveDoc(), drawingCopy);
     params.options = DocInitParams::kActivateFrame;
-    EXPECT_EQ(manager.OpenDocumentFile(w(made), params, &error), doc);
+    EXPECT_EQ(manager.OpenDocumentFile(viewPathText(made), params, &error), doc);
     run_->pump();
     EXPECT_EQ(DVGetActiveDoc(), doc);
 
@@ -589,10 +592,10 @@ TEST_F(View, OpenParametersMakeNewDocumentsAndCheckKinds) {
 TEST_F(View, ARecoveryCopyOpensAsItsOriginalModified) {
     const fs::path copy = copyOfSample("plate.grb.err");
     app_.docTemplate->m_bRecovery = true;
-    auto* doc = dynamic_cast<CDvw32Doc*>(app_.docTemplate->OpenDocumentFile(w(copy).c_str()));
+    auto* doc = dynamic_cast<CDvw32Doc*>(app_.docTemplate->OpenDocumentFile(viewPathText(copy).c_str()));
     app_.docTemplate->m_bRecovery = false;
     ASSERT_NE(doc, nullptr);
-    EXPECT_EQ(std::wstring(doc->GetPathName()), w(root() / "plate.grb"));
+    EXPECT_EQ(std::wstring(doc->GetPathName()), viewPathText(root() / "plate.grb"));
     EXPECT_TRUE(doc->IsModified());
 }
 
@@ -600,7 +603,7 @@ TEST_F(View, NoDocumentWindowGoesIntoAClosingMainFrame) {
     CDVDocTemplate* found = CDVDocTemplate::AutoMainFrame::FindDocTemplate();
     ASSERT_EQ(found, app_.docTemplate);
     found->AddMainFrame(app_.main());
-    EXPECT_EQ(app_.docTemplate->OpenDocumentFile(w(sample_).c_str()), nullptr);
+    EXPECT_EQ(app_.docTemplate->OpenDocumentFile(viewPathText(sample_).c_str()), nullptr);
     EXPECT_EQ(DocumentManager::Instance().GetDocumentCount(), 0u) << "nothing left half open";
     found->RemoveMainFrame(app_.main());
     EXPECT_NE(openSample(), nullptr);
@@ -620,10 +623,10 @@ TEST_F(View, AFragmentIsInsertedWhereItIsDroppedAsOneStep) {
     fragment.Cont2D()->AddElement({ElementKind::Line, 0, 0, L"b", {0, -10, 0, 10}, {}});
     const fs::path fragmentPath = root() / "cross.grb";
     std::wstring error;
-    ASSERT_TRUE(fragment.DoFileSave(w(fragmentPath), &error)) << pal::text::toUtf8(error);
+    ASSERT_TRUE(fragment.DoFileSave(viewPathText(fragmentPath), &error)) << pal::text::toUtf8(error);
     CFragmentPath& fp = CFragmentPath::InitInstance();
     fp.Reset();
-    fp.path = w(fragmentPath);
+    fp.path = viewPathText(fragmentPath);
     CPoint drop(300, 200);
     view->ClientToScreen(&drop);
     fp.dropPoint = drop;
@@ -639,9 +642,9 @@ TEST_F(View, AFragmentIsInsertedWhereItIsDroppedAsOneStep) {
     ASSERT_TRUE(doc->Cont2D()->Undo());
     EXPECT_EQ(doc->Cont2D()->GetElements().size(), before);
 
-    fp.path = w(sample_); // a drawing is not a fragment
+    fp.path = viewPathText(sample_); // a drawing is not a fragment
     EXPECT_FALSE(view->InsertFragment(fp));
-    fp.path = w(fragmentPath);
+    fp.path = viewPathText(fragmentPath);
     doc->SetReadOnly(true);
     EXPECT_FALSE(view->InsertFragment(fp)) << "not editable";
     fp.Reset();

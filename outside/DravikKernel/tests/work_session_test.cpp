@@ -22,7 +22,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace Dravik;
 
-std::wstring w(const fs::path& p) {
+std::wstring sessionPathText(const fs::path& p) {
     return pal::text::fromUtf8(p.string());
 }
 
@@ -49,10 +49,10 @@ protected:
 TEST_F(Sessions, ASessionIsSavedAndReadBackWhole) {
     WorkSession session;
     session.name = L"Сборка\\стенд\nвторая строка";
-    session.documents = {w(root() / "a.grb"), w(root() / "b.grb")};
+    session.documents = {sessionPathText(root() / "a.grb"), sessionPathText(root() / "b.grb")};
     session.active = 1;
     session.readOnly = true;
-    const std::wstring path = w(root() / "bench.grs");
+    const std::wstring path = sessionPathText(root() / "bench.grs");
     std::wstring error;
     ASSERT_TRUE(SaveWorkSession(path, session, &error)) << pal::text::toUtf8(error);
     WorkSession read;
@@ -93,9 +93,10 @@ TEST_F(Sessions, RelativePathsLieBesideTheSessionFile) {
     write(root() / "sessions" / "s.grs", "DVGRS 1\nname=\nreadonly=0\nactive=-1\ndocument=parts/c.grb\n");
     WorkSession read;
     std::wstring error;
-    ASSERT_TRUE(LoadWorkSession(w(root() / "sessions" / "s.grs"), &read, &error)) << pal::text::toUtf8(error);
+    ASSERT_TRUE(LoadWorkSession(sessionPathText(root() / "sessions" / "s.grs"), &read, &error))
+        << pal::text::toUtf8(error);
     ASSERT_EQ(read.documents.size(), 1u);
-    EXPECT_EQ(read.documents[0], w(root() / "sessions" / "parts" / "c.grb"));
+    EXPECT_EQ(read.documents[0], sessionPathText(root() / "sessions" / "parts" / "c.grb"));
 }
 
 struct Damaged {
@@ -112,8 +113,8 @@ TEST_P(DamagedSession, DoesNotOpenAndStaysAsItWas) {
     WorkSession read;
     read.name = L"untouched";
     std::wstring error;
-    EXPECT_FALSE(LoadWorkSession(w(file), &read, &error));
-    EXPECT_NE(error.find(w(file)), std::wstring::npos) << pal::text::toUtf8(error);
+    EXPECT_FALSE(LoadWorkSession(sessionPathText(file), &read, &error));
+    EXPECT_NE(error.find(sessionPathText(file)), std::wstring::npos) << pal::text::toUtf8(error);
     EXPECT_EQ(read.name, L"untouched");
     EXPECT_EQ(pal::test::readFile(file), before);
 }
@@ -135,16 +136,17 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(Sessions, MissingAndHugeFilesDoNotOpen) {
     WorkSession read;
     std::wstring error;
-    EXPECT_FALSE(LoadWorkSession(w(root() / "none.grs"), &read, &error));
+    EXPECT_FALSE(LoadWorkSession(sessionPathText(root() / "none.grs"), &read, &error));
     EXPECT_NE(error.find(L"none.grs"), std::wstring::npos);
     const fs::path huge = root() / "huge.grs";
     write(huge, "DVGRS 1\nname=" + std::string(2 << 20, 'x') + "\nreadonly=0\nactive=-1\n");
-    EXPECT_FALSE(LoadWorkSession(w(huge), &read, &error));
+    EXPECT_FALSE(LoadWorkSession(sessionPathText(huge), &read, &error));
 }
 
 TEST_F(Sessions, OpeningOpensWhatOpensReadOnlyAsAskedAndSkipsTheRest) {
     WorkSession session;
-    session.documents = {w(root() / "a.grb"), w(root() / "gone.grb"), w(root() / "b.grb")};
+    session.documents = {sessionPathText(root() / "a.grb"), sessionPathText(root() / "gone.grb"),
+                         sessionPathText(root() / "b.grb")};
     session.active = 2;
     session.readOnly = true;
     std::vector<std::wstring> errors;
@@ -216,14 +218,14 @@ TEST(StreamStrings, ATruncatedOrOverlongStringIsRefused) {
 // A library the finder knows, like the documents browser's active configuration.
 fs::path g_libraryFolder;
 std::wstring findLibrary(const std::wstring& name) {
-    return name == L"Детали" ? w(g_libraryFolder) + L"/" : std::wstring();
+    return name == L"Детали" ? sessionPathText(g_libraryFolder) + L"/" : std::wstring();
 }
 
 TEST_F(Sessions, PathsInLibraryFormAreFoundThroughTheLibraries) {
     g_libraryFolder = root() / "library";
     fs::create_directories(g_libraryFolder / "plates");
     fs::copy_file(sample_, g_libraryFolder / "plates" / "p.grb");
-    const std::wstring expected = w(g_libraryFolder / "plates" / "p.grb");
+    const std::wstring expected = sessionPathText(g_libraryFolder / "plates" / "p.grb");
     EXPECT_EQ(DravikDocument2::FindPathName(L"<Детали>plates/p.grb"), L"")
         << "nobody knows the libraries yet";
     SetLibraryPathFinder(&findLibrary);
@@ -244,7 +246,7 @@ TEST_F(Sessions, PathsInLibraryFormAreFoundThroughTheLibraries) {
         EXPECT_EQ(DravikDocument2::FindPathName(c.path), c.found ? expected : L"")
             << pal::text::toUtf8(c.path);
     // Without a library form the rules stay: the base folder, then the current one.
-    EXPECT_EQ(DravikDocument2::FindPathName(L"plates/p.grb", w(g_libraryFolder)), expected);
+    EXPECT_EQ(DravikDocument2::FindPathName(L"plates/p.grb", sessionPathText(g_libraryFolder)), expected);
 
     // "@name" is a profile folder under the program folder.
     const std::wstring profile = L"dvtest-" + std::to_wstring(::getpid());
@@ -255,7 +257,7 @@ TEST_F(Sessions, PathsInLibraryFormAreFoundThroughTheLibraries) {
     fs::remove_all(folder);
     if (fs::is_empty(folder.parent_path()))
         fs::remove(folder.parent_path());
-    EXPECT_EQ(found, w(folder / "q.grb"));
+    EXPECT_EQ(found, sessionPathText(folder / "q.grb"));
 }
 
 } // namespace

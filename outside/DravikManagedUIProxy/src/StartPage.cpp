@@ -20,7 +20,7 @@ namespace {
 
 namespace layout = start_page_layout;
 
-constexpr wchar_t kClassName[] = L"Dravik.ManagedStartPage";
+constexpr wchar_t kStartPageClassName[] = L"Dravik.ManagedStartPage";
 constexpr const char* kTrace = "DravikManagedUIProxy";
 
 // A link of the page: its text and the address its host is handed.
@@ -172,7 +172,7 @@ void drawCheck(HDC dc, const RECT& line, const wchar_t* caption, bool checked, c
     text(dc, caption, RECT{box.right + 8, line.top, line.right, line.bottom}, page.normal, c.text);
 }
 
-void paint(HWND window) {
+void startPagePaint(HWND window) {
     PAINTSTRUCT ps;
     HDC dc = ::BeginPaint(window, &ps);
     const Page* page = pageOf(reinterpret_cast<std::int64_t>(window));
@@ -308,7 +308,7 @@ void click(HWND window, POINT p) {
 LRESULT pageProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_PAINT:
-        paint(window);
+        startPagePaint(window);
         return 0;
     case WM_ERASEBKGND:
         return 1;
@@ -339,13 +339,13 @@ void readFolder(Page& page, const wchar_t* folder) {
 // Asked each time: the class goes when the window system is set up anew.
 bool registerClass() {
     WNDCLASSW known{};
-    if (::GetClassInfoW(::GetModuleHandleW(nullptr), kClassName, &known))
+    if (::GetClassInfoW(::GetModuleHandleW(nullptr), kStartPageClassName, &known))
         return true;
     WNDCLASSW wc{};
     wc.lpfnWndProc = pageProc;
     wc.hInstance = ::GetModuleHandleW(nullptr);
     wc.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
-    wc.lpszClassName = kClassName;
+    wc.lpszClassName = kStartPageClassName;
     return ::RegisterClassW(&wc) != 0;
 }
 
@@ -375,8 +375,8 @@ std::int64_t StartPageController::CreateControl(HWND parent, const wchar_t* temp
     RECT area{};
     ::GetClientRect(parent, &area);
     HWND window =
-        ::CreateWindowExW(0, kClassName, L"Start page", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, 0, 0,
-                          area.right, area.bottom, parent, nullptr, ::GetModuleHandleW(nullptr), nullptr);
+        ::CreateWindowExW(0, kStartPageClassName, L"Start page", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, 0,
+                          0, area.right, area.bottom, parent, nullptr, ::GetModuleHandleW(nullptr), nullptr);
     if (window == nullptr)
         return 0;
     ::SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(page.release()));

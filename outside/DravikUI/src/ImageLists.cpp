@@ -113,7 +113,7 @@ const ListIcon kPaneIcons[] = {
 #undef DV_ACCENT
 #undef DV_WARN
 
-std::string picture(std::string_view body) {
+std::string imageListsPicture(std::string_view body) {
     std::string svg =
         R"(<svg xmlns="http://www.w3.org/2000/svg" width="16" height="16" viewBox="0 0 16 16">)";
     svg += body;
@@ -127,7 +127,7 @@ bool LoadImageListResource(UINT resourceId, CXTPImageManager& images) {
     if (resourceId != kPaneIconsResource)
         return false;
     for (const ListIcon& icon : kPaneIcons) {
-        const std::string svg = picture(icon.body);
+        const std::string svg = imageListsPicture(icon.body);
         images.SetVectorIcon(CXTPImageManagerVectorImageHandle::CreateSvgHandle(svg.data(), svg.size()),
                              icon.command);
     }

@@ -10,7 +10,7 @@ namespace Dravik::UI {
 
 namespace {
 
-std::wstring folded(std::wstring text) {
+std::wstring imageManagerFolded(std::wstring text) {
     std::transform(text.begin(), text.end(), text.begin(), [](wchar_t c) { return std::towlower(c); });
     return text;
 }
@@ -20,7 +20,7 @@ std::wstring extensionOf(const std::wstring& path) {
     const size_t dot = path.find_last_of(L'.');
     if (dot == std::wstring::npos || (slash != std::wstring::npos && dot < slash))
         return {};
-    return folded(path.substr(dot));
+    return imageManagerFolded(path.substr(dot));
 }
 
 } // namespace
@@ -40,7 +40,7 @@ void ImageManager::ReserveResources(std::initializer_list<int> sizes, int count)
 UINT ImageManager::GetPathIconId(const std::wstring& path, bool remember, const IconFiles& files) {
     if (path.empty())
         return 0;
-    const std::wstring key = folded(path);
+    const std::wstring key = imageManagerFolded(path);
     if (const auto known = m_pathIcons.find(key); known != m_pathIcons.end())
         return known->second;
     UINT id = 0;
@@ -64,7 +64,7 @@ UINT ImageManager::GetPathIconId(const std::wstring& path, bool remember, const 
 }
 
 void ImageManager::SetExtensionIcon(const std::wstring& extension, UINT iconId) {
-    m_extensionIcons[folded(extension)] = iconId;
+    m_extensionIcons[imageManagerFolded(extension)] = iconId;
 }
 
 void ImageManager::ForgetPaths() {
@@ -72,7 +72,7 @@ void ImageManager::ForgetPaths() {
 }
 
 void ImageManager::ForgetPath(const std::wstring& path) {
-    m_pathIcons.erase(folded(path));
+    m_pathIcons.erase(imageManagerFolded(path));
 }
 
 } // namespace Dravik::UI

@@ -13,14 +13,14 @@
 
 namespace {
 
-const AFX_STRING_RESOURCE kStrings[] = {
+const AFX_STRING_RESOURCE kSettingsStrings[] = {
     {1345, L"Overview settings"},
     {1100, L"Show the frame"},
     {1102, L"Draws the visible part's frame."},
     {1103, L"Follow the active view"},
     {1104, L"Moves with the drawing's view."},
 };
-AFX_STRING_TABLE(kStrings);
+AFX_STRING_TABLE(kSettingsStrings);
 
 class SettingsTest : public pal::test::UserTest {
 protected:

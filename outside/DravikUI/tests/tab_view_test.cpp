@@ -17,14 +17,14 @@
 namespace {
 
 constexpr UINT kDrawingResource = 420;
-constexpr UINT kAppResource = 421;
-const AFX_STRING_RESOURCE kStrings[] = {{kDrawingResource, L"\nDrawing\nDrawing\nDrawings (*.grb)\n.grb"},
-                                        {kAppResource, L"Dravik"}};
-AFX_STRING_TABLE(kStrings);
+constexpr UINT kTabViewAppResource = 421;
+const AFX_STRING_RESOURCE kTabViewStrings[] = {
+    {kDrawingResource, L"\nDrawing\nDrawing\nDrawings (*.grb)\n.grb"}, {kTabViewAppResource, L"Dravik"}};
+AFX_STRING_TABLE(kTabViewStrings);
 
 std::filesystem::path samplePath;
 
-class ShellApp : public CWinApp {
+class TabViewApp : public CWinApp {
 public:
     CDVDocTemplate* drawings = nullptr;
     BOOL InitInstance() override {
@@ -35,7 +35,7 @@ public:
                                    RUNTIME_CLASS(Dravik::UI::MdiChildFrame), RUNTIME_CLASS(CDVTabView));
         AddDocTemplate(drawings);
         auto* main = new CMDIFrameWnd;
-        if (!main->LoadFrame(kAppResource))
+        if (!main->LoadFrame(kTabViewAppResource))
             return FALSE;
         m_pMainWnd = main;
         main->MoveWindow(20, 20, 900, 640);
@@ -80,7 +80,7 @@ protected:
         CDVTabCtrl::SetDefaults(saved);
         UserTest::TearDown();
     }
-    ShellApp app;
+    TabViewApp app;
     pal::test::AppRun run{app};
     CMDIChildWnd* child = nullptr;
     CDVTabView* tabView = nullptr;

@@ -11,7 +11,7 @@ IMPLEMENT_DYNAMIC(CMultiDocTemplate, CDocTemplate)
 
 namespace {
 
-POSITION positionOf(size_t index) {
+POSITION positionOfDocument(size_t index) {
     return reinterpret_cast<POSITION>(index + 1);
 }
 
@@ -54,7 +54,7 @@ BOOL CDocTemplate::GetDocString(CString& rString, DocStringIndex index) const {
 }
 
 POSITION CDocTemplate::GetFirstDocPosition() const {
-    return m_docList.empty() ? nullptr : positionOf(0);
+    return m_docList.empty() ? nullptr : positionOfDocument(0);
 }
 
 CDocument* CDocTemplate::GetNextDoc(POSITION& rPos) const {
@@ -63,7 +63,7 @@ CDocument* CDocTemplate::GetNextDoc(POSITION& rPos) const {
         rPos = nullptr;
         return nullptr;
     }
-    rPos = index + 1 < m_docList.size() ? positionOf(index + 1) : nullptr;
+    rPos = index + 1 < m_docList.size() ? positionOfDocument(index + 1) : nullptr;
     return m_docList[index];
 }
 

@@ -10,14 +10,14 @@ IMPLEMENT_DYNCREATE(CMenu, CObject)
 namespace {
 
 // The objects made for menus nobody attached, per thread, until its next idle time.
-thread_local std::map<HMENU, std::unique_ptr<CMenu>> temporaries;
+thread_local std::map<HMENU, std::unique_ptr<CMenu>> temporaryMenus;
 thread_local std::map<HMENU, CMenu*> attached;
 
 } // namespace
 
 namespace pal::mfc {
 void deleteTemporaryMenus() {
-    temporaries.clear();
+    temporaryMenus.clear();
 }
 } // namespace pal::mfc
 
@@ -31,7 +31,7 @@ CMenu* CMenu::FromHandle(HMENU hMenu) {
         return nullptr;
     if (const auto it = attached.find(hMenu); it != attached.end())
         return it->second;
-    auto& slot = temporaries[hMenu];
+    auto& slot = temporaryMenus[hMenu];
     if (!slot) {
         slot = std::make_unique<CMenu>();
         slot->temporary_ = true;
@@ -46,7 +46,7 @@ BOOL CMenu::Attach(HMENU hMenu) {
         return FALSE;
     m_hMenu = hMenu;
     attached[hMenu] = this;
-    temporaries.erase(hMenu);
+    temporaryMenus.erase(hMenu);
     return TRUE;
 }
 

@@ -10,7 +10,7 @@ IMPLEMENT_DYNAMIC(COleDispatchException, CException)
 
 namespace {
 
-BOOL copyMessage(const std::wstring& text, LPWSTR lpszError, UINT nMaxError) {
+BOOL oleexceptCopyMessage(const std::wstring& text, LPWSTR lpszError, UINT nMaxError) {
     if (lpszError == nullptr || nMaxError == 0)
         return FALSE;
     const size_t n = text.size() < nMaxError - 1 ? text.size() : nMaxError - 1;
@@ -44,13 +44,13 @@ BOOL COleException::GetErrorMessage(LPWSTR lpszError, UINT nMaxError, UINT* pnHe
         *pnHelpContext = 0;
     wchar_t text[64];
     std::swprintf(text, 64, L"Automation error 0x%08X", static_cast<unsigned>(m_sc));
-    return copyMessage(text, lpszError, nMaxError);
+    return oleexceptCopyMessage(text, lpszError, nMaxError);
 }
 
 BOOL COleDispatchException::GetErrorMessage(LPWSTR lpszError, UINT nMaxError, UINT* pnHelpContext) const {
     if (pnHelpContext)
         *pnHelpContext = m_dwHelpContext;
-    return copyMessage(std::wstring(m_strDescription.GetString()), lpszError, nMaxError);
+    return oleexceptCopyMessage(std::wstring(m_strDescription.GetString()), lpszError, nMaxError);
 }
 
 void AfxThrowOleException(SCODE sc) {

@@ -21,7 +21,7 @@ struct PermanentMap {
     std::mutex mutex;
     std::unordered_map<HWND, CWnd*> map;
 };
-PermanentMap& permanent() {
+PermanentMap& wndPermanent() {
     static PermanentMap* m = new PermanentMap;
     return *m;
 }
@@ -166,7 +166,7 @@ CWnd::~CWnd() {
 CWnd* CWnd::FromHandlePermanent(HWND hWnd) {
     if (hWnd == nullptr)
         return nullptr;
-    auto& p = permanent();
+    auto& p = wndPermanent();
     std::lock_guard lock(p.mutex);
     const auto it = p.map.find(hWnd);
     return it == p.map.end() ? nullptr : it->second;
@@ -190,7 +190,7 @@ BOOL CWnd::Attach(HWND hWndNew) {
     ASSERT(m_hWnd == nullptr);
     if (hWndNew == nullptr || m_hWnd != nullptr)
         return FALSE;
-    auto& p = permanent();
+    auto& p = wndPermanent();
     std::lock_guard lock(p.mutex);
     p.map[hWndNew] = this;
     m_hWnd = hWndNew;
@@ -201,7 +201,7 @@ BOOL CWnd::Attach(HWND hWndNew) {
 HWND CWnd::Detach() {
     const HWND h = m_hWnd;
     if (h != nullptr) {
-        auto& p = permanent();
+        auto& p = wndPermanent();
         std::lock_guard lock(p.mutex);
         const auto it = p.map.find(h);
         if (it != p.map.end() && it->second == this)

@@ -443,14 +443,14 @@ TEST_F(DocViewTest, TheKeyboardGoesToTheActiveDocumentsViewAlsoAfterADialogOfThe
     }
 }
 
-struct RouteCase {
+struct DocViewRouteCase {
     Handles handles;
     std::vector<std::string> offeredTo;
 };
 
 TEST_F(DocViewTest, CommandsGoToViewDocumentChildFrameMainFrameThenApplication) {
     ASSERT_NE(open(L"C:\\a.drw"), nullptr);
-    const RouteCase cases[] = {
+    const DocViewRouteCase cases[] = {
         {{true, true, true, true, true}, {"view"}},
         {{false, true, true, true, true}, {"view", "document"}},
         {{false, false, true, true, true}, {"view", "document", "child"}},
@@ -458,7 +458,7 @@ TEST_F(DocViewTest, CommandsGoToViewDocumentChildFrameMainFrameThenApplication) 
         {{false, false, false, false, true}, {"view", "document", "child", "main", "app"}},
         {{false, false, false, false, false}, {"view", "document", "child", "main", "app"}},
     };
-    for (const RouteCase& c : cases) {
+    for (const DocViewRouteCase& c : cases) {
         handles = c.handles;
         events.clear();
         ::SendMessageW(app.main()->m_hWnd, WM_COMMAND, MAKEWPARAM(kCmd, 0), 0);

@@ -13,7 +13,7 @@ namespace {
 
 constexpr UINT IDC_LIST = 2001, IDC_TREE = 2002, IDC_TABS = 2003;
 
-class Host : public CWnd {
+class ItemctrlHost : public CWnd {
 public:
     std::vector<std::string> seen;
     void OnColumnClick(NMHDR* header, LRESULT* result) {
@@ -34,10 +34,10 @@ public:
 protected:
     DECLARE_MESSAGE_MAP()
 };
-BEGIN_MESSAGE_MAP(Host, CWnd)
-ON_NOTIFY(LVN_COLUMNCLICK, IDC_LIST, &Host::OnColumnClick)
-ON_NOTIFY(TVN_ENDLABELEDIT, IDC_TREE, &Host::OnEndLabelEdit)
-ON_NOTIFY(TVN_SELCHANGED, IDC_TREE, &Host::OnSelChanged)
+BEGIN_MESSAGE_MAP(ItemctrlHost, CWnd)
+ON_NOTIFY(LVN_COLUMNCLICK, IDC_LIST, &ItemctrlHost::OnColumnClick)
+ON_NOTIFY(TVN_ENDLABELEDIT, IDC_TREE, &ItemctrlHost::OnEndLabelEdit)
+ON_NOTIFY(TVN_SELCHANGED, IDC_TREE, &ItemctrlHost::OnSelChanged)
 END_MESSAGE_MAP()
 
 int byDataDescending(LPARAM a, LPARAM b, LPARAM) {
@@ -55,7 +55,7 @@ public:
         host.DestroyWindow();
         pal::test::SandboxTest::TearDown();
     }
-    Host host;
+    ItemctrlHost host;
 };
 
 TEST_F(ItemCtrls, AListCtrlKeepsItemsSortsAndWalksItsSelection) {

@@ -18,14 +18,15 @@ constexpr UINT kAppResource = 401;
 constexpr COLORREF kPaper = RGB(255, 255, 255);
 constexpr COLORREF kInk = RGB(20, 40, 120);
 
-const AFX_STRING_RESOURCE kStrings[] = {
+const AFX_STRING_RESOURCE kMdiSnapshotStrings[] = {
     {kSheetResource, L"\nSheet\nSheet\nSheets (*.sht)\n.sht"},
     {kAppResource, L"Dravik"},
     {AFX_IDS_IDLEMESSAGE, L"Ready"},
     {ID_INDICATOR_CAPS, L"CAP"},
     {ID_FILE_NEW, L"Makes a new sheet\nNew Sheet"},
 };
-const pal::mfc::StringTable kTable(&kStrings, kStrings, sizeof kStrings / sizeof kStrings[0]);
+const pal::mfc::StringTable kMdiSnapshotTable(&kMdiSnapshotStrings, kMdiSnapshotStrings,
+                                              sizeof kMdiSnapshotStrings / sizeof kMdiSnapshotStrings[0]);
 
 class Sheet : public CDocument {
     DECLARE_DYNCREATE(Sheet)
@@ -108,7 +109,7 @@ BEGIN_MESSAGE_MAP(ShellFrame, CMDIFrameWnd)
 ON_WM_CREATE()
 END_MESSAGE_MAP()
 
-class ShellApp : public CWinApp {
+class MdiSnapshotApp : public CWinApp {
 public:
     BOOL InitInstance() override {
         AddDocTemplate(new CMultiDocTemplate(kSheetResource, RUNTIME_CLASS(Sheet), RUNTIME_CLASS(SheetFrame),
@@ -126,7 +127,7 @@ public:
 class MdiSnapshotTest : public pal::test::SandboxTest {};
 
 TEST_F(MdiSnapshotTest, ToolBarStatusBarAndTwoTiledDocuments) {
-    ShellApp app;
+    MdiSnapshotApp app;
     pal::test::AppRun run(app);
     ASSERT_TRUE(run.init());
     auto* main = static_cast<ShellFrame*>(app.m_pMainWnd);
@@ -212,7 +213,7 @@ protected:
         w->GetWindowText(text);
         return text;
     }
-    ShellApp app;
+    MdiSnapshotApp app;
     pal::test::AppRun run{app};
     ShellFrame* main = nullptr;
 };

@@ -33,12 +33,12 @@ const AFX_DLGITEM kExchange[] = {
     {L"msctls_progress32", L"", IDC_PROGRESS, 0, 7, 90, 130, 8},
     {L"msctls_trackbar32", L"", IDC_SLIDER, WS_TABSTOP, 7, 99, 130, 10},
 };
-const AFX_DLGTEMPLATE kTemplates[] = {
+const AFX_DLGTEMPLATE kPropsheetTemplates[] = {
     {IDD_PAGE_ONE, L"General", WS_POPUP | WS_CAPTION, 0, 0, 160, 80, kPageOne, std::size(kPageOne)},
     {IDD_PAGE_TWO, L"Scale", WS_POPUP | WS_CAPTION, 0, 0, 120, 100, kPageTwo, std::size(kPageTwo)},
     {IDD_EXCHANGE, L"Exchange", WS_POPUP | WS_CAPTION, 0, 0, 150, 120, kExchange, std::size(kExchange)},
 };
-AFX_DIALOG_TEMPLATES(kTemplates);
+AFX_DIALOG_TEMPLATES(kPropsheetTemplates);
 
 using Log = std::vector<std::string>;
 

@@ -173,17 +173,17 @@ TEST(MessageMapTest, UpdateHandlersEnableCheckAndPassOn) {
 class RoutingFixture : public pal::test::SandboxTest {};
 
 // Each target of the chain handles command 700 when it is told to, and names itself.
-struct Handles {
+struct RoutingHandles {
     bool view = false, document = false, frame = false, app = false;
 };
-Handles handles;
+RoutingHandles routingHandles;
 std::vector<std::string> handledBy;
 
 class RouteDoc : public CDocument {
 public:
     BOOL OnCmd(UINT) {
         handledBy.push_back("document");
-        return handles.document;
+        return routingHandles.document;
     }
 
 protected:
@@ -198,7 +198,7 @@ class RouteView : public CView {
 public:
     BOOL OnCmd(UINT) {
         handledBy.push_back("view");
-        return handles.view;
+        return routingHandles.view;
     }
     void OnUpdateBlocked(CCmdUI* ui) { ui->Enable(FALSE); }
     void OnBlocked() { handledBy.push_back("blocked ran"); }
@@ -217,7 +217,7 @@ class RouteFrame : public CFrameWnd {
 public:
     BOOL OnCmd(UINT) {
         handledBy.push_back("frame");
-        return handles.frame;
+        return routingHandles.frame;
     }
 
 protected:
@@ -232,7 +232,7 @@ public:
     RouteDoc document;
     BOOL OnCmd(UINT) {
         handledBy.push_back("app");
-        return handles.app;
+        return routingHandles.app;
     }
     BOOL InitInstance() override {
         CCreateContext context;
@@ -254,7 +254,7 @@ ON_COMMAND_EX(700, &RouteApp::OnCmd)
 END_MESSAGE_MAP()
 
 struct RouteCase {
-    Handles handles;
+    RoutingHandles handles;
     std::vector<std::string> offeredTo;
 };
 
@@ -273,7 +273,7 @@ TEST_F(RoutingFixture, FrameOffersViewThenDocumentThenItselfThenTheApplication) 
     ASSERT_NE(frame->GetActiveView(), nullptr);
     EXPECT_EQ(frame->GetActiveDocument(), &app.document);
     for (const RouteCase& c : cases) {
-        handles = c.handles;
+        routingHandles = c.handles;
         handledBy.clear();
         const LRESULT handled = ::SendMessageW(frame->m_hWnd, WM_COMMAND, MAKEWPARAM(700, 0), 0);
         EXPECT_EQ(handledBy, c.offeredTo);

@@ -36,7 +36,7 @@ std::wstring_view trim(std::wstring_view text) {
     return text;
 }
 
-bool equalNoCase(std::wstring_view a, std::wstring_view b) {
+bool applicabilityEqualNoCase(std::wstring_view a, std::wstring_view b) {
     if (a.size() != b.size())
         return false;
     for (std::size_t i = 0; i < a.size(); ++i)
@@ -92,11 +92,11 @@ std::uint32_t ParseValueSetMask(std::wstring_view text, std::initializer_list<Va
             mask = all;
         first = false;
         std::uint32_t bits = 0;
-        if (equalNoCase(token, L"all")) {
+        if (applicabilityEqualNoCase(token, L"all")) {
             bits = all;
         } else {
             for (const ValueSetName& name : names)
-                if (equalNoCase(token, name.token))
+                if (applicabilityEqualNoCase(token, name.token))
                     bits = name.bits;
         }
         mask = excluded ? (mask & ~bits) : (mask | bits);
@@ -141,10 +141,10 @@ bool IsApplicable(const Node& element) {
 bool StringToBool(std::wstring_view text, bool previous) {
     text = trim(text);
     for (std::wstring_view yes : {L"true", L"1", L"yes", L"on"})
-        if (equalNoCase(text, yes))
+        if (applicabilityEqualNoCase(text, yes))
             return true;
     for (std::wstring_view no : {L"false", L"0", L"no", L"off"})
-        if (equalNoCase(text, no))
+        if (applicabilityEqualNoCase(text, no))
             return false;
     return previous;
 }

@@ -23,7 +23,7 @@ struct Menus {
     std::map<std::wstring, XML::ToolBar, std::less<>> byName;
 };
 
-Menus& menus() {
+Menus& contextMenusMenus() {
     static Menus* m = new Menus;
     return *m;
 }
@@ -106,23 +106,23 @@ bool GlobalContextMenuContainer::Load(const std::filesystem::path& file) {
         readItems(child, menu.controls, 1);
         loaded.emplace(*name, std::move(menu));
     }
-    std::lock_guard lock(menus().mutex);
-    menus().byName = std::move(loaded);
+    std::lock_guard lock(contextMenusMenus().mutex);
+    contextMenusMenus().byName = std::move(loaded);
     return true;
 }
 
 std::optional<XML::ToolBar> GlobalContextMenuContainer::GetContextMenu(std::wstring_view name) {
-    std::lock_guard lock(menus().mutex);
-    const auto found = menus().byName.find(name);
-    if (found == menus().byName.end())
+    std::lock_guard lock(contextMenusMenus().mutex);
+    const auto found = contextMenusMenus().byName.find(name);
+    if (found == contextMenusMenus().byName.end())
         return std::nullopt;
     return found->second;
 }
 
 std::vector<std::wstring> GlobalContextMenuContainer::GetContextMenuNames() {
-    std::lock_guard lock(menus().mutex);
+    std::lock_guard lock(contextMenusMenus().mutex);
     std::vector<std::wstring> names;
-    for (const auto& [name, menu] : menus().byName)
+    for (const auto& [name, menu] : contextMenusMenus().byName)
         names.push_back(name);
     return names;
 }

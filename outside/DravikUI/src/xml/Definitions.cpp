@@ -222,7 +222,7 @@ void storeControls(Node parent, const std::vector<Control>& controls) {
         storeControl(parent, control);
 }
 
-bool equalNoCase(std::wstring_view a, std::wstring_view b) {
+bool definitionsEqualNoCase(std::wstring_view a, std::wstring_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](wchar_t x, wchar_t y) {
                return std::towlower(x) == std::towlower(y);
            });
@@ -344,7 +344,8 @@ void RibbonGroup::store(Node element) const {
 }
 
 bool RibbonTab::HasTag(std::wstring_view tag) const {
-    return std::any_of(tags.begin(), tags.end(), [&](const std::wstring& t) { return equalNoCase(t, tag); });
+    return std::any_of(tags.begin(), tags.end(),
+                       [&](const std::wstring& t) { return definitionsEqualNoCase(t, tag); });
 }
 
 const RibbonGroup* RibbonTab::findGroup(std::wstring_view groupGuid) const {

@@ -11,16 +11,17 @@ IMPLEMENT_DYNAMIC(CXTPImageEditorDlg, CDialog)
 namespace {
 
 // The buttons are placed again in pixels once the grid's size is known.
-const AFX_DLGITEM kItems[] = {
+const AFX_DLGITEM kImageEditorItems[] = {
     {L"Static", L"Colors:", XTP_IDC_IMAGEEDITOR_COLORS, SS_LEFT, 150, 7, 50, 9},
     {L"Button", L"OK", IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP, 210, 7, 50, 14},
     {L"Button", L"Cancel", IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP, 210, 24, 50, 14},
 };
-const AFX_DLGTEMPLATE kTemplates[] = {
+const AFX_DLGTEMPLATE kImageEditorTemplates[] = {
     {static_cast<WORD>(XTP_IDD_IMAGEEDITOR), L"Edit Button Image",
-     WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, 0, 0, 270, 170, kItems, std::size(kItems)},
+     WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, 0, 0, 270, 170, kImageEditorItems,
+     std::size(kImageEditorItems)},
 };
-AFX_DIALOG_TEMPLATES(kTemplates);
+AFX_DIALOG_TEMPLATES(kImageEditorTemplates);
 
 constexpr int kMargin = 12, kGap = 16, kGridSide = 256, kSwatch = 22, kSwatchColumns = 2, kButtonWidth = 80,
               kButtonHeight = 24, kLabelHeight = 18;

@@ -83,7 +83,7 @@ const AFX_DLGITEM kCommands[] = {
     {L"Static", L"", XTP_IDC_TEXT_COMMAND_DESCRIPTION, SS_LEFT, 7, 166, 246, 16},
 };
 
-const AFX_DLGTEMPLATE kTemplates[] = {
+const AFX_DLGTEMPLATE kResourcesTemplates[] = {
     {XTP_IDD_PAGE_COMMANDS, L"Commands", kPage, 0, 0, 260, 190, kCommands, std::size(kCommands),
      L"MS Shell Dlg", 8},
     {XTP_IDD_PAGE_OPTIONS, L"Options", kPage, 0, 0, 260, 190, kOptions, std::size(kOptions), L"MS Shell Dlg",
@@ -91,7 +91,7 @@ const AFX_DLGTEMPLATE kTemplates[] = {
     {XTP_IDD_PAGE_KEYBOARD, L"Keyboard", kPage, 0, 0, 260, 190, kKeyboard, std::size(kKeyboard),
      L"MS Shell Dlg", 8},
 };
-AFX_DIALOG_TEMPLATES(kTemplates);
+AFX_DIALOG_TEMPLATES(kResourcesTemplates);
 
 } // namespace
 

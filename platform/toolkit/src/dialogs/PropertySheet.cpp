@@ -10,7 +10,7 @@ IMPLEMENT_DYNAMIC(CXTPPropertySheet, CPropertySheet)
 namespace {
 
 constexpr UINT kTabsId = 0x3020;
-constexpr int kMargin = 7; // pixels around the navigator, the pages and the buttons
+constexpr int kPropertySheetMargin = 7; // pixels around the navigator, the pages and the buttons
 constexpr UINT kButtonIds[] = {IDOK, IDCANCEL, ID_APPLY_NOW};
 
 } // namespace
@@ -132,7 +132,7 @@ BOOL CXTPPropertySheet::OnInitDialog() {
     // What the navigator takes around the pages, measured on a sample rectangle.
     const CRect probe(0, 0, 400, 400);
     const CRect display = navigator_->Layout(probe);
-    const int extraX = probe.Width() - display.Width() + 2 * kMargin;
+    const int extraX = probe.Width() - display.Width() + 2 * kPropertySheetMargin;
     const int extraY = probe.Height() - display.Height();
     CRect before;
     GetWindowRect(&before);
@@ -155,8 +155,8 @@ void CXTPPropertySheet::RecalcLayout() {
     CRect client;
     GetClientRect(&client);
     // Buttons along the bottom right, as the class library placed them, kept there.
-    int buttonsTop = client.bottom - kMargin;
-    int right = client.right - kMargin;
+    int buttonsTop = client.bottom - kPropertySheetMargin;
+    int right = client.right - kPropertySheetMargin;
     for (int i = 2; i >= 0; --i) {
         CWnd* button = GetDlgItem(static_cast<int>(kButtonIds[i]));
         if (button == nullptr)
@@ -165,11 +165,12 @@ void CXTPPropertySheet::RecalcLayout() {
         button->GetWindowRect(&r);
         ScreenToClient(&r);
         const int w = r.Width(), h = r.Height();
-        button->MoveWindow(right - w, client.bottom - kMargin - h, w, h);
+        button->MoveWindow(right - w, client.bottom - kPropertySheetMargin - h, w, h);
         right -= w + 6;
-        buttonsTop = std::min(buttonsTop, static_cast<int>(client.bottom) - kMargin - h);
+        buttonsTop = std::min(buttonsTop, static_cast<int>(client.bottom) - kPropertySheetMargin - h);
     }
-    CRect area(client.left + kMargin, client.top + kMargin, client.right - kMargin, buttonsTop - kMargin);
+    CRect area(client.left + kPropertySheetMargin, client.top + kPropertySheetMargin,
+               client.right - kPropertySheetMargin, buttonsTop - kPropertySheetMargin);
     pages_ = navigator_->Layout(area);
     pages_.DeflateRect(2, 2);
     if (CPropertyPage* page = GetActivePage(); page != nullptr && page->m_hWnd != nullptr)

@@ -14,7 +14,7 @@ namespace {
 
 constexpr int kIconSide = 16;
 constexpr int kCellPad = 3;
-constexpr int kDragDistance = 4;
+constexpr int kReportControlDragDistance = 4;
 
 LPCWSTR reportWindowClass() {
     static const wchar_t* const name = L"DvReportControl";
@@ -867,8 +867,8 @@ LRESULT CXTPReportControl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam
         return 0;
     case WM_MOUSEMOVE:
         if (dragArmed_ && (wParam & MK_LBUTTON) &&
-            (std::abs(point.x - dragStart_.x) > kDragDistance ||
-             std::abs(point.y - dragStart_.y) > kDragDistance)) {
+            (std::abs(point.x - dragStart_.x) > kReportControlDragDistance ||
+             std::abs(point.y - dragStart_.y) > kReportControlDragDistance)) {
             dragArmed_ = false;
             OnBeginDrag(dragStart_, static_cast<DWORD>(wParam) | currentKeyState());
         }

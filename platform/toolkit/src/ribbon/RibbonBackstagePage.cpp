@@ -8,10 +8,10 @@
 
 namespace {
 
-const AFX_DLGTEMPLATE kTemplates[] = {
+const AFX_DLGTEMPLATE kRibbonBackstagePageTemplates[] = {
     {XTP_IDD_RIBBONBACKSTAGEPAGE_RECENT, L"Recent", WS_CHILD, 0, 0, 320, 240, nullptr, 0},
 };
-AFX_DIALOG_TEMPLATES(kTemplates);
+AFX_DIALOG_TEMPLATES(kRibbonBackstagePageTemplates);
 
 // The theme settings the backstage reads, as roles of the theme's colours.
 struct IniColor {

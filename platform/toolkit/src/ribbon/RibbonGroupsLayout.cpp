@@ -11,12 +11,13 @@ namespace {
 
 constexpr int kPad = 3;
 
-CXTPRibbonPaintManager* paint() {
+CXTPRibbonPaintManager* ribbonGroupsLayoutPaint() {
     return CXTPRibbonPaintManager::Current();
 }
 
 int contentHeight() {
-    return paint()->GetGroupsHeight() - paint()->GetGroupCaptionHeight() - 2 * kPad;
+    return ribbonGroupsLayoutPaint()->GetGroupsHeight() - ribbonGroupsLayoutPaint()->GetGroupCaptionHeight() -
+           2 * kPad;
 }
 
 int iconFor(CXTPRibbonBar* ribbon, int size) {
@@ -25,8 +26,8 @@ int iconFor(CXTPRibbonBar* ribbon, int size) {
 
 int controlWidth(CDC* dc, CXTPRibbonBar* ribbon, CXTPControl* c, int size) {
     if (CXTPRibbonGroupsLayout::IsButton(c))
-        return paint()->GetButtonWidth(dc, c->GetCaption(), size, c->GetType() != xtpControlButton,
-                                       iconFor(ribbon, size));
+        return ribbonGroupsLayoutPaint()->GetButtonWidth(
+            dc, c->GetCaption(), size, c->GetType() != xtpControlButton, iconFor(ribbon, size));
     return c->GetSize(dc).cx;
 }
 
@@ -88,7 +89,8 @@ int placeControls(CDC* dc, CXTPRibbonBar* ribbon, CXTPRibbonGroup* g, int level,
 }
 
 int collapsedWidth(CDC* dc, CXTPRibbonBar* ribbon, CXTPRibbonGroup* g) {
-    return paint()->GetButtonWidth(dc, g->GetCaption(), 0, TRUE, iconFor(ribbon, 0)) + 2 * kPad + 2;
+    return ribbonGroupsLayoutPaint()->GetButtonWidth(dc, g->GetCaption(), 0, TRUE, iconFor(ribbon, 0)) +
+           2 * kPad + 2;
 }
 
 // A collapsed group's button shows the group's own picture, or else its first button's, so
@@ -204,15 +206,16 @@ void CXTPRibbonGroupsLayout::Draw(CDC* pDC, CXTPRibbonBar* pRibbon, CXTPRibbonTa
             const int state =
                 pRibbon->m_pHotControl == nullptr && pRibbon->m_pHotLauncher == g ? xtpRibbonButtonHot : 0;
             const int iconSize = iconFor(pRibbon, 0);
-            paint()->DrawButton(pDC, button, g->GetCaption(), collapsedIcon(pRibbon, g, iconSize), 0, state,
-                                TRUE, iconSize);
-            paint()->DrawGroup(pDC, rc, L"", FALSE, 0);
+            ribbonGroupsLayoutPaint()->DrawButton(
+                pDC, button, g->GetCaption(), collapsedIcon(pRibbon, g, iconSize), 0, state, TRUE, iconSize);
+            ribbonGroupsLayoutPaint()->DrawGroup(pDC, rc, L"", FALSE, 0);
             continue;
         }
         const int launcherState = pRibbon->m_pPressedLauncher == g ? xtpRibbonButtonPressed
                                   : pRibbon->m_pHotLauncher == g   ? xtpRibbonButtonHot
                                                                    : 0;
-        paint()->DrawGroup(pDC, rc, g->GetCaption(), g->IsOptionButtonVisible(), launcherState);
+        ribbonGroupsLayoutPaint()->DrawGroup(pDC, rc, g->GetCaption(), g->IsOptionButtonVisible(),
+                                             launcherState);
         for (int i = 0; i < g->GetCount(); ++i) {
             CXTPControl* c = g->GetAt(i);
             if (!c->IsVisible() || c->GetRect().IsRectEmpty())
@@ -224,8 +227,9 @@ void CXTPRibbonGroupsLayout::Draw(CDC* pDC, CXTPRibbonBar* pRibbon, CXTPRibbonTa
             const int size =
                 i < static_cast<int>(g->m_arrSizes.size()) ? g->m_arrSizes[static_cast<size_t>(i)] : 1;
             const int iconSize = iconFor(pRibbon, size);
-            paint()->DrawButton(pDC, c->GetRect(), c->GetCaption(), pRibbon->GetControlIcon(c, iconSize),
-                                size, pRibbon->ButtonState(c), c->GetType() != xtpControlButton, iconSize);
+            ribbonGroupsLayoutPaint()->DrawButton(
+                pDC, c->GetRect(), c->GetCaption(), pRibbon->GetControlIcon(c, iconSize), size,
+                pRibbon->ButtonState(c), c->GetType() != xtpControlButton, iconSize);
         }
     }
 }
@@ -238,7 +242,8 @@ CXTPRibbonGroupsLayout::Hit CXTPRibbonGroupsLayout::HitTest(CXTPRibbonTab* pTab,
         hit.group = g;
         if (g->IsReduced())
             return hit;
-        if (g->IsOptionButtonVisible() && paint()->GetLauncherRect(g->GetRect()).PtInRect(point)) {
+        if (g->IsOptionButtonVisible() &&
+            ribbonGroupsLayoutPaint()->GetLauncherRect(g->GetRect()).PtInRect(point)) {
             hit.launcher = TRUE;
             return hit;
         }

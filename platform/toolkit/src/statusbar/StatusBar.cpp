@@ -11,8 +11,8 @@ IMPLEMENT_DYNAMIC(CXTPStatusBar, CControlBar)
 
 namespace {
 
-constexpr int kGap = 2;    // between panes
-constexpr int kMargin = 2; // at the bar's left and right ends
+constexpr int kGap = 2;             // between panes
+constexpr int kStatusBarMargin = 2; // at the bar's left and right ends
 constexpr int kTextPad = 4;
 
 // A pane's update handler's answer.
@@ -228,7 +228,7 @@ std::vector<CRect> CXTPStatusBar::layout() const {
     CRect client;
     GetClientRect(&client);
     const int top = m_cyTopBorder, bottom = std::max(top, static_cast<int>(client.bottom) - m_cyBottomBorder);
-    const int right = static_cast<int>(client.right) - kMargin;
+    const int right = static_cast<int>(client.right) - kStatusBarMargin;
     int fixed = 0, stretchWidths = 0, visible = 0;
     for (const auto& p : panes_) {
         if (!p->visible_)
@@ -240,11 +240,11 @@ std::vector<CRect> CXTPStatusBar::layout() const {
             fixed += p->width_;
     }
     const int gaps = std::max(visible - 1, 0) * kGap;
-    const int room = right - kMargin - gaps - fixed; // for the stretching panes
+    const int room = right - kStatusBarMargin - gaps - fixed; // for the stretching panes
     int stretchCount = 0;
     for (const auto& p : panes_)
         stretchCount += p->visible_ && (p->style_ & SBPS_STRETCH) ? 1 : 0;
-    int given = 0, seen = 0, x = kMargin;
+    int given = 0, seen = 0, x = kStatusBarMargin;
     for (size_t i = 0; i < panes_.size(); ++i) {
         const CXTPStatusBarPane& p = *panes_[i];
         if (!p.visible_)

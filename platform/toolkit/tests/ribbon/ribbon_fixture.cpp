@@ -64,10 +64,12 @@ HICON makeIcon(int size, COLORREF c, bool round) {
     return icon;
 }
 
-const AFX_STRING_RESOURCE kStrings[] = {
+const AFX_STRING_RESOURCE kRibbonFixtureStrings[] = {
     {kAppResource + 10, L"Dravik"},
 };
-const pal::mfc::StringTable kTable(&kStrings, kStrings, sizeof kStrings / sizeof kStrings[0]);
+const pal::mfc::StringTable kRibbonFixtureTable(&kRibbonFixtureStrings, kRibbonFixtureStrings,
+                                                sizeof kRibbonFixtureStrings /
+                                                    sizeof kRibbonFixtureStrings[0]);
 
 } // namespace
 

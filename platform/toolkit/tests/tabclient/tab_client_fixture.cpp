@@ -6,11 +6,12 @@ namespace toolkit_test {
 
 namespace {
 
-const AFX_STRING_RESOURCE kStrings[] = {
+const AFX_STRING_RESOURCE kTabClientFixtureStrings[] = {
     {kSheetResource, L"\nSheet\nSheet\nSheets (*.sht)\n.sht"},
     {kAppResource, L"Dravik"},
 };
-const pal::mfc::StringTable kTable(&kStrings, kStrings, sizeof kStrings / sizeof kStrings[0]);
+const pal::mfc::StringTable kTable(&kTabClientFixtureStrings, kTabClientFixtureStrings,
+                                   sizeof kTabClientFixtureStrings / sizeof kTabClientFixtureStrings[0]);
 
 } // namespace
 

@@ -22,25 +22,26 @@ struct Encoding {
     static constexpr bool reuseOldestFirst = false;
 };
 
-using Table = HandleTable<KernelObject, HANDLE, Encoding>;
+using HandlesTable = HandleTable<KernelObject, HANDLE, Encoding>;
 
-Table& table() {
-    static Table* t = new Table; // never destroyed: handles may be closed from static destructors
+HandlesTable& handlesTable() {
+    static HandlesTable* t =
+        new HandlesTable; // never destroyed: handles may be closed from static destructors
     return *t;
 }
 
 } // namespace
 
 HANDLE insert(std::shared_ptr<KernelObject> object) {
-    return table().insert(std::move(object));
+    return handlesTable().insert(std::move(object));
 }
 
 std::shared_ptr<KernelObject> get(HANDLE handle) {
-    return table().get(handle);
+    return handlesTable().get(handle);
 }
 
 bool close(HANDLE handle) {
-    return table().remove(handle);
+    return handlesTable().remove(handle);
 }
 
 HANDLE duplicate(HANDLE handle) {
@@ -49,7 +50,7 @@ HANDLE duplicate(HANDLE handle) {
 }
 
 size_t liveCount() {
-    return table().live();
+    return handlesTable().live();
 }
 
 } // namespace handles

@@ -25,7 +25,7 @@ struct Named {
     bool operator<(const Named& o) const { return kind != o.kind ? kind < o.kind : name < o.name; }
 };
 
-struct Table {
+struct ResourcesTable {
     std::map<Named, Resource> entries;
     bool declares(Kind kind) const {
         for (const auto& [n, r] : entries) {
@@ -36,7 +36,7 @@ struct Table {
     }
 };
 
-std::optional<long> number(const std::wstring& text) {
+std::optional<long> resourcesNumber(const std::wstring& text) {
     if (text.empty())
         return std::nullopt;
     wchar_t* end = nullptr;
@@ -51,14 +51,14 @@ std::wstring keyOf(LPCWSTR name) {
     if ((reinterpret_cast<ULONG_PTR>(name) >> 16) == 0)
         return L"#" + std::to_wstring(reinterpret_cast<ULONG_PTR>(name));
     if (name[0] == L'#') // "#123" names the number, as the platform takes it
-        if (const auto v = number(name + 1))
+        if (const auto v = resourcesNumber(name + 1))
             return L"#" + std::to_wstring(*v);
     return pal::text::toUpper(name);
 }
 
 std::optional<std::wstring> entryName(const pal::xml::Node& node) {
     if (const auto id = node.attribute(L"id")) {
-        const auto v = number(*id);
+        const auto v = resourcesNumber(*id);
         return v ? std::optional<std::wstring>(L"#" + std::to_wstring(*v)) : std::nullopt;
     }
     if (const auto name = node.attribute(L"name"); name && !name->empty())
@@ -83,7 +83,7 @@ std::optional<WORD> keyCode(const std::wstring& name) {
     if (name.size() == 1 && (std::iswupper(name[0]) || std::iswdigit(name[0])))
         return static_cast<WORD>(name[0]);
     if (name.size() >= 2 && name[0] == L'F')
-        if (const auto n = number(name.substr(1)); n && *n >= 1 && *n <= 24)
+        if (const auto n = resourcesNumber(name.substr(1)); n && *n >= 1 && *n <= 24)
             return static_cast<WORD>(0x70 + *n - 1);
     for (const KeyName& k : kKeyNames)
         if (name == k.name)
@@ -93,7 +93,7 @@ std::optional<WORD> keyCode(const std::wstring& name) {
 
 // "Ctrl+Shift+S": the modifiers, then exactly one key.
 std::optional<Key> parseKey(const std::wstring& keys, const std::wstring& command) {
-    const auto cmd = number(command);
+    const auto cmd = resourcesNumber(command);
     if (!cmd)
         return std::nullopt;
     Key out{kVirtKey, 0, static_cast<WORD>(*cmd)};
@@ -122,8 +122,8 @@ void say(const fs::path& file, const std::string& what) {
     pal::notice::say("Resources " + file.string() + ": " + what);
 }
 
-std::unique_ptr<Table> readTable(const fs::path& folder) {
-    auto table = std::make_unique<Table>();
+std::unique_ptr<ResourcesTable> readTable(const fs::path& folder) {
+    auto table = std::make_unique<ResourcesTable>();
     const fs::path file = folder / "resources.xml";
     std::error_code ec;
     if (!fs::exists(file, ec))
@@ -201,14 +201,14 @@ namespace {
 
 // The table of a module, read the first time it is asked for and kept (entries never move);
 // null when the module's file is not known.
-const Table* tableOf(HMODULE module) {
+const ResourcesTable* tableOf(HMODULE module) {
     wchar_t buffer[4096] = {};
     const DWORD length = GetModuleFileNameW(module, buffer, 4096);
     if (length == 0 || length >= 4096)
         return nullptr;
     const fs::path folder = folderOf(fs::path(pal::text::toUtf8(buffer)));
     static std::mutex mutex;
-    static auto* tables = new std::map<fs::path, std::unique_ptr<Table>>;
+    static auto* tables = new std::map<fs::path, std::unique_ptr<ResourcesTable>>;
     std::lock_guard lock(mutex);
     auto it = tables->find(folder);
     if (it == tables->end())
@@ -227,7 +227,7 @@ const Resource* locate(HMODULE module, Kind kind, LPCWSTR name, Missing* missing
     };
     if (!name)
         return fail(ERROR_RESOURCE_NAME_NOT_FOUND);
-    const Table* table = tableOf(module);
+    const ResourcesTable* table = tableOf(module);
     if (!table || table->entries.empty())
         return fail(ERROR_RESOURCE_DATA_NOT_FOUND);
     const auto found = table->entries.find(Named{kind, keyOf(name)});
@@ -249,14 +249,14 @@ const Resource* locateStringBlock(HMODULE module, UINT block, Missing* missing) 
         SetLastError(error);
         return nullptr;
     };
-    const Table* table = tableOf(module);
+    const ResourcesTable* table = tableOf(module);
     if (!table || table->entries.empty())
         return fail(ERROR_RESOURCE_DATA_NOT_FOUND);
     if (!table->declares(Kind::String))
         return fail(ERROR_RESOURCE_TYPE_NOT_FOUND);
     for (auto it = table->entries.lower_bound(Named{Kind::String, L""});
          it != table->entries.end() && it->first.kind == Kind::String; ++it) {
-        const auto id = number(it->first.name.substr(1));
+        const auto id = resourcesNumber(it->first.name.substr(1));
         if (block >= 1 && id && static_cast<UINT>(*id) / 16 + 1 == block)
             return &it->second;
     }

@@ -59,7 +59,7 @@ std::string_view bodyOf(const std::string& frame) {
     return std::string_view(frame).substr(4);
 }
 
-std::wstring str(BSTR b) {
+std::wstring textOfBstr(BSTR b) {
     return std::wstring(b, SysStringLen(b));
 }
 
@@ -125,14 +125,14 @@ TEST(Wire, InvokeCarriesEveryTypeAndNamedArguments) {
     EXPECT_EQ(req.args[4].fltVal, 1.25f);
     EXPECT_EQ(req.args[5].dblVal, -1e-300);
     EXPECT_EQ(req.args[6].boolVal, VARIANT_TRUE);
-    EXPECT_EQ(str(req.args[7].bstrVal), all.text);
+    EXPECT_EQ(textOfBstr(req.args[7].bstrVal), all.text);
     EXPECT_EQ(req.args[8].pdispVal, &all.object);
     EXPECT_EQ(*req.args[9].piVal, -321);
     EXPECT_NE(req.args[9].piVal, &all.byref); // points into the request's own storage
     LONG at = 1;
     BSTR item = nullptr;
     ASSERT_EQ(SafeArrayGetElement(req.args[10].parray, &at, &item), S_OK);
-    EXPECT_EQ(str(item), L"Утверд");
+    EXPECT_EQ(textOfBstr(item), L"Утверд");
     SysFreeString(item);
     LONG lo = 0;
     SafeArrayGetLBound(req.args[11].parray, 2, &lo);

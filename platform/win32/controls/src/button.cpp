@@ -157,7 +157,7 @@ bool inside(HWND hwnd, LPARAM lParam) {
     return PtInRect(&r, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}) != FALSE;
 }
 
-LRESULT dialogCode(DWORD type) {
+LRESULT buttonDialogCode(DWORD type) {
     switch (type) {
     case BS_DEFPUSHBUTTON:
     case BS_DEFSPLITBUTTON:
@@ -193,7 +193,7 @@ LRESULT buttonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     const DWORD type = typeOf(style);
     switch (message) {
     case WM_GETDLGCODE:
-        return dialogCode(type);
+        return buttonDialogCode(type);
     case WM_NCHITTEST:
         if (buttonLetsPointerThrough(style))
             return HTTRANSPARENT;

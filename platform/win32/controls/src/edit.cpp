@@ -122,7 +122,7 @@ int lineLength(HWND hwnd, const Edit& e, const std::vector<int>& starts, int lin
     return end - start;
 }
 
-void redraw(HWND hwnd) {
+void invalidateEdit(HWND hwnd) {
     InvalidateRect(hwnd, nullptr, FALSE);
 }
 
@@ -138,7 +138,7 @@ void select(HWND hwnd, Edit& e, int anchor, int caret) {
     };
     fix(e.anchor);
     fix(e.caret);
-    redraw(hwnd);
+    invalidateEdit(hwnd);
 }
 
 void rememberUndo(Edit& e) {
@@ -149,7 +149,7 @@ void rememberUndo(Edit& e) {
 }
 
 void changed(HWND hwnd) {
-    redraw(hwnd);
+    invalidateEdit(hwnd);
     notifyCommand(hwnd, EN_UPDATE);
     notifyCommand(hwnd, EN_CHANGE);
 }
@@ -289,7 +289,7 @@ void scrollToCaret(HWND hwnd, Edit& e) {
         e.scrollX = std::max(0, x - e.leftMargin - 2);
     else if (x - e.scrollX > e.leftMargin + 2 + width)
         e.scrollX = x - e.leftMargin - 2 - width;
-    redraw(hwnd);
+    invalidateEdit(hwnd);
 }
 
 void moveCaret(HWND hwnd, Edit& e, int to, bool extend) {
@@ -434,7 +434,7 @@ void typeChar(HWND hwnd, Edit& e, wchar_t c) {
     scrollToCaret(hwnd, e);
 }
 
-LRESULT dialogCode(HWND hwnd, LPARAM lParam) {
+LRESULT editDialogCode(HWND hwnd, LPARAM lParam) {
     LRESULT code = DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
     const MSG* msg = reinterpret_cast<const MSG*>(lParam);
     if (multiLine(hwnd) && msg && msg->message == WM_KEYDOWN && msg->wParam == VK_RETURN &&
@@ -452,7 +452,7 @@ void setText(HWND hwnd, Edit& e, const wchar_t* text) {
     e.canUndo = false;
     // A multi-line edit tells its parent of changes a person makes, not of text it is given.
     if (styleOf(hwnd) & ES_MULTILINE)
-        redraw(hwnd);
+        invalidateEdit(hwnd);
     else
         changed(hwnd);
 }
@@ -490,16 +490,16 @@ LRESULT editProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_GETTEXTLENGTH:
         return length(*e);
     case WM_GETDLGCODE:
-        return dialogCode(hwnd, lParam);
+        return editDialogCode(hwnd, lParam);
     case WM_SETFOCUS:
         e->focused = true;
-        redraw(hwnd);
+        invalidateEdit(hwnd);
         notifyCommand(hwnd, EN_SETFOCUS);
         return 0;
     case WM_KILLFOCUS:
         e->focused = false;
         e->selecting = false;
-        redraw(hwnd);
+        invalidateEdit(hwnd);
         notifyCommand(hwnd, EN_KILLFOCUS);
         return 0;
     case WM_KEYDOWN:
@@ -608,14 +608,14 @@ LRESULT editProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         const DWORD style = styleOf(hwnd);
         SetWindowLongW(hwnd, GWL_STYLE,
                        static_cast<LONG>(wParam ? (style | ES_READONLY) : (style & ~ES_READONLY)));
-        redraw(hwnd);
+        invalidateEdit(hwnd);
         return TRUE;
     }
     case EM_SETPASSWORDCHAR:
         if (multiLine(hwnd))
             return 0;
         e->passwordChar = static_cast<wchar_t>(wParam);
-        redraw(hwnd);
+        invalidateEdit(hwnd);
         return 0;
     case EM_GETPASSWORDCHAR:
         return e->passwordChar;
@@ -668,14 +668,14 @@ LRESULT editProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         e->firstLine = static_cast<int>(
             std::clamp<long long>(static_cast<long long>(e->firstLine) + static_cast<int>(lParam), 0,
                                   static_cast<long long>(lineStarts(hwnd, *e).size()) - 1));
-        redraw(hwnd);
+        invalidateEdit(hwnd);
         return TRUE;
     case EM_SETMARGINS:
         if (wParam & EC_LEFTMARGIN)
             e->leftMargin = LOWORD(lParam) == EC_USEFONTINFO ? 1 : LOWORD(lParam);
         if (wParam & EC_RIGHTMARGIN)
             e->rightMargin = HIWORD(lParam) == EC_USEFONTINFO ? 1 : HIWORD(lParam);
-        redraw(hwnd);
+        invalidateEdit(hwnd);
         return 0;
     case EM_GETMARGINS:
         return MAKELONG(static_cast<WORD>(e->leftMargin), static_cast<WORD>(e->rightMargin));
@@ -706,13 +706,13 @@ LRESULT editProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SETFONT:
         e->font = reinterpret_cast<HFONT>(wParam);
         if (LOWORD(lParam))
-            redraw(hwnd);
+            invalidateEdit(hwnd);
         return 0;
     case WM_GETFONT:
         return reinterpret_cast<LRESULT>(e->font);
     case WM_ENABLE:
     case WM_SIZE:
-        redraw(hwnd);
+        invalidateEdit(hwnd);
         return 0;
     case WM_ERASEBKGND:
         return 1;

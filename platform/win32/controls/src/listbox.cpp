@@ -88,7 +88,7 @@ int heightOf(HWND hwnd, const List& l, int index) {
     return defaultItemHeight(l);
 }
 
-void redraw(HWND hwnd) {
+void invalidateAndEraseList(HWND hwnd) {
     InvalidateRect(hwnd, nullptr, TRUE);
 }
 
@@ -142,7 +142,7 @@ void setTop(HWND hwnd, List& l, int top) {
     const int wanted = std::clamp(top, 0, std::max(most, 0));
     if (wanted != l.top) {
         l.top = wanted;
-        redraw(hwnd);
+        invalidateAndEraseList(hwnd);
     }
     updateScrollBars(hwnd, l);
 }
@@ -208,7 +208,7 @@ LRESULT insert(HWND hwnd, List& l, int index, LPARAM lParam, bool sorted) {
         ++l.caret;
     measure(hwnd, l, index);
     updateScrollBars(hwnd, l);
-    redraw(hwnd);
+    invalidateAndEraseList(hwnd);
     return index;
 }
 
@@ -235,7 +235,7 @@ LRESULT remove(HWND hwnd, List& l, WPARAM index) {
     l.caret = std::clamp(l.caret > i ? l.caret - 1 : l.caret, 0, std::max(0, count(l) - 1));
     l.anchor = std::clamp(l.anchor, 0, std::max(0, count(l) - 1));
     setTop(hwnd, l, l.top);
-    redraw(hwnd);
+    invalidateAndEraseList(hwnd);
     return count(l);
 }
 
@@ -246,7 +246,7 @@ void reset(HWND hwnd, List& l) {
     l.current = -1;
     l.caret = l.anchor = l.top = 0;
     updateScrollBars(hwnd, l);
-    redraw(hwnd);
+    invalidateAndEraseList(hwnd);
 }
 
 // Finds from the item after `start`, wrapping round; a prefix match or a whole match, without case.
@@ -280,7 +280,7 @@ bool setCurrent(HWND hwnd, List& l, int index) {
         l.caret = l.anchor = index;
         showItem(hwnd, l, index);
     }
-    redraw(hwnd);
+    invalidateAndEraseList(hwnd);
     return true;
 }
 
@@ -293,7 +293,7 @@ bool selectRange(HWND hwnd, List& l, int first, int last, bool on) {
         changed |= item.selected != on;
         item.selected = on;
     }
-    redraw(hwnd);
+    invalidateAndEraseList(hwnd);
     return changed;
 }
 
@@ -336,7 +336,7 @@ bool choose(HWND hwnd, List& l, int index, bool shift, bool control, bool toggle
     switch (modeOf(styleOf(hwnd))) {
     case Mode::None:
         l.caret = index;
-        redraw(hwnd);
+        invalidateAndEraseList(hwnd);
         return false;
     case Mode::Single:
         changed = setCurrent(hwnd, l, index);
@@ -370,7 +370,7 @@ bool choose(HWND hwnd, List& l, int index, bool shift, bool control, bool toggle
     }
     l.caret = index;
     showItem(hwnd, l, index);
-    redraw(hwnd);
+    invalidateAndEraseList(hwnd);
     return changed;
 }
 
@@ -418,7 +418,7 @@ void keyDown(HWND hwnd, List& l, WPARAM key) {
     if (mode == Mode::Multiple || (mode == Mode::Extended && control && !shift)) {
         l.caret = to;
         showItem(hwnd, l, to);
-        redraw(hwnd);
+        invalidateAndEraseList(hwnd);
         return;
     }
     if (choose(hwnd, l, to, shift, false, false)) {
@@ -593,7 +593,7 @@ LRESULT listBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             return LB_ERR;
         l->items[static_cast<size_t>(index)].selected = wParam != 0;
         l->caret = index;
-        redraw(hwnd);
+        invalidateAndEraseList(hwnd);
         return LB_OKAY;
     }
     case LB_GETSEL:
@@ -658,7 +658,7 @@ LRESULT listBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             return LB_ERR;
         l->caret = static_cast<int>(wParam);
         showItem(hwnd, *l, l->caret);
-        redraw(hwnd);
+        invalidateAndEraseList(hwnd);
         return LB_OKAY;
     case LB_GETANCHORINDEX:
         return l->anchor;
@@ -691,7 +691,7 @@ LRESULT listBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             l->itemHeight = height;
         }
         setTop(hwnd, *l, l->top);
-        redraw(hwnd);
+        invalidateAndEraseList(hwnd);
         return LB_OKAY;
     }
     case LB_GETHORIZONTALEXTENT:
@@ -707,12 +707,12 @@ LRESULT listBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case WM_SETFOCUS:
         l->focused = true;
-        redraw(hwnd);
+        invalidateAndEraseList(hwnd);
         notifyIfAsked(hwnd, *l, LBN_SETFOCUS);
         return 0;
     case WM_KILLFOCUS:
         l->focused = false;
-        redraw(hwnd);
+        invalidateAndEraseList(hwnd);
         notifyIfAsked(hwnd, *l, LBN_KILLFOCUS);
         return 0;
     case WM_LBUTTONDOWN:
@@ -830,7 +830,7 @@ LRESULT listBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         }
         l->scrollX = std::clamp(x, 0, most);
         updateScrollBars(hwnd, *l);
-        redraw(hwnd);
+        invalidateAndEraseList(hwnd);
         return 0;
     }
     case WM_MOUSEWHEEL:
@@ -839,7 +839,7 @@ LRESULT listBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SETFONT:
         l->font = reinterpret_cast<HFONT>(wParam);
         if (LOWORD(lParam))
-            redraw(hwnd);
+            invalidateAndEraseList(hwnd);
         return 0;
     case WM_GETFONT:
         return reinterpret_cast<LRESULT>(l->font);

@@ -10,13 +10,13 @@
 namespace pal::ctl {
 namespace {
 
-struct Button {
+struct MessageBoxButton {
     int id;
     const wchar_t* text;
 };
 
 // The buttons of each type, in order; MB_DEFBUTTONn picks the default among them.
-const std::vector<std::vector<Button>> kButtonSets = {
+const std::vector<std::vector<MessageBoxButton>> kButtonSets = {
     {{IDOK, L"OK"}},
     {{IDOK, L"OK"}, {IDCANCEL, L"Cancel"}},
     {{IDABORT, L"&Abort"}, {IDRETRY, L"&Retry"}, {IDIGNORE, L"&Ignore"}},
@@ -26,7 +26,7 @@ const std::vector<std::vector<Button>> kButtonSets = {
     {{IDCANCEL, L"Cancel"}, {IDTRYAGAIN, L"&Try Again"}, {IDCONTINUE, L"&Continue"}},
 };
 
-constexpr LONG kMargin = 12;
+constexpr LONG kMessageBoxMargin = 12;
 constexpr LONG kIcon = 32;
 constexpr LONG kButtonWidth = 88;
 constexpr LONG kButtonHeight = 26;
@@ -89,34 +89,37 @@ public:
     }
 
     void build() override {
-        const LONG textLeft = kMargin + (icon_ ? kIcon + kMargin : 0);
+        const LONG textLeft = kMessageBoxMargin + (icon_ ? kIcon + kMessageBoxMargin : 0);
         SIZE text = measure(text_, kTextWidth);
         // A text taller than the screen is cut rather than making a box nobody can see whole.
         MONITORINFO mi{};
         mi.cbSize = sizeof mi;
         GetMonitorInfoW(MonitorFromWindow(owner_, MONITOR_DEFAULTTOPRIMARY), &mi);
-        const LONG room = (mi.rcWork.bottom - mi.rcWork.top) - 4 * kMargin - kButtonHeight - 2 * kIcon;
+        const LONG room =
+            (mi.rcWork.bottom - mi.rcWork.top) - 4 * kMessageBoxMargin - kButtonHeight - 2 * kIcon;
         text.cy = std::min(text.cy, std::max(room, LONG{16}));
         // A word longer than the line is cut at the box's edge.
         text.cx = std::min(text.cx, kTextWidth);
         const LONG count = static_cast<LONG>(buttons_.size());
         const LONG buttonsWidth = count * (kButtonWidth + kButtonGap) - kButtonGap;
-        const LONG width = std::max({textLeft + text.cx + kMargin, buttonsWidth + 2 * kMargin, LONG{200}});
+        const LONG width = std::max(
+            {textLeft + text.cx + kMessageBoxMargin, buttonsWidth + 2 * kMessageBoxMargin, LONG{200}});
         const LONG body = std::max(text.cy, icon_ ? kIcon : LONG{0});
-        const LONG height = kMargin + body + kMargin + kButtonHeight + kMargin;
+        const LONG height = kMessageBoxMargin + body + kMessageBoxMargin + kButtonHeight + kMessageBoxMargin;
 
         if (icon_) {
             const HWND icon = addControl(L"Static", L"", kIconId, SS_ICON,
-                                         RECT{kMargin, kMargin, kMargin + kIcon, kMargin + kIcon});
+                                         RECT{kMessageBoxMargin, kMessageBoxMargin, kMessageBoxMargin + kIcon,
+                                              kMessageBoxMargin + kIcon});
             SendMessageW(icon, STM_SETICON, reinterpret_cast<WPARAM>(LoadIconW(nullptr, icon_)), 0);
         }
         // A single line sits beside the middle of the icon.
-        const LONG textTop = kMargin + (body - text.cy) / 2;
+        const LONG textTop = kMessageBoxMargin + (body - text.cy) / 2;
         addControl(L"Static", text_, kTextId, SS_NOPREFIX | SS_LEFT,
                    RECT{textLeft, textTop, textLeft + text.cx, textTop + text.cy});
-        const LONG top = height - kMargin - kButtonHeight;
-        LONG left = width - kMargin - buttonsWidth;
-        for (const Button& b : buttons_) {
+        const LONG top = height - kMessageBoxMargin - kButtonHeight;
+        LONG left = width - kMessageBoxMargin - buttonsWidth;
+        for (const MessageBoxButton& b : buttons_) {
             addControl(L"Button", b.text, b.id,
                        WS_TABSTOP | (b.id == default_ ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON),
                        RECT{left, top, left + kButtonWidth, top + kButtonHeight});
@@ -139,7 +142,7 @@ protected:
             return;
         }
         int id = 0;
-        for (const Button& b : buttons_) {
+        for (const MessageBoxButton& b : buttons_) {
             if (a->number ? *a->number == b.id
                           : pal::text::equalsNoCase(withoutMnemonic(b.text), withoutMnemonic(a->text)))
                 id = b.id;
@@ -155,13 +158,14 @@ protected:
 
 private:
     bool has(int id) const {
-        return std::any_of(buttons_.begin(), buttons_.end(), [id](const Button& b) { return b.id == id; });
+        return std::any_of(buttons_.begin(), buttons_.end(),
+                           [id](const MessageBoxButton& b) { return b.id == id; });
     }
 
     std::wstring text_;
     UINT type_;
     LPCWSTR icon_ = nullptr;
-    std::vector<Button> buttons_;
+    std::vector<MessageBoxButton> buttons_;
     int default_ = IDOK;
     SIZE client_{};
     bool journaled_ = false;

@@ -336,6 +336,12 @@ void fill(HDC dc, const RECT& r, int sysColor) {
     FillRect(dc, &r, GetSysColorBrush(sysColor));
 }
 
+void fillColor(HDC dc, const RECT& r, COLORREF color) {
+    const HBRUSH brush = CreateSolidBrush(color);
+    FillRect(dc, &r, brush);
+    DeleteObject(brush);
+}
+
 HBRUSH prepareColors(HWND hwnd, HDC dc, UINT message) {
     const bool window = message == WM_CTLCOLOREDIT || message == WM_CTLCOLORLISTBOX;
     SetTextColor(dc, GetSysColor(window ? COLOR_WINDOWTEXT : COLOR_BTNTEXT));

@@ -23,6 +23,8 @@ HFONT fontOrDefault(HFONT font);
 
 // Helpers of the painting files.
 void fill(HDC dc, const RECT& r, int sysColor);
+// Fills `r` with one colour of the caller's own.
+void fillColor(HDC dc, const RECT& r, COLORREF color);
 // Sets the system's text and background colours for the kind, then lets the parent change them.
 HBRUSH prepareColors(HWND hwnd, HDC dc, UINT ctlColorMessage);
 void triangle(HDC dc, const RECT& r, int direction, COLORREF color); // 0 up, 1 down, 2 left, 3 right

@@ -16,12 +16,6 @@ COLORREF orDefault(COLORREF c, int sysColor) {
     return c == 0xFF000000 ? GetSysColor(sysColor) : c;
 }
 
-void fillColor(HDC dc, const RECT& r, COLORREF color) {
-    const HBRUSH brush = CreateSolidBrush(color);
-    FillRect(dc, &r, brush);
-    DeleteObject(brush);
-}
-
 const wchar_t* const kMonths[] = {L"January",   L"February", L"March",    L"April",
                                   L"May",       L"June",     L"July",     L"August",
                                   L"September", L"October",  L"November", L"December"};

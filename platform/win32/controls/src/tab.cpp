@@ -74,12 +74,6 @@ void choose(HWND hwnd, Tabs& t, int index) {
     notify(hwnd, TCN_SELCHANGE, &h);
 }
 
-void fillColor(HDC dc, const RECT& r, COLORREF color) {
-    const HBRUSH brush = CreateSolidBrush(color);
-    FillRect(dc, &r, brush);
-    DeleteObject(brush);
-}
-
 void paintTabs(HWND hwnd, Tabs& t, UINT message, WPARAM wParam) {
     paintControl(hwnd, message, wParam, [&](HDC dc, const RECT& client) {
         const HGDIOBJ oldFont = SelectObject(dc, fontOrDefault(t.font));

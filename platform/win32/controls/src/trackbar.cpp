@@ -11,7 +11,7 @@ namespace pal::ctl {
 namespace {
 
 constexpr int kThumbWidth = 11;
-constexpr int kMargin = 8; // room for half the thumb at either end
+constexpr int kThumbHalfMargin = 8; // room for half the thumb at either end
 
 struct Trackbar {
     int low = 0, high = 100, pos = 0;
@@ -25,8 +25,8 @@ RECT channelOf(HWND hwnd) {
     RECT client{};
     GetClientRect(hwnd, &client);
     const int middle = (client.top + client.bottom) / 2;
-    return RECT{client.left + kMargin, middle - 2, std::max(client.left + kMargin, client.right - kMargin),
-                middle + 2};
+    return RECT{client.left + kThumbHalfMargin, middle - 2,
+                std::max(client.left + kThumbHalfMargin, client.right - kThumbHalfMargin), middle + 2};
 }
 
 int thumbCentre(HWND hwnd, const Trackbar& t) {
@@ -65,7 +65,7 @@ bool moveTo(HWND hwnd, Trackbar& t, int pos) {
     return true;
 }
 
-void tellParent(HWND hwnd, WORD code, int pos = 0) {
+void tellParentTrackbarMoved(HWND hwnd, WORD code, int pos = 0) {
     const WORD shown = (code == TB_THUMBTRACK || code == TB_THUMBPOSITION) ? static_cast<WORD>(pos) : 0;
     SendMessageW(GetParent(hwnd), WM_HSCROLL, MAKEWPARAM(code, shown), reinterpret_cast<LPARAM>(hwnd));
 }
@@ -174,7 +174,7 @@ LRESULT trackbarProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             return DefWindowProcW(hwnd, message, wParam, lParam);
         }
         moveTo(hwnd, *t, target);
-        tellParent(hwnd, code);
+        tellParentTrackbarMoved(hwnd, code);
         return 0;
     }
     case WM_KEYUP:
@@ -187,7 +187,7 @@ LRESULT trackbarProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         case VK_NEXT:
         case VK_HOME:
         case VK_END:
-            tellParent(hwnd, TB_ENDTRACK);
+            tellParentTrackbarMoved(hwnd, TB_ENDTRACK);
             return 0;
         default:
             return DefWindowProcW(hwnd, message, wParam, lParam);
@@ -208,17 +208,17 @@ LRESULT trackbarProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         const int at = positionAt(hwnd, *t, p.x);
         if (at < t->pos) {
             moveTo(hwnd, *t, std::max(at, t->pos - t->page));
-            tellParent(hwnd, TB_PAGEUP);
+            tellParentTrackbarMoved(hwnd, TB_PAGEUP);
         } else if (at > t->pos) {
             moveTo(hwnd, *t, std::min(at, t->pos + t->page));
-            tellParent(hwnd, TB_PAGEDOWN);
+            tellParentTrackbarMoved(hwnd, TB_PAGEDOWN);
         }
         return 0;
     }
     case WM_MOUSEMOVE:
         if (t->dragging && GetCapture() == hwnd) {
             if (moveTo(hwnd, *t, positionAt(hwnd, *t, GET_X_LPARAM(lParam) - t->grab)))
-                tellParent(hwnd, TB_THUMBTRACK, t->pos);
+                tellParentTrackbarMoved(hwnd, TB_THUMBTRACK, t->pos);
         }
         return 0;
     case WM_LBUTTONUP:
@@ -228,9 +228,9 @@ LRESULT trackbarProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         if (message == WM_LBUTTONUP && GetCapture() == hwnd)
             ReleaseCapture();
         if (dragged)
-            tellParent(hwnd, TB_THUMBPOSITION, t->pos);
+            tellParentTrackbarMoved(hwnd, TB_THUMBPOSITION, t->pos);
         if (dragged || paged)
-            tellParent(hwnd, TB_ENDTRACK);
+            tellParentTrackbarMoved(hwnd, TB_ENDTRACK);
         return 0;
     }
     case WM_SETFOCUS:

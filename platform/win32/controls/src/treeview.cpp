@@ -56,7 +56,7 @@ struct Tree : HeldState {
     bool pending = false; // a posted message brings the scroll bar up to date
 };
 
-constexpr UINT_PTR kEditTimer = 1;
+constexpr UINT_PTR kTreeviewEditTimer = 1;
 
 Tree* treeOf(HWND hwnd) {
     return stateOf<Tree>(hwnd);
@@ -610,7 +610,7 @@ void endEdit(HWND hwnd, Tree& t, Node* n, const std::wstring* text) {
 
 HWND editLabel(HWND hwnd, Tree& t, Node* n) {
     t.edit.finish(true);
-    KillTimer(hwnd, kEditTimer);
+    KillTimer(hwnd, kTreeviewEditTimer);
     if (!isLive(t, n))
         return nullptr;
     if (GetFocus() != hwnd)
@@ -640,7 +640,7 @@ HWND editLabel(HWND hwnd, Tree& t, Node* n) {
 
 void mouseDown(HWND hwnd, Tree& t, POINT p, bool right) {
     t.edit.finish(true);
-    KillTimer(hwnd, kEditTimer);
+    KillTimer(hwnd, kTreeviewEditTimer);
     if (GetFocus() != hwnd)
         SetFocus(hwnd);
     UINT flags = 0;
@@ -700,7 +700,7 @@ void mouseUp(HWND hwnd, Tree& t, POINT p) {
         (styleOf(hwnd) & TVS_CHECKBOXES))
         toggleCheck(hwnd, t, n);
     if (t.editCandidate && t.editCandidate == n)
-        SetTimer(hwnd, kEditTimer, GetDoubleClickTime(), nullptr);
+        SetTimer(hwnd, kTreeviewEditTimer, GetDoubleClickTime(), nullptr);
     else
         t.editCandidate = nullptr;
 }
@@ -830,12 +830,6 @@ BOOL sortChildren(HWND hwnd, Tree& t, Node* parent, PFNTVCOMPARE compare, LPARAM
             sortChildren(hwnd, t, k, compare, param, true);
     InvalidateRect(hwnd, nullptr, TRUE);
     return TRUE;
-}
-
-void fillColor(HDC dc, const RECT& r, COLORREF color) {
-    const HBRUSH brush = CreateSolidBrush(color);
-    FillRect(dc, &r, brush);
-    DeleteObject(brush);
 }
 
 COLORREF solid(COLORREF c, int sysColor) {
@@ -1052,7 +1046,7 @@ LRESULT treeViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_DESTROY:
         t->edit.finish(false);
-        KillTimer(hwnd, kEditTimer);
+        KillTimer(hwnd, kTreeviewEditTimer);
         t->caret = nullptr;
         while (t->root.first)
             deleteNode(hwnd, *t, t->root.first);
@@ -1091,7 +1085,7 @@ LRESULT treeViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         t->pressed = false;
         return 0;
     case WM_LBUTTONDBLCLK: {
-        KillTimer(hwnd, kEditTimer);
+        KillTimer(hwnd, kTreeviewEditTimer);
         t->editCandidate = nullptr;
         UINT flags = 0;
         Node* n = hitTest(hwnd, *t, p, flags);
@@ -1101,8 +1095,8 @@ LRESULT treeViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     }
     case WM_TIMER:
-        if (wParam == kEditTimer) {
-            KillTimer(hwnd, kEditTimer);
+        if (wParam == kTreeviewEditTimer) {
+            KillTimer(hwnd, kTreeviewEditTimer);
             Node* n = t->editCandidate;
             t->editCandidate = nullptr;
             if (isLive(*t, n) && n == t->caret)

@@ -14,7 +14,7 @@
 namespace controlstest {
 namespace {
 
-class ChooseColorTest : public DialogTest {
+class ChooseColorTest : public OwnedDialogTest {
 protected:
     CHOOSECOLORW request(COLORREF start) {
         CHOOSECOLORW cc{};

@@ -10,14 +10,14 @@
 
 namespace controlstest {
 
-class DialogTest : public pal::test::UserTest {
+class OwnedDialogTest : public pal::test::UserTest {
 protected:
     void SetUp() override {
         UserTest::SetUp();
         self = this;
         WNDCLASSEXW wc{};
         wc.cbSize = sizeof wc;
-        wc.lpfnWndProc = &DialogTest::proc;
+        wc.lpfnWndProc = &OwnedDialogTest::proc;
         wc.lpszClassName = L"DialogOwner";
         ASSERT_NE(RegisterClassExW(&wc), 0);
         owner = CreateWindowExW(0, L"DialogOwner", L"Owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100, 800,
@@ -49,7 +49,7 @@ private:
         }
         return DefWindowProcW(hwnd, message, wParam, lParam);
     }
-    static inline DialogTest* self = nullptr;
+    static inline OwnedDialogTest* self = nullptr;
 };
 
 } // namespace controlstest

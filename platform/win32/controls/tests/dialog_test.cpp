@@ -35,7 +35,7 @@ const pal::win::DialogTemplate kTemplates[] = {
 };
 const pal::win::DialogTemplateSet registered(kTemplates, std::size(kTemplates));
 
-struct Heard {
+struct DialogHeard {
     std::vector<std::string> log;
     LPARAM initParam = 0;
     bool focusByDialog = true;
@@ -47,30 +47,30 @@ struct Heard {
     // The part of the name's text the dialog selects when the name gets the focus.
     bool selectOnFocus = false;
 };
-Heard* heard = nullptr;
+DialogHeard* dialogHeard = nullptr;
 
 INT_PTR settingsProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_SETFONT:
-        heard->font = reinterpret_cast<HFONT>(wParam);
+        dialogHeard->font = reinterpret_cast<HFONT>(wParam);
         return FALSE;
     case WM_INITDIALOG:
-        heard->fontBeforeInit = heard->font != nullptr;
+        dialogHeard->fontBeforeInit = dialogHeard->font != nullptr;
         for (HWND c = GetWindow(dialog, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
-            heard->controlsWithFont +=
-                reinterpret_cast<HFONT>(SendMessageW(c, WM_GETFONT, 0, 0)) == heard->font ? 1 : 0;
-        heard->initParam = lParam;
-        heard->log.push_back("WM_INITDIALOG focus=" +
-                             std::to_string(GetDlgCtrlID(reinterpret_cast<HWND>(wParam))));
-        return heard->focusByDialog;
+            dialogHeard->controlsWithFont +=
+                reinterpret_cast<HFONT>(SendMessageW(c, WM_GETFONT, 0, 0)) == dialogHeard->font ? 1 : 0;
+        dialogHeard->initParam = lParam;
+        dialogHeard->log.push_back("WM_INITDIALOG focus=" +
+                                   std::to_string(GetDlgCtrlID(reinterpret_cast<HWND>(wParam))));
+        return dialogHeard->focusByDialog;
     case WM_COMMAND:
-        if (LOWORD(wParam) == kName && HIWORD(wParam) == EN_SETFOCUS && heard->selectOnFocus) {
+        if (LOWORD(wParam) == kName && HIWORD(wParam) == EN_SETFOCUS && dialogHeard->selectOnFocus) {
             SendMessageW(reinterpret_cast<HWND>(lParam), EM_SETSEL, 1, 3);
             return TRUE;
         }
         if (HIWORD(wParam) == BN_CLICKED && (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL ||
                                              LOWORD(wParam) == kApply || LOWORD(wParam) == kFlag)) {
-            heard->log.push_back("command " + std::to_string(LOWORD(wParam)));
+            dialogHeard->log.push_back("command " + std::to_string(LOWORD(wParam)));
             if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL)
                 EndDialog(dialog, LOWORD(wParam));
             return TRUE;
@@ -85,10 +85,10 @@ class DialogTest : public ControlTest {
 public:
     void SetUp() override {
         ControlTest::SetUp();
-        heard = &heardHere;
+        dialogHeard = &heardHere;
     }
     void TearDown() override {
-        heard = nullptr;
+        dialogHeard = nullptr;
         ControlTest::TearDown();
     }
     HWND open() {
@@ -112,7 +112,7 @@ public:
     }
     int focusId() { return GetDlgCtrlID(GetFocus()); }
 
-    Heard heardHere;
+    DialogHeard heardHere;
 };
 
 TEST_F(DialogTest, TemplateInDialogUnitsGivesWindowsInPixelsOfTheDialogFont) {
@@ -355,8 +355,8 @@ TEST_F(DialogTest, ModalDialogRunsUntilEndDialogAndGivesItsResult) {
 
 // A panel inside a dialog, as a form's tool bar is: it hears its buttons' clicks itself.
 LRESULT panelProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_COMMAND && HIWORD(wParam) == BN_CLICKED && heard != nullptr)
-        heard->log.push_back("panel command " + std::to_string(LOWORD(wParam)));
+    if (message == WM_COMMAND && HIWORD(wParam) == BN_CLICKED && dialogHeard != nullptr)
+        dialogHeard->log.push_back("panel command " + std::to_string(LOWORD(wParam)));
     return DefWindowProcW(hwnd, message, wParam, lParam);
 }
 

@@ -22,10 +22,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class FileDialogTest : public DialogTest {
+class FileDialogTest : public OwnedDialogTest {
 protected:
     void SetUp() override {
-        DialogTest::SetUp();
+        OwnedDialogTest::SetUp();
         writeFile("drive_c/Drawings/plan.dwg", "plan");
         writeFile("drive_c/Drawings/detail.dwg", "detail");
         writeFile("drive_c/Drawings/notes.txt", "notes");

@@ -9,7 +9,7 @@ namespace {
 
 using ListTest = ControlTest;
 
-constexpr int kRow = 13; // the item height of the system's dialog font
+constexpr int kListRow = 13; // the item height of the system's dialog font
 
 HWND fill(ControlTest& t, HWND list, std::initializer_list<const wchar_t*> items) {
     for (const wchar_t* item : items)
@@ -90,13 +90,13 @@ TEST_F(ListTest, MouseAndKeysSelectInEachMode) {
     } cases[] = {
         {"single by click",
          LBS_NOTIFY,
-         [](ListTest& t, HWND l) { t.clickAt(l, 5, kRow + 2); },
+         [](ListTest& t, HWND l) { t.clickAt(l, 5, kListRow + 2); },
          {1},
          {"9:LBN_SETFOCUS", "9:LBN_SELCHANGE"}},
         {"a press selects, the release tells",
          LBS_NOTIFY,
          [](ListTest& t, HWND l) {
-             PostMessageW(l, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, kRow + 2));
+             PostMessageW(l, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, kListRow + 2));
              t.pump();
          },
          {1},
@@ -111,7 +111,7 @@ TEST_F(ListTest, MouseAndKeysSelectInEachMode) {
          },
          {1},
          {"9:LBN_SETFOCUS", "9:LBN_SELCHANGE", "9:LBN_SELCHANGE", "9:LBN_SELCHANGE"}},
-        {"single without notify", 0, [](ListTest& t, HWND l) { t.clickAt(l, 5, 2 * kRow + 2); }, {2}, {}},
+        {"single without notify", 0, [](ListTest& t, HWND l) { t.clickAt(l, 5, 2 * kListRow + 2); }, {2}, {}},
         {"double click",
          LBS_NOTIFY,
          [](ListTest& t, HWND l) { t.doubleClickAt(l, 5, 2); },
@@ -121,7 +121,7 @@ TEST_F(ListTest, MouseAndKeysSelectInEachMode) {
          LBS_NOTIFY | LBS_MULTIPLESEL,
          [](ListTest& t, HWND l) {
              t.clickAt(l, 5, 2);
-             t.clickAt(l, 5, 2 * kRow + 2);
+             t.clickAt(l, 5, 2 * kListRow + 2);
              t.clickAt(l, 5, 2);
          },
          {2},
@@ -129,7 +129,7 @@ TEST_F(ListTest, MouseAndKeysSelectInEachMode) {
         {"extended with shift",
          LBS_NOTIFY | LBS_EXTENDEDSEL,
          [](ListTest& t, HWND l) {
-             t.clickAt(l, 5, kRow + 2);
+             t.clickAt(l, 5, kListRow + 2);
              SetFocus(l);
              t.press(VK_DOWN, {VK_SHIFT});
              t.press(VK_DOWN, {VK_SHIFT});

@@ -12,7 +12,7 @@
 namespace controlstest {
 namespace {
 
-using MessageBoxTest = DialogTest;
+using MessageBoxTest = OwnedDialogTest;
 
 TEST_F(MessageBoxTest, TheResponderClicksTheButtonItNamesAndTheAnswerIsJournaled) {
     answer(IDNO);

@@ -317,9 +317,9 @@ TEST_F(TreeViewTest, HandlesThatAreGoneOrWereNeverAnswerFailure) {
     EXPECT_EQ(take(), Log{});
 }
 
-std::mt19937* noise = nullptr;
-int coinToss(LPARAM, LPARAM, LPARAM) {
-    return static_cast<int>((*noise)() % 3) - 1;
+std::mt19937* treeNoise = nullptr;
+int treeviewCoinToss(LPARAM, LPARAM, LPARAM) {
+    return static_cast<int>((*treeNoise)() % 3) - 1;
 }
 
 TEST_F(TreeViewTest, SortingByTextAndByAContradictoryCallback) {
@@ -335,10 +335,10 @@ TEST_F(TreeViewTest, SortingByTextAndByAContradictoryCallback) {
     for (int i = 0; i < 500; ++i)
         add(macros, L"m", 100 + i);
     std::mt19937 random(3);
-    noise = &random;
-    TVSORTCB sort{macros, &coinToss, 0};
+    treeNoise = &random;
+    TVSORTCB sort{macros, &treeviewCoinToss, 0};
     EXPECT_TRUE(SendMessageW(tree, TVM_SORTCHILDRENCB, 0, reinterpret_cast<LPARAM>(&sort)));
-    noise = nullptr;
+    treeNoise = nullptr;
     int count = 0;
     for (HTREEITEM c = next(TVGN_CHILD, macros); c; c = next(TVGN_NEXT, c))
         ++count;

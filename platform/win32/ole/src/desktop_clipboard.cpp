@@ -112,7 +112,7 @@ private:
 };
 
 // Installed at load: a program that uses the clipboard shares it with the desktop it runs on.
-const bool installed = [] {
+const bool clipboardBridgeInstalled = [] {
     static DesktopBridge bridge;
     setClipboardBridge(&bridge);
     return true;

@@ -71,7 +71,7 @@ private:
 };
 
 // Installed at load: a program that takes drops takes them from the desktop too.
-const bool installed = [] {
+const bool desktopDropsInstalled = [] {
     static DesktopDrops drops;
     pal::detail::setDesktopDrops(&drops);
     return true;

@@ -45,7 +45,7 @@ constexpr size_t kRequestBytes = 1 + 4 + 4 + 4 + 4 + 8;
 constexpr size_t kReplyBytes = 1 + 4;
 constexpr int kReplyTimeoutSeconds = 10;
 
-void put(std::string& out, std::uint64_t v, int bytes) {
+void dropLinkPut(std::string& out, std::uint64_t v, int bytes) {
     for (int i = 0; i < bytes; ++i)
         out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
 }
@@ -59,18 +59,18 @@ std::uint64_t take(std::string_view in, size_t& at, int bytes) {
 
 std::string frame(const std::string& body) {
     std::string out;
-    put(out, body.size(), 4);
+    dropLinkPut(out, body.size(), 4);
     return out + body;
 }
 
 std::string encode(const Request& r) {
     std::string b;
-    put(b, static_cast<std::uint8_t>(r.kind), 1);
-    put(b, static_cast<std::uint32_t>(r.point.x), 4);
-    put(b, static_cast<std::uint32_t>(r.point.y), 4);
-    put(b, r.keys, 4);
-    put(b, r.ok, 4);
-    put(b, static_cast<std::uint64_t>(r.slot), 8);
+    dropLinkPut(b, static_cast<std::uint8_t>(r.kind), 1);
+    dropLinkPut(b, static_cast<std::uint32_t>(r.point.x), 4);
+    dropLinkPut(b, static_cast<std::uint32_t>(r.point.y), 4);
+    dropLinkPut(b, r.keys, 4);
+    dropLinkPut(b, r.ok, 4);
+    dropLinkPut(b, static_cast<std::uint64_t>(r.slot), 8);
     return frame(b);
 }
 
@@ -92,8 +92,8 @@ bool decode(std::string_view body, Request& r) {
 
 std::string encode(const Reply& r) {
     std::string b;
-    put(b, r.here ? 1 : 0, 1);
-    put(b, r.effect, 4);
+    dropLinkPut(b, r.here ? 1 : 0, 1);
+    dropLinkPut(b, r.effect, 4);
     return frame(b);
 }
 

@@ -24,7 +24,7 @@ using pal::sys::errorForMissing;
 using pal::sys::errorFromErrno;
 using pal::sys::toNativeChecked;
 
-bool fail(DWORD error) {
+bool folderCallFailed(DWORD error) {
     SetLastError(error);
     return false;
 }
@@ -166,9 +166,9 @@ bool renameTo(const fs::path& from, const fs::path& to, bool replace) {
                            : ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE);
     if (rc == 0)
         return true;
-    return fail(errno == EEXIST   ? ERROR_ALREADY_EXISTS
-                : errno == ENOENT ? errorForMissing(to)
-                                  : errorFromErrno(errno));
+    return folderCallFailed(errno == EEXIST   ? ERROR_ALREADY_EXISTS
+                            : errno == ENOENT ? errorForMissing(to)
+                                              : errorFromErrno(errno));
 }
 
 void syncFolder(const fs::path& folder) {
@@ -237,16 +237,16 @@ HANDLE FindFirstFileW(LPCWSTR pattern, LPWIN32_FIND_DATAW data) {
 BOOL FindNextFileW(HANDLE handle, LPWIN32_FIND_DATAW data) {
     auto find = pal::handles::getAs<FindObject>(handle);
     if (!find || !data)
-        return fail(find ? ERROR_INVALID_PARAMETER : ERROR_INVALID_HANDLE);
+        return folderCallFailed(find ? ERROR_INVALID_PARAMETER : ERROR_INVALID_HANDLE);
     if (find->next >= find->entries.size())
-        return fail(ERROR_NO_MORE_FILES);
+        return folderCallFailed(ERROR_NO_MORE_FILES);
     *data = find->entries[find->next++];
     return TRUE;
 }
 
 BOOL FindClose(HANDLE handle) {
     if (!pal::handles::getAs<FindObject>(handle))
-        return fail(ERROR_INVALID_HANDLE);
+        return folderCallFailed(ERROR_INVALID_HANDLE);
     return pal::handles::close(handle);
 }
 
@@ -257,16 +257,16 @@ BOOL CopyFileW(LPCWSTR existing, LPCWSTR target, BOOL failIfExists) {
     struct stat st {
     }, tt{};
     if (::stat(from.c_str(), &st) != 0)
-        return fail(errorForMissing(from));
+        return folderCallFailed(errorForMissing(from));
     if (S_ISDIR(st.st_mode))
-        return fail(ERROR_ACCESS_DENIED);
+        return folderCallFailed(ERROR_ACCESS_DENIED);
     if (::stat(to.c_str(), &tt) == 0) {
         if (failIfExists)
-            return fail(ERROR_FILE_EXISTS);
+            return folderCallFailed(ERROR_FILE_EXISTS);
         if (S_ISDIR(tt.st_mode) || isReadOnlyFile(tt))
-            return fail(ERROR_ACCESS_DENIED);
+            return folderCallFailed(ERROR_ACCESS_DENIED);
         if (tt.st_dev == st.st_dev && tt.st_ino == st.st_ino)
-            return fail(ERROR_SHARING_VIOLATION); // a file copied onto itself
+            return folderCallFailed(ERROR_SHARING_VIOLATION); // a file copied onto itself
     }
     const fs::path temporary = copyToTemporary(from, to);
     if (temporary.empty())
@@ -274,7 +274,7 @@ BOOL CopyFileW(LPCWSTR existing, LPCWSTR target, BOOL failIfExists) {
     if (!renameTo(temporary, to, !failIfExists)) {
         const DWORD e = GetLastError();
         ::unlink(temporary.c_str());
-        return fail(e == ERROR_ALREADY_EXISTS ? ERROR_FILE_EXISTS : e);
+        return folderCallFailed(e == ERROR_ALREADY_EXISTS ? ERROR_FILE_EXISTS : e);
     }
     SetLastError(ERROR_SUCCESS);
     return TRUE;
@@ -283,39 +283,39 @@ BOOL CopyFileW(LPCWSTR existing, LPCWSTR target, BOOL failIfExists) {
 BOOL MoveFileExW(LPCWSTR existing, LPCWSTR target, DWORD flags) {
     fs::path from, to;
     if (!target)
-        return fail(ERROR_INVALID_PARAMETER); // moves at the next restart are not supported
+        return folderCallFailed(ERROR_INVALID_PARAMETER); // moves at the next restart are not supported
     if (!toNativeChecked(existing, from) || !toNativeChecked(target, to))
         return FALSE;
     struct stat st {
     }, tt{};
     if (!existsNoFollow(from, st))
-        return fail(errorForMissing(from));
+        return folderCallFailed(errorForMissing(from));
     const bool replace = flags & MOVEFILE_REPLACE_EXISTING;
     if (existsNoFollow(to, tt) && !(tt.st_dev == st.st_dev && tt.st_ino == st.st_ino)) {
         if (!replace)
-            return fail(ERROR_ALREADY_EXISTS);
+            return folderCallFailed(ERROR_ALREADY_EXISTS);
         // A folder neither replaces nor is replaced.
         if (S_ISDIR(tt.st_mode) || S_ISDIR(st.st_mode) || isReadOnlyFile(tt))
-            return fail(ERROR_ACCESS_DENIED);
+            return folderCallFailed(ERROR_ACCESS_DENIED);
     }
     const int rc = replace ? ::rename(from.c_str(), to.c_str())
                            : ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE);
     if (rc != 0 && errno == EXDEV) {
         if (!(flags & MOVEFILE_COPY_ALLOWED) || S_ISDIR(st.st_mode))
-            return fail(ERROR_NOT_SAME_DEVICE);
+            return folderCallFailed(ERROR_NOT_SAME_DEVICE);
         const fs::path temporary = copyToTemporary(from, to);
         if (temporary.empty())
             return FALSE;
         if (!renameTo(temporary, to, replace)) {
             const DWORD e = GetLastError();
             ::unlink(temporary.c_str());
-            return fail(e);
+            return folderCallFailed(e);
         }
         ::unlink(from.c_str());
     } else if (rc != 0) {
-        return fail(errno == EEXIST   ? ERROR_ALREADY_EXISTS
-                    : errno == ENOENT ? errorForMissing(to)
-                                      : errorFromErrno(errno));
+        return folderCallFailed(errno == EEXIST   ? ERROR_ALREADY_EXISTS
+                                : errno == ENOENT ? errorForMissing(to)
+                                                  : errorFromErrno(errno));
     }
     if (flags & MOVEFILE_WRITE_THROUGH)
         syncFolder(to.parent_path());
@@ -333,11 +333,11 @@ BOOL DeleteFileW(LPCWSTR path) {
         return FALSE;
     struct stat st {};
     if (!existsNoFollow(native, st))
-        return fail(errorForMissing(native));
+        return folderCallFailed(errorForMissing(native));
     if (S_ISDIR(st.st_mode) || (!S_ISLNK(st.st_mode) && isReadOnlyFile(st)))
-        return fail(ERROR_ACCESS_DENIED);
+        return folderCallFailed(ERROR_ACCESS_DENIED);
     if (::unlink(native.c_str()) != 0)
-        return fail(errorFromErrno(errno));
+        return folderCallFailed(errorFromErrno(errno));
     return TRUE;
 }
 
@@ -349,9 +349,9 @@ BOOL CreateDirectoryW(LPCWSTR path, LPSECURITY_ATTRIBUTES) {
     while (native.has_relative_path() && native.filename().empty())
         native = native.parent_path();
     if (::mkdir(native.c_str(), 0777) != 0)
-        return fail(errno == EEXIST   ? ERROR_ALREADY_EXISTS
-                    : errno == ENOENT ? ERROR_PATH_NOT_FOUND
-                                      : errorFromErrno(errno));
+        return folderCallFailed(errno == EEXIST   ? ERROR_ALREADY_EXISTS
+                                : errno == ENOENT ? ERROR_PATH_NOT_FOUND
+                                                  : errorFromErrno(errno));
     return TRUE;
 }
 
@@ -363,11 +363,12 @@ BOOL RemoveDirectoryW(LPCWSTR path) {
         native = native.parent_path();
     struct stat st {};
     if (!existsNoFollow(native, st))
-        return fail(errorForMissing(native));
+        return folderCallFailed(errorForMissing(native));
     if (!S_ISDIR(st.st_mode))
-        return fail(ERROR_DIRECTORY);
+        return folderCallFailed(ERROR_DIRECTORY);
     if (::rmdir(native.c_str()) != 0)
-        return fail(errno == ENOTEMPTY || errno == EEXIST ? ERROR_DIR_NOT_EMPTY : errorFromErrno(errno));
+        return folderCallFailed(errno == ENOTEMPTY || errno == EEXIST ? ERROR_DIR_NOT_EMPTY
+                                                                      : errorFromErrno(errno));
     return TRUE;
 }
 
@@ -377,13 +378,13 @@ BOOL SetFileAttributesW(LPCWSTR path, DWORD attributes) {
         return FALSE;
     struct stat st {};
     if (::stat(native.c_str(), &st) != 0)
-        return fail(errorForMissing(native));
+        return folderCallFailed(errorForMissing(native));
     if (S_ISDIR(st.st_mode))
         return TRUE; // the platform's read-only mark does not protect a folder
     const mode_t mode =
         (attributes & FILE_ATTRIBUTE_READONLY) ? (st.st_mode & ~mode_t{0222}) : (st.st_mode | S_IWUSR);
     if (::chmod(native.c_str(), mode & 07777) != 0)
-        return fail(errorFromErrno(errno));
+        return folderCallFailed(errorFromErrno(errno));
     return TRUE;
 }
 

@@ -37,7 +37,7 @@ namespace {
 // the spacing and quoting).
 constexpr const char* kCommandLineVariable = "DV_PAL_CMDLINE";
 
-bool fail(DWORD error) {
+bool processCallFailed(DWORD error) {
     SetLastError(error);
     return false;
 }
@@ -285,18 +285,18 @@ BOOL CreateProcessW(LPCWSTR applicationName, LPWSTR commandLine, LPSECURITY_ATTR
                     BOOL, DWORD creationFlags, LPVOID environment, LPCWSTR currentDirectory,
                     LPSTARTUPINFOW startupInfo, LPPROCESS_INFORMATION info) {
     if (!info || (!applicationName && (!commandLine || !*commandLine)))
-        return fail(ERROR_INVALID_PARAMETER);
+        return processCallFailed(ERROR_INVALID_PARAMETER);
     if (creationFlags & (CREATE_SUSPENDED | DEBUG_PROCESS))
-        return fail(ERROR_NOT_SUPPORTED);
+        return processCallFailed(ERROR_NOT_SUPPORTED);
     const std::wstring line = commandLine && *commandLine
                                   ? std::wstring(commandLine)
                                   : pal::cmdline::join({std::wstring(applicationName)});
     const std::vector<std::wstring> argv = pal::cmdline::split(line);
     const fs::path program = resolveProgram(applicationName ? std::wstring(applicationName) : argv.at(0));
     if (program.empty())
-        return fail(ERROR_FILE_NOT_FOUND);
+        return processCallFailed(ERROR_FILE_NOT_FOUND);
     if (::access(program.c_str(), X_OK) != 0)
-        return fail(ERROR_ACCESS_DENIED);
+        return processCallFailed(ERROR_ACCESS_DENIED);
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -338,7 +338,7 @@ BOOL CreateProcessW(LPCWSTR applicationName, LPWSTR commandLine, LPSECURITY_ATTR
         const fs::path folder = pal::path::toNative(currentDirectory);
         std::error_code ec;
         if (!fs::is_directory(folder, ec))
-            return fail(ERROR_DIRECTORY);
+            return processCallFailed(ERROR_DIRECTORY);
         posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
     }
 
@@ -371,7 +371,7 @@ BOOL CreateProcessW(LPCWSTR applicationName, LPWSTR commandLine, LPSECURITY_ATTR
     pid_t pid = 0;
     if (const int rc = ::posix_spawn(&pid, program.c_str(), &actions, &attributes, argp.data(), envp.data());
         rc != 0)
-        return fail(spawnError(rc));
+        return processCallFailed(spawnError(rc));
 
     auto state = std::make_shared<ProcessState>();
     state->pid = pid;
@@ -395,7 +395,7 @@ BOOL CreateProcessW(LPCWSTR applicationName, LPWSTR commandLine, LPSECURITY_ATTR
 
 BOOL GetExitCodeProcess(HANDLE process, LPDWORD exitCode) {
     if (!exitCode)
-        return fail(ERROR_INVALID_PARAMETER);
+        return processCallFailed(ERROR_INVALID_PARAMETER);
     auto state = stateOf(process);
     if (!state)
         return FALSE;
@@ -415,11 +415,11 @@ BOOL TerminateProcess(HANDLE process, UINT exitCode) {
     {
         std::lock_guard lock(pal::wait::hubMutex());
         if (state->exited || (!state->child && state->pollGone()))
-            return fail(ERROR_ACCESS_DENIED);
+            return processCallFailed(ERROR_ACCESS_DENIED);
         state->terminateCode = exitCode;
     }
     if (::kill(state->pid, SIGKILL) != 0)
-        return fail(pal::sys::errorFromErrno(errno));
+        return processCallFailed(pal::sys::errorFromErrno(errno));
     return TRUE;
 }
 
@@ -477,15 +477,15 @@ BOOL GetProcessTimes(HANDLE process, LPFILETIME creation, LPFILETIME exit, LPFIL
 
 BOOL QueryFullProcessImageNameW(HANDLE process, DWORD, LPWSTR exeName, PDWORD size) {
     if (!exeName || !size)
-        return fail(ERROR_INVALID_PARAMETER);
+        return processCallFailed(ERROR_INVALID_PARAMETER);
     auto state = stateOf(process);
     if (!state)
         return FALSE;
     const std::wstring image = pal::path::fromNative(state->image);
     if (image.empty())
-        return fail(ERROR_ACCESS_DENIED);
+        return processCallFailed(ERROR_ACCESS_DENIED);
     if (*size <= image.size())
-        return fail(ERROR_INSUFFICIENT_BUFFER);
+        return processCallFailed(ERROR_INSUFFICIENT_BUFFER);
     std::copy(image.begin(), image.end(), exeName);
     exeName[image.size()] = L'\0';
     *size = static_cast<DWORD>(image.size());
@@ -579,10 +579,10 @@ HLOCAL LocalFree(HLOCAL memory) {
 
 BOOL CreatePipe(PHANDLE readPipe, PHANDLE writePipe, LPSECURITY_ATTRIBUTES attributes, DWORD size) {
     if (!readPipe || !writePipe)
-        return fail(ERROR_INVALID_PARAMETER);
+        return processCallFailed(ERROR_INVALID_PARAMETER);
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC) != 0)
-        return fail(pal::sys::errorFromErrno(errno));
+        return processCallFailed(pal::sys::errorFromErrno(errno));
     if (size > 0)
         ::fcntl(fds[1], F_SETPIPE_SZ, static_cast<int>(size)); // a hint; the default stands on failure
     *readPipe = pal::handles::insert(
@@ -608,7 +608,7 @@ BOOL SetHandleInformation(HANDLE object, DWORD mask, DWORD flags) {
 
 BOOL GetHandleInformation(HANDLE object, LPDWORD flags) {
     if (!flags)
-        return fail(ERROR_INVALID_PARAMETER);
+        return processCallFailed(ERROR_INVALID_PARAMETER);
     if (!pal::handles::get(object))
         return FALSE;
     auto& f = handleFlags();

@@ -158,7 +158,7 @@ std::int64_t walk(Store& store, std::int64_t start, const std::vector<std::wstri
     return id;
 }
 
-std::int64_t nowFileTime() {
+std::int64_t nowInFileTimeTicks() {
     FILETIME ft;
     GetSystemTimeAsFileTime(&ft);
     return static_cast<std::int64_t>((std::uint64_t{ft.dwHighDateTime} << 32) | ft.dwLowDateTime);
@@ -170,7 +170,7 @@ FILETIME toFileTime(std::int64_t v) {
 
 void touch(Store& store, std::int64_t id) {
     Query q = store.query("UPDATE keys SET modified = ? WHERE id = ?");
-    q.bind(1, nowFileTime()).bind(2, id).step();
+    q.bind(1, nowInFileTimeTicks()).bind(2, id).step();
 }
 
 std::int64_t createChild(Store& store, std::int64_t parent, const std::wstring& name,
@@ -180,7 +180,7 @@ std::int64_t createChild(Store& store, std::int64_t parent, const std::wstring& 
         .bind(2, pal::text::toUtf8(name))
         .bind(3, fold(name))
         .bind(4, pal::text::toUtf8(keyClass));
-    q.bind(5, nowFileTime()).step();
+    q.bind(5, nowInFileTimeTicks()).step();
     touch(store, parent);
     Query last = store.query("SELECT last_insert_rowid()");
     last.step();

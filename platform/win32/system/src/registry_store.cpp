@@ -50,7 +50,7 @@ INSERT OR IGNORE INTO keys(id, parent, name, folded) VALUES
 
 // The platform's code for a failure of the database, keeping its cause: a caller told "the
 // disk is full" or "access denied" can tell the user something useful, "bad database" cannot.
-LONG errorOf(int rc, sqlite3* db) {
+LONG registryStoreErrorOf(int rc, sqlite3* db) {
     switch (rc & 0xFF) {
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
@@ -149,7 +149,7 @@ bool Query::step() {
         return true;
     if (rc == SQLITE_DONE)
         return false;
-    throw DbError{errorOf(rc, sqlite3_db_handle(s_))};
+    throw DbError{registryStoreErrorOf(rc, sqlite3_db_handle(s_))};
 }
 std::string Query::text(int column) const {
     const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(s_, column));
@@ -318,7 +318,7 @@ void Store::open() {
                 why = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
             }
         }
-        const LONG code = errorOf(rc, db_);
+        const LONG code = registryStoreErrorOf(rc, db_);
         close();
         if ((damaged.empty() && !isNotDatabase(rc)) || attempt > 0)
             throw DbError{code};
@@ -387,7 +387,7 @@ Query Store::query(const char* sql) {
         sqlite3_stmt* stmt = nullptr;
         const int rc = sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr);
         if (rc != SQLITE_OK)
-            throw DbError{errorOf(rc, db_)};
+            throw DbError{registryStoreErrorOf(rc, db_)};
         it = statements_.emplace(sql, stmt).first;
     }
     return Query(it->second);
@@ -406,18 +406,18 @@ Store::Transaction::Transaction(Store& store, bool write) : store_(store) {
         if (!store_.batchOpen_) {
             const int rc = sqlite3_exec(store_.db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
             if (rc != SQLITE_OK)
-                throw DbError{errorOf(rc, store_.db_)};
+                throw DbError{registryStoreErrorOf(rc, store_.db_)};
             store_.batchOpen_ = true;
         }
         const int rc = sqlite3_exec(store_.db_, "SAVEPOINT call", nullptr, nullptr, nullptr);
         if (rc != SQLITE_OK)
-            throw DbError{errorOf(rc, store_.db_)};
+            throw DbError{registryStoreErrorOf(rc, store_.db_)};
         savepoint_ = true;
         return;
     }
     const int rc = sqlite3_exec(store_.db_, write ? "BEGIN IMMEDIATE" : "BEGIN", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK)
-        throw DbError{errorOf(rc, store_.db_)};
+        throw DbError{registryStoreErrorOf(rc, store_.db_)};
 }
 
 Store::Transaction::~Transaction() {
@@ -433,7 +433,7 @@ void Store::Transaction::commit() {
     const int rc =
         sqlite3_exec(store_.db_, savepoint_ ? "RELEASE call" : "COMMIT", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK)
-        throw DbError{errorOf(rc, store_.db_)};
+        throw DbError{registryStoreErrorOf(rc, store_.db_)};
     done_ = true;
 }
 

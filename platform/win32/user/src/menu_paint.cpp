@@ -52,13 +52,13 @@ void drawText(HDC dc, const std::wstring& text, const RECT& r, Align align, bool
     SelectObject(dc, old);
 }
 
-void fill(HDC dc, const RECT& r, COLORREF color) {
+void menuPaintFill(HDC dc, const RECT& r, COLORREF color) {
     HBRUSH b = CreateSolidBrush(color);
     FillRect(dc, &r, b);
     DeleteObject(b);
 }
 
-void line(HDC dc, int x0, int y0, int x1, int y1, COLORREF color, int width = 1) {
+void menuPaintLine(HDC dc, int x0, int y0, int x1, int y1, COLORREF color, int width = 1) {
     HPEN pen = CreatePen(PS_SOLID, width, color);
     HGDIOBJ old = SelectObject(dc, pen);
     MoveToEx(dc, x0, y0, nullptr);
@@ -138,7 +138,7 @@ void layout(Level& level, SIZE limit) {
 
 void paint(HDC dc, const Level& level) {
     const RECT all{0, 0, level.size.cx, level.size.cy};
-    fill(dc, all, GetSysColor(COLOR_MENU));
+    menuPaintFill(dc, all, GetSysColor(COLOR_MENU));
     // The popup's edge: raised, as a menu stands above what it covers.
     RECT edge = all;
     DrawEdge(dc, &edge, EDGE_RAISED, BF_RECT);
@@ -147,13 +147,13 @@ void paint(HDC dc, const Level& level) {
         const RECT& r = level.rects[i];
         if (it.separator()) {
             const int y = (r.top + r.bottom) / 2;
-            line(dc, r.left + 2, y - 1, r.right - 2, y - 1, GetSysColor(COLOR_BTNSHADOW));
-            line(dc, r.left + 2, y, r.right - 2, y, GetSysColor(COLOR_BTNHIGHLIGHT));
+            menuPaintLine(dc, r.left + 2, y - 1, r.right - 2, y - 1, GetSysColor(COLOR_BTNSHADOW));
+            menuPaintLine(dc, r.left + 2, y, r.right - 2, y, GetSysColor(COLOR_BTNHIGHLIGHT));
             continue;
         }
         const bool selected = static_cast<int>(i) == level.selected;
         if (selected)
-            fill(dc, r, GetSysColor(COLOR_HIGHLIGHT));
+            menuPaintFill(dc, r, GetSysColor(COLOR_HIGHLIGHT));
         const COLORREF ink = GetSysColor(it.disabled() ? COLOR_GRAYTEXT
                                          : selected    ? COLOR_HIGHLIGHTTEXT
                                                        : COLOR_MENUTEXT);

@@ -26,7 +26,7 @@ Table& table() {
     return *t;
 }
 
-HMENU create(bool popup) {
+HMENU menusCreate(bool popup) {
     auto l = lock();
     Table& t = table();
     const std::uintptr_t value = t.next;
@@ -239,11 +239,11 @@ wchar_t mnemonicOf(const std::wstring& text) {
 using namespace pal::win::menus;
 
 HMENU CreateMenu() {
-    return create(false);
+    return menusCreate(false);
 }
 
 HMENU CreatePopupMenu() {
-    return create(true);
+    return menusCreate(true);
 }
 
 BOOL DestroyMenu(HMENU menu) {

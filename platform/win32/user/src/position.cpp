@@ -75,7 +75,7 @@ void clampToTracking(const MINMAXINFO& mmi, int& cx, int& cy) {
 
 // Runs `work` on the window's own thread: the platform sends the messages of another
 // thread's window to that thread.
-BOOL onOwner(HWND hwnd, const std::function<LRESULT()>& work) {
+BOOL positionOnOwner(HWND hwnd, const std::function<LRESULT()>& work) {
     bool here = false;
     {
         Lock lock = lockModel();
@@ -462,7 +462,7 @@ BOOL ShowWindow(HWND hwnd, int command) {
 }
 
 BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT flags) {
-    return onOwner(
+    return positionOnOwner(
         hwnd, [=] { return static_cast<LRESULT>(setWindowPos(hwnd, insertAfter, x, y, cx, cy, flags)); });
 }
 

@@ -10,7 +10,7 @@
 namespace usertest {
 namespace {
 
-using Seq = std::vector<std::string>;
+using MdiSeq = std::vector<std::string>;
 
 constexpr UINT kFirstChild = 0xFF00;
 
@@ -69,8 +69,8 @@ public:
 
     // The messages of the document windows and the client, in order, leaving out the frame's
     // and the requests the test itself sends the client.
-    Seq rows() {
-        Seq out;
+    MdiSeq rows() {
+        MdiSeq out;
         for (const std::string& entry : take()) {
             const std::string message = entry.substr(entry.find(':') + 1);
             const bool request = message.rfind("WM_MDI", 0) == 0 || message.rfind("0x022", 0) == 0;
@@ -83,7 +83,7 @@ public:
 
     // The messages that tell a document window what happened to it, and the focus passing
     // through the client, in order.
-    Seq significant() {
+    MdiSeq significant() {
         static const char* const kKept[] = {
             "WM_CREATE",      "WM_SHOWWINDOW", "WM_SIZE",      "WM_CHILDACTIVATE", "WM_NCACTIVATE",
             "WM_MDIACTIVATE", "WM_SETFOCUS",   "WM_KILLFOCUS", "WM_CLOSE",         "WM_DESTROY"};
@@ -103,7 +103,7 @@ struct OrderCase {
     const char* name;
     std::function<void(MdiTest&)> setup;
     std::function<void(MdiTest&)> act;
-    Seq expected;
+    MdiSeq expected;
     bool everything = false; // every message of the windows, not only the significant ones
 };
 
@@ -138,9 +138,9 @@ void endDialog(MdiTest& t) {
 // The focus reaches a document window through the client: the client takes it and hands it on.
 const std::vector<std::string> kThroughClient = {"client:WM_SETFOCUS", "client:WM_KILLFOCUS"};
 
-Seq join(std::initializer_list<Seq> parts) {
-    Seq out;
-    for (const Seq& p : parts)
+MdiSeq join(std::initializer_list<MdiSeq> parts) {
+    MdiSeq out;
+    for (const MdiSeq& p : parts)
         out.insert(out.end(), p.begin(), p.end());
     return out;
 }
@@ -274,7 +274,7 @@ TEST_P(MdiOrderTest, Sequence) {
     c.setup(*this);
     take();
     c.act(*this);
-    const Seq got = c.everything ? rows() : significant();
+    const MdiSeq got = c.everything ? rows() : significant();
     EXPECT_TRUE(sameOrder(got, c.expected)) << describeOrder(got, c.expected);
 }
 
@@ -437,23 +437,23 @@ TEST_F(MdiTest, TheWindowMenuListsTheDocumentWindowsAndChecksTheActiveOne) {
     EXPECT_EQ(SendMessageW(client, WM_MDISETMENU, 0, reinterpret_cast<LPARAM>(windows)),
               reinterpret_cast<LRESULT>(bar));
     const auto cascade = std::to_string(0xE132 - static_cast<int>(kFirstChild));
-    EXPECT_EQ(itemsOf(windows), Seq{"&Cascade:" + cascade}) << "nothing to list yet";
+    EXPECT_EQ(itemsOf(windows), MdiSeq{"&Cascade:" + cascade}) << "nothing to list yet";
 
     HWND a = child("a");
     HWND b = child("b");
     child("hidden", 0);
-    EXPECT_EQ(itemsOf(windows), (Seq{"&Cascade:" + cascade, "-", "&1 a:0", "&2 b:1*"}));
+    EXPECT_EQ(itemsOf(windows), (MdiSeq{"&Cascade:" + cascade, "-", "&1 a:0", "&2 b:1*"}));
     SendMessageW(client, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(a), 0);
     SetWindowTextW(b, L"renamed");
-    EXPECT_EQ(itemsOf(windows), (Seq{"&Cascade:" + cascade, "-", "&1 a:0*", "&2 renamed:1"}));
+    EXPECT_EQ(itemsOf(windows), (MdiSeq{"&Cascade:" + cascade, "-", "&1 a:0*", "&2 renamed:1"}));
     SendMessageW(client, WM_MDIDESTROY, reinterpret_cast<WPARAM>(a), 0);
-    EXPECT_EQ(itemsOf(windows), (Seq{"&Cascade:" + cascade, "-", "&1 renamed:0*"}));
+    EXPECT_EQ(itemsOf(windows), (MdiSeq{"&Cascade:" + cascade, "-", "&1 renamed:0*"}));
 
     // A new window menu takes the list; the old one is left as it was.
     HMENU other = CreatePopupMenu();
     SendMessageW(client, WM_MDISETMENU, 0, reinterpret_cast<LPARAM>(other));
-    EXPECT_EQ(itemsOf(windows), Seq{"&Cascade:" + cascade});
-    EXPECT_EQ(itemsOf(other), (Seq{"-", "&1 renamed:0*"}));
+    EXPECT_EQ(itemsOf(windows), MdiSeq{"&Cascade:" + cascade});
+    EXPECT_EQ(itemsOf(other), (MdiSeq{"-", "&1 renamed:0*"}));
     DestroyWindow(b);
     EXPECT_TRUE(itemsOf(other).empty());
     DestroyMenu(other);

@@ -143,18 +143,18 @@ void keys(std::initializer_list<int> list) {
         pal::test::pressKey(k);
 }
 
-struct OrderCase {
+struct MenuOrderCase {
     const char* name;
     std::function<void(MenuTest&)> arrange; // queues answers or input
     UINT flags;
     Log expected;
 };
 
-void PrintTo(const OrderCase& c, std::ostream* os) {
+void PrintTo(const MenuOrderCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class MenuOrder : public MenuTest, public ::testing::WithParamInterface<OrderCase> {
+class MenuOrder : public MenuTest, public ::testing::WithParamInterface<MenuOrderCase> {
 public:
     using MenuTest::onEnterLoop;
     using MenuTest::onIdle;
@@ -166,7 +166,7 @@ TEST_P(MenuOrder, OwnerIsToldInThePlatformsOrder) {
     EXPECT_EQ(log, GetParam().expected);
 }
 
-const OrderCase kOrder[] = {
+const MenuOrderCase kOrder[] = {
     {"ChosenByKeys",
      [](MenuTest& t) { static_cast<MenuOrder&>(t).onIdle = [](HWND) {
                            keys({VK_DOWN, VK_RETURN});

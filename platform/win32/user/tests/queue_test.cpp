@@ -10,7 +10,7 @@
 namespace usertest {
 namespace {
 
-using Seq = std::vector<std::string>;
+using QueueSeq = std::vector<std::string>;
 
 class QueueTest : public RecordedTest {
 protected:
@@ -141,7 +141,7 @@ TEST_F(QueueTest, SendTimeoutGivesUpOnABusyThreadAndTheMessageStillArrives) {
     sender.join(); // this thread took nothing meanwhile
     EXPECT_TRUE(timedOut);
     pal::test::pump();
-    EXPECT_EQ(take(), (Seq{"w:WM_USER+7", "w:WM_USER+8"}));
+    EXPECT_EQ(take(), (QueueSeq{"w:WM_USER+7", "w:WM_USER+8"}));
 }
 
 TEST_F(QueueTest, TwoThreadsSendingToEachOtherDoNotDeadlock) {
@@ -252,7 +252,7 @@ TEST_F(QueueTest, PumpDrainsChainsOfMessagesAndRunsIdleUntilItIsDone) {
     const auto result = pal::test::pump(options);
     EXPECT_EQ(result.dispatched, 5u);
     EXPECT_EQ(idleCalls, (std::vector<long>{0, 0, 1}));
-    EXPECT_EQ(take(), (Seq{"w:WM_USER", "w:WM_USER", "w:WM_USER", "w:WM_USER", "w:WM_USER+1"}));
+    EXPECT_EQ(take(), (QueueSeq{"w:WM_USER", "w:WM_USER", "w:WM_USER", "w:WM_USER", "w:WM_USER+1"}));
 }
 
 TEST_F(QueueTest, PumpStopsAtQuitWithItsCode) {

@@ -7,13 +7,13 @@
 namespace usertest {
 namespace {
 
-using Seq = std::vector<std::string>;
+using SequenceSeq = std::vector<std::string>;
 
 struct Case {
     const char* name;
     std::function<void(RecordedTest&)> setup; // not recorded
     std::function<void(RecordedTest&)> act;   // recorded
-    Seq expected;
+    SequenceSeq expected;
 };
 
 void PrintTo(const Case& c, std::ostream* os) {
@@ -366,7 +366,7 @@ TEST_P(SequenceTest, MessagesArriveInThePlatformsOrder) {
         c.setup(*this);
     take();
     c.act(*this);
-    const Seq got = take();
+    const SequenceSeq got = take();
     EXPECT_TRUE(sameOrder(got, c.expected)) << describeOrder(got, c.expected);
 }
 
@@ -380,8 +380,8 @@ TEST_F(PaintTest, PumpPaintsParentsBeforeChildrenOnceFrameAndBackgroundFirst) {
     create("edit", kChild, frame, {5, 5, 105, 25}, 7);
     take();
     pal::test::pump();
-    EXPECT_EQ(take(), (Seq{"frame:WM_PAINT", "frame:WM_NCPAINT", "frame:WM_ERASEBKGND", "edit:WM_PAINT",
-                           "edit:WM_ERASEBKGND"}));
+    EXPECT_EQ(take(), (SequenceSeq{"frame:WM_PAINT", "frame:WM_NCPAINT", "frame:WM_ERASEBKGND",
+                                   "edit:WM_PAINT", "edit:WM_ERASEBKGND"}));
     pal::test::pump();
     EXPECT_TRUE(take().empty()) << "a painted window is not painted again";
 }
@@ -393,9 +393,10 @@ TEST_F(PaintTest, ClipChildrenKeepsTheInvalidationToTheParent) {
     take();
     InvalidateRect(frame, nullptr, FALSE);
     pal::test::pump();
-    EXPECT_EQ(take(), (Seq{"frame:WM_PAINT"}));
+    EXPECT_EQ(take(), (SequenceSeq{"frame:WM_PAINT"}));
     RedrawWindow(frame, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-    EXPECT_EQ(take(), (Seq{"frame:WM_PAINT", "edit:WM_PAINT"})) << "painted at once, without the pump";
+    EXPECT_EQ(take(), (SequenceSeq{"frame:WM_PAINT", "edit:WM_PAINT"}))
+        << "painted at once, without the pump";
 }
 
 TEST_F(PaintTest, PaintComesAfterPostedMessagesAndUpdateRegionsMerge) {
@@ -419,7 +420,7 @@ TEST_F(PaintTest, PaintComesAfterPostedMessagesAndUpdateRegionsMerge) {
     InvalidateRect(frame, &b, FALSE);
     PostMessageW(frame, WM_USER + 1, 0, 0);
     pal::test::pump();
-    EXPECT_EQ(take(), (Seq{"frame:WM_USER+1", "frame:WM_PAINT"}));
+    EXPECT_EQ(take(), (SequenceSeq{"frame:WM_USER+1", "frame:WM_PAINT"}));
 }
 
 TEST_F(PaintTest, AProcedureThatDoesNotPaintIsNotAskedForever) {

@@ -9,7 +9,7 @@
 namespace usertest {
 namespace {
 
-using Seq = std::vector<std::string>;
+using WindowSeq = std::vector<std::string>;
 
 class WindowTest : public RecordedTest {};
 
@@ -75,7 +75,7 @@ TEST_F(WindowTest, MessagesToAWindowBeingDestroyedDoNotCrash) {
     EXPECT_EQ(afterGone, 0);
     EXPECT_FALSE(IsWindow(frame));
     EXPECT_FALSE(IsWindow(child));
-    const Seq log = take();
+    const WindowSeq log = take();
     EXPECT_EQ(std::count(log.begin(), log.end(), "child:WM_DESTROY"), 1);
     EXPECT_EQ(std::count(log.begin(), log.end(), "frame:WM_NCDESTROY"), 1);
     EXPECT_EQ(std::count(log.begin(), log.end(), "child:WM_USER+2"), 0);
@@ -96,8 +96,8 @@ TEST_F(WindowTest, CreateFailsCleanlyWhenTheProcedureRefuses) {
     EXPECT_EQ(CreateWindowExW(0, L"Recorded", L"", WS_OVERLAPPEDWINDOW, 0, 0, 200, 200, nullptr, nullptr,
                               nullptr, const_cast<char*>("refused")),
               nullptr);
-    EXPECT_EQ(take(), (Seq{"refused:WM_GETMINMAXINFO", "refused:WM_NCCREATE", "refused:WM_NCCALCSIZE",
-                           "refused:WM_CREATE", "refused:WM_DESTROY", "refused:WM_NCDESTROY"}));
+    EXPECT_EQ(take(), (WindowSeq{"refused:WM_GETMINMAXINFO", "refused:WM_NCCREATE", "refused:WM_NCCALCSIZE",
+                                 "refused:WM_CREATE", "refused:WM_DESTROY", "refused:WM_NCDESTROY"}));
 }
 
 LRESULT subclassProc(HWND h, UINT m, WPARAM w, LPARAM l);
@@ -120,7 +120,7 @@ TEST_F(WindowTest, SubclassingReplacesTheProcedureAndForwardsTheRest) {
     EXPECT_EQ(SendMessageW(w, WM_USER + 1, 0, 0), 99);
     SendMessageW(w, WM_USER + 2, 0, 0);
     EXPECT_EQ(gSubclassed, (std::vector<UINT>{WM_USER + 1, WM_USER + 2}));
-    EXPECT_EQ(take(), (Seq{"w:WM_USER+2"}));
+    EXPECT_EQ(take(), (WindowSeq{"w:WM_USER+2"}));
 }
 
 TEST_F(WindowTest, TextGoesThroughTheProcedureAndIsCutToTheBuffer) {
@@ -130,7 +130,7 @@ TEST_F(WindowTest, TextGoesThroughTheProcedureAndIsCutToTheBuffer) {
     EXPECT_STREQ(buffer, L"w");
     take();
     EXPECT_TRUE(SetWindowTextW(w, L"Technical requirements"));
-    EXPECT_EQ(take(), (Seq{"w:WM_SETTEXT"}));
+    EXPECT_EQ(take(), (WindowSeq{"w:WM_SETTEXT"}));
     EXPECT_EQ(GetWindowTextLengthW(w), 22);
     EXPECT_EQ(GetWindowTextW(w, buffer, 5), 4);
     EXPECT_STREQ(buffer, L"Tech");
@@ -252,7 +252,7 @@ TEST_F(WindowTest, PropertiesAndWindowLongs) {
     take();
     const LONG style = GetWindowLongW(w, GWL_STYLE);
     SetWindowLongW(w, GWL_STYLE, style | WS_CLIPCHILDREN);
-    EXPECT_EQ(take(), (Seq{"w:WM_STYLECHANGING", "w:WM_STYLECHANGED"}));
+    EXPECT_EQ(take(), (WindowSeq{"w:WM_STYLECHANGING", "w:WM_STYLECHANGED"}));
     EXPECT_TRUE(GetWindowLongW(w, GWL_STYLE) & WS_CLIPCHILDREN);
 }
 
