@@ -7,7 +7,8 @@ set(DV_WARNINGS -Wall -Wextra -Werror -Wno-unused-parameter)
 # unique within a target. These units are compiled alone all the same: each includes a system
 # header that cannot share a unit with the platform layer. Xlib defines None, Bool, Status, True,
 # False and Success as macros and Window at global scope; FreeImage declares RGBQUAD, BITMAPINFO
-# and BITMAPINFOHEADER, which the platform declares too.
+# and BITMAPINFOHEADER, which the platform declares too; glib, which the SVG library's header
+# brings first, defines TRUE and FALSE as macros.
 set(DV_UNITS_COMPILED_ALONE
     outside/DVGC/src/PictureCodec.cpp
     platform/win32/gdi/src/imagefile.cpp
@@ -15,7 +16,8 @@ set(DV_UNITS_COMPILED_ALONE
     platform/win32/ole/tests/x11_clipboard_test.cpp
     platform/win32/user/src/x11/drag_source.cpp
     platform/win32/user/src/x11/keys.cpp
-    platform/win32/user/src/x11/x11_driver.cpp)
+    platform/win32/user/src/x11/x11_driver.cpp
+    platform/toolkit/src/images/SvgLibrary.cpp)
 
 function(_dv_units_compiled_alone target)
   get_target_property(sources ${target} SOURCES)
