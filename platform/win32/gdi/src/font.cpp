@@ -292,9 +292,10 @@ FcPattern* matchAsPango(const PangoFontDescription* d) {
     return match;
 }
 
-// The face of a font file, read once while the process lives (text mutex held).
+// The face of a font file, read once while the process lives (text mutex held). The table is
+// never torn down: a text drawn while the process ends still finds its face.
 hb_face_t* faceOfFile(const char* file, int index) {
-    static std::map<std::pair<std::string, int>, hb_face_t*> faces;
+    static auto& faces = *new std::map<std::pair<std::string, int>, hb_face_t*>;
     auto [it, added] = faces.try_emplace({file, index}, nullptr);
     if (added) {
         hb_blob_t* blob = hb_blob_create_from_file(file);
@@ -321,7 +322,8 @@ FamilyFace measureFace(const std::wstring& family, const LOGFONTW& log);
 const FamilyFace& familyFace(const std::wstring& family, const LOGFONTW& log) {
     // One lookup per family and style: creating fonts is frequent, loading one is not cheap, and
     // each new size of a font Pango loads costs a match and a sort over every installed font.
-    static std::map<std::tuple<std::wstring, LONG, bool>, FamilyFace> known;
+    // Kept while the process lives, as the faces they name are.
+    static auto& known = *new std::map<std::tuple<std::wstring, LONG, bool>, FamilyFace>;
     const auto key = std::make_tuple(family, log.lfWeight, log.lfItalic != 0);
     if (auto it = known.find(key); it != known.end())
         return it->second;
