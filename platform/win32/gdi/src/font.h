@@ -25,13 +25,14 @@ struct Font : Object {
     double emPixels = 0; // the character height
     TEXTMETRICW metrics{};
     PangoFontDescription* description = nullptr;
-    PangoLayout* layout = nullptr; // reused for every run drawn or measured with this font
+    PangoLayout* layout = nullptr; // reused for long runs, and the model the kept layouts copy
     std::wstring layoutText;       // the run the layout holds now; measuring then drawing it lays it out once
     // Widths of the short runs measured with this font: bars and menus measure the same
     // captions over and over, and each measure is a whole layout by Pango. Bounded.
     std::unordered_map<std::wstring, int> widths;
-    // Short runs drawn with this font, each laid out once: a bar or a ribbon draws the same
-    // captions at every paint, and laying a run out is most of what drawing it costs. Bounded;
+    // Short runs measured or drawn with this font, each laid out once: a bar or a ribbon measures
+    // and draws the same captions at every paint, and laying a run out is most of what either
+    // costs. Bounded;
     // the layouts are let go with the font.
     std::unordered_map<std::wstring, PangoLayout*> drawn;
 };

@@ -30,27 +30,10 @@ std::string setRun(Font& font, std::wstring_view piece, std::vector<int>* offset
 constexpr size_t kRememberedWidths = 4096;
 constexpr size_t kRememberedLength = 256;
 
-LONG pieceWidth(Font& font, std::wstring_view piece) {
-    if (piece.empty())
-        return 0;
-    const bool remembered = piece.size() <= kRememberedLength;
-    if (remembered)
-        if (const auto it = font.widths.find(std::wstring(piece)); it != font.widths.end())
-            return it->second;
-    setRun(font, piece);
-    int width = 0;
-    pango_layout_get_size(font.layout, &width, nullptr);
-    if (remembered) {
-        if (font.widths.size() >= kRememberedWidths)
-            font.widths.clear();
-        font.widths.emplace(piece, PANGO_PIXELS(width));
-    }
-    return PANGO_PIXELS(width);
-}
-
 constexpr size_t kRememberedRuns = 512;
 
-// The layout a run is drawn from: the font's own for a long run, else one kept for the run.
+// The layout a run is measured and drawn from: the font's own for a long run, else one kept for
+// the run.
 PangoLayout* drawnLayout(Font& font, std::wstring_view piece) {
     if (piece.size() > kRememberedLength) {
         setRun(font, piece);
@@ -70,6 +53,25 @@ PangoLayout* drawnLayout(Font& font, std::wstring_view piece) {
     pango_layout_set_text(layout, utf8.data(), static_cast<int>(utf8.size()));
     font.drawn.emplace(std::move(key), layout);
     return layout;
+}
+
+LONG pieceWidth(Font& font, std::wstring_view piece) {
+    if (piece.empty())
+        return 0;
+    const bool remembered = piece.size() <= kRememberedLength;
+    if (remembered)
+        if (const auto it = font.widths.find(std::wstring(piece)); it != font.widths.end())
+            return it->second;
+    // A short run is laid out once, in the layout kept for drawing it: runs are measured and then
+    // drawn, and each layout is most of what either costs.
+    int width = 0;
+    pango_layout_get_size(drawnLayout(font, piece), &width, nullptr);
+    if (remembered) {
+        if (font.widths.size() >= kRememberedWidths)
+            font.widths.clear();
+        font.widths.emplace(piece, PANGO_PIXELS(width));
+    }
+    return PANGO_PIXELS(width);
 }
 
 void fillSolid(cairo_t* cr, const RECT& r, COLORREF color) {
