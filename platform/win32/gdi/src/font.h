@@ -32,8 +32,7 @@ struct Font : Object {
     std::unordered_map<std::wstring, int> widths;
     // Short runs measured or drawn with this font, each laid out once: a bar or a ribbon measures
     // and draws the same captions at every paint, and laying a run out is most of what either
-    // costs. Bounded;
-    // the layouts are let go with the font.
+    // costs. Bounded; the layouts are let go with the font.
     std::unordered_map<std::wstring, PangoLayout*> drawn;
 };
 
