@@ -16,6 +16,7 @@ set(DV_UNITS_COMPILED_ALONE
     platform/win32/ole/tests/x11_clipboard_test.cpp
     platform/win32/user/src/x11/drag_source.cpp
     platform/win32/user/src/x11/keys.cpp
+    platform/win32/user/src/x11/shared_pixels.cpp
     platform/win32/user/src/x11/x11_driver.cpp
     platform/toolkit/src/images/SvgLibrary.cpp)
 

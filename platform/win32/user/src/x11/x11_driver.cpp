@@ -7,6 +7,7 @@
 
 #include "drag_source.h"
 #include "keys.h"
+#include "shared_pixels.h"
 
 #include "pal/detail/user_control.h"
 #include "pal/text.h"
@@ -27,6 +28,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -40,7 +42,8 @@ namespace pal::win {
 namespace {
 
 // Xlib's default handlers end the process; a driver reports instead.
-int onProtocolError(Display*, XErrorEvent*) {
+int onProtocolError(Display*, XErrorEvent* e) {
+    x11::SharedPixels::noteError(*e);
     return 0;
 }
 int onConnectionError(Display*) {
@@ -167,8 +170,9 @@ public:
         dragSource_ = std::make_unique<x11::DragSource>(
             dpy_, selectionWindow_, [this](::Window w) { return windowOf(w) != nullptr; });
         XSetIOErrorExitHandler(dpy_, &X11Driver::onDisplayLost, this);
-        if (pipe(wakePipe_) != 0)
+        if (pipe2(wakePipe_, O_NONBLOCK | O_CLOEXEC) != 0)
             wakePipe_[0] = wakePipe_[1] = -1;
+        shared_ = std::make_unique<x11::SharedPixels>(dpy_, &X11Driver::wakeReader, this);
         reader_ = std::thread([this] { readEvents(); });
     }
 
@@ -177,15 +181,22 @@ public:
     void shutdown() override {
         if (stopping_.exchange(true))
             return;
-        if (wakePipe_[1] >= 0) {
-            const char c = 0;
-            (void)!write(wakePipe_[1], &c, 1);
-        }
+        wakeReader(this);
         if (reader_.joinable() && reader_.get_id() != std::this_thread::get_id())
             reader_.join();
         // A display already gone is not spoken to again; later calls do nothing either way.
         if (!lost_.exchange(true))
             XCloseDisplay(dpy_);
+        shared_->forget();
+    }
+
+    // The reader looks at Xlib's queue again now rather than at its next wake.
+    static void wakeReader(void* self) {
+        const int fd = static_cast<X11Driver*>(self)->wakePipe_[1];
+        if (fd >= 0) {
+            const char c = 0;
+            (void)!write(fd, &c, 1);
+        }
     }
 
     const char* name() const override { return "x11"; }
@@ -313,6 +324,16 @@ public:
         }
         cairo_surface_t* cs = surface.get();
         cairo_surface_flush(cs);
+        const int width = area.right - area.left, height = area.bottom - area.top;
+        if (shared_->worth(static_cast<long>(width) * height)) {
+            const int stride = cairo_image_surface_get_stride(cs);
+            const unsigned char* first = cairo_image_surface_get_data(cs) +
+                                         static_cast<std::ptrdiff_t>(stride) * area.top + area.left * 4;
+            if (shared_->put(xid, gc, argb ? argbVisual_ : DefaultVisual(dpy_, screen_),
+                             argb ? 32 : DefaultDepth(dpy_, screen_), first, stride, width, height,
+                             area.left - shown.left, area.top - shown.top))
+                return;
+        }
         // Cairo's 32-bit pixels are the X server's on a little-endian 24- or 32-bit TrueColor
         // visual: the image points at them without a copy.
         const int depth = argb ? 32 : DefaultDepth(dpy_, screen_);
@@ -1005,6 +1026,11 @@ private:
             // Events another thread's call already read sit in Xlib's queue: look now and then.
             if (XEventsQueued(dpy_, QueuedAlready) == 0)
                 poll(fds, wakePipe_[0] >= 0 ? 2 : 1, 50);
+            if (wakePipe_[0] >= 0 && (fds[1].revents & POLLIN)) {
+                char drained[64];
+                while (read(wakePipe_[0], drained, sizeof drained) > 0) {
+                }
+            }
             if (stopping_)
                 break;
             while (!lost_ && XPending(dpy_) > 0) {
@@ -1025,6 +1051,8 @@ private:
             return;
         }
         if (e.type == PropertyNotify && sendNextStep(e.xproperty))
+            return;
+        if (shared_->completion(e))
             return;
         XIC ic = nullptr;
         const HWND h = windowOf(e.xany.window, &ic);
@@ -1619,6 +1647,7 @@ private:
     std::atomic<bool> lost_{false};
     std::atomic<bool> stopping_{false};
     int wakePipe_[2] = {-1, -1};
+    std::unique_ptr<x11::SharedPixels> shared_;
     std::thread reader_;
 };
 

@@ -22,18 +22,23 @@ extern char** environ;
 
 namespace pal::test {
 
-// An Xvfb of the test's own, on a display number the server picks itself.
+// An Xvfb of the test's own, on a display number the server picks itself. `extra` is added to
+// its arguments; `launcher`, when given, is the command it is started through (which ends by
+// running it in its own process).
 class Xvfb {
 public:
-    bool start(std::string& why) {
+    bool start(std::string& why, const std::vector<std::string>& extra = {},
+               const std::vector<std::string>& launcher = {}) {
         int fds[2];
         if (pipe(fds) != 0) {
             why = "no pipe";
             return false;
         }
         const std::string fd = std::to_string(fds[1]);
-        std::vector<std::string> args = {"Xvfb", "-displayfd",   fd,          "-screen",
-                                         "0",    "1280x1024x24", "-nolisten", "tcp"};
+        std::vector<std::string> args = launcher;
+        for (const char* a : {"Xvfb", "-displayfd", "", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"})
+            args.push_back(*a ? a : fd);
+        args.insert(args.end(), extra.begin(), extra.end());
         std::vector<char*> argv;
         for (auto& a : args)
             argv.push_back(a.data());
@@ -42,13 +47,14 @@ public:
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addclose(&actions, fds[0]);
         posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        const int rc = posix_spawnp(&pid_, "Xvfb", &actions, nullptr, argv.data(), environ);
+        const int rc = posix_spawnp(&pid_, argv[0], &actions, nullptr, argv.data(), environ);
         posix_spawn_file_actions_destroy(&actions);
         close(fds[1]);
         if (rc != 0) {
             close(fds[0]);
             pid_ = 0;
-            why = "Xvfb is not installed (scripts/setup installs it)";
+            why = launcher.empty() ? "Xvfb is not installed (scripts/setup installs it)"
+                                   : "cannot run " + launcher[0];
             return false;
         }
         std::string number;
