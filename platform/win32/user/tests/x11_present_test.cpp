@@ -115,33 +115,41 @@ TEST_F(X11PresentTest, TheScreenShowsTheSurfaceWhetherItsPixelsTravelThroughShar
         ++served;
         Display* observer = pal::test::showOn(server);
         ASSERT_NE(observer, nullptr);
-        Pattern::phase = 0;
-        HWND h = CreateWindowExW(0, L"PatternView", L"Pattern", WS_POPUP, 30, 30, 320, 240, nullptr, nullptr,
-                                 nullptr, nullptr);
-        ShowWindow(h, SW_SHOWNORMAL);
-        Window xid = 0;
-        ASSERT_TRUE(eventually([&] {
-            pal::test::pump();
-            xid = pal::test::findViewable(observer, DefaultRootWindow(observer), "Pattern", 4);
-            return xid != 0;
-        }));
-        std::string diff;
-        auto shows = [&] {
-            return eventually([&] {
+        // A window of the screen's own depth, and one with an alpha channel (a visual of 32 bits).
+        for (const DWORD exStyle : {DWORD{0}, DWORD{WS_EX_LAYERED}}) {
+            SCOPED_TRACE(exStyle ? "a layered window" : "a plain window");
+            Pattern::phase = 0;
+            HWND h = CreateWindowExW(exStyle, L"PatternView", L"Pattern", WS_POPUP, 30, 30, 320, 240, nullptr,
+                                     nullptr, nullptr, nullptr);
+            ShowWindow(h, SW_SHOWNORMAL);
+            Window xid = 0;
+            ASSERT_TRUE(eventually([&] {
                 pal::test::pump();
-                return screenIsSurface(observer, xid, h, diff);
-            });
-        };
-        EXPECT_TRUE(shows()) << "the whole window: " << diff;
-        // A large area and a small one repainted in new colours, away from the window's corner.
-        for (const RECT& area : {RECT{37, 21, 297, 131}, RECT{5, 200, 25, 215}}) {
-            ++Pattern::phase;
-            InvalidateRect(h, &area, FALSE);
-            UpdateWindow(h);
-            EXPECT_TRUE(shows()) << "the area from " << area.left << "," << area.top << ": " << diff;
+                xid = pal::test::findViewable(observer, DefaultRootWindow(observer), "Pattern", 4);
+                return xid != 0;
+            }));
+            XWindowAttributes attributes{};
+            XGetWindowAttributes(observer, xid, &attributes);
+            EXPECT_EQ(attributes.depth, exStyle ? 32 : 24);
+            std::string diff;
+            auto shows = [&] {
+                return eventually([&] {
+                    pal::test::pump();
+                    return screenIsSurface(observer, xid, h, diff);
+                });
+            };
+            EXPECT_TRUE(shows()) << "the whole window: " << diff;
+            // A large area and a small one repainted in new colours, away from the window's corner.
+            for (const RECT& area : {RECT{37, 21, 297, 131}, RECT{5, 200, 25, 215}}) {
+                ++Pattern::phase;
+                InvalidateRect(h, &area, FALSE);
+                UpdateWindow(h);
+                EXPECT_TRUE(shows()) << "the area from " << area.left << "," << area.top << ": " << diff;
+            }
+            DestroyWindow(h);
+            pal::test::pump();
         }
         EXPECT_EQ(mapsSharedMemory(), c.sharesMemory);
-        DestroyWindow(h);
         pal::test::closeOwnDisplay(server, observer);
         EXPECT_FALSE(mapsSharedMemory()) << "the segment is let go of with the display";
     }
