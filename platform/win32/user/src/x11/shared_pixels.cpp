@@ -14,12 +14,17 @@ namespace {
 
 // Below this many pixels a plain request costs less than keeping the segment in step.
 constexpr long kSharedFrom = 128 * 128;
+// The extension's number of its attach request (the protocol's own).
+constexpr int kAttachRequest = 1;
 // Segments grow in steps of this, so that a window growing a little does not make a new one.
 constexpr std::size_t kStep = std::size_t{1} << 20;
 
-// The extension's request code on the server, for telling its errors from others'.
+// The extension's request code and first error code on the server, for telling its errors from
+// others'.
 std::atomic<int> gMajor{0};
-// How many of the extension's requests the server has refused, ever.
+std::atomic<int> gErrorBase{0};
+// How many times the server has refused to attach a segment or to read one, ever. A put to a
+// window gone meanwhile is refused too, and says nothing of the segment.
 std::atomic<unsigned long> gRefusals{0};
 
 // A display named by host is reached over the network, where the server's segments are another
@@ -40,6 +45,7 @@ SharedPixels::SharedPixels(Display* dpy, void (*wake)(void*), void* wakeContext)
         !XShmQueryExtension(dpy_))
         return;
     gMajor = major;
+    gErrorBase = error;
     completionType_ = XShmGetEventBase(dpy_) + ShmCompletion;
     usable_ = true;
 }
@@ -54,7 +60,10 @@ bool SharedPixels::worth(long pixels) const {
 
 void SharedPixels::noteError(const XErrorEvent& e) {
     const int major = gMajor.load();
-    if (major != 0 && e.request_code == major)
+    if (major == 0 || e.request_code != major)
+        return;
+    if (e.minor_code == kAttachRequest || e.error_code == BadAccess ||
+        e.error_code == gErrorBase.load() + BadShmSeg)
         gRefusals.fetch_add(1);
 }
 

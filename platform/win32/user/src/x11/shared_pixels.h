@@ -58,7 +58,7 @@ private:
     void (*wake_)(void*);
     void* wakeContext_;
     int completionType_ = -1;
-    bool usable_ = false;
+    std::atomic<bool> usable_{false};
     std::mutex mutex_;
     XShmSegmentInfo segment_{};
     std::size_t size_ = 0;
