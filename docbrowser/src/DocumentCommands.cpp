@@ -14,6 +14,7 @@
 #include "DravikKernel/Settings.h"
 #include "DravikKernel/View.h"
 #include "DravikUI/ClipboardManager.h"
+#include "ListPaths.h"
 #include "afxwin.h"
 #include "win/system/file.h"
 #include "win/system/shell.h"
@@ -33,11 +34,6 @@ bool exists(const std::wstring& path) {
     return ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
-std::wstring fileNameOf(const std::wstring& path) {
-    const std::size_t cut = path.find_last_of(L"\\/");
-    return cut == std::wstring::npos ? path : path.substr(cut + 1);
-}
-
 // A list of paths as the shell takes it: each ends with a terminator, the list with another.
 std::wstring shellList(const std::vector<std::wstring>& paths) {
     std::wstring list;
@@ -52,7 +48,7 @@ void newFromPrototype(FolderMenuItem& item, int kind) {
     if (folder.empty())
         return;
     const std::wstring proto = GetSettings().files.GetPrototypeName(kind);
-    const std::wstring name = fileNameOf(proto);
+    const std::wstring name = listpaths::fileNameOf(proto);
     const std::size_t dot = name.rfind(L'.');
     const std::wstring base = dot == std::wstring::npos ? name : name.substr(0, dot);
     const std::wstring ext = dot == std::wstring::npos ? std::wstring() : name.substr(dot);
@@ -89,7 +85,7 @@ void insert(DocumentMenuItem& item, bool asImage) {
     // The insertion reads the library's name of the file; a file of no library has none.
     ILibrary* library = item.GetLibrary();
     fragment.libraryPath =
-        library != nullptr ? L"<" + library->GetName() + L">" + fileNameOf(path) : std::wstring();
+        library != nullptr ? L"<" + library->GetName() + L">" + listpaths::fileNameOf(path) : std::wstring();
     if (asImage)
         view->InsertFragmentAsImage(fragment);
     else

@@ -8,6 +8,7 @@
 #include "DVPDMProxy/WorkMix.h"
 #include "DravikKernel/Document.h"
 #include "DravikUI/ReportControl.h"
+#include "ListPaths.h"
 #include "afxwin.h"
 #include "win/system/shell.h"
 #include "xtp/PopupBar.h"
@@ -66,11 +67,6 @@ std::vector<std::wstring> documentPaths(const std::vector<Record*>& selected) {
             if (std::wstring p = d->GetFullPath(); !p.empty())
                 paths.push_back(std::move(p));
     return paths;
-}
-
-std::wstring documentRecordsFileNameOf(const std::wstring& path) {
-    const std::size_t slash = path.find_last_of(L"\\/");
-    return slash == std::wstring::npos ? path : path.substr(slash + 1);
 }
 
 } // namespace
@@ -264,7 +260,7 @@ void DocumentRecord::BuildSelectionContextMenu(CXTPPopupBar* popup, const std::v
         bool someIncluded = false, someExcluded = false;
         std::vector<std::wstring> names;
         for (const std::wstring& p : paths) {
-            names.push_back(documentRecordsFileNameOf(p));
+            names.push_back(listpaths::fileNameOf(p));
             (library_->IsDocumentExcluded(names.back()) ? someExcluded : someIncluded) = true;
         }
         if (someIncluded)

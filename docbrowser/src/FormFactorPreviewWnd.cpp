@@ -13,6 +13,7 @@
 #include "DravikKernel/Settings.h"
 #include "DravikKernel/UIModuleProxy.h"
 #include "DravikKernel/View.h"
+#include "ListPaths.h"
 #include "xtp/CommandBars.h"
 #include "xtp/CommandBarsOptions.h"
 #include "xtp/ControlLabel.h"
@@ -28,11 +29,6 @@ namespace {
 constexpr UINT kIgnoredCommand = 1494;
 constexpr int kFindIcon = 693;
 constexpr UINT kReportId = 1;
-
-std::wstring formFactorPreviewWndFileNameOf(const std::wstring& path) {
-    const size_t slash = path.find_last_of(L"\\/");
-    return slash == std::wstring::npos ? path : path.substr(slash + 1);
-}
 
 void describe(CXTPControl* control, const char* key) {
     const std::wstring text = Dravik::I18n::Translate(key);
@@ -151,7 +147,7 @@ void FormFactorPreviewControlSite::Reload() {
     const std::wstring folder = GetLibraryAbsolutePath(library_);
     // The path below the library, sub-folders kept, so that the same document shows again.
     const bool inside = path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0;
-    SetDocument(library_, inside ? path.substr(folder.size()) : formFactorPreviewWndFileNameOf(path), true);
+    SetDocument(library_, inside ? path.substr(folder.size()) : listpaths::fileNameOf(path), true);
 }
 
 std::wstring FormFactorPreviewControlSite::GetProviderDocumentPath() const {
@@ -191,8 +187,7 @@ bool FormFactorPreviewControlSite::PrepareInsert(CFragmentPath& fragment) {
     fragment.Reset();
     fragment.path = provider->GetDocumentPath();
     if (library_ != nullptr)
-        fragment.libraryPath =
-            L"<" + library_->GetName() + L">" + formFactorPreviewWndFileNameOf(fragment.path);
+        fragment.libraryPath = L"<" + library_->GetName() + L">" + listpaths::fileNameOf(fragment.path);
     auto& manager = PreviewFormFactorApplyManager::Instance();
     manager.Take(*provider);
     manager.Apply(fragment);

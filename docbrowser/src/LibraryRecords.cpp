@@ -11,6 +11,7 @@
 #include "DVPDMProxy/WorkMix.h"
 #include "DVTextCore/SearchableText.h"
 #include "DravikKernel/Settings.h"
+#include "ListPaths.h"
 #include "win/system/file.h"
 #include "win/system/shell.h"
 #include "xtp/PopupBar.h"
@@ -28,11 +29,6 @@ void libraryRecordsAdd(CXTPPopupBar* popup, CXTPControl* control) {
 
 bool libraryRecordsFolderExists(const std::wstring& folder) {
     return !folder.empty() && ::PathIsDirectoryW(folder.c_str());
-}
-
-std::wstring libraryRecordsFileNameOf(const std::wstring& path) {
-    const std::size_t slash = path.find_last_of(L"\\/");
-    return slash == std::wstring::npos ? path : path.substr(slash + 1);
 }
 
 std::vector<LibraryRecord*> libraryRecords(const std::vector<Record*>& selected) {
@@ -336,7 +332,7 @@ void LibraryRecord::OnFileAdded(const SharedPathName& path) {
         return;
     // A drawing that has its row already gets no second one.
     if (FindChild(full) == nullptr)
-        AppendChild(CreateDocumentRecord(libraryRecordsFileNameOf(full)), false);
+        AppendChild(CreateDocumentRecord(listpaths::fileNameOf(full)), false);
     Expand(true);
     Repopulate();
 }
@@ -344,7 +340,7 @@ void LibraryRecord::OnFileAdded(const SharedPathName& path) {
 void LibraryRecord::OnFileRemoved(const SharedPathName& path) {
     const std::wstring& full = path.asCString();
     if (library_ != nullptr)
-        library_->SetDocumentExcluded(libraryRecordsFileNameOf(full), false);
+        library_->SetDocumentExcluded(listpaths::fileNameOf(full), false);
     if (DocumentRecord* child = FindChild(full))
         child->Delete();
     Repopulate();
@@ -353,8 +349,8 @@ void LibraryRecord::OnFileRemoved(const SharedPathName& path) {
 void LibraryRecord::OnFileNameChanged(const SharedPathName& oldPath, const SharedPathName& newPath) {
     const std::wstring& from = oldPath.asCString();
     const std::wstring& to = newPath.asCString();
-    const std::wstring oldName = libraryRecordsFileNameOf(from);
-    const std::wstring newName = libraryRecordsFileNameOf(to);
+    const std::wstring oldName = listpaths::fileNameOf(from);
+    const std::wstring newName = listpaths::fileNameOf(to);
     if (!IsDocumentFileName(from)) {
         if (IsDocumentFileName(to) && FindChild(to) == nullptr && library_ != nullptr)
             AppendChild(CreateDocumentRecord(newName), false);

@@ -23,6 +23,13 @@ inline std::wstring lastName(const std::wstring& path) {
     return path.substr(begin, end - begin);
 }
 
+// What follows a path's last separator: the whole path when it has none, nothing when it ends
+// with one.
+inline std::wstring fileNameOf(const std::wstring& path) {
+    const std::size_t slash = path.find_last_of(L"\\/");
+    return slash == std::wstring::npos ? path : path.substr(slash + 1);
+}
+
 // The separator the path itself uses last; a bare name takes the backslash.
 inline wchar_t separatorOf(const std::wstring& path) {
     for (auto it = path.rbegin(); it != path.rend(); ++it)

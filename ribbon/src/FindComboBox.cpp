@@ -4,20 +4,13 @@
 
 #include "DravikKernel/Document.h"
 #include "DravikKernel/View.h"
+#include "TrimmedText.h"
 
 #include <algorithm>
 #include <cwctype>
 #include <string>
 
 namespace {
-
-std::wstring trimmed(const CString& text) {
-    std::wstring s(text.GetString());
-    const auto blank = [](wchar_t c) { return std::iswspace(static_cast<wint_t>(c)) != 0; };
-    s.erase(s.begin(), std::find_if_not(s.begin(), s.end(), blank));
-    s.erase(std::find_if_not(s.rbegin(), s.rend(), blank).base(), s.end());
-    return s;
-}
 
 // The name was found: it moves to the front of the drawing's history, once.
 void remember(std::list<std::wstring>& history, const std::wstring& name) {
@@ -67,7 +60,7 @@ void CFindComboBox::OnSetFocus(HWND hwndOld) {
 }
 
 void CFindComboBox::Search() {
-    const std::wstring name = trimmed(GetEditText());
+    const std::wstring name(trimmed_text::trimmed(GetEditText().GetString()));
     if (!name.empty()) {
         if (CDVView* view = ActiveDrawingViewOf(this)) {
             CDvw32Doc* document = view->GetDvwDocument();

@@ -12,6 +12,7 @@
 #include "DravikKernel/Settings.h"
 #include "DravikKernel/UIModuleProxy.h"
 #include "DravikUI/XMLNumbers.h"
+#include "TrimmedText.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -33,14 +34,6 @@ std::wstring_view nameOf(const FoundCommand& found) {
     const std::wstring_view text(found.text);
     const std::size_t feed = text.find(L'\n');
     return feed == std::wstring_view::npos ? text : text.substr(feed + 1);
-}
-
-std::wstring_view findCommandTrimmed(std::wstring_view text) {
-    while (!text.empty() && std::iswspace(static_cast<wint_t>(text.front())))
-        text.remove_prefix(1);
-    while (!text.empty() && std::iswspace(static_cast<wint_t>(text.back())))
-        text.remove_suffix(1);
-    return text;
 }
 
 // Read once per process; edits of the files take effect after a restart.
@@ -202,7 +195,7 @@ void LoadCommandTags(CommandTagsMap& table, const std::wstring& path) {
         return;
     std::wstring line;
     while (stream.ReadString(line)) {
-        const std::wstring_view text = findCommandTrimmed(line);
+        const std::wstring_view text = trimmed_text::trimmed(line);
         const std::size_t space = text.find(L' ');
         if (text.empty() || space == std::wstring_view::npos)
             continue;

@@ -11,6 +11,7 @@
 #include "DravikKernel/UIModuleProxy.h"
 #include "DravikUI/Themes.h"
 #include "DravikUI/Windows.h"
+#include "TrimmedText.h"
 #include "xtp/ImageManager.h"
 #include "xtp/MouseManager.h"
 #include "xtp/PaintManager.h"
@@ -53,13 +54,6 @@ public:
     void SetRadio(BOOL) override {}
     void SetText(LPCTSTR) override {}
 };
-
-std::wstring findCommandWndTrimmed(const std::wstring& text) {
-    const auto first = std::find_if_not(text.begin(), text.end(), [](wchar_t c) { return std::iswspace(c); });
-    const auto last =
-        std::find_if_not(text.rbegin(), text.rend(), [](wchar_t c) { return std::iswspace(c); }).base();
-    return first < last ? std::wstring(first, last) : std::wstring();
-}
 
 std::wstring windowText(CWnd& wnd) {
     const int length = ::GetWindowTextLengthW(wnd.m_hWnd);
@@ -132,7 +126,7 @@ void FindCommandHost::RunCommand(CWnd* frame, int id) {
 IMPLEMENT_DYNAMIC(CFindCommandComboBox, CXTPComboBox)
 
 void CFindCommandComboBox::RememberText(const std::wstring& text) {
-    const std::wstring entry = findCommandWndTrimmed(text);
+    const std::wstring entry(trimmed_text::trimmed(text));
     if (entry.empty())
         return;
     for (int i = 0, n = GetCount(); i < n; ++i) {
