@@ -302,6 +302,8 @@ protected:
     // the left edge of the last one shown.
     int LayoutCaptionButtons(int right);
     void SetHot(CXTPControl* pControl, CXTPRibbonTab* pTab, CXTPRibbonGroup* pLauncher);
+    // The place the hot control, tab and launcher are drawn in, with a margin for their borders.
+    CRect HotPlace() const;
 
     CXTPRibbonControlTab* m_pControlTab = nullptr;
     CXTPRibbonControlSystemButton* m_pSystemButton = nullptr;
@@ -324,6 +326,7 @@ protected:
     CXTPControl* m_pHotControl = nullptr;
     CXTPRibbonTab* m_pHotTab = nullptr;
     CXTPRibbonGroup* m_pHotLauncher = nullptr;
+    CRect m_rcHot; // where the highlight was last drawn
     CXTPControl* m_pPressedControl = nullptr;
     CXTPRibbonGroup* m_pPressedLauncher = nullptr;
     UINT m_nHotCaptionButton = 0;

@@ -617,7 +617,7 @@ void CXTPRibbonBar::DrawCommandBar(CDC* pDC, CRect) {
     GetClientRect(&client);
     pDC->FillSolidRect(&client, paint()->GetTabsFace());
     paint()->FillRibbonBar(pDC, m_rcCaption, m_rcTabs, m_rcGroups);
-    if (!m_rcCaption.IsRectEmpty()) {
+    if (!m_rcCaption.IsRectEmpty() && CXTPRibbonGroupsLayout::Shows(pDC, m_rcCaption)) {
         CRect text = m_rcCaptionText;
         // Contextual headers stand above their tabs, in the caption row.
         for (int i = 0; i < GetTabCount();) {
@@ -662,7 +662,8 @@ void CXTPRibbonBar::DrawCommandBar(CDC* pDC, CRect) {
                                   ButtonState(m_pSystemButton));
     for (int i = 0; i < GetTabCount(); ++i) {
         CXTPRibbonTab* tab = GetTab(i);
-        if (!tab->IsVisible() || tab->GetRect().IsRectEmpty())
+        if (!tab->IsVisible() || tab->GetRect().IsRectEmpty() ||
+            !CXTPRibbonGroupsLayout::Shows(pDC, tab->GetRect()))
             continue;
         const BOOL selected =
             tab == GetSelectedTab() && (!m_bMinimized || (m_pTabPopup && m_pTabPopup->IsOpen()));
@@ -743,10 +744,33 @@ XTP_RIBBON_HITINFO CXTPRibbonBar::HitTestPoint(CPoint point) const {
 void CXTPRibbonBar::SetHot(CXTPControl* pControl, CXTPRibbonTab* pTab, CXTPRibbonGroup* pLauncher) {
     if (pControl == m_pHotControl && pTab == m_pHotTab && pLauncher == m_pHotLauncher)
         return;
+    // Only what gains or loses the highlight is drawn again: a pointer crossing the ribbon would
+    // otherwise repaint all of it at every control it passes. The place the old highlight had is
+    // kept rather than asked of its items, which may be gone since.
     m_pHotControl = pControl;
     m_pHotTab = pTab;
     m_pHotLauncher = pLauncher;
-    Invalidate(FALSE);
+    const CRect before = m_rcHot;
+    m_rcHot = HotPlace();
+    if (!m_hWnd)
+        return;
+    for (const CRect& rc : {before, m_rcHot}) {
+        if (!rc.IsRectEmpty())
+            ::InvalidateRect(m_hWnd, &rc, FALSE);
+    }
+}
+
+CRect CXTPRibbonBar::HotPlace() const {
+    CRect place;
+    for (CRect rc :
+         {m_pHotControl ? m_pHotControl->GetRect() : CRect(), m_pHotTab ? m_pHotTab->GetRect() : CRect(),
+          m_pHotLauncher ? m_pHotLauncher->GetRect() : CRect()}) {
+        if (rc.IsRectEmpty())
+            continue;
+        rc.InflateRect(2, 2); // a highlight's border may lie on the item's edge
+        place.UnionRect(&place, &rc);
+    }
+    return place;
 }
 
 void CXTPRibbonBar::OnRibbonMouseMove(CPoint point) {

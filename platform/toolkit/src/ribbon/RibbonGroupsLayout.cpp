@@ -197,9 +197,17 @@ void CXTPRibbonGroupsLayout::Layout(CDC* pDC, CXTPRibbonBar* pRibbon, CXTPRibbon
     }
 }
 
+bool CXTPRibbonGroupsLayout::Shows(CDC* pDC, CRect rc) {
+    rc.InflateRect(2, 2); // what an item draws on its edge
+    return pDC->RectVisible(&rc) != FALSE;
+}
+
 void CXTPRibbonGroupsLayout::Draw(CDC* pDC, CXTPRibbonBar* pRibbon, CXTPRibbonTab* pTab) {
+    // A repaint of a highlight that came or went draws only the items in its place.
     for (CXTPRibbonGroup* g : visibleGroups(pTab)) {
         const CRect rc = g->GetRect();
+        if (!Shows(pDC, rc))
+            continue;
         if (g->IsReduced()) {
             CRect button = rc;
             button.DeflateRect(kPad, kPad, kPad + 1, kPad);
@@ -218,7 +226,7 @@ void CXTPRibbonGroupsLayout::Draw(CDC* pDC, CXTPRibbonBar* pRibbon, CXTPRibbonTa
                                              launcherState);
         for (int i = 0; i < g->GetCount(); ++i) {
             CXTPControl* c = g->GetAt(i);
-            if (!c->IsVisible() || c->GetRect().IsRectEmpty())
+            if (!c->IsVisible() || c->GetRect().IsRectEmpty() || !Shows(pDC, c->GetRect()))
                 continue;
             if (!IsButton(c)) {
                 c->Draw(pDC);

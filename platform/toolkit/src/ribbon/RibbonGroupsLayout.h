@@ -15,6 +15,8 @@ struct CXTPRibbonGroupsLayout {
     // The width the tab's groups take at their full size.
     static int FullWidth(CDC* pDC, CXTPRibbonBar* pRibbon, CXTPRibbonTab* pTab);
     static void Draw(CDC* pDC, CXTPRibbonBar* pRibbon, CXTPRibbonTab* pTab);
+    // Whether an item drawn in `rc` would show in what the DC may draw now.
+    static bool Shows(CDC* pDC, CRect rc);
     static Hit HitTest(CXTPRibbonTab* pTab, CPoint point);
     // Whether a control shows as a ribbon button (drawn by the ribbon) rather than by itself.
     static BOOL IsButton(const CXTPControl* pControl);

@@ -263,6 +263,49 @@ TEST_F(RibbonTest, TheReleaseOfAPressOnATabPaintsNothingMoreAndAButtonsReleaseRe
     EXPECT_EQ(ribbon->GetCurSel(), 0);
 }
 
+TEST_F(RibbonTest, AHighlightThatMovesRepaintsOnlyWhatItLeftAndReachedAsAWholeRepaintWould) {
+    CXTPRibbonTab* home = ribbon->GetTab(0);
+    CXTPRibbonGroup* clipboard = home->GetGroups()->GetAt(0);
+    CXTPRibbonGroup* font = home->GetGroups()->GetAt(1);
+    const CRect paste = clipboard->GetAt(0)->GetRect(), cut = clipboard->GetAt(1)->GetRect();
+    const CRect launcher = CXTPRibbonPaintManager::Current()->GetLauncherRect(font->GetRect());
+    const CRect view = ribbon->GetTab(1)->GetRect(),
+                nowhere(CPoint(2, ribbon->GetGroupsRect().top), CSize(1, 1));
+    struct Case {
+        const char* name;
+        CRect from, to;
+        // What the highlight covered and now covers: the repaint stays inside it.
+        CRect changed;
+    };
+    const Case cases[] = {
+        {"from a button to the one below", paste, cut, paste | cut},
+        {"from a button to a tab", cut, view, cut | view},
+        {"from a tab to a group's launcher", view, launcher, view | font->GetRect()},
+        {"from a launcher to where nothing is", launcher, nowhere, font->GetRect()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        pal::test::mouseMove(onScreen(c.from.CenterPoint()));
+        run.pump();
+        ribbon->UpdateWindow();
+        pal::test::mouseMove(onScreen(c.to.CenterPoint()));
+        MSG msg;
+        while (::PeekMessageW(&msg, ribbon->m_hWnd, WM_MOUSEFIRST, WM_MOUSELAST, PM_REMOVE))
+            ::DispatchMessageW(&msg);
+        CRect repainted;
+        ASSERT_TRUE(::GetUpdateRect(ribbon->m_hWnd, &repainted, FALSE));
+        CRect allowed = c.changed;
+        allowed.InflateRect(2, 2);
+        EXPECT_EQ(repainted | allowed, allowed) << "repainted " << repainted.left << "," << repainted.top
+                                                << " " << repainted.right << "," << repainted.bottom;
+        ribbon->UpdateWindow();
+        const pal::gdi::Surface part = pal::test::snapshot(ribbon->m_hWnd, true);
+        ribbon->Invalidate(FALSE);
+        ribbon->UpdateWindow();
+        EXPECT_EQ(pal::test::differingPixels(part, pal::test::snapshot(ribbon->m_hWnd, true)), 0u);
+    }
+}
+
 TEST_F(RibbonTest, AClickRunsAButtonsCommandAndTheLauncherSendsTheGroupsId) {
     CXTPRibbonGroup* font = ribbon->GetTab(0)->GetGroups()->GetAt(1);
     frame->log.clear();
