@@ -12,8 +12,12 @@
 namespace pal::win::x11 {
 namespace {
 
-// Below this many pixels a plain request costs less than keeping the segment in step.
+// Below this many pixels a plain request costs less than keeping the segment in step. Above the
+// second figure (a whole main window, shown once at its start) the segment's pages, each brought
+// into the process by a fault the first time it is written, cost more than the connection takes
+// to carry the pixels: a segment the size of a ribbon or a dialog is paid for once and reused.
 constexpr long kSharedFrom = 128 * 128;
+constexpr long kSharedUpTo = 512 * 1024;
 // The extension's number of its attach request (the protocol's own).
 constexpr int kAttachRequest = 1;
 // Segments grow in steps of this, so that a window growing a little does not make a new one.
@@ -55,7 +59,7 @@ SharedPixels::~SharedPixels() {
 }
 
 bool SharedPixels::worth(long pixels) const {
-    return usable_ && pixels >= kSharedFrom;
+    return usable_ && pixels >= kSharedFrom && pixels <= kSharedUpTo;
 }
 
 void SharedPixels::noteError(const XErrorEvent& e) {

@@ -29,8 +29,8 @@ public:
     SharedPixels(const SharedPixels&) = delete;
     SharedPixels& operator=(const SharedPixels&) = delete;
 
-    // Whether an area of this many pixels goes through the segment. Small areas do not: their
-    // plain request is cheap and needs no segment kept or waited for.
+    // Whether an area of this many pixels goes through the segment. Small areas do not (their
+    // plain request is cheap and needs no segment kept or waited for), nor very large ones.
     bool worth(long pixels) const;
 
     // Shows `width` x `height` pixels, 32 bits each, rows `stride` bytes apart, at (x, y) of a
