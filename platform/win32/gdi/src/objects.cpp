@@ -491,7 +491,7 @@ HGDIOBJ SelectObject(HDC handle, HGDIOBJ object) {
     auto o = table::get(object);
     if (!o)
         return nullptr;
-    if (auto region = std::dynamic_pointer_cast<RegionObject>(o)) {
+    if (o->type() == OBJ_REGION) {
         const int kind = SelectClipRgn(handle, static_cast<HRGN>(object));
         return kind == ERROR ? HGDI_ERROR : reinterpret_cast<HGDIOBJ>(static_cast<LONG_PTR>(kind));
     }
