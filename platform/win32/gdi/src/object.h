@@ -95,6 +95,8 @@ std::mutex& mutex();
 HGDIOBJ insert(std::shared_ptr<Object> object);
 // The live object behind a handle, or null (ERROR_INVALID_HANDLE).
 std::shared_ptr<Object> get(HGDIOBJ handle);
+// The same for a caller holding mutex(), to look up several handles under one lock.
+std::shared_ptr<Object> getHeld(HGDIOBJ handle);
 template <class T> std::shared_ptr<T> getAs(HGDIOBJ handle) {
     auto object = as<T>(get(handle));
     if (!object)
