@@ -54,6 +54,57 @@ bool fillOpaque(DeviceContext& dc, const RECT& area, COLORREF color) {
     return true;
 }
 
+namespace {
+
+// A premultiplied source pixel over a destination pixel, each channel with Cairo's rounding of
+// the destination's share: d * (255 - alpha) / 255 to the nearest.
+std::uint32_t over(std::uint32_t s, std::uint32_t d) {
+    const std::uint32_t alpha = s >> 24;
+    if (alpha == 0xFF)
+        return s;
+    std::uint32_t out = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+        const std::uint32_t t = ((d >> shift) & 0xFF) * (0xFF - alpha) + 0x80;
+        const std::uint32_t v = ((s >> shift) & 0xFF) + (((t >> 8) + t) >> 8);
+        out |= std::min<std::uint32_t>(v, 0xFF) << shift;
+    }
+    return out;
+}
+
+} // namespace
+
+bool blendOver(DeviceContext& dc, const Surface& picture, int x, int y) {
+    if (!drawsOnPixels(dc) || dc.state().scaled() || !hasPixels(picture) ||
+        cairo_image_surface_get_format(picture.get()) != CAIRO_FORMAT_ARGB32)
+        return false;
+    constexpr LONGLONG kExact = LONGLONG{1} << 22;
+    const LONGLONG left = LONGLONG{x} + dc.dx(), top = LONGLONG{y} + dc.dy();
+    if (left < -kExact || left > kExact || top < -kExact || top > kExact)
+        return false;
+    const RECT area{LONG(left), LONG(top), LONG(left + picture.width()), LONG(top + picture.height())};
+    const Region& drawable = dc.drawable();
+    RECT box = drawable.box();
+    if (!IntersectRect(&box, &box, &area))
+        return true;
+    cairo_surface_flush(picture.get());
+    const auto* from = cairo_image_surface_get_data(picture.get());
+    const size_t fromStride = size_t(cairo_image_surface_get_stride(picture.get()));
+    Pixels px(dc.surface());
+    for (const RECT& r : drawable.rects()) {
+        RECT part;
+        if (!IntersectRect(&part, &r, &area))
+            continue;
+        for (int row = part.top; row < part.bottom; ++row) {
+            const auto* source =
+                reinterpret_cast<const std::uint32_t*>(from + size_t(row - area.top) * fromStride);
+            for (int col = part.left; col < part.right; ++col)
+                if (const std::uint32_t s = source[col - area.left])
+                    px.at(col, row) = over(s, px.at(col, row));
+        }
+    }
+    return true;
+}
+
 void forEachDrawable(DeviceContext& dc, const RECT& area, const std::function<void(int, int)>& fn) {
     for (const RECT& r : dc.drawable().rects()) {
         RECT part;

@@ -53,6 +53,12 @@ bool drawsOnPixels(const DeviceContext& dc);
 // Cairo fill of the same whole pixels would; false, drawing nothing, unless drawsOnPixels.
 bool fillOpaque(DeviceContext& dc, const RECT& area, COLORREF color);
 
+// Blends a premultiplied ARGB picture over the DC's pixels with its top left corner at (x, y)
+// (logical), wherever the DC may draw, as Cairo's OVER paint of the same whole pixels would;
+// false, drawing nothing, when the DC draws only through Cairo or the place is out of the range
+// Cairo places exactly.
+bool blendOver(DeviceContext& dc, const Surface& picture, int x, int y);
+
 // Calls `fn(x, y)` for each pixel of `area` (surface coordinates) that the DC may draw on.
 void forEachDrawable(DeviceContext& dc, const RECT& area, const std::function<void(int, int)>& fn);
 

@@ -1,12 +1,14 @@
-// A solid fill or a straight thin line is written straight on the pixels; every byte must be the
-// one the general drawing gives for the same shape. The general drawing is reached through a
-// twin that paints the same colour by another road: a one-colour pattern brush for fills, a
-// dotted pen whose gaps are painted in the pen's own colour for lines.
+// A solid fill, a straight thin line or an icon is written straight on the pixels; every byte
+// must be the one the general drawing gives for the same shape. The general drawing is reached
+// through a twin that paints the same by another road: a one-colour pattern brush for fills, a
+// dotted pen whose gaps are painted in the pen's own colour for lines, and Cairo's own paint of
+// the icon's picture, under the same clip, for icons.
 #include "pal/gdi.h"
 #include "win/gdi.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <sstream>
@@ -298,6 +300,129 @@ TEST_P(StraightLines, LandOnTheBytesTheSteppedLinePaints) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, StraightLines, ::testing::ValuesIn(kLines),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct IconCase {
+    const char* name;
+    int x, y;
+    int size; // drawn at; the picture is 16 pixels square
+    Format format;
+    Setup setup;
+    bool draws;
+};
+
+void PrintTo(const IconCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+const IconCase kIcons[] = {
+    {"OwnSizeOnRgb", 3, 2, 16, Format::Rgb, Setup::Plain, true},
+    {"OwnSizeOnArgb", 3, 2, 16, Format::Argb, Setup::Plain, true},
+    {"ScaledDownOnRgb", 5, 1, 11, Format::Rgb, Setup::Plain, true},
+    {"ScaledUpOnArgb", 0, 0, 22, Format::Argb, Setup::Plain, true},
+    {"PartlyOutsideTopLeft", -7, -9, 16, Format::Argb, Setup::Plain, true},
+    {"PartlyOutsideBottomRight", 15, 12, 16, Format::Rgb, Setup::Plain, true},
+    {"ThroughSeveralClipRects", 6, 2, 16, Format::Rgb, Setup::ClipRects, true},
+    {"ScaledThroughClipRects", 8, 0, 13, Format::Argb, Setup::ClipRects, true},
+    {"ShiftedByBothOrigins", -3, 1, 16, Format::Argb, Setup::Origins, true},
+    {"ClippedAndShifted", 2, -1, 16, Format::Rgb, Setup::ClipAndOrigins, true},
+    {"WhollyOutside", 30, 3, 16, Format::Rgb, Setup::Plain, false},
+    {"OnlyInTheClipsHole", 15, 5, 3, Format::Argb, Setup::ClipRects, false},
+};
+
+// 16 x 16 premultiplied pixels of every alpha, wholly clear and wholly opaque ones among them.
+std::vector<std::uint32_t> patternPixels() {
+    std::vector<std::uint32_t> px;
+    for (std::uint32_t i = 0; i < 256; ++i) {
+        const std::uint32_t a = i % 4 == 0 ? 0xFF : i % 4 == 1 ? 0 : (i * 37) & 0xFF;
+        px.push_back(a << 24 | (a * (i % 7)) / 6 << 16 | (a * (i % 5)) / 4 << 8 | (a * (i % 3)) / 2);
+    }
+    return px;
+}
+
+HICON patternIcon() {
+    BITMAPINFO bi{};
+    bi.bmiHeader = {sizeof(BITMAPINFOHEADER), 16, -16, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    HBITMAP color = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    const std::vector<std::uint32_t> px = patternPixels();
+    std::copy(px.begin(), px.end(), static_cast<std::uint32_t*>(bits));
+    HBITMAP mask = CreateBitmap(16, 16, 1, 1, nullptr);
+    ICONINFO info{TRUE, 0, 0, mask, color};
+    HICON icon = CreateIconIndirect(&info);
+    DeleteObject(mask);
+    DeleteObject(color);
+    return icon;
+}
+
+// Paints a premultiplied picture with Cairo at a logical place on a DC's pixels, through the
+// DC's clip, as the general drawing does.
+void cairoPaint(HDC dc, HBITMAP bitmap, const std::vector<std::uint32_t>& picture, int size, POINT at) {
+    LPtoDP(dc, &at, 1);
+    HRGN clip = CreateRectRgn(0, 0, 0, 0);
+    const bool clipped = GetClipRgn(dc, clip) == 1;
+    const pal::gdi::Surface target = pal::gdi::surfaceOf(bitmap);
+    cairo_t* cr = cairo_create(target.get());
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+            if (!clipped || PtInRegion(clip, x, y))
+                cairo_rectangle(cr, x, y, 1, 1);
+    cairo_clip(cr);
+    DeleteObject(clip);
+    cairo_surface_t* image = cairo_image_surface_create_for_data(
+        reinterpret_cast<unsigned char*>(const_cast<std::uint32_t*>(picture.data())), CAIRO_FORMAT_ARGB32,
+        size, size, size * 4);
+    cairo_set_source_surface(cr, image, at.x, at.y);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    cairo_surface_destroy(image);
+    cairo_surface_mark_dirty(target.get());
+}
+
+// The icon's picture at a size: drawn over clear pixels, which leaves exactly its own.
+std::vector<std::uint32_t> pictureOf(HICON icon, int size) {
+    HDC dc = CreateCompatibleDC(nullptr);
+    BITMAPINFO bi{};
+    bi.bmiHeader = {sizeof(BITMAPINFOHEADER), size, -size, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    HBITMAP clear = CreateDIBSection(dc, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = SelectObject(dc, clear);
+    DrawIconEx(dc, 0, 0, icon, size, size, 0, nullptr, DI_NORMAL);
+    const pal::gdi::Surface s = pal::gdi::surfaceOf(clear);
+    cairo_surface_flush(s.get());
+    std::vector<std::uint32_t> out;
+    for (int y = 0; y < size; ++y) {
+        const auto* row = cairo_image_surface_get_data(s.get()) + y * cairo_image_surface_get_stride(s.get());
+        for (int x = 0; x < size; ++x)
+            out.push_back(reinterpret_cast<const std::uint32_t*>(row)[x]);
+    }
+    SelectObject(dc, old);
+    DeleteObject(clear);
+    DeleteDC(dc);
+    return out;
+}
+
+class Icons : public ::testing::TestWithParam<IconCase> {};
+
+TEST_P(Icons, LandOnTheBytesCairosPaintOfTheirPictureGives) {
+    const IconCase& c = GetParam();
+    HICON icon = patternIcon();
+    ASSERT_NE(icon, nullptr);
+    const std::vector<std::uint32_t> picture = pictureOf(icon, c.size);
+    // At its own size, the picture drawn over clear pixels is the icon's pixels where they were.
+    if (c.size == 16) {
+        ASSERT_EQ(picture, patternPixels());
+    }
+    Target untouched(c.format, c.setup), direct(c.format, c.setup), general(c.format, c.setup);
+    DrawIconEx(direct.dc, c.x, c.y, icon, c.size, c.size, 0, nullptr, DI_NORMAL);
+    cairoPaint(general.dc, general.bitmap, picture, c.size, POINT{c.x, c.y});
+    EXPECT_EQ(firstDifference(direct.bytes(), general.bytes()), "");
+    EXPECT_EQ(direct.bytes() != untouched.bytes(), c.draws);
+    DestroyIcon(icon);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, Icons, ::testing::ValuesIn(kIcons),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
