@@ -56,19 +56,26 @@ bool fillOpaque(DeviceContext& dc, const RECT& area, COLORREF color) {
 
 namespace {
 
-// A premultiplied source pixel over a destination pixel, each channel with Cairo's rounding of
-// the destination's share: d * (255 - alpha) / 255 to the nearest.
+// A premultiplied source pixel over a destination pixel, as Cairo blends it: each channel of
+// the destination scaled by the source's transparency, d * (255 - alpha) / 255 rounded to the
+// nearest, and the source added, at most 255. Two channels at a time, each in 16 bits.
 std::uint32_t over(std::uint32_t s, std::uint32_t d) {
     const std::uint32_t alpha = s >> 24;
     if (alpha == 0xFF)
         return s;
-    std::uint32_t out = 0;
-    for (int shift = 0; shift < 32; shift += 8) {
-        const std::uint32_t t = ((d >> shift) & 0xFF) * (0xFF - alpha) + 0x80;
-        const std::uint32_t v = ((s >> shift) & 0xFF) + (((t >> 8) + t) >> 8);
-        out |= std::min<std::uint32_t>(v, 0xFF) << shift;
-    }
-    return out;
+    const std::uint32_t keep = 0xFF - alpha;
+    auto scaled = [keep](std::uint32_t pair) {
+        const std::uint32_t t = pair * keep + 0x00800080;
+        return (((t >> 8) & 0x00FF00FF) + t) >> 8 & 0x00FF00FF;
+    };
+    auto saturated = [](std::uint32_t a, std::uint32_t b) {
+        std::uint32_t t = a + b;
+        t |= 0x01000100 - ((t >> 8) & 0x00010001);
+        return t & 0x00FF00FF;
+    };
+    const std::uint32_t blueRed = saturated(s & 0x00FF00FF, scaled(d & 0x00FF00FF));
+    const std::uint32_t greenAlpha = saturated((s >> 8) & 0x00FF00FF, scaled((d >> 8) & 0x00FF00FF));
+    return blueRed | greenAlpha << 8;
 }
 
 } // namespace
