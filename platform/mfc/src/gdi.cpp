@@ -310,9 +310,10 @@ CPoint CDC::GetCurrentPosition() const {
 
 void CDC::FillSolidRect(LPCRECT lpRect, COLORREF clr) {
     ::SetBkColor(m_hDC, clr);
-    HBRUSH brush = ::CreateSolidBrush(clr);
-    ::FillRect(m_hDC, lpRect, brush);
-    ::DeleteObject(brush);
+    // The DC's own brush in the colour, rather than a brush made and destroyed for every fill.
+    const COLORREF previous = ::SetDCBrushColor(m_hDC, clr);
+    ::FillRect(m_hDC, lpRect, static_cast<HBRUSH>(::GetStockObject(DC_BRUSH)));
+    ::SetDCBrushColor(m_hDC, previous);
 }
 
 void CDC::FillSolidRect(int x, int y, int cx, int cy, COLORREF clr) {

@@ -25,11 +25,14 @@ void frameRect(CDC* dc, const CRect& r, COLORREF c) {
     dc->Draw3dRect(&r, c, c);
 }
 
+// The DC's own pen in the line's colour: a pen made and destroyed for every line of every paint
+// costs more than the line.
 void line(CDC* dc, int x1, int y1, int x2, int y2, COLORREF c) {
-    CPen pen(PS_SOLID, 1, c);
-    CPen* old = dc->SelectObject(&pen);
+    CGdiObject* old = dc->SelectStockObject(DC_PEN);
+    const COLORREF previous = dc->SetDCPenColor(c);
     dc->MoveTo(x1, y1);
     dc->LineTo(x2, y2);
+    dc->SetDCPenColor(previous);
     dc->SelectObject(old);
 }
 

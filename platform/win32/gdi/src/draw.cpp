@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <utility>
 
 using namespace pal::gdi;
@@ -86,9 +87,28 @@ void drawClosedShape(DeviceContext& dc, const RECT& box,
         strokeWithPen(dc, [&](cairo_t* cr) { shape(cr, l, t, r, b); });
 }
 
+// Where a rectangle lands on the surface, when it is drawn unscaled and within the range Cairo
+// places exactly (its fixed-point coordinates reach about 8 million).
+std::optional<RECT> exactOnSurface(const DeviceContext& dc, const RECT& logical) {
+    if (dc.state().scaled())
+        return std::nullopt;
+    constexpr LONGLONG kExact = LONGLONG{1} << 22;
+    const LONGLONG l = LONGLONG{logical.left} + dc.dx(), r = LONGLONG{logical.right} + dc.dx();
+    const LONGLONG t = LONGLONG{logical.top} + dc.dy(), b = LONGLONG{logical.bottom} + dc.dy();
+    for (LONGLONG v : {l, r, t, b})
+        if (v < -kExact || v > kExact)
+            return std::nullopt;
+    return RECT{LONG(l), LONG(t), LONG(r), LONG(b)};
+}
+
 void fillSurfaceRect(DeviceContext& dc, const Brush& brush, const RECT& logical) {
     if (IsRectEmpty(&logical))
         return;
+    // A solid colour on whole pixels needs no path: the pixels inside the clip are set.
+    if (brush.style == BS_SOLID)
+        if (const auto area = exactOnSurface(dc, logical);
+            area && fillOpaque(dc, *area, brushColor(dc, brush)))
+            return;
     fillWithBrush(
         dc, brush,
         [&](cairo_t* cr) {

@@ -623,9 +623,9 @@ std::shared_ptr<Object> makeStockFont(int index) {
 }
 
 std::shared_ptr<Font> fontOf(DeviceContext& dc) {
-    auto f = std::dynamic_pointer_cast<Font>(dc.state().font);
+    auto f = as<Font>(dc.state().font);
     if (!f)
-        f = std::dynamic_pointer_cast<Font>(stockObject(SYSTEM_FONT));
+        f = as<Font>(stockObject(SYSTEM_FONT));
     if (f)
         prepare(*f);
     return f;

@@ -16,6 +16,14 @@
 
 namespace pal::gdi {
 
+// Hashes a run whether it is held as a string or only viewed, so that a kept run is found
+// without copying the text looked for.
+struct RunHash {
+    using is_transparent = void;
+    size_t operator()(std::wstring_view run) const { return std::hash<std::wstring_view>{}(run); }
+};
+template <class T> using RunMap = std::unordered_map<std::wstring, T, RunHash, std::equal_to<>>;
+
 struct Font : Object {
     DWORD type() const override { return OBJ_FONT; }
     ~Font() override;
@@ -29,11 +37,11 @@ struct Font : Object {
     std::wstring layoutText;       // the run the layout holds now; measuring then drawing it lays it out once
     // Widths of the short runs measured with this font: bars and menus measure the same
     // captions over and over, and each measure is a whole layout by Pango. Bounded.
-    std::unordered_map<std::wstring, int> widths;
+    RunMap<int> widths;
     // Short runs measured or drawn with this font, each laid out once: a bar or a ribbon measures
     // and draws the same captions at every paint, and laying a run out is most of what either
     // costs. Bounded; the layouts are let go with the font.
-    std::unordered_map<std::wstring, PangoLayout*> drawn;
+    RunMap<PangoLayout*> drawn;
 };
 
 std::recursive_mutex& textMutex();

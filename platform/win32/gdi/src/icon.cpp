@@ -292,6 +292,14 @@ BOOL DrawIconEx(HDC handle, int x, int y, HICON iconHandle, int width, int heigh
     }
     if (!(flags & DI_NORMAL))
         return TRUE;
+    const bool same = width == image.width() && height == image.height();
+    const bool masked = (flags & DI_NORMAL) == DI_MASK;
+    // A bar draws its icons at every paint: the picture, at its size, is blended straight on the
+    // pixels where it can be.
+    if ((flags & DI_NORMAL) == DI_NORMAL)
+        if (const Surface picture = same ? image : icon->scaledTo(width, height);
+            picture && blendOver(*dc, picture, x, y))
+            return TRUE;
     cairo_t* cr = dc->cairo();
     if (!cr)
         return FALSE;
@@ -306,8 +314,6 @@ BOOL DrawIconEx(HDC handle, int x, int y, HICON iconHandle, int width, int heigh
         cairo_paint(cr);
     }
     cairo_translate(cr, x, y);
-    const bool same = width == image.width() && height == image.height();
-    const bool masked = (flags & DI_NORMAL) == DI_MASK;
     // A scaled paint filters the image into whole premultiplied pixels before it blends them, so
     // blending a kept copy scaled the same way gives the same pixels for a fraction of the work.
     const Surface scaled = same || masked ? Surface() : icon->scaledTo(width, height);

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "pal/gdi.h"
+#include "win/gdi/metafile.h"
 
 #include <memory>
 #include <mutex>
@@ -14,6 +15,7 @@
 namespace pal::gdi {
 
 class DeviceContext;
+struct Font;
 
 struct Object {
     virtual ~Object() = default;
@@ -54,6 +56,37 @@ struct RegionObject : Object {
     Region region;
 };
 
+// The GetObjectType values that only objects of kind T answer, for the kinds every drawing
+// call looks up: their handles are checked by type rather than by RTTI. Kinds without an entry
+// (and kinds derived from another, which share its type) are checked with dynamic_cast.
+template <class T> struct TypesOf {};
+template <> struct TypesOf<Pen> {
+    static bool match(DWORD t) { return t == OBJ_PEN; }
+};
+template <> struct TypesOf<Brush> {
+    static bool match(DWORD t) { return t == OBJ_BRUSH; }
+};
+template <> struct TypesOf<Font> {
+    static bool match(DWORD t) { return t == OBJ_FONT; }
+};
+template <> struct TypesOf<Bitmap> {
+    static bool match(DWORD t) { return t == OBJ_BITMAP; }
+};
+template <> struct TypesOf<RegionObject> {
+    static bool match(DWORD t) { return t == OBJ_REGION; }
+};
+template <> struct TypesOf<DeviceContext> {
+    static bool match(DWORD t) { return t == OBJ_DC || t == OBJ_MEMDC || t == OBJ_ENHMETADC; }
+};
+// An object as kind T, or null when it is of another kind.
+template <class T> std::shared_ptr<T> as(std::shared_ptr<Object> object) {
+    if constexpr (requires { TypesOf<T>::match(DWORD{}); })
+        return object && TypesOf<T>::match(object->type()) ? std::static_pointer_cast<T>(std::move(object))
+                                                           : nullptr;
+    else
+        return std::dynamic_pointer_cast<T>(std::move(object));
+}
+
 namespace table {
 
 // The mutex guarding the table and every object's selection bookkeeping.
@@ -62,8 +95,10 @@ std::mutex& mutex();
 HGDIOBJ insert(std::shared_ptr<Object> object);
 // The live object behind a handle, or null (ERROR_INVALID_HANDLE).
 std::shared_ptr<Object> get(HGDIOBJ handle);
+// The same for a caller holding mutex(), to look up several handles under one lock.
+std::shared_ptr<Object> getHeld(HGDIOBJ handle);
 template <class T> std::shared_ptr<T> getAs(HGDIOBJ handle) {
-    auto object = std::dynamic_pointer_cast<T>(get(handle));
+    auto object = as<T>(get(handle));
     if (!object)
         SetLastError(ERROR_INVALID_HANDLE);
     return object;

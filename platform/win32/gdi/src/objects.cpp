@@ -485,23 +485,28 @@ int GetObjectW(HGDIOBJ handle, int size, LPVOID buffer) {
 }
 
 HGDIOBJ SelectObject(HDC handle, HGDIOBJ object) {
-    auto dc = dcOf(handle);
-    if (!dc)
-        return nullptr;
-    auto o = table::get(object);
-    if (!o)
-        return nullptr;
-    if (auto region = std::dynamic_pointer_cast<RegionObject>(o)) {
-        const int kind = SelectClipRgn(handle, static_cast<HRGN>(object));
-        return kind == ERROR ? HGDI_ERROR : reinterpret_cast<HGDIOBJ>(static_cast<LONG_PTR>(kind));
-    }
-    std::shared_ptr<Object> previous;
+    // Declared before the lock: the object a DC lets go of may be its last owner, and is destroyed
+    // after the lock is released.
+    std::shared_ptr<DeviceContext> dc;
+    std::shared_ptr<Object> o, previous;
     {
+        // A DC selects objects many times a paint: both handles are found under the one lock that
+        // guards the selection too.
         std::lock_guard lock(table::mutex());
+        dc = as<DeviceContext>(table::getHeld(handle));
+        if (!dc) {
+            SetLastError(ERROR_INVALID_HANDLE);
+            return nullptr;
+        }
+        o = table::getHeld(object);
+        if (!o)
+            return nullptr;
         switch (o->type()) {
         case OBJ_PEN:
         case OBJ_BRUSH:
         case OBJ_FONT:
+            break;
+        case OBJ_REGION: // becomes the clip, below, outside the lock
             break;
         case OBJ_BITMAP: {
             // A bitmap lives in one memory DC at a time, and never in a window's DC.
@@ -525,7 +530,12 @@ HGDIOBJ SelectObject(HDC handle, HGDIOBJ object) {
             SetLastError(ERROR_INVALID_PARAMETER);
             return nullptr;
         }
-        DeviceContext::select(dc->state(), o, previous);
+        if (o->type() != OBJ_REGION)
+            DeviceContext::select(dc->state(), o, previous);
+    }
+    if (o->type() == OBJ_REGION) {
+        const int kind = SelectClipRgn(handle, static_cast<HRGN>(object));
+        return kind == ERROR ? HGDI_ERROR : reinterpret_cast<HGDIOBJ>(static_cast<LONG_PTR>(kind));
     }
     if (o->type() == OBJ_BITMAP)
         dc->changed();

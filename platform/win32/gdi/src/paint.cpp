@@ -2,6 +2,8 @@
 
 #include "win/gdi/colors.h"
 
+#include <pixman.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -19,6 +21,95 @@ Pixels::Pixels(const Surface& surface) : surface_(surface.get()) {
 
 Pixels::~Pixels() {
     cairo_surface_mark_dirty(surface_);
+}
+
+void Pixels::fill(const RECT& area, std::uint32_t value) {
+    pixman_fill(data_, static_cast<int>(stride_), 32, area.left, area.top, area.right - area.left,
+                area.bottom - area.top, value);
+}
+
+bool drawsOnPixels(const DeviceContext& dc) {
+    const Surface& s = dc.surface();
+    if (!hasPixels(s))
+        return false;
+    const cairo_format_t format = cairo_image_surface_get_format(s.get());
+    return format == CAIRO_FORMAT_ARGB32 || format == CAIRO_FORMAT_RGB24;
+}
+
+bool fillOpaque(DeviceContext& dc, const RECT& area, COLORREF color) {
+    if (!drawsOnPixels(dc))
+        return false;
+    const Region& drawable = dc.drawable();
+    RECT box = drawable.box();
+    if (!IntersectRect(&box, &box, &area))
+        return true;
+    // Cairo writes an opaque colour with a full alpha byte on both formats.
+    const std::uint32_t value = 0xFF000000 | toPixel(color);
+    Pixels px(dc.surface());
+    for (const RECT& r : drawable.rects()) {
+        RECT part;
+        if (IntersectRect(&part, &r, &area))
+            px.fill(part, value);
+    }
+    return true;
+}
+
+namespace {
+
+// A premultiplied source pixel over a destination pixel, as Cairo blends it: each channel of
+// the destination scaled by the source's transparency, d * (255 - alpha) / 255 rounded to the
+// nearest, and the source added, at most 255. Two channels at a time, each in 16 bits.
+std::uint32_t over(std::uint32_t s, std::uint32_t d) {
+    const std::uint32_t alpha = s >> 24;
+    if (alpha == 0xFF)
+        return s;
+    const std::uint32_t keep = 0xFF - alpha;
+    auto scaled = [keep](std::uint32_t pair) {
+        const std::uint32_t t = pair * keep + 0x00800080;
+        return (((t >> 8) & 0x00FF00FF) + t) >> 8 & 0x00FF00FF;
+    };
+    auto saturated = [](std::uint32_t a, std::uint32_t b) {
+        std::uint32_t t = a + b;
+        t |= 0x01000100 - ((t >> 8) & 0x00010001);
+        return t & 0x00FF00FF;
+    };
+    const std::uint32_t blueRed = saturated(s & 0x00FF00FF, scaled(d & 0x00FF00FF));
+    const std::uint32_t greenAlpha = saturated((s >> 8) & 0x00FF00FF, scaled((d >> 8) & 0x00FF00FF));
+    return blueRed | greenAlpha << 8;
+}
+
+} // namespace
+
+bool blendOver(DeviceContext& dc, const Surface& picture, int x, int y) {
+    if (!drawsOnPixels(dc) || dc.state().scaled() || !hasPixels(picture) ||
+        cairo_image_surface_get_format(picture.get()) != CAIRO_FORMAT_ARGB32)
+        return false;
+    constexpr LONGLONG kExact = LONGLONG{1} << 22;
+    const LONGLONG left = LONGLONG{x} + dc.dx(), top = LONGLONG{y} + dc.dy();
+    if (left < -kExact || left > kExact || top < -kExact || top > kExact)
+        return false;
+    const RECT area{LONG(left), LONG(top), LONG(left + picture.width()), LONG(top + picture.height())};
+    const Region& drawable = dc.drawable();
+    RECT box = drawable.box();
+    if (!IntersectRect(&box, &box, &area))
+        return true;
+    cairo_surface_flush(picture.get());
+    const auto* from = cairo_image_surface_get_data(picture.get());
+    const size_t fromStride = size_t(cairo_image_surface_get_stride(picture.get()));
+    Pixels px(dc.surface());
+    for (const RECT& r : drawable.rects()) {
+        RECT part;
+        if (!IntersectRect(&part, &r, &area))
+            continue;
+        for (int row = part.top; row < part.bottom; ++row) {
+            const auto* source =
+                reinterpret_cast<const std::uint32_t*>(from + size_t(row - area.top) * fromStride);
+            for (int col = part.left; col < part.right; ++col)
+                if (const std::uint32_t s = source[col - area.left])
+                    px.at(col, row) = over(s, px.at(col, row));
+        }
+    }
+    return true;
 }
 
 void forEachDrawable(DeviceContext& dc, const RECT& area, const std::function<void(int, int)>& fn) {
@@ -268,10 +359,33 @@ void thinPolyline(DeviceContext& dc, const POINT* points, int count, bool close)
         const std::uint32_t colour = on ? ink : back;
         d = 0xFF000000 | (rop2 == R2_COPYPEN ? colour : applyRop2(rop2, colour, d & 0xFFFFFF));
     };
+    // A solid line copied on the pixels along one axis is a rectangle one pixel across: from its
+    // start up to, not including, its end.
+    const bool solidCopy = !dashes && rop2 == R2_COPYPEN;
+    auto straight = [&](LONGLONG ax, LONGLONG ay, LONGLONG bx, LONGLONG by) {
+        const LONGLONG left = ax < bx ? ax : bx + (ax != bx), right = ax < bx ? bx : ax + 1;
+        const LONGLONG top = ay < by ? ay : by + (ay != by), bottom = ay < by ? by : ay + 1;
+        if (right <= box.left || left >= box.right || bottom <= box.top || top >= box.bottom)
+            return;
+        const RECT run{LONG(std::max<LONGLONG>(left, box.left)), LONG(std::max<LONGLONG>(top, box.top)),
+                       LONG(std::min<LONGLONG>(right, box.right)),
+                       LONG(std::min<LONGLONG>(bottom, box.bottom))};
+        for (const RECT& r : area.rects()) {
+            RECT part;
+            if (IntersectRect(&part, &r, &run))
+                px.fill(part, 0xFF000000 | ink);
+        }
+    };
     const int segments = close ? count : count - 1;
     for (int i = 0; i < segments; ++i) {
         const POINT& p = points[i];
         const POINT& q = points[(i + 1) % count];
+        if (solidCopy && (p.x == q.x || p.y == q.y)) {
+            if (p.x != q.x || p.y != q.y)
+                straight(LONGLONG{p.x} + dc.dx(), LONGLONG{p.y} + dc.dy(), LONGLONG{q.x} + dc.dx(),
+                         LONGLONG{q.y} + dc.dy());
+            continue;
+        }
         // Bresenham's stepping along the longer axis, the end point left out. Only the steps
         // whose major coordinate falls on the drawable box are walked: the minor coordinate
         // of step n is worked out directly, so a line from far away costs no more than the

@@ -35,6 +35,8 @@ public:
     explicit Pixels(const Surface& surface);
     ~Pixels();
     std::uint32_t& at(int x, int y) { return data_[size_t(y) * stride_ + x]; }
+    // Sets every pixel of `area`, which lies inside the surface, to `value`.
+    void fill(const RECT& area, std::uint32_t value);
     int width() const { return width_; }
     int height() const { return height_; }
 
@@ -44,6 +46,18 @@ private:
     size_t stride_;
     int width_, height_;
 };
+
+// Whether drawing on the DC may write its pixels directly: an image surface of 32-bit pixels.
+bool drawsOnPixels(const DeviceContext& dc);
+// Paints `area` (surface coordinates) with an opaque colour wherever the DC may draw, as a
+// Cairo fill of the same whole pixels would; false, drawing nothing, unless drawsOnPixels.
+bool fillOpaque(DeviceContext& dc, const RECT& area, COLORREF color);
+
+// Blends a premultiplied ARGB picture over the DC's pixels with its top left corner at (x, y)
+// (logical), wherever the DC may draw, as Cairo's OVER paint of the same whole pixels would;
+// false, drawing nothing, when the DC draws only through Cairo or the place is out of the range
+// Cairo places exactly.
+bool blendOver(DeviceContext& dc, const Surface& picture, int x, int y);
 
 // Calls `fn(x, y)` for each pixel of `area` (surface coordinates) that the DC may draw on.
 void forEachDrawable(DeviceContext& dc, const RECT& area, const std::function<void(int, int)>& fn);

@@ -36,6 +36,10 @@ std::shared_ptr<Object> get(HGDIOBJ handle) {
     return table().get(handle);
 }
 
+std::shared_ptr<Object> getHeld(HGDIOBJ handle) {
+    return table().getHeld(handle);
+}
+
 bool remove(HGDIOBJ handle, bool unlessSelected) {
     return table().remove(handle, [&](const Object& o) { return unlessSelected && o.selections > 0; });
 }

@@ -39,8 +39,7 @@ PangoLayout* drawnLayout(Font& font, std::wstring_view piece) {
         setRun(font, piece);
         return font.layout;
     }
-    std::wstring key(piece);
-    if (const auto it = font.drawn.find(key); it != font.drawn.end())
+    if (const auto it = font.drawn.find(piece); it != font.drawn.end())
         return it->second;
     if (font.drawn.size() >= kRememberedRuns) {
         for (auto& [text, laidOut] : font.drawn)
@@ -51,7 +50,7 @@ PangoLayout* drawnLayout(Font& font, std::wstring_view piece) {
     PangoLayout* layout = pango_layout_copy(font.layout);
     const std::string utf8 = runText(piece);
     pango_layout_set_text(layout, utf8.data(), static_cast<int>(utf8.size()));
-    font.drawn.emplace(std::move(key), layout);
+    font.drawn.emplace(piece, layout);
     return layout;
 }
 
@@ -60,7 +59,7 @@ LONG pieceWidth(Font& font, std::wstring_view piece) {
         return 0;
     const bool remembered = piece.size() <= kRememberedLength;
     if (remembered)
-        if (const auto it = font.widths.find(std::wstring(piece)); it != font.widths.end())
+        if (const auto it = font.widths.find(piece); it != font.widths.end())
             return it->second;
     // A short run is laid out once, in the layout kept for drawing it: runs are measured and then
     // drawn, and each layout is most of what either costs.

@@ -60,6 +60,10 @@ public:
     // The live object behind a handle, or null (ERROR_INVALID_HANDLE).
     std::shared_ptr<Object> get(Handle handle) {
         std::lock_guard lock(mutex_);
+        return getHeld(handle);
+    }
+    // The same for a caller that holds mutex() already, to look up several handles under one lock.
+    std::shared_ptr<Object> getHeld(Handle handle) {
         if (Slot* s = find(handle))
             return s->object;
         SetLastError(ERROR_INVALID_HANDLE);
