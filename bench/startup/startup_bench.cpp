@@ -1,10 +1,12 @@
 // DravikCad started with the sample drawing to its first idle, its main window shown, then shut
 // down, against the reference program (a window painted with Cairo and Pango: a sheet, 2,000
 // lines and 100 runs of text). Whole processes, run alternately, each DravikCad run in a fresh
-// sandbox of its own and writing no pictures. On the null display always, and on X11 as well
-// when DISPLAY is set (run it under Xvfb). The syncs to the disk of each DravikCad run are
-// counted by a preloaded counter, the registry's apart.
+// sandbox of its own and writing no pictures. On the null display, then on an Xvfb of the bench's
+// own with a window manager. The syncs to the disk of each DravikCad run are counted by a
+// preloaded counter, the registry's apart.
 // Targets: the median run at most 3 times the reference's; at most 10 registry syncs a run.
+#include "pal/test/x_server.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -126,8 +128,26 @@ int main() {
     setenv("DV_PAL_TEST", "1", 1);
     setenv("DV_PAL_SNAPSHOTS", "0", 1);
     bool ok = measure("null", bin, scratch);
-    if (ok && getenv("DISPLAY") != nullptr)
-        ok = measure("x11", bin, scratch);
+    if (ok) {
+        // On a display of its own with a window manager, as a person's desktop has one: the server
+        // keeps running from one run to the next, where a server left without clients would reset
+        // between runs and charge that to every program started on it.
+        pal::test::Xvfb server;
+        pal::test::WindowManager manager;
+        std::string why;
+        Display* looker = nullptr;
+        if (!server.start(why))
+            std::printf("startup bench, x11 display: not measured (%s)\n", why.c_str());
+        else if ((looker = pal::test::openLooker(server)) == nullptr || !manager.start(server.name(), looker))
+            std::printf("startup bench, x11 display: not measured (no window manager; scripts/setup installs "
+                        "openbox)\n");
+        else {
+            setenv("DISPLAY", server.name().c_str(), 1);
+            ok = measure("x11", bin, scratch);
+        }
+        if (looker)
+            XCloseDisplay(looker);
+    }
     fs::remove_all(scratch);
     return ok ? 0 : 1;
 }
