@@ -2,6 +2,7 @@
 
 #include <X11/Xutil.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstring>
@@ -20,8 +21,6 @@ constexpr long kSharedFrom = 128 * 128;
 constexpr long kSharedUpTo = 512 * 1024;
 // The extension's number of its attach request (the protocol's own).
 constexpr int kAttachRequest = 1;
-// Segments grow in steps of this, so that a window growing a little does not make a new one.
-constexpr std::size_t kStep = std::size_t{1} << 20;
 
 // The extension's request code and first error code on the server, for telling its errors from
 // others'.
@@ -107,7 +106,8 @@ void SharedPixels::detach() {
 
 bool SharedPixels::attach(std::size_t bytes) {
     detach();
-    const std::size_t size = (bytes + kStep - 1) / kStep * kStep;
+    // Made once at the largest size used: a page is only brought in when first written.
+    const std::size_t size = std::max(bytes, std::size_t{kSharedUpTo} * 4);
     const int id = shmget(IPC_PRIVATE, size, IPC_CREAT | 0600);
     if (id < 0)
         return false;
