@@ -58,30 +58,10 @@ bool mapsSharedMemory() {
 
 // Whether every pixel of the X11 window is the window's surface's.
 bool screenIsSurface(Display* observer, Window xid, HWND h, std::string& diff) {
-    XWindowAttributes a{};
-    if (!XGetWindowAttributes(observer, xid, &a))
-        return false;
-    XImage* image = XGetImage(observer, xid, 0, 0, static_cast<unsigned>(a.width),
-                              static_cast<unsigned>(a.height), AllPlanes, ZPixmap);
-    if (!image) {
-        diff = "no image";
-        return false;
-    }
-    HDC dc = GetDC(h);
-    bool same = true;
-    for (int y = 0; y < a.height && same; ++y) {
-        for (int x = 0; x < a.width && same; ++x) {
-            const unsigned long p = XGetPixel(image, x, y);
-            const COLORREF screen = RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
-            if (screen != GetPixel(dc, x, y)) {
-                diff = "first difference at " + std::to_string(x) + "," + std::to_string(y);
-                same = false;
-            }
-        }
-    }
-    ReleaseDC(h, dc);
-    XDestroyImage(image);
-    return same;
+    const size_t differing =
+        pal::test::differingPixels(pal::test::pictureOfWindow(observer, xid), pal::test::snapshot(h, true));
+    diff = std::to_string(differing) + " pixels differ";
+    return differing == 0;
 }
 
 struct ServerCase {
