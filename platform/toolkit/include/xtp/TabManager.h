@@ -7,9 +7,7 @@
 #include "pal/visibility.h"
 #include "xtp/PaintManager.h"
 
-#include <map>
 #include <memory>
-#include <string>
 #include <vector>
 
 DV_EXPORTS_BEGIN
@@ -84,13 +82,6 @@ public:
 private:
     CFont m_font;
     CFont m_fontBold;
-    // Captions already measured in the regular [0] and the bold [1] font, as those fonts were
-    // then: a strip is laid out again for every tab added and every resize, with the same captions.
-    struct CaptionWidths {
-        LOGFONTW font{};
-        std::map<std::wstring, int> widths;
-    };
-    CaptionWidths m_captionWidths[2];
 };
 
 // One tab.

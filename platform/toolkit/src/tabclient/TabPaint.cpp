@@ -1,20 +1,8 @@
 #include "xtp/TabManager.h"
 
 #include <algorithm>
-#include <cwchar>
 
 namespace {
-
-constexpr std::size_t kMaxCaptionWidths = 256;
-
-bool sameFont(const LOGFONTW& a, const LOGFONTW& b) {
-    return a.lfHeight == b.lfHeight && a.lfWidth == b.lfWidth && a.lfEscapement == b.lfEscapement &&
-           a.lfOrientation == b.lfOrientation && a.lfWeight == b.lfWeight && a.lfItalic == b.lfItalic &&
-           a.lfUnderline == b.lfUnderline && a.lfStrikeOut == b.lfStrikeOut && a.lfCharSet == b.lfCharSet &&
-           a.lfOutPrecision == b.lfOutPrecision && a.lfClipPrecision == b.lfClipPrecision &&
-           a.lfQuality == b.lfQuality && a.lfPitchAndFamily == b.lfPitchAndFamily &&
-           std::wcsncmp(a.lfFaceName, b.lfFaceName, LF_FACESIZE) == 0;
-}
 
 void fill(CDC* dc, const CRect& r, COLORREF c) {
     dc->FillSolidRect(&r, c);
@@ -78,24 +66,9 @@ int CXTPTabPaintManager::GetItemWidth(CDC* pDC, const CXTPTabManager* pManager, 
         return 0;
     if (m_layout == xtpTabLayoutFixed)
         return m_nFixedTabWidth;
-    CFont* font = m_bBoldSelected ? &m_fontBold : &m_font;
-    LOGFONTW now{};
-    ::GetObjectW(font->GetSafeHandle(), sizeof now, &now);
-    CaptionWidths& measured = m_captionWidths[m_bBoldSelected ? 1 : 0];
-    // A bound too, in case captions keep changing (a counter in a tab's name, say).
-    if (!sameFont(now, measured.font) || measured.widths.size() >= kMaxCaptionWidths) {
-        measured.widths.clear();
-        measured.font = now;
-    }
-    std::wstring caption = item->GetCaption().GetString();
-    auto known = measured.widths.find(caption);
-    if (known == measured.widths.end()) {
-        CFont* old = pDC->SelectObject(font);
-        const int cx = pDC->GetTextExtent(caption.c_str(), static_cast<int>(caption.size())).cx;
-        pDC->SelectObject(old);
-        known = measured.widths.emplace(std::move(caption), cx).first;
-    }
-    int width = known->second + m_rcButtonMargin.left + m_rcButtonMargin.right;
+    CFont* old = pDC->SelectObject(m_bBoldSelected ? &m_fontBold : &m_font);
+    int width = pDC->GetTextExtent(item->GetCaption()).cx + m_rcButtonMargin.left + m_rcButtonMargin.right;
+    pDC->SelectObject(old);
     if (m_bShowIcons) {
         CSize icon(16, 16);
         if (pManager->DrawIcon(pDC, CPoint(), item, FALSE, icon))

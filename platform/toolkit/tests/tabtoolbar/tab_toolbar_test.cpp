@@ -5,8 +5,6 @@
 
 #include "pal/test/snapshot.h"
 
-#include <array>
-
 namespace bars_test {
 namespace {
 
@@ -166,63 +164,6 @@ TEST_F(TabToolBarTest, TheCategoriesAndTheSelectionSurviveTheStoredLayout) {
     ASSERT_EQ(bar->GetCategoryCount(), 2);
     EXPECT_EQ(bar->GetSelectedCategory()->GetCaption(), L"Modify");
     EXPECT_EQ(shown(bar), "600 601 602 603");
-}
-
-// The strip keeps the widths of the captions it measured: a tab renamed, or a font changed,
-// still gets the width its caption needs, as a strip measuring afresh gives it.
-TEST_F(TabToolBarTest, RenamedTabsAndChangedFontsAreMeasuredAsAFreshStripMeasuresThem) {
-    App app;
-    pal::test::AppRun run(app);
-    ASSERT_TRUE(run.init());
-    CXTPTabToolBar* bar = addModes(app);
-    run.pump();
-    CXTPTabManager* tabs = bar->GetTabManager();
-    ASSERT_EQ(tabs->GetItemCount(), 3);
-    struct Case {
-        const char* what;
-        std::array<const wchar_t*, 3> captions;
-        LONG fontHeight; // 0: the font as it is
-    };
-    const Case cases[] = {
-        {"as made", {L"Draw", L"Modify", L"View"}, 0},
-        {"one shorter", {L"D", L"Modify", L"View"}, 0},
-        {"one longer", {L"Draw and sketch outlines", L"Modify", L"View"}, 0},
-        {"back as made", {L"Draw", L"Modify", L"View"}, 0},
-        {"each other's names", {L"Modify", L"View", L"Draw"}, 0},
-        {"a larger bold font", {L"Draw", L"Modify", L"View"}, -24},
-        {"a smaller bold font", {L"Draw", L"Modify", L"View"}, -9},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        if (c.fontHeight != 0) {
-            CFont* bold = bar->GetTabPaintManager()->GetBoldFont();
-            LOGFONTW lf{};
-            bold->GetLogFont(&lf);
-            lf.lfHeight = c.fontHeight;
-            bold->DeleteObject();
-            ASSERT_TRUE(bold->CreateFontIndirect(&lf));
-        }
-        for (int i = 0; i < 3; ++i)
-            tabs->GetItem(i)->SetCaption(c.captions[static_cast<size_t>(i)]);
-        // The strip lays its tabs out, measuring them with what it measured before.
-        tabs->Reposition();
-        // A paint manager like the bar's, that has measured nothing.
-        const CXTPTabPaintManager* own = bar->GetTabPaintManager();
-        CXTPTabPaintManager fresh;
-        fresh.m_bBoldSelected = own->m_bBoldSelected;
-        fresh.m_bShowIcons = own->m_bShowIcons;
-        fresh.m_rcButtonMargin = own->m_rcButtonMargin;
-        fresh.m_nCloseButtonSize = own->m_nCloseButtonSize;
-        fresh.SetLayout(own->GetLayout());
-        LOGFONTW lf{};
-        bar->GetTabPaintManager()->GetBoldFont()->GetLogFont(&lf);
-        fresh.GetBoldFont()->DeleteObject();
-        ASSERT_TRUE(fresh.GetBoldFont()->CreateFontIndirect(&lf));
-        CClientDC dc(nullptr);
-        for (int i = 0; i < 3; ++i)
-            EXPECT_EQ(bar->GetTabPaintManager()->GetItemWidth(&dc, tabs, i), fresh.GetItemWidth(&dc, tabs, i))
-                << i;
-    }
 }
 
 class TabToolBarThemes : public TabToolBarTest, public testing::WithParamInterface<const wchar_t*> {};
