@@ -2,6 +2,8 @@
 
 #include "xtp/CommandBars.h"
 
+#include <utility>
+
 std::unique_ptr<CDVTabbedMainToolBar> CDVTabbedMainToolBar::Create(CXTPCommandBars* bars,
                                                                    const std::wstring& caption) {
     if (bars == nullptr)
@@ -16,7 +18,24 @@ std::unique_ptr<CDVTabbedMainToolBar> CDVTabbedMainToolBar::Create(CXTPCommandBa
 void CDVTabbedMainToolBar::AddOriginalTab(const std::wstring& name, const UINT* ids, int count,
                                           const GUID& guid, bool visible, bool extra) {
     m_bar->AddOriginalTab(name.c_str(), ids, count, guid, visible, extra);
-    m_bar->UpdateTabListPopups();
+    updateTabLists();
+}
+
+void CDVTabbedMainToolBar::BeginTabs() {
+    m_addingTabs = true;
+}
+
+void CDVTabbedMainToolBar::EndTabs() {
+    m_addingTabs = false;
+    if (std::exchange(m_tabListsStale, false))
+        m_bar->UpdateTabListPopups();
+}
+
+void CDVTabbedMainToolBar::updateTabLists() {
+    if (m_addingTabs)
+        m_tabListsStale = true;
+    else
+        m_bar->UpdateTabListPopups();
 }
 
 bool CDVTabbedMainToolBar::SetTabAccelerator(const GUID& guid, WORD key, BYTE modifiers) {
@@ -25,7 +44,7 @@ bool CDVTabbedMainToolBar::SetTabAccelerator(const GUID& guid, WORD key, BYTE mo
         return false;
     m_bar->SetAccel(tab, key, modifiers);
     m_bar->UpdateAccelerators();
-    m_bar->UpdateTabListPopups();
+    updateTabLists();
     return true;
 }
 

@@ -22,11 +22,13 @@
 #include "pal/test/sandbox_test.h"
 #include "pal/test/snapshot.h"
 #include "pal/test/user_hooks.h"
+#include "pal/text.h"
 #include "xtp/PropExchange.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -388,10 +390,14 @@ TEST_F(CommandBarsTest, WithNoFreeBarIdNothingIsMade) {
 
 // The engine's tabbed main tool bar made on the live frame, as the frame tools make it: named
 // buttons under two tabs, the second with a shortcut.
-CDVTabToolBar* addMainModes(CXTPCommandBars* bars, std::unique_ptr<CDVTabbedMainToolBar>& adapter) {
+// In one run (as the engine adds its default tabs) the tab lists are made at its end.
+CDVTabToolBar* addMainModes(CXTPCommandBars* bars, std::unique_ptr<CDVTabbedMainToolBar>& adapter,
+                            bool oneRun = false) {
     adapter = CDVTabbedMainToolBar::Create(bars, L"Main modes");
     if (adapter == nullptr)
         return nullptr;
+    if (oneRun)
+        adapter->BeginTabs();
     const UINT draw[] = {1075, 0, 1300, 1301, 0, 1302};
     const UINT edit[] = {1075, 0, 1400, 1401};
     const GUID drawKey = UniqueIdentifierToGuid(
@@ -402,6 +408,8 @@ CDVTabToolBar* addMainModes(CXTPCommandBars* bars, std::unique_ptr<CDVTabbedMain
     adapter->AddOriginalTab(L"Edit", edit, 4, editKey, true, true);
     EXPECT_TRUE(adapter->SetTabAccelerator(editKey, '3', FCONTROL | FVIRTKEY));
     EXPECT_FALSE(adapter->SetTabAccelerator(GUID_NULL, '1', FCONTROL | FVIRTKEY));
+    if (oneRun)
+        adapter->EndTabs();
     CDVTabToolBar* bar = adapter->GetTabToolBar();
     for (CXTPControl* control : *bar->GetControls())
         if (control->GetID() != 1075)
@@ -448,6 +456,41 @@ TEST_F(CommandBarsTest, TheMainModesBarOnTheFrame) {
     CXTPPropExchangeXMLNode again(FALSE, nullptr, L"Bar");
     bar->DoPropExchange(&again);
     EXPECT_EQ(std::wstring(again.GetXML().GetString()), std::wstring(xml.GetString()));
+}
+
+// Each control of the bar, and for a pop-up the items of its menu.
+std::string describeControls(CXTPToolBar* bar) {
+    std::string out;
+    for (CXTPControl* control : *bar->GetControls()) {
+        out += std::to_string(control->GetID()) + " type " + std::to_string(control->GetType()) + " in " +
+               pal::text::toUtf8(control->GetCategory().GetString()) +
+               (control->IsVisible() ? " shown" : "") + (control->GetBeginGroup() ? " group" : "");
+        if (auto* popup = dynamic_cast<CXTPControlPopup*>(control); popup && popup->GetCommandBar())
+            for (CXTPControl* item : *popup->GetCommandBar()->GetControls())
+                out += " [" + std::to_string(item->GetID()) + " " +
+                       pal::text::toUtf8(item->GetCaption().GetString()) + "]";
+        out += "\n";
+    }
+    return out;
+}
+
+TEST_F(CommandBarsTest, TabsAddedInOneRunEndWithTheTabListsOfTabsAddedOneByOne) {
+    std::unique_ptr<CDVTabbedMainToolBar> adapter;
+    std::string expected;
+    for (const bool oneRun : {false, true}) {
+        SCOPED_TRACE(oneRun ? "in one run" : "one by one");
+        CDVTabToolBar* bar = addMainModes(bars(), adapter, oneRun);
+        ASSERT_NE(bar, nullptr);
+        const std::string made = describeControls(bar);
+        EXPECT_NE(made.find("1075 type " + std::to_string(xtpControlPopup)), std::string::npos)
+            << "the tab list is a menu:\n"
+            << made;
+        if (expected.empty())
+            expected = made;
+        else
+            EXPECT_EQ(made, expected);
+        bars()->Remove(bar);
+    }
 }
 
 CommandPopupServices services() {

@@ -11,6 +11,7 @@
 #include "win/user/menu.h"
 
 #include <array>
+#include <utility>
 
 namespace {
 
@@ -86,6 +87,22 @@ bool CFrameToolsEngine::CreateDefaultToolBars() {
         return false;
     std::array<bool, std::size(kTabKeys)> keyGiven{};
     CXTPToolBar* lastVisible = nullptr;
+    // A run of tabs brings the tabbed bar's tab lists up to date once, before any other bar is
+    // placed beside it.
+    struct TabRun {
+        TabbedMainToolBar* bar = nullptr;
+        void begin(TabbedMainToolBar* tabbed) {
+            if (bar == nullptr && tabbed != nullptr) {
+                bar = tabbed;
+                bar->BeginTabs();
+            }
+        }
+        void end() {
+            if (bar != nullptr)
+                std::exchange(bar, nullptr)->EndTabs();
+        }
+        ~TabRun() { end(); }
+    } tabRun;
     for (const DefaultToolBarRow& row : application->GetDefaultToolBars()) {
         if (row.kind == 1) {
             if (m_tabbedMainToolBar == nullptr) {
@@ -96,6 +113,7 @@ bool CFrameToolsEngine::CreateDefaultToolBars() {
                 m_tabbedMainToolBar->GetToolBar()->EnableDocking(kTabbedMainToolBarDocking);
                 m_tabbedMainToolBar->GetToolBar()->SetBarID(kTabbedMainToolBarId);
             }
+            tabRun.begin(m_tabbedMainToolBar);
             m_tabbedMainToolBar->AddOriginalTab(row.name, row.ids.data(), static_cast<int>(row.ids.size()),
                                                 row.guid, row.visible, false);
             for (size_t i = 0; i < std::size(kTabKeys); ++i)
@@ -105,6 +123,7 @@ bool CFrameToolsEngine::CreateDefaultToolBars() {
             lastVisible = m_tabbedMainToolBar->GetToolBar();
             continue;
         }
+        tabRun.end();
         CXTPToolBar* bar = bars->Add(row.name.c_str(), positionOfKind(row.kind), GetToolBarClass());
         if (bar == nullptr)
             return false;

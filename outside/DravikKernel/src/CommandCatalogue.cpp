@@ -10,11 +10,19 @@
 
 namespace {
 
+std::wstring translated(const DVCatalogueCommand& command, const wchar_t* field) {
+    return Dravik::I18n::Translate(std::wstring(L"commands.") + command.name + L"." + field);
+}
+
 std::wstring text(unsigned id, const wchar_t* field) {
     const DVCatalogueCommand* command = DVFindCatalogueCommand(id);
-    if (command == nullptr)
-        return {};
-    return Dravik::I18n::Translate(std::wstring(L"commands.") + command->name + L"." + field);
+    return command != nullptr ? translated(*command, field) : std::wstring();
+}
+
+std::wstring tipOf(const DVCatalogueCommand& command, std::wstring described) {
+    if (!command.runs)
+        described += L"\n" + Dravik::I18n::Translate("commands.not_in_this_kernel");
+    return described;
 }
 
 } // namespace
@@ -35,10 +43,16 @@ std::wstring DVCatalogueCaption(unsigned id) {
 }
 
 std::wstring DVCatalogueTip(unsigned id) {
-    std::wstring tip = text(id, L"tip");
-    if (const DVCatalogueCommand* command = DVFindCatalogueCommand(id); command != nullptr && !command->runs)
-        tip += L"\n" + Dravik::I18n::Translate("commands.not_in_this_kernel");
-    return tip;
+    const DVCatalogueCommand* command = DVFindCatalogueCommand(id);
+    return command != nullptr ? tipOf(*command, translated(*command, L"tip")) : std::wstring();
+}
+
+DVCatalogueTexts DVCatalogueTextsOf(const DVCatalogueCommand& command) {
+    DVCatalogueTexts texts;
+    texts.caption = translated(command, L"caption");
+    texts.description = translated(command, L"tip");
+    texts.tip = tipOf(command, texts.description);
+    return texts;
 }
 
 std::wstring DVCommandIconPath(unsigned id, bool dark) {

@@ -5,8 +5,17 @@
 #include "DravikKernel/UIModuleProxy.h"
 #include "afx/resource.h"
 
+#include "DVTextCore/I18n.h"
+
 #include <algorithm>
+#include <cstdint>
 #include <iterator>
+#include <mutex>
+#include <unordered_map>
+
+namespace dvkernel {
+std::uint64_t commandsVersion(); // KernelState.h
+} // namespace dvkernel
 
 namespace {
 
@@ -221,16 +230,56 @@ static_assert(std::is_sorted(std::begin(kStrings), std::end(kStrings),
 
 } // namespace
 
+namespace {
+
+// The commands' strings in their resource form, as composed while the commands and their texts
+// are unchanged: every button added by id reads its command's string, many of them more than once.
+struct ComposedCommandStrings {
+    std::mutex mutex;
+    std::uint64_t version = 0;
+    bool valid = false;
+    std::unordered_map<UINT, std::wstring> texts;
+};
+
+ComposedCommandStrings& composedCommandStrings() {
+    static auto* composed = new ComposedCommandStrings;
+    return *composed;
+}
+
+std::uint64_t commandStringsVersion() {
+    // Both counters only grow, so their sum changes whenever either does.
+    return dvkernel::commandsVersion() + Dravik::I18n::CatalogueGeneration();
+}
+
+} // namespace
+
 std::wstring DVLoadString(UINT id) {
     const auto it = std::lower_bound(std::begin(kStrings), std::end(kStrings), id,
                                      [](const KernelString& s, UINT key) { return s.id < key; });
     if (it != std::end(kStrings) && it->id == id)
         return it->text;
+    if (DVFindCatalogueCommand(id) == nullptr)
+        return {};
+    ComposedCommandStrings& composed = composedCommandStrings();
+    const std::uint64_t version = commandStringsVersion();
+    {
+        std::lock_guard lock(composed.mutex);
+        if (!composed.valid || composed.version != version) {
+            composed.texts.clear();
+            composed.version = version;
+            composed.valid = true;
+        } else if (const auto known = composed.texts.find(id); known != composed.texts.end()) {
+            return known->second;
+        }
+    }
     // A command's string has the resource form: its prompt, a line break, its tip.
-    if (DVFindCatalogueCommand(id) != nullptr)
-        if (const auto strings = UIModuleProxy::Instance().GetCommandStrings(id))
-            return strings->Description + L"\n" + strings->Caption;
-    return {};
+    std::wstring text;
+    if (const auto strings = UIModuleProxy::Instance().GetCommandStrings(id))
+        text = strings->Description + L"\n" + strings->Caption;
+    std::lock_guard lock(composed.mutex);
+    if (composed.valid && composed.version == version)
+        composed.texts.emplace(id, text);
+    return text;
 }
 
 std::wstring DVLoadFormatString(UINT id, const std::wstring& argument) {

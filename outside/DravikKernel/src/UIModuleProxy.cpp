@@ -108,12 +108,13 @@ std::optional<UIModuleProxy::CommandStrings> UIModuleProxy::GetCommandStrings(un
             return it->second;
         }
     }
+    DVCatalogueTexts texts = DVCatalogueTextsOf(*command);
     CommandStrings strings;
-    strings.Caption = DVCatalogueCaption(id);
+    strings.Caption = std::move(texts.caption);
     strings.Title = strings.Caption;
     strings.Name = command->name;
-    strings.Description = Dravik::I18n::Translate(std::wstring(L"commands.") + command->name + L".tip");
-    strings.ToolTip = DVCatalogueTip(id);
+    strings.Description = std::move(texts.description);
+    strings.ToolTip = std::move(texts.tip);
     Lock lock(uiFrames().mutex);
     if (uiFrames().catalogueGeneration == generation)
         uiFrames().catalogueStrings[id] = strings;

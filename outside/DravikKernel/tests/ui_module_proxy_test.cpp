@@ -7,10 +7,15 @@
 #include "DravikKernel/test/hooks.h"
 
 #include "DVDiagnostics/test/hooks.h"
+#include "DVTextCore/I18n.h"
+#include "DravikKernel/KernelServices.h"
+#include "pal/path.h"
 #include "pal/test/sandbox_test.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -195,6 +200,44 @@ TEST_F(UIModuleProxyTest, StringsSetForACommandReplaceTheKernelsOwnUntilTheReset
     dvkernel::test::reset();
     EXPECT_FALSE(ui.GetCommandStrings(15001).has_value());
     EXPECT_EQ(ui.GetCommandStrings(1640)->Name, L"DrawLine");
+}
+
+// A command's string in the resource form ("description\ncaption"), as buttons added by id read
+// it, follows the texts the shell sets, the language catalogue and a reset, read once or twice.
+TEST_F(UIModuleProxyTest, ACommandsResourceStringFollowsEveryChangeOfItsTexts) {
+    constexpr UINT kDrawLine = 1640;
+    const std::wstring language = Dravik::I18n::CurrentLanguage();
+    // Without a catalogue a text is its key.
+    const std::wstring keys = L"commands.DrawLine.tip\ncommands.DrawLine.caption";
+    const std::filesystem::path catalogue = writeFile(
+        "strings.lng", "commands.DrawLine.caption = Segment\ncommands.DrawLine.tip = Draws a segment\n");
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        std::wstring expected;
+    };
+    const Step steps[] = {
+        {"no catalogue", [] { Dravik::I18n::LoadCatalogue(nullptr); }, keys},
+        {"a catalogue loaded",
+         [&] { ASSERT_TRUE(Dravik::I18n::LoadCatalogue(pal::path::fromNative(catalogue).c_str())); },
+         L"Draws a segment\nSegment"},
+        {"texts set by the shell",
+         [&] {
+             ui.SetCommandStrings(kDrawLine,
+                                  UIModuleProxy::CommandStrings::FromPromptString(L"Made here\nTool"));
+         },
+         L"Made here\nTool"},
+        {"the shell's texts reset", [] { dvkernel::test::reset(); }, L"Draws a segment\nSegment"},
+        {"the catalogue gone", [] { Dravik::I18n::LoadCatalogue(nullptr); }, keys},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        EXPECT_EQ(DVLoadString(kDrawLine), step.expected);
+        EXPECT_EQ(DVLoadString(kDrawLine), step.expected) << "read again";
+    }
+    if (!language.empty())
+        Dravik::I18n::LoadLanguage(language);
 }
 
 TEST_F(UIModuleProxyTest, TheCommandTablesVersionMovesWithEveryChangeOfCommandsOrTheirTexts) {

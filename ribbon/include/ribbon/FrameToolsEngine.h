@@ -47,6 +47,10 @@ public:
     // Gives the tab of `guid` a key (virtual-key code with ACCEL modifier flags); false while the
     // bar has no such tab.
     virtual bool SetTabAccelerator(const GUID& guid, WORD key, BYTE modifiers) = 0;
+    // Between the two, tabs added and keys given bring the bar's tab lists up to date once, at
+    // the end, instead of at each of them.
+    virtual void BeginTabs() {}
+    virtual void EndTabs() {}
     // A person's own tab appended with its commands (0 a separator); null when it cannot be made.
     virtual CXTPTabManagerItem* AddUserTab(const std::wstring& name, const UINT* ids, int count) = 0;
     // The tab of the old caption and its controls take the new one.

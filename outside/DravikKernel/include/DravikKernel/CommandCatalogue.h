@@ -30,6 +30,14 @@ const DVCatalogueCommand* DVFindCatalogueCommand(unsigned id);
 // catalogue does not hold. The tip of a command this kernel cannot carry out says so.
 std::wstring DVCatalogueCaption(unsigned id);
 std::wstring DVCatalogueTip(unsigned id);
+// A command's texts read together: its caption, its description (the text of its tip) and its
+// tip as DVCatalogueTip gives it.
+struct DVCatalogueTexts {
+    std::wstring caption;
+    std::wstring description;
+    std::wstring tip;
+};
+DVCatalogueTexts DVCatalogueTextsOf(const DVCatalogueCommand& command);
 
 // The SVG file of a catalogue command's picture in the program folder, from the light or the
 // dark set; empty when the command has no picture.

@@ -140,7 +140,7 @@ public:
     void SetEnabled(BOOL bEnabled);
     BOOL GetChecked() const { return m_bChecked; }
     void SetChecked(BOOL bChecked);
-    CString GetCategory() const { return m_strCategory; }
+    const CString& GetCategory() const { return m_strCategory; }
     void SetCategory(LPCWSTR lpszCategory) { m_strCategory = lpszCategory; }
     // A fixed width (0: as wide as the content asks).
     int GetWidth() const { return m_nWidth; }

@@ -381,6 +381,10 @@ CRect CXTPCommandBars::LayoutDockedBars(CRect rcAvail) {
 }
 
 void CXTPCommandBars::RecalcFrameLayout(BOOL bDelay) {
+    // Every control added, captioned or shown asks for a layout: once one is pending, the
+    // frame need not be looked for again.
+    if (bDelay && m_bDelayedLayout)
+        return;
     auto* frame = dynamic_cast<CFrameWnd*>(m_pFrame);
     if (frame == nullptr || frame->m_hWnd == nullptr)
         return;

@@ -11,9 +11,9 @@ namespace {
 // A damaged layout cannot make more tabs than a person ever would.
 constexpr int kMaxCategories = 256;
 
-bool inCategory(const CXTPControl* control, const CXTPTabManagerItem* item) {
-    const CString category = control->GetCategory();
-    return category.IsEmpty() || (item != nullptr && category == item->GetCaption());
+bool inCategory(const CXTPControl* control, const CString* selectedCaption) {
+    const CString& category = control->GetCategory();
+    return category.IsEmpty() || (selectedCaption != nullptr && category == *selectedCaption);
 }
 
 } // namespace
@@ -135,9 +135,10 @@ void CXTPTabToolBar::ShowTabs(BOOL bShow) {
 }
 
 void CXTPTabToolBar::showSelectedControls() {
-    CXTPTabManagerItem* selected = m_pTabManager->GetSelectedItem();
+    const CXTPTabManagerItem* selected = m_pTabManager->GetSelectedItem();
+    const CString caption = selected != nullptr ? selected->GetCaption() : CString();
     for (CXTPControl* control : *m_pControls)
-        control->SetVisible(inCategory(control, selected));
+        control->SetVisible(inCategory(control, selected != nullptr ? &caption : nullptr));
     DelayLayout();
 }
 
