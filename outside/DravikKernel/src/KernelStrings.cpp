@@ -6,16 +6,13 @@
 #include "afx/resource.h"
 
 #include "DVTextCore/I18n.h"
+#include "KernelState.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <iterator>
 #include <mutex>
 #include <unordered_map>
-
-namespace dvkernel {
-std::uint64_t commandsVersion(); // KernelState.h
-} // namespace dvkernel
 
 namespace {
 
