@@ -30,6 +30,8 @@ public:
     bool operator==(const Node& other) const { return handle_ == other.handle_; }
 
     std::wstring name() const;
+    // Whether the element is called `name`: compared in place, without making its name a string.
+    bool isNamed(std::wstring_view name) const;
 
     // Attributes, in document order.
     bool hasAttribute(std::wstring_view name) const;
