@@ -4,6 +4,7 @@
 #include "DVDiagnostics/test/hooks.h"
 
 #include <algorithm>
+#include <optional>
 #include <sstream>
 
 namespace {
@@ -172,6 +173,44 @@ TEST_F(XmlTest, BadInputLoadsWhatIsValidAndLogsWhatIsSkipped) {
     EXPECT_EQ(logged("a second tool bar with the same id"), 1);
     EXPECT_EQ(logged("contains it"), 3);
     EXPECT_EQ(logged("does not exist"), 1);
+}
+
+// A number in a definition is what the C library reads as a whole decimal int, whatever its
+// length, and nothing else: no sign but minus, no blank, no digit of another script.
+TEST_F(XmlTest, NumbersAreReadWholeOrNotAtAll) {
+    struct Case {
+        std::string id;
+        std::optional<int> read;
+    };
+    const Case cases[] = {
+        {"1065", 1065},
+        {"-3", -3},
+        {"2147483647", 2147483647},
+        {std::string(40, '0') + "12", 12},
+        {"2147483648", std::nullopt},
+        {"+3", std::nullopt},
+        {" 3", std::nullopt},
+        {"3 ", std::nullopt},
+        {"0x10", std::nullopt},
+        {"\xEF\xBC\x93", std::nullopt},                    // a full-width three
+        {std::string(40, '0') + "\xD9\xA3", std::nullopt}, // ends in an Arabic-Indic three
+        {"", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("id=\"" + c.id + "\"");
+        XML::Document document;
+        ASSERT_TRUE(document.loadString(R"(<toolBar id="1"><button id=")" + c.id + R"(" icon=")" + c.id +
+                                        R"("/></toolBar>)"));
+        XML::ToolBar bar;
+        ASSERT_TRUE(bar.load(document.root(), XML::FormatVersion, false));
+        if (c.read) {
+            ASSERT_EQ(bar.controls.size(), 1u);
+            EXPECT_EQ(bar.controls[0].id, *c.read);
+            EXPECT_EQ(bar.controls[0].iconId, *c.read);
+        } else {
+            EXPECT_TRUE(bar.controls.empty()) << "a control whose id is no number is skipped";
+        }
+    }
 }
 
 TEST_F(XmlTest, ANestingBeyondTheLimitIsCut) {

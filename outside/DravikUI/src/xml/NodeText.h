@@ -13,7 +13,7 @@ namespace dvui::xml {
 using Dravik::UI::XML::Node;
 
 inline bool isNamed(const Node& node, std::wstring_view name) {
-    return node.name() == name;
+    return node.isNamed(name);
 }
 
 std::optional<int> parseInt(std::wstring_view text);
