@@ -221,7 +221,7 @@ std::optional<Control> loadControl(const Node& element, int depth) {
 
 void storeControl(Node parent, const Control& control) {
     Node element = parent.appendChild(control.tag);
-    element.setAttribute(A::Id, std::to_wstring(control.id));
+    element.setAttribute(A::Id, intText(control.id));
     setIf(element, A::Caption, control.caption);
     setIf(element, A::Description, control.description);
     setIf(element, A::ToolTip, control.toolTip);
@@ -229,7 +229,7 @@ void storeControl(Node parent, const Control& control) {
     setIf(element, A::Style, control.style);
     setIf(element, A::State, control.state);
     if (control.iconId != -1)
-        element.setAttribute(A::Icon, std::to_wstring(control.iconId));
+        element.setAttribute(A::Icon, intText(control.iconId));
     if (control.beginGroup)
         element.setAttribute(A::BeginGroup, L"true");
     if (control.optional)
@@ -238,7 +238,7 @@ void storeControl(Node parent, const Control& control) {
         element.setAttribute(A::Visible, L"false");
     setVersionIf(element, A::Since, control.since);
     if (control.popupBar != 0)
-        element.setAttribute(A::PopupBar, std::to_wstring(control.popupBar));
+        element.setAttribute(A::PopupBar, intText(control.popupBar));
     setIf(element, A::Editions, control.editions);
     setIf(element, A::Modes, control.modes);
     for (const ExtraAttribute& extra : control.extra)
@@ -320,11 +320,11 @@ bool ToolBar::load(const Node& element, const VersionNumber& enclosing, bool men
 
 void ToolBar::store(Node element) const {
     if (id != 0)
-        element.setAttribute(A::Id, std::to_wstring(id));
+        element.setAttribute(A::Id, intText(id));
     setIf(element, A::Guid, guid);
     setIf(element, A::Caption, caption);
     if (kind != 0)
-        element.setAttribute(A::Kind, std::to_wstring(kind));
+        element.setAttribute(A::Kind, intText(kind));
     if (!visible)
         element.setAttribute(A::Visible, L"false");
     element.setAttribute(A::VersionNumber, version.toString());
@@ -361,9 +361,9 @@ bool RibbonGroup::load(const Node& element, const VersionNumber& version) {
 void RibbonGroup::store(Node element) const {
     setIf(element, A::Guid, guid);
     if (id != -1)
-        element.setAttribute(A::Id, std::to_wstring(id));
+        element.setAttribute(A::Id, intText(id));
     if (code != 0)
-        element.setAttribute(A::Code, std::to_wstring(code));
+        element.setAttribute(A::Code, intText(code));
     setIf(element, A::Caption, caption);
     setIf(element, A::KeyTip, keyTip);
     if (disabledByUser)
@@ -499,7 +499,7 @@ void loadBackstage(const Node& element, std::vector<BackstageItem>& items) {
 void storeBackstage(Node element, const std::vector<BackstageItem>& items) {
     for (const BackstageItem& item : items) {
         Node child = element.appendChild(item.tag);
-        child.setAttribute(A::Id, std::to_wstring(item.id));
+        child.setAttribute(A::Id, intText(item.id));
         if (!item.caption.empty())
             child.setAttribute(A::Caption, item.caption);
         if (!item.state.empty())

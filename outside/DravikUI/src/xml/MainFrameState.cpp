@@ -189,9 +189,9 @@ void MainFrameState::merge(const MainFrameState& other) {
 
 void MainFrameState::store(XML::Node element) const {
     if (!windowRect.empty())
-        element.setAttribute(
-            A::WindowRect, std::to_wstring(windowRect.left) + L"," + std::to_wstring(windowRect.top) + L"," +
-                               std::to_wstring(windowRect.right) + L"," + std::to_wstring(windowRect.bottom));
+        element.setAttribute(A::WindowRect, intText(windowRect.left) + L"," + intText(windowRect.top) + L"," +
+                                                intText(windowRect.right) + L"," +
+                                                intText(windowRect.bottom));
     for (const ShowState& state : kShowStates)
         if (state.command == showCommand && showCommand != 1)
             element.setAttribute(A::WindowState, state.name);

@@ -37,6 +37,12 @@ std::optional<int> parseInt(std::wstring_view text) {
     return parseNarrow(narrow, narrow + text.size());
 }
 
+std::wstring intText(int value) {
+    char digits[16];
+    const auto end = std::to_chars(digits, digits + sizeof(digits), value).ptr;
+    return std::wstring(digits, end);
+}
+
 void logSkipped(const Node& node, const char* what) {
     std::wstring path;
     for (Node up = node.parent(); up; up = up.parent())
