@@ -213,6 +213,39 @@ TEST_F(XmlTest, NumbersAreReadWholeOrNotAtAll) {
     }
 }
 
+// The menu bar and the ribbon are shared between states until one changes them: filling the
+// popups of one state must leave the bars of the state it shares them with as they were read.
+TEST_F(XmlTest, FillingPopupsLeavesTheBarsAnotherStateSharesAsTheyWere) {
+    XML::Document document;
+    ASSERT_TRUE(document.loadString(R"(<mainWindow>
+          <menuBar><popup id="0" caption="Recent" popupBar="5"/></menuBar>
+          <ribbonBar><ribbonTab caption="Home"><ribbonGroup caption="Recent">
+            <popup id="3" popupBar="5"/>
+          </ribbonGroup></ribbonTab></ribbonBar>
+          <toolBar id="5"><button id="51"/><button id="52"/></toolBar>
+        </mainWindow>)"));
+    MainFrameState state;
+    ASSERT_TRUE(state.load(document.root(), XML::FormatVersion));
+    const MainFrameState sharing = state;
+    const auto menuPopup = [](const MainFrameState& s) { return idsOf(s.menuBar->controls.at(0).controls); };
+    const auto ribbonPopup = [](const MainFrameState& s) {
+        return idsOf(s.ribbonBar->tabs.at(0).groups.at(0).controls.at(0).controls);
+    };
+
+    state.resolvePopupBars();
+    EXPECT_EQ(menuPopup(state), (std::vector<int>{51, 52}));
+    EXPECT_EQ(ribbonPopup(state), (std::vector<int>{51, 52}));
+    EXPECT_TRUE(menuPopup(sharing).empty());
+    EXPECT_TRUE(ribbonPopup(sharing).empty());
+
+    MainFrameState alone = sharing; // now the only other holder of the bars as read
+    state = MainFrameState();
+    alone.resolvePopupBars();
+    EXPECT_EQ(menuPopup(alone), (std::vector<int>{51, 52}));
+    EXPECT_EQ(ribbonPopup(alone), (std::vector<int>{51, 52}));
+    EXPECT_TRUE(menuPopup(sharing).empty()) << "still shared with the state it was copied from";
+}
+
 TEST_F(XmlTest, ANestingBeyondTheLimitIsCut) {
     std::string text = "<mainWindow><menuBar>";
     for (int i = 0; i < 40; ++i)

@@ -133,25 +133,34 @@ void setVersionIf(Node node, std::wstring_view name, const VersionNumber& versio
         node.setAttribute(name, version.toString());
 }
 
-// Separators fold into the control after them.
+// Separators fold into the control after them. The controls stay where they are unless a
+// separator before them leaves a gap to close.
 void foldSeparators(std::vector<Control>& controls) {
-    std::vector<Control> folded;
+    std::size_t kept = 0;
     bool group = false;
-    for (Control& control : controls) {
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+        Control& control = controls[i];
         if (control.tag == TagNames::Separator) {
             group = true;
             continue;
         }
         control.beginGroup = control.beginGroup || group;
         group = false;
-        folded.push_back(std::move(control));
+        if (kept != i)
+            controls[kept] = std::move(control);
+        ++kept;
     }
-    controls = std::move(folded);
+    controls.erase(controls.begin() + static_cast<std::ptrdiff_t>(kept), controls.end());
 }
 
 std::optional<Control> loadControl(const Node& element, int depth);
 
 void loadControls(const Node& parent, std::vector<Control>& controls, int depth) {
+    // A control is large: room for all of them at once spares moving them as the list grows.
+    std::size_t count = 0;
+    for (Node child = parent.firstChild(); child; child = child.nextSibling())
+        ++count;
+    controls.reserve(controls.size() + count);
     for (Node child = parent.firstChild(); child; child = child.nextSibling()) {
         if (auto control = loadControl(child, depth))
             controls.push_back(std::move(*control));

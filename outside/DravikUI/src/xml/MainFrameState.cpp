@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <functional>
 #include <set>
+#include <type_traits>
 
 namespace Dravik::UI {
 namespace {
@@ -253,19 +254,24 @@ void MainFrameState::resolvePopupBars() {
         fill(bar.controls, 0);
     }
     filling.clear();
-    auto copyMenu = menuBar ? std::make_shared<XML::ToolBar>(*menuBar) : nullptr;
-    if (copyMenu) {
-        fill(copyMenu->controls, 0);
-        menuBar = std::move(copyMenu);
+    // A bar another state shares is filled in a copy of its own; one this state alone holds (as
+    // right after a load) is filled where it is.
+    const auto own = [](auto& shared) {
+        using Bar = typename std::remove_reference_t<decltype(shared)>::element_type;
+        if (shared.use_count() != 1)
+            shared = std::make_shared<Bar>(*shared);
+    };
+    if (menuBar) {
+        own(menuBar);
+        fill(menuBar->controls, 0);
     }
     if (framelessToolBar)
         fill(framelessToolBar->controls, 0);
     if (ribbonBar) {
-        auto ribbon = std::make_shared<XML::RibbonBar>(*ribbonBar);
-        for (XML::RibbonTab& tab : ribbon->tabs)
+        own(ribbonBar);
+        for (XML::RibbonTab& tab : ribbonBar->tabs)
             for (XML::RibbonGroup& group : tab.groups)
                 fill(group.controls, 0);
-        ribbonBar = std::move(ribbon);
     }
 }
 
