@@ -120,10 +120,11 @@ void formatKey(const std::wstring& path, const RegistryTree& tree, std::string& 
     out += "[" + escape(pal::text::toUtf8(path)) + "]\n";
     for (const auto& [name, value] : tree.values) {
         out += std::to_string(value.type) + " " + escape(pal::text::toUtf8(name)) + "=";
+        // Two lower-case digits a byte, written directly: a profile holds many bytes.
+        constexpr char kDigits[] = "0123456789abcdef";
         for (const BYTE b : value.data) {
-            char hex[3];
-            std::snprintf(hex, sizeof hex, "%02x", b);
-            out += hex;
+            out += kDigits[b >> 4];
+            out += kDigits[b & 0x0F];
         }
         out += "\n";
     }
