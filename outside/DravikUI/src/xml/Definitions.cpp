@@ -153,7 +153,7 @@ void foldSeparators(std::vector<Control>& controls) {
     controls.erase(controls.begin() + static_cast<std::ptrdiff_t>(kept), controls.end());
 }
 
-std::optional<Control> loadControl(const Node& element, int depth);
+bool loadControl(const Node& element, int depth, Control& control);
 
 void loadControls(const Node& parent, std::vector<Control>& controls, int depth) {
     // A control is large: room for all of them at once spares moving them as the list grows.
@@ -162,40 +162,43 @@ void loadControls(const Node& parent, std::vector<Control>& controls, int depth)
         ++count;
     controls.reserve(controls.size() + count);
     for (Node child = parent.firstChild(); child; child = child.nextSibling()) {
-        if (auto control = loadControl(child, depth))
-            controls.push_back(std::move(*control));
+        // Read where it will stay: a control is large, and moving it in costs as much as reading it.
+        controls.emplace_back();
+        if (!loadControl(child, depth, controls.back()))
+            controls.pop_back();
     }
 }
 
-std::optional<Control> loadControl(const Node& element, int depth) {
+// Reads a control into `control`, a fresh one standing in its list already; false when the
+// element is not one to keep.
+bool loadControl(const Node& element, int depth, Control& control) {
     const std::wstring tag = element.name();
     if (!isControlTag(tag)) {
         logSkipped(element, "not a control");
-        return std::nullopt;
+        return false;
     }
     const Attributes attributes(element);
     if (!applicable(attributes))
-        return std::nullopt;
+        return false;
     if (depth > kMaxNesting) {
         logSkipped(element, "popups nested too deeply");
-        return std::nullopt;
+        return false;
     }
-    Control control;
     control.tag = tag;
     if (tag == TagNames::Separator) {
         // A separator makes the next control begin a group; it is kept only in that form.
         control.beginGroup = true;
-        return control;
+        return true;
     }
     const std::wstring* id = attributes.find(A::Id);
     if (!id) {
         logSkipped(element, "no id");
-        return std::nullopt;
+        return false;
     }
     const auto parsedId = parseInt(*id);
     if (!parsedId) {
         logSkipped(element, "the id is not a number");
-        return std::nullopt;
+        return false;
     }
     control.id = *parsedId;
     control.caption = text(attributes, A::Caption);
@@ -225,7 +228,7 @@ std::optional<Control> loadControl(const Node& element, int depth) {
     } else if (element.firstChild()) {
         logSkipped(element, "a control that is no popup holds controls; they are ignored");
     }
-    return control;
+    return true;
 }
 
 void storeControl(Node parent, const Control& control) {

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <sstream>
 
 namespace pal::xml {
@@ -90,7 +91,9 @@ std::vector<std::pair<std::wstring, std::wstring>> Node::attributes() const {
     std::vector<std::pair<std::wstring, std::wstring>> out;
     if (handle_ == nullptr)
         return out;
-    for (const pugi::xml_attribute& a : node(handle_).attributes())
+    const auto all = node(handle_).attributes();
+    out.reserve(static_cast<std::size_t>(std::distance(all.begin(), all.end())));
+    for (const pugi::xml_attribute& a : all)
         out.emplace_back(wide(a.name()), wide(a.value()));
     return out;
 }
