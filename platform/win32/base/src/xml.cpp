@@ -28,15 +28,18 @@ std::string utf8(std::wstring_view s) {
 class Narrow {
 public:
     explicit Narrow(std::wstring_view s) {
-        if (s.size() < sizeof(buffer_) &&
-            std::all_of(s.begin(), s.end(), [](wchar_t c) { return static_cast<char32_t>(c) < 0x80; })) {
-            std::transform(s.begin(), s.end(), buffer_, [](wchar_t c) { return static_cast<char>(c); });
-            buffer_[s.size()] = '\0';
-            text_ = buffer_;
-        } else {
-            converted_ = utf8(s);
-            text_ = converted_.c_str();
+        if (s.size() < sizeof(buffer_)) {
+            std::size_t i = 0;
+            for (; i < s.size() && static_cast<char32_t>(s[i]) < 0x80; ++i)
+                buffer_[i] = static_cast<char>(s[i]);
+            if (i == s.size()) {
+                buffer_[i] = '\0';
+                text_ = buffer_;
+                return;
+            }
         }
+        converted_ = utf8(s);
+        text_ = converted_.c_str();
     }
     Narrow(const Narrow&) = delete;
     Narrow& operator=(const Narrow&) = delete;
