@@ -112,6 +112,11 @@ void Node::setAttribute(std::wstring_view name, std::wstring_view value) {
     a.set_value(Narrow(value).c_str());
 }
 
+void Node::appendAttribute(std::wstring_view name, std::wstring_view value) {
+    if (handle_ != nullptr)
+        node(handle_).append_attribute(Narrow(name).c_str()).set_value(Narrow(value).c_str());
+}
+
 bool Node::removeAttribute(std::wstring_view name) {
     return handle_ != nullptr && node(handle_).remove_attribute(Narrow(name).c_str());
 }

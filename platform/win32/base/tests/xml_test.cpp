@@ -89,6 +89,22 @@ TEST_F(Xml, NamesAndValuesOfEveryLengthAndAlphabetAreFoundAndReplaced) {
     EXPECT_FALSE(pal::xml::Node().isNamed(L""));
 }
 
+TEST_F(Xml, AppendedAttributesFollowTheOthersAndAreNeverMerged) {
+    pal::xml::Document doc;
+    pal::xml::Node element = doc.resetRoot(L"root").appendChild(L"button");
+    element.setAttribute(L"id", L"1");
+    element.appendAttribute(L"caption", L"Открыть");
+    element.appendAttribute(std::wstring(120, L'n'), L"long");
+    element.setAttribute(L"id", L"2");
+    EXPECT_EQ(element.attributes(),
+              (std::vector<std::pair<std::wstring, std::wstring>>{
+                  {L"id", L"2"}, {L"caption", L"Открыть"}, {std::wstring(120, L'n'), L"long"}}));
+    element.appendAttribute(L"caption", L"again");
+    EXPECT_EQ(element.attributes().size(), 4u) << "appended, not looked for";
+    EXPECT_EQ(element.attribute(L"caption"), L"Открыть") << "the first of a name is the one read";
+    pal::xml::Node().appendAttribute(L"a", L"b"); // nothing, never a crash
+}
+
 TEST_F(Xml, ChildrenCopiesAndRemoval) {
     pal::xml::Document doc;
     ASSERT_TRUE(doc.loadString("<r><!-- note --><a n='1'/><b/><a n='2'/></r>"));
