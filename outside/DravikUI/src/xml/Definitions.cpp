@@ -128,6 +128,11 @@ void setIf(Node node, std::wstring_view name, const std::wstring& value) {
         node.setAttribute(name, value);
 }
 
+void appendIf(Node node, std::wstring_view name, const std::wstring& value) {
+    if (!value.empty())
+        node.appendAttribute(name, value);
+}
+
 void setVersionIf(Node node, std::wstring_view name, const VersionNumber& version) {
     if (!version.isZero())
         node.setAttribute(name, version.toString());
@@ -232,27 +237,31 @@ bool loadControl(const Node& element, int depth, Control& control) {
 }
 
 void storeControl(Node parent, const Control& control) {
+    // A new element, and the names of a control's own fields differ: they are appended without a
+    // search. Extra attributes come from the application and are set, replacing one of the same
+    // name.
     Node element = parent.appendChild(control.tag);
-    element.setAttribute(A::Id, intText(control.id));
-    setIf(element, A::Caption, control.caption);
-    setIf(element, A::Description, control.description);
-    setIf(element, A::ToolTip, control.toolTip);
-    setIf(element, A::KeyTip, control.keyTip);
-    setIf(element, A::Style, control.style);
-    setIf(element, A::State, control.state);
+    element.appendAttribute(A::Id, intText(control.id));
+    appendIf(element, A::Caption, control.caption);
+    appendIf(element, A::Description, control.description);
+    appendIf(element, A::ToolTip, control.toolTip);
+    appendIf(element, A::KeyTip, control.keyTip);
+    appendIf(element, A::Style, control.style);
+    appendIf(element, A::State, control.state);
     if (control.iconId != -1)
-        element.setAttribute(A::Icon, intText(control.iconId));
+        element.appendAttribute(A::Icon, intText(control.iconId));
     if (control.beginGroup)
-        element.setAttribute(A::BeginGroup, L"true");
+        element.appendAttribute(A::BeginGroup, L"true");
     if (control.optional)
-        element.setAttribute(A::Optional, L"true");
+        element.appendAttribute(A::Optional, L"true");
     if (!control.visible)
-        element.setAttribute(A::Visible, L"false");
-    setVersionIf(element, A::Since, control.since);
+        element.appendAttribute(A::Visible, L"false");
+    if (!control.since.isZero())
+        element.appendAttribute(A::Since, control.since.toString());
     if (control.popupBar != 0)
-        element.setAttribute(A::PopupBar, intText(control.popupBar));
-    setIf(element, A::Editions, control.editions);
-    setIf(element, A::Modes, control.modes);
+        element.appendAttribute(A::PopupBar, intText(control.popupBar));
+    appendIf(element, A::Editions, control.editions);
+    appendIf(element, A::Modes, control.modes);
     for (const ExtraAttribute& extra : control.extra)
         element.setAttribute(extra.name, extra.value);
     for (const Control& child : control.controls)
@@ -511,17 +520,17 @@ void loadBackstage(const Node& element, std::vector<BackstageItem>& items) {
 void storeBackstage(Node element, const std::vector<BackstageItem>& items) {
     for (const BackstageItem& item : items) {
         Node child = element.appendChild(item.tag);
-        child.setAttribute(A::Id, intText(item.id));
+        child.appendAttribute(A::Id, intText(item.id));
         if (!item.caption.empty())
-            child.setAttribute(A::Caption, item.caption);
+            child.appendAttribute(A::Caption, item.caption);
         if (!item.state.empty())
-            child.setAttribute(A::State, item.state);
+            child.appendAttribute(A::State, item.state);
         if (item.beginGroup)
-            child.setAttribute(A::BeginGroup, L"true");
+            child.appendAttribute(A::BeginGroup, L"true");
         if (!item.editions.empty())
-            child.setAttribute(A::Editions, item.editions);
+            child.appendAttribute(A::Editions, item.editions);
         if (!item.modes.empty())
-            child.setAttribute(A::Modes, item.modes);
+            child.appendAttribute(A::Modes, item.modes);
     }
 }
 
