@@ -216,8 +216,31 @@ const XML::ToolBar* MainFrameState::findToolBar(int id) const {
 
 void MainFrameState::resolvePopupBars() {
     // Copies of the bars as they were read, so that filling one popup never sees another
-    // popup half filled.
-    const std::vector<XML::ToolBar> bars = toolBars;
+    // popup half filled: of those a popup names, the only ones ever looked up (a bar copied into
+    // a popup brings popups that were named here already).
+    std::vector<int> named;
+    const std::function<void(const std::vector<XML::Control>&)> collect =
+        [&](const std::vector<XML::Control>& controls) {
+            for (const XML::Control& control : controls) {
+                if (control.popupBar != 0)
+                    named.push_back(control.popupBar);
+                collect(control.controls);
+            }
+        };
+    for (const XML::ToolBar& bar : toolBars)
+        collect(bar.controls);
+    if (menuBar)
+        collect(menuBar->controls);
+    if (framelessToolBar)
+        collect(framelessToolBar->controls);
+    if (ribbonBar)
+        for (const XML::RibbonTab& tab : ribbonBar->tabs)
+            for (const XML::RibbonGroup& group : tab.groups)
+                collect(group.controls);
+    std::vector<XML::ToolBar> bars;
+    for (const XML::ToolBar& bar : toolBars)
+        if (std::find(named.begin(), named.end(), bar.id) != named.end())
+            bars.push_back(bar);
     const auto find = [&](int id) -> const XML::ToolBar* {
         for (const XML::ToolBar& bar : bars)
             if (bar.id == id)
