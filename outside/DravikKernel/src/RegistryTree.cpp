@@ -35,9 +35,9 @@ std::wstring join(const std::wstring& a, const std::wstring& b) {
     return a.empty() ? b : b.empty() ? a : a + L"\\" + b;
 }
 
-void readInto(HKEY key, RegistryTree& tree) {
-    // Value names may be as long as the platform allows; key names are at most 255.
-    std::vector<wchar_t> name(16384);
+// `name` holds any value name: value names may be as long as the platform allows (key names are
+// at most 255). One buffer serves the whole walk rather than one cleared for every key.
+void readInto(HKEY key, RegistryTree& tree, std::vector<wchar_t>& name) {
     for (DWORD i = 0;; ++i) {
         DWORD nameLength = static_cast<DWORD>(name.size()), type = 0, size = 0;
         if (RegEnumValueW(key, i, name.data(), &nameLength, nullptr, &type, nullptr, &size) != ERROR_SUCCESS)
@@ -56,7 +56,7 @@ void readInto(HKEY key, RegistryTree& tree) {
             break;
         Key child;
         if (child.open(key, std::wstring(keyName, keyLength), KEY_READ))
-            readInto(child.get(), tree.keys[std::wstring(keyName, keyLength)]);
+            readInto(child.get(), tree.keys[std::wstring(keyName, keyLength)], name);
     }
 }
 
@@ -120,10 +120,11 @@ void formatKey(const std::wstring& path, const RegistryTree& tree, std::string& 
     out += "[" + escape(pal::text::toUtf8(path)) + "]\n";
     for (const auto& [name, value] : tree.values) {
         out += std::to_string(value.type) + " " + escape(pal::text::toUtf8(name)) + "=";
+        // Two lower-case digits a byte, written directly: a profile holds many bytes.
+        constexpr char kDigits[] = "0123456789abcdef";
         for (const BYTE b : value.data) {
-            char hex[3];
-            std::snprintf(hex, sizeof hex, "%02x", b);
-            out += hex;
+            out += kDigits[b >> 4];
+            out += kDigits[b & 0x0F];
         }
         out += "\n";
     }
@@ -151,7 +152,8 @@ std::optional<RegistryTree> readRegistryTree(HKEY root, const std::wstring& path
     if (!key.open(root, path, KEY_READ))
         return std::nullopt;
     RegistryTree tree;
-    readInto(key.get(), tree);
+    std::vector<wchar_t> name(16384);
+    readInto(key.get(), tree, name);
     return tree;
 }
 

@@ -199,6 +199,39 @@ TEST_F(Profiles, ExportedAndImportedUnderTheFileName) {
     EXPECT_EQ(GetSettings().fontFolder, L"C:\\Fonts=[odd]%\nline");
 }
 
+// The text a profile file holds, pinned byte for byte: files written by earlier versions are
+// compared with it at every exit, and exported files are read by other installations.
+TEST_F(Profiles, AKeyIsWrittenAsTypedLinesOfLowerCaseHex) {
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, L"Software\\Profile text", 0, nullptr, 0, KEY_ALL_ACCESS,
+                              nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    const BYTE bytes[] = {0x00, 0x0f, 0xa0, 0xff, 0x5c};
+    ASSERT_EQ(RegSetValueExW(key, L"Bytes", 0, REG_BINARY, bytes, sizeof bytes), ERROR_SUCCESS);
+    ASSERT_EQ(RegSetValueExW(key, L"Empty", 0, REG_BINARY, nullptr, 0), ERROR_SUCCESS);
+    HKEY sub = nullptr;
+    ASSERT_EQ(RegCreateKeyExW(key, L"Sub=[x]", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &sub, nullptr),
+              ERROR_SUCCESS);
+    const DWORD number = 42;
+    ASSERT_EQ(
+        RegSetValueExW(sub, L"Number", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&number), sizeof number),
+        ERROR_SUCCESS);
+    RegCloseKey(sub);
+
+    const fs::path file = root() / "text.dvenv";
+    ASSERT_TRUE(DravikProfileManager::SaveRegistryKey(key, nullptr, pal::path::fromNative(file).c_str()));
+    RegCloseKey(key);
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_EQ(text.str(), "DravikProfile 1\n"
+                          "[]\n"
+                          "3 Bytes=000fa0ff5c\n"
+                          "3 Empty=\n"
+                          "[Sub%3D%5Bx%5D]\n"
+                          "4 Number=2a000000\n");
+}
+
 TEST_F(Profiles, ImportReportsWhatIsWrongWithTheFile) {
     struct Case {
         const char* name;

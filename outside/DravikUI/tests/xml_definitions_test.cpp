@@ -4,6 +4,7 @@
 #include "DVDiagnostics/test/hooks.h"
 
 #include <algorithm>
+#include <optional>
 #include <sstream>
 
 namespace {
@@ -172,6 +173,77 @@ TEST_F(XmlTest, BadInputLoadsWhatIsValidAndLogsWhatIsSkipped) {
     EXPECT_EQ(logged("a second tool bar with the same id"), 1);
     EXPECT_EQ(logged("contains it"), 3);
     EXPECT_EQ(logged("does not exist"), 1);
+}
+
+// A number in a definition is what the C library reads as a whole decimal int, whatever its
+// length, and nothing else: no sign but minus, no blank, no digit of another script.
+TEST_F(XmlTest, NumbersAreReadWholeOrNotAtAll) {
+    struct Case {
+        std::string id;
+        std::optional<int> read;
+    };
+    const Case cases[] = {
+        {"1065", 1065},
+        {"-3", -3},
+        {"2147483647", 2147483647},
+        {std::string(40, '0') + "12", 12},
+        {"2147483648", std::nullopt},
+        {"+3", std::nullopt},
+        {" 3", std::nullopt},
+        {"3 ", std::nullopt},
+        {"0x10", std::nullopt},
+        {"\xEF\xBC\x93", std::nullopt},                    // a full-width three
+        {std::string(40, '0') + "\xD9\xA3", std::nullopt}, // ends in an Arabic-Indic three
+        {"", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("id=\"" + c.id + "\"");
+        XML::Document document;
+        ASSERT_TRUE(document.loadString(R"(<toolBar id="1"><button id=")" + c.id + R"(" icon=")" + c.id +
+                                        R"("/></toolBar>)"));
+        XML::ToolBar bar;
+        ASSERT_TRUE(bar.load(document.root(), XML::FormatVersion, false));
+        if (c.read) {
+            ASSERT_EQ(bar.controls.size(), 1u);
+            EXPECT_EQ(bar.controls[0].id, *c.read);
+            EXPECT_EQ(bar.controls[0].iconId, *c.read);
+        } else {
+            EXPECT_TRUE(bar.controls.empty()) << "a control whose id is no number is skipped";
+        }
+    }
+}
+
+// The menu bar and the ribbon are shared between states until one changes them: filling the
+// popups of one state must leave the bars of the state it shares them with as they were read.
+TEST_F(XmlTest, FillingPopupsLeavesTheBarsAnotherStateSharesAsTheyWere) {
+    XML::Document document;
+    ASSERT_TRUE(document.loadString(R"(<mainWindow>
+          <menuBar><popup id="0" caption="Recent" popupBar="5"/></menuBar>
+          <ribbonBar><ribbonTab caption="Home"><ribbonGroup caption="Recent">
+            <popup id="3" popupBar="5"/>
+          </ribbonGroup></ribbonTab></ribbonBar>
+          <toolBar id="5"><button id="51"/><button id="52"/></toolBar>
+        </mainWindow>)"));
+    MainFrameState state;
+    ASSERT_TRUE(state.load(document.root(), XML::FormatVersion));
+    const MainFrameState sharing = state;
+    const auto menuPopup = [](const MainFrameState& s) { return idsOf(s.menuBar->controls.at(0).controls); };
+    const auto ribbonPopup = [](const MainFrameState& s) {
+        return idsOf(s.ribbonBar->tabs.at(0).groups.at(0).controls.at(0).controls);
+    };
+
+    state.resolvePopupBars();
+    EXPECT_EQ(menuPopup(state), (std::vector<int>{51, 52}));
+    EXPECT_EQ(ribbonPopup(state), (std::vector<int>{51, 52}));
+    EXPECT_TRUE(menuPopup(sharing).empty());
+    EXPECT_TRUE(ribbonPopup(sharing).empty());
+
+    MainFrameState alone = sharing; // now the only other holder of the bars as read
+    state = MainFrameState();
+    alone.resolvePopupBars();
+    EXPECT_EQ(menuPopup(alone), (std::vector<int>{51, 52}));
+    EXPECT_EQ(ribbonPopup(alone), (std::vector<int>{51, 52}));
+    EXPECT_TRUE(menuPopup(sharing).empty()) << "still shared with the state it was copied from";
 }
 
 TEST_F(XmlTest, ANestingBeyondTheLimitIsCut) {

@@ -13,6 +13,7 @@
 #include "xtp/PopupBar.h"
 
 #include <array>
+#include <string_view>
 
 namespace Dravik::UI::XML {
 namespace {
@@ -62,8 +63,9 @@ std::wstring tagOf(XTPControlType type) {
 }
 
 std::wstring withoutAccelerators(const CString& text) {
+    const std::wstring_view source(text.GetString());
     std::wstring plain;
-    const std::wstring source(text.GetString());
+    plain.reserve(source.size());
     for (std::size_t i = 0; i < source.size(); ++i) {
         if (source[i] == L'&' && i + 1 < source.size())
             ++i;
@@ -128,18 +130,21 @@ std::vector<Control> saveControls(CXTPControls* controls, const SavingParameters
     std::vector<Control> definitions;
     if (controls == nullptr)
         return definitions;
+    definitions.reserve(static_cast<std::size_t>(controls->GetCount()));
     for (CXTPControl* control : *controls) {
         if (control->IsTemporary())
             continue;
-        Control definition;
+        // Made where it stays: a definition is large.
+        Control& definition = definitions.emplace_back();
         definition.tag = tagOf(control->GetType());
         definition.id = control->GetID();
-        definition.caption = control->GetCaption().GetString();
+        const CString caption = control->GetCaption();
+        definition.caption = caption.GetString();
         definition.description = control->GetDescription().GetString();
         // A tip still to be composed is the one whoever finished the control composes at each
         // start, never the person's own: it is not kept, and not composed to find that out,
         // unless the tip the control holds meanwhile would be kept.
-        const std::wstring plainCaption = withoutAccelerators(control->GetCaption());
+        const std::wstring plainCaption = withoutAccelerators(caption);
         if (!control->HasTooltipToCompose() || control->GetTooltipAsIs().GetString() != plainCaption)
             if (const std::wstring toolTip = control->GetTooltip().GetString(); toolTip != plainCaption)
                 definition.toolTip = toolTip;
@@ -159,7 +164,6 @@ std::vector<Control> saveControls(CXTPControls* controls, const SavingParameters
             parameters.writeExtraAttributes(control, definition);
         if (auto* popup = dynamic_cast<CXTPControlPopup*>(control); popup && popup->GetCommandBar())
             definition.controls = saveControls(popup->GetCommandBar()->GetControls(), parameters);
-        definitions.push_back(std::move(definition));
     }
     return definitions;
 }

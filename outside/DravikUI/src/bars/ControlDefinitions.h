@@ -6,6 +6,8 @@
 
 #include "xtp/Controls.h"
 
+class CXTPRibbonGroup;
+
 #include <functional>
 #include <vector>
 
@@ -17,5 +19,8 @@ using ControlAdder = std::function<CXTPControl*(XTPControlType type, int id, CXT
 CXTPControl* applyControl(const Control& definition, const ControlAdder& add, CXTPCommandBar* bar,
                           const ApplicationParameters& parameters);
 std::vector<Control> saveControls(CXTPControls* controls, const SavingParameters& parameters);
+// For each control of a ribbon group, in order, whether the person made it optional
+// (IsOptionalControl of each).
+std::vector<bool> optionalControls(const CXTPRibbonGroup* group);
 
 } // namespace Dravik::UI::XML::detail

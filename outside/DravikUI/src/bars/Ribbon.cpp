@@ -2,6 +2,8 @@
 
 #include "DravikUI/XMLDefinitions.h"
 
+#include "ControlDefinitions.h"
+
 #include "xtp/PopupBar.h"
 
 #include <algorithm>
@@ -154,6 +156,30 @@ bool CanBeOptional(const CXTPControl* control) {
 bool IsOptionalControl(const CXTPControl* control) {
     const RibbonGroup* group = groupOf(control);
     return group != nullptr && group->IsOptional(control);
+}
+
+std::vector<bool> XML::detail::optionalControls(const CXTPRibbonGroup* group) {
+    std::vector<bool> optional;
+    // The group a control answers to follows from its bar and its collection alone, which the
+    // controls of one group share: it is searched for again only when they change, not for each
+    // control across every tab.
+    const CXTPCommandBar* parent = nullptr;
+    const CXTPControls* collection = nullptr;
+    const UI::RibbonGroup* holder = nullptr;
+    for (int i = 0; i < group->GetCount(); ++i) {
+        const CXTPControl* control = group->GetAt(i);
+        if (control == nullptr) {
+            optional.push_back(false);
+            continue;
+        }
+        if (i == 0 || control->GetParent() != parent || control->GetControls() != collection) {
+            parent = control->GetParent();
+            collection = control->GetControls();
+            holder = groupOf(control);
+        }
+        optional.push_back(holder != nullptr && holder->IsOptional(control));
+    }
+    return optional;
 }
 
 void MakeControlOptional(CXTPControl* control, bool optional, bool updateLayout) {

@@ -116,10 +116,11 @@ void RibbonGroup::save(CXTPRibbonGroup* group, const SavingParameters& parameter
         disabledByUser = own->IsDisabledByUser();
     }
     controls = detail::saveControls(group->GetControls(), parameters);
-    for (int i = 0; i < group->GetCount() && i < static_cast<int>(controls.size()); ++i)
-        if (IsOptionalControl(group->GetAt(i))) {
-            controls[static_cast<std::size_t>(i)].optional = true;
-            controls[static_cast<std::size_t>(i)].visible = true;
+    const std::vector<bool> optional = detail::optionalControls(group);
+    for (std::size_t i = 0; i < optional.size() && i < controls.size(); ++i)
+        if (optional[i]) {
+            controls[i].optional = true;
+            controls[i].visible = true;
         }
     hasControls = !controls.empty();
 }

@@ -37,60 +37,89 @@ bool isPopupTag(std::wstring_view tag) {
            tag == TagNames::Gallery;
 }
 
-std::wstring text(const Node& node, std::wstring_view name) {
-    return node.attribute(name).value_or(std::wstring());
+// An element's attributes, read once. A control is read from a dozen attributes or more; each
+// looked up on its own would search the element and convert its name and value again.
+class Attributes {
+public:
+    explicit Attributes(const Node& element) : node(element), all_(element.attributes()) {}
+
+    // The first attribute so named, as every reader of the element sees it; null when there is none.
+    const std::wstring* find(std::wstring_view name) const {
+        for (const auto& [key, value] : all_)
+            if (key == name)
+                return &value;
+        return nullptr;
+    }
+    const std::vector<std::pair<std::wstring, std::wstring>>& all() const { return all_; }
+
+    const Node& node;
+
+private:
+    std::vector<std::pair<std::wstring, std::wstring>> all_;
+};
+
+std::wstring text(const Attributes& attributes, std::wstring_view name) {
+    const std::wstring* value = attributes.find(name);
+    return value ? *value : std::wstring();
 }
 
-bool flag(const Node& node, std::wstring_view name, bool fallback) {
-    const auto value = node.attribute(name);
+bool flag(const Attributes& attributes, std::wstring_view name, bool fallback) {
+    const std::wstring* value = attributes.find(name);
     return value ? StringToBool(*value, fallback) : fallback;
 }
 
-std::optional<int> integer(const Node& node, std::wstring_view name, const char* what) {
-    const auto value = node.attribute(name);
+std::optional<int> integer(const Attributes& attributes, std::wstring_view name, const char* what) {
+    const std::wstring* value = attributes.find(name);
     if (!value)
         return std::nullopt;
     const auto parsed = parseInt(*value);
     if (!parsed)
-        logSkipped(node, what);
+        logSkipped(attributes.node, what);
     return parsed;
 }
 
-VersionNumber since(const Node& node) {
-    const auto value = node.attribute(A::Since);
+bool applicable(const Attributes& attributes) {
+    const std::wstring* editions = attributes.find(A::Editions);
+    const std::wstring* modes = attributes.find(A::Modes);
+    return IsApplicable(editions ? std::wstring_view(*editions) : std::wstring_view(),
+                        modes ? std::wstring_view(*modes) : std::wstring_view());
+}
+
+VersionNumber since(const Attributes& attributes) {
+    const std::wstring* value = attributes.find(A::Since);
     if (!value)
         return {};
     const auto parsed = VersionNumber::fromString(*value);
     if (!parsed)
-        logSkipped(node, "the \"since\" version is not a version; ignored");
+        logSkipped(attributes.node, "the \"since\" version is not a version; ignored");
     return parsed.value_or(VersionNumber{});
 }
 
 // The element's own version when it has a readable one. A version of a later major than this
 // library writes cannot be read: nothing.
-std::optional<VersionNumber> versionOf(const Node& node, const VersionNumber& fallback) {
-    const auto value = node.attribute(A::VersionNumber);
+std::optional<VersionNumber> versionOf(const Attributes& attributes, const VersionNumber& fallback) {
+    const std::wstring* value = attributes.find(A::VersionNumber);
     if (!value)
         return fallback;
     const auto parsed = VersionNumber::fromString(*value);
     if (!parsed) {
-        logSkipped(node, "the version is not a version; the enclosing one is used");
+        logSkipped(attributes.node, "the version is not a version; the enclosing one is used");
         return fallback;
     }
     if (parsed->major() > FormatVersion.major()) {
-        logSkipped(node, "written by a later format version");
+        logSkipped(attributes.node, "written by a later format version");
         return std::nullopt;
     }
     return parsed;
 }
 
-std::optional<std::wstring> guidOf(const Node& node) {
-    const auto value = node.attribute(A::Guid);
+std::optional<std::wstring> guidOf(const Attributes& attributes) {
+    const std::wstring* value = attributes.find(A::Guid);
     if (!value)
         return std::wstring();
     const auto guid = NormalizeGuid(*value);
     if (!guid)
-        logSkipped(node, "the GUID is not a GUID");
+        logSkipped(attributes.node, "the GUID is not a GUID");
     return guid;
 }
 
@@ -99,86 +128,104 @@ void setIf(Node node, std::wstring_view name, const std::wstring& value) {
         node.setAttribute(name, value);
 }
 
+void appendIf(Node node, std::wstring_view name, const std::wstring& value) {
+    if (!value.empty())
+        node.appendAttribute(name, value);
+}
+
 void setVersionIf(Node node, std::wstring_view name, const VersionNumber& version) {
     if (!version.isZero())
         node.setAttribute(name, version.toString());
 }
 
-// Separators fold into the control after them.
+// Separators fold into the control after them. The controls stay where they are unless a
+// separator before them leaves a gap to close.
 void foldSeparators(std::vector<Control>& controls) {
-    std::vector<Control> folded;
+    std::size_t kept = 0;
     bool group = false;
-    for (Control& control : controls) {
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+        Control& control = controls[i];
         if (control.tag == TagNames::Separator) {
             group = true;
             continue;
         }
         control.beginGroup = control.beginGroup || group;
         group = false;
-        folded.push_back(std::move(control));
+        if (kept != i)
+            controls[kept] = std::move(control);
+        ++kept;
     }
-    controls = std::move(folded);
+    controls.erase(controls.begin() + static_cast<std::ptrdiff_t>(kept), controls.end());
 }
 
-std::optional<Control> loadControl(const Node& element, int depth);
+bool loadControl(const Node& element, int depth, Control& control);
 
 void loadControls(const Node& parent, std::vector<Control>& controls, int depth) {
+    // A control is large: room for all of them at once spares moving them as the list grows.
+    std::size_t count = 0;
+    for (Node child = parent.firstChild(); child; child = child.nextSibling())
+        ++count;
+    controls.reserve(controls.size() + count);
     for (Node child = parent.firstChild(); child; child = child.nextSibling()) {
-        if (auto control = loadControl(child, depth))
-            controls.push_back(std::move(*control));
+        // Read where it will stay: a control is large, and moving it in costs as much as reading it.
+        controls.emplace_back();
+        if (!loadControl(child, depth, controls.back()))
+            controls.pop_back();
     }
 }
 
-std::optional<Control> loadControl(const Node& element, int depth) {
+// Reads a control into `control`, a fresh one standing in its list already; false when the
+// element is not one to keep.
+bool loadControl(const Node& element, int depth, Control& control) {
     const std::wstring tag = element.name();
     if (!isControlTag(tag)) {
         logSkipped(element, "not a control");
-        return std::nullopt;
+        return false;
     }
-    if (!IsApplicable(element))
-        return std::nullopt;
+    const Attributes attributes(element);
+    if (!applicable(attributes))
+        return false;
     if (depth > kMaxNesting) {
         logSkipped(element, "popups nested too deeply");
-        return std::nullopt;
+        return false;
     }
-    Control control;
     control.tag = tag;
     if (tag == TagNames::Separator) {
         // A separator makes the next control begin a group; it is kept only in that form.
         control.beginGroup = true;
-        return control;
+        return true;
     }
-    const auto id = element.attribute(A::Id);
+    const std::wstring* id = attributes.find(A::Id);
     if (!id) {
         logSkipped(element, "no id");
-        return std::nullopt;
+        return false;
     }
     const auto parsedId = parseInt(*id);
     if (!parsedId) {
         logSkipped(element, "the id is not a number");
-        return std::nullopt;
+        return false;
     }
     control.id = *parsedId;
-    control.caption = text(element, A::Caption);
-    control.description = text(element, A::Description);
-    control.toolTip = text(element, A::ToolTip);
-    control.keyTip = text(element, A::KeyTip);
-    control.style = text(element, A::Style);
-    control.state = text(element, A::State);
-    control.iconId = integer(element, A::Icon, "the icon is not a number; ignored").value_or(-1);
-    control.beginGroup = flag(element, A::BeginGroup, false);
-    control.optional = flag(element, A::Optional, false);
-    control.visible = flag(element, A::Visible, true);
-    control.since = since(element);
-    control.popupBar = integer(element, A::PopupBar, "the popup bar is not a number; ignored").value_or(0);
-    control.editions = text(element, A::Editions);
-    control.modes = text(element, A::Modes);
-    for (auto& [name, value] : element.attributes()) {
+    control.caption = text(attributes, A::Caption);
+    control.description = text(attributes, A::Description);
+    control.toolTip = text(attributes, A::ToolTip);
+    control.keyTip = text(attributes, A::KeyTip);
+    control.style = text(attributes, A::Style);
+    control.state = text(attributes, A::State);
+    control.iconId = integer(attributes, A::Icon, "the icon is not a number; ignored").value_or(-1);
+    control.beginGroup = flag(attributes, A::BeginGroup, false);
+    control.optional = flag(attributes, A::Optional, false);
+    control.visible = flag(attributes, A::Visible, true);
+    control.since = since(attributes);
+    control.popupBar = integer(attributes, A::PopupBar, "the popup bar is not a number; ignored").value_or(0);
+    control.editions = text(attributes, A::Editions);
+    control.modes = text(attributes, A::Modes);
+    for (const auto& [name, value] : attributes.all()) {
         // A repeated attribute counts once, as every reader of the element sees only the first.
         if (std::find(kControlAttributes.begin(), kControlAttributes.end(), name) ==
                 kControlAttributes.end() &&
             !control.findExtra(name))
-            control.extra.push_back({std::move(name), std::move(value)});
+            control.extra.push_back({name, value});
     }
     if (isPopupTag(tag)) {
         loadControls(element, control.controls, depth + 1);
@@ -186,31 +233,35 @@ std::optional<Control> loadControl(const Node& element, int depth) {
     } else if (element.firstChild()) {
         logSkipped(element, "a control that is no popup holds controls; they are ignored");
     }
-    return control;
+    return true;
 }
 
 void storeControl(Node parent, const Control& control) {
+    // A new element, and the names of a control's own fields differ: they are appended without a
+    // search. Extra attributes come from the application and are set, replacing one of the same
+    // name.
     Node element = parent.appendChild(control.tag);
-    element.setAttribute(A::Id, std::to_wstring(control.id));
-    setIf(element, A::Caption, control.caption);
-    setIf(element, A::Description, control.description);
-    setIf(element, A::ToolTip, control.toolTip);
-    setIf(element, A::KeyTip, control.keyTip);
-    setIf(element, A::Style, control.style);
-    setIf(element, A::State, control.state);
+    element.appendAttribute(A::Id, intText(control.id));
+    appendIf(element, A::Caption, control.caption);
+    appendIf(element, A::Description, control.description);
+    appendIf(element, A::ToolTip, control.toolTip);
+    appendIf(element, A::KeyTip, control.keyTip);
+    appendIf(element, A::Style, control.style);
+    appendIf(element, A::State, control.state);
     if (control.iconId != -1)
-        element.setAttribute(A::Icon, std::to_wstring(control.iconId));
+        element.appendAttribute(A::Icon, intText(control.iconId));
     if (control.beginGroup)
-        element.setAttribute(A::BeginGroup, L"true");
+        element.appendAttribute(A::BeginGroup, L"true");
     if (control.optional)
-        element.setAttribute(A::Optional, L"true");
+        element.appendAttribute(A::Optional, L"true");
     if (!control.visible)
-        element.setAttribute(A::Visible, L"false");
-    setVersionIf(element, A::Since, control.since);
+        element.appendAttribute(A::Visible, L"false");
+    if (!control.since.isZero())
+        element.appendAttribute(A::Since, control.since.toString());
     if (control.popupBar != 0)
-        element.setAttribute(A::PopupBar, std::to_wstring(control.popupBar));
-    setIf(element, A::Editions, control.editions);
-    setIf(element, A::Modes, control.modes);
+        element.appendAttribute(A::PopupBar, intText(control.popupBar));
+    appendIf(element, A::Editions, control.editions);
+    appendIf(element, A::Modes, control.modes);
     for (const ExtraAttribute& extra : control.extra)
         element.setAttribute(extra.name, extra.value);
     for (const Control& child : control.controls)
@@ -259,12 +310,13 @@ std::optional<std::wstring> NormalizeGuid(std::wstring_view text) {
 // ---- tool bars ----
 
 bool ToolBar::load(const Node& element, const VersionNumber& enclosing, bool menuBar) {
-    const auto ownVersion = versionOf(element, enclosing);
+    const Attributes attributes(element);
+    const auto ownVersion = versionOf(attributes, enclosing);
     if (!ownVersion)
         return false;
     *this = ToolBar{};
     version = *ownVersion;
-    const auto ownId = element.attribute(A::Id);
+    const std::wstring* ownId = attributes.find(A::Id);
     if (ownId) {
         const auto parsed = parseInt(*ownId);
         if (!parsed) {
@@ -276,12 +328,12 @@ bool ToolBar::load(const Node& element, const VersionNumber& enclosing, bool men
         logSkipped(element, "a tool bar without id");
         return false;
     }
-    guid = guidOf(element).value_or(std::wstring());
-    caption = text(element, A::Caption);
-    kind = integer(element, A::Kind, "the kind is not a number; ignored").value_or(0);
-    visible = flag(element, A::Visible, true);
-    editions = text(element, A::Editions);
-    modes = text(element, A::Modes);
+    guid = guidOf(attributes).value_or(std::wstring());
+    caption = text(attributes, A::Caption);
+    kind = integer(attributes, A::Kind, "the kind is not a number; ignored").value_or(0);
+    visible = flag(attributes, A::Visible, true);
+    editions = text(attributes, A::Editions);
+    modes = text(attributes, A::Modes);
     loadControls(element, controls, 1);
     foldSeparators(controls);
     return true;
@@ -289,11 +341,11 @@ bool ToolBar::load(const Node& element, const VersionNumber& enclosing, bool men
 
 void ToolBar::store(Node element) const {
     if (id != 0)
-        element.setAttribute(A::Id, std::to_wstring(id));
+        element.setAttribute(A::Id, intText(id));
     setIf(element, A::Guid, guid);
     setIf(element, A::Caption, caption);
     if (kind != 0)
-        element.setAttribute(A::Kind, std::to_wstring(kind));
+        element.setAttribute(A::Kind, intText(kind));
     if (!visible)
         element.setAttribute(A::Visible, L"false");
     element.setAttribute(A::VersionNumber, version.toString());
@@ -306,20 +358,21 @@ void ToolBar::store(Node element) const {
 
 bool RibbonGroup::load(const Node& element, const VersionNumber& version) {
     *this = RibbonGroup{};
-    const auto ownGuid = guidOf(element);
+    const Attributes attributes(element);
+    const auto ownGuid = guidOf(attributes);
     guid = ownGuid.value_or(std::wstring());
-    caption = text(element, A::Caption);
+    caption = text(attributes, A::Caption);
     if (guid.empty() && caption.empty()) {
         logSkipped(element, "a group with neither GUID nor caption");
         return false;
     }
-    id = integer(element, A::Id, "the id is not a number; ignored").value_or(-1);
-    code = integer(element, A::Code, "the code is not a number; ignored").value_or(0);
-    keyTip = text(element, A::KeyTip);
-    disabledByUser = flag(element, A::DisabledByUser, false);
-    since = XML::since(element);
-    editions = text(element, A::Editions);
-    modes = text(element, A::Modes);
+    id = integer(attributes, A::Id, "the id is not a number; ignored").value_or(-1);
+    code = integer(attributes, A::Code, "the code is not a number; ignored").value_or(0);
+    keyTip = text(attributes, A::KeyTip);
+    disabledByUser = flag(attributes, A::DisabledByUser, false);
+    since = XML::since(attributes);
+    editions = text(attributes, A::Editions);
+    modes = text(attributes, A::Modes);
     loadControls(element, controls, 1);
     foldSeparators(controls);
     hasControls = !controls.empty();
@@ -329,9 +382,9 @@ bool RibbonGroup::load(const Node& element, const VersionNumber& version) {
 void RibbonGroup::store(Node element) const {
     setIf(element, A::Guid, guid);
     if (id != -1)
-        element.setAttribute(A::Id, std::to_wstring(id));
+        element.setAttribute(A::Id, intText(id));
     if (code != 0)
-        element.setAttribute(A::Code, std::to_wstring(code));
+        element.setAttribute(A::Code, intText(code));
     setIf(element, A::Caption, caption);
     setIf(element, A::KeyTip, keyTip);
     if (disabledByUser)
@@ -358,22 +411,23 @@ const RibbonGroup* RibbonTab::findGroup(std::wstring_view groupGuid) const {
 }
 
 bool RibbonTab::load(const Node& element, const VersionNumber& enclosing) {
-    const auto version = versionOf(element, enclosing);
+    const Attributes attributes(element);
+    const auto version = versionOf(attributes, enclosing);
     if (!version)
         return false;
     *this = RibbonTab{};
-    guid = guidOf(element).value_or(std::wstring());
-    caption = text(element, A::Caption);
+    guid = guidOf(attributes).value_or(std::wstring());
+    caption = text(attributes, A::Caption);
     if (guid.empty() && caption.empty()) {
         logSkipped(element, "a tab with neither GUID nor caption");
         return false;
     }
-    keyTip = text(element, A::KeyTip);
-    ParseValueSet(text(element, A::Tags), [&](std::wstring_view tag, bool) { tags.emplace_back(tag); });
-    disabledByUser = flag(element, A::DisabledByUser, false);
-    since = XML::since(element);
-    editions = text(element, A::Editions);
-    modes = text(element, A::Modes);
+    keyTip = text(attributes, A::KeyTip);
+    ParseValueSet(text(attributes, A::Tags), [&](std::wstring_view tag, bool) { tags.emplace_back(tag); });
+    disabledByUser = flag(attributes, A::DisabledByUser, false);
+    since = XML::since(attributes);
+    editions = text(attributes, A::Editions);
+    modes = text(attributes, A::Modes);
     for (Node child = element.firstChild(); child; child = child.nextSibling()) {
         if (!isNamed(child, TagNames::RibbonGroup)) {
             logSkipped(child, "not a ribbon group");
@@ -437,22 +491,23 @@ void loadBackstage(const Node& element, std::vector<BackstageItem>& items) {
             logSkipped(child, "not a backstage tab or command");
             continue;
         }
-        if (!IsApplicable(child))
+        const Attributes attributes(child);
+        if (!applicable(attributes))
             continue;
-        const auto id = integer(child, A::Id, "the id is not a number");
+        const auto id = integer(attributes, A::Id, "the id is not a number");
         if (!id) {
-            if (!child.attribute(A::Id))
+            if (!attributes.find(A::Id))
                 logSkipped(child, "a backstage entry without id");
             continue;
         }
         BackstageItem item;
         item.tag = tab ? std::wstring(TagNames::BackstageTab) : std::wstring(TagNames::BackstageCommand);
         item.id = *id;
-        item.caption = text(child, A::Caption);
-        item.state = text(child, A::State);
-        item.beginGroup = beginGroup || flag(child, A::BeginGroup, false);
-        item.editions = text(child, A::Editions);
-        item.modes = text(child, A::Modes);
+        item.caption = text(attributes, A::Caption);
+        item.state = text(attributes, A::State);
+        item.beginGroup = beginGroup || flag(attributes, A::BeginGroup, false);
+        item.editions = text(attributes, A::Editions);
+        item.modes = text(attributes, A::Modes);
         if (tab && item.state.empty()) {
             logSkipped(child, "a backstage tab that names no page");
             continue;
@@ -465,24 +520,24 @@ void loadBackstage(const Node& element, std::vector<BackstageItem>& items) {
 void storeBackstage(Node element, const std::vector<BackstageItem>& items) {
     for (const BackstageItem& item : items) {
         Node child = element.appendChild(item.tag);
-        child.setAttribute(A::Id, std::to_wstring(item.id));
+        child.appendAttribute(A::Id, intText(item.id));
         if (!item.caption.empty())
-            child.setAttribute(A::Caption, item.caption);
+            child.appendAttribute(A::Caption, item.caption);
         if (!item.state.empty())
-            child.setAttribute(A::State, item.state);
+            child.appendAttribute(A::State, item.state);
         if (item.beginGroup)
-            child.setAttribute(A::BeginGroup, L"true");
+            child.appendAttribute(A::BeginGroup, L"true");
         if (!item.editions.empty())
-            child.setAttribute(A::Editions, item.editions);
+            child.appendAttribute(A::Editions, item.editions);
         if (!item.modes.empty())
-            child.setAttribute(A::Modes, item.modes);
+            child.appendAttribute(A::Modes, item.modes);
     }
 }
 
 } // namespace
 
 bool RibbonBar::load(const Node& element, const VersionNumber& enclosing) {
-    const auto ownVersion = versionOf(element, enclosing);
+    const auto ownVersion = versionOf(Attributes(element), enclosing);
     if (!ownVersion)
         return false;
     *this = RibbonBar{};

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <functional>
 #include <set>
+#include <type_traits>
 
 namespace Dravik::UI {
 namespace {
@@ -189,9 +190,9 @@ void MainFrameState::merge(const MainFrameState& other) {
 
 void MainFrameState::store(XML::Node element) const {
     if (!windowRect.empty())
-        element.setAttribute(
-            A::WindowRect, std::to_wstring(windowRect.left) + L"," + std::to_wstring(windowRect.top) + L"," +
-                               std::to_wstring(windowRect.right) + L"," + std::to_wstring(windowRect.bottom));
+        element.setAttribute(A::WindowRect, intText(windowRect.left) + L"," + intText(windowRect.top) + L"," +
+                                                intText(windowRect.right) + L"," +
+                                                intText(windowRect.bottom));
     for (const ShowState& state : kShowStates)
         if (state.command == showCommand && showCommand != 1)
             element.setAttribute(A::WindowState, state.name);
@@ -215,8 +216,31 @@ const XML::ToolBar* MainFrameState::findToolBar(int id) const {
 
 void MainFrameState::resolvePopupBars() {
     // Copies of the bars as they were read, so that filling one popup never sees another
-    // popup half filled.
-    const std::vector<XML::ToolBar> bars = toolBars;
+    // popup half filled: of those a popup names, the only ones ever looked up (a bar copied into
+    // a popup brings popups that were named here already).
+    std::vector<int> named;
+    const std::function<void(const std::vector<XML::Control>&)> collect =
+        [&](const std::vector<XML::Control>& controls) {
+            for (const XML::Control& control : controls) {
+                if (control.popupBar != 0)
+                    named.push_back(control.popupBar);
+                collect(control.controls);
+            }
+        };
+    for (const XML::ToolBar& bar : toolBars)
+        collect(bar.controls);
+    if (menuBar)
+        collect(menuBar->controls);
+    if (framelessToolBar)
+        collect(framelessToolBar->controls);
+    if (ribbonBar)
+        for (const XML::RibbonTab& tab : ribbonBar->tabs)
+            for (const XML::RibbonGroup& group : tab.groups)
+                collect(group.controls);
+    std::vector<XML::ToolBar> bars;
+    for (const XML::ToolBar& bar : toolBars)
+        if (std::find(named.begin(), named.end(), bar.id) != named.end())
+            bars.push_back(bar);
     const auto find = [&](int id) -> const XML::ToolBar* {
         for (const XML::ToolBar& bar : bars)
             if (bar.id == id)
@@ -253,19 +277,24 @@ void MainFrameState::resolvePopupBars() {
         fill(bar.controls, 0);
     }
     filling.clear();
-    auto copyMenu = menuBar ? std::make_shared<XML::ToolBar>(*menuBar) : nullptr;
-    if (copyMenu) {
-        fill(copyMenu->controls, 0);
-        menuBar = std::move(copyMenu);
+    // A bar another state shares is filled in a copy of its own; one this state alone holds (as
+    // right after a load) is filled where it is.
+    const auto own = [](auto& shared) {
+        using Bar = typename std::remove_reference_t<decltype(shared)>::element_type;
+        if (shared.use_count() != 1)
+            shared = std::make_shared<Bar>(*shared);
+    };
+    if (menuBar) {
+        own(menuBar);
+        fill(menuBar->controls, 0);
     }
     if (framelessToolBar)
         fill(framelessToolBar->controls, 0);
     if (ribbonBar) {
-        auto ribbon = std::make_shared<XML::RibbonBar>(*ribbonBar);
-        for (XML::RibbonTab& tab : ribbon->tabs)
+        own(ribbonBar);
+        for (XML::RibbonTab& tab : ribbonBar->tabs)
             for (XML::RibbonGroup& group : tab.groups)
                 fill(group.controls, 0);
-        ribbonBar = std::move(ribbon);
     }
 }
 

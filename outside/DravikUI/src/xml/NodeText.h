@@ -13,10 +13,12 @@ namespace dvui::xml {
 using Dravik::UI::XML::Node;
 
 inline bool isNamed(const Node& node, std::wstring_view name) {
-    return node.name() == name;
+    return node.isNamed(name);
 }
 
 std::optional<int> parseInt(std::wstring_view text);
+// The decimal text of a number, as std::to_wstring writes it, without a formatted print.
+std::wstring intText(int value);
 
 // Logged at the warning level with the element's name and its path from the root.
 void logSkipped(const Node& node, const char* what);

@@ -2,11 +2,16 @@
 
 #include "pal/text.h"
 
+#include <string_view>
+#include <utility>
+
+// Called for every caption measured, drawn or saved: the text is read in place and the result
+// handed over, one string made in all.
 CString CXTPDrawHelpers::StripMnemonics(LPCWSTR lpszText) {
-    std::wstring in = lpszText != nullptr ? lpszText : L"";
+    std::wstring_view in = lpszText != nullptr ? lpszText : L"";
     // "Файл(&F)": translations put the Latin letter in brackets at the end; it goes altogether.
     if (in.size() >= 4 && in.back() == L')' && in[in.size() - 4] == L'(' && in[in.size() - 3] == L'&')
-        in.erase(in.size() - 4);
+        in.remove_suffix(4);
     std::wstring out;
     out.reserve(in.size());
     for (size_t i = 0; i < in.size(); ++i) {
@@ -19,7 +24,7 @@ CString CXTPDrawHelpers::StripMnemonics(LPCWSTR lpszText) {
         }
         out += in[i];
     }
-    return CString(out.c_str());
+    return CString(std::move(out));
 }
 
 void CXTPDrawHelpers::StripMnemonics(CString& strText) {

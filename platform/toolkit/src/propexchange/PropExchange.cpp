@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cwchar>
@@ -57,12 +58,20 @@ bool readIntegers(const CString& text, std::vector<long>& out, size_t count) {
     }
 }
 
+// A number's decimal text, as std::to_wstring writes it, without a formatted print: a saved
+// layout holds hundreds of numbers.
+template <class T> void appendDecimal(std::wstring& out, T value) {
+    char digits[24];
+    const char* end = std::to_chars(digits, digits + sizeof(digits), value).ptr;
+    out.insert(out.end(), static_cast<const char*>(digits), end);
+}
+
 CString joinIntegers(std::initializer_list<long> values) {
     std::wstring s;
     for (long v : values) {
         if (!s.empty())
             s += L',';
-        s += std::to_wstring(v);
+        appendDecimal(s, v);
     }
     return CString(s.c_str());
 }
@@ -95,7 +104,11 @@ template <class T> BOOL exchangeInteger(CXTPPropExchange* pPX, LPCTSTR name, T& 
             out = static_cast<T>(v);
             return true;
         },
-        [](const T& v) { return CString(std::to_wstring(v).c_str()); });
+        [](const T& v) {
+            std::wstring text;
+            appendDecimal(text, v);
+            return CString(text.c_str());
+        });
 }
 
 } // namespace

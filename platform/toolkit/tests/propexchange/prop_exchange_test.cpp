@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 
@@ -51,6 +52,12 @@ TEST_F(PropExchange, StoresAndLoadsEveryTypeThroughAFile) {
     out.exchange(&store);
     const auto file = root() / "layout.xml";
     ASSERT_TRUE(store.SaveToFile(pal::path::fromNative(file).c_str()));
+    // Numbers are written as plain decimals, signs and all: files of earlier versions hold them so.
+    std::ifstream written(file);
+    const std::string text((std::istreambuf_iterator<char>(written)), std::istreambuf_iterator<char>());
+    for (const char* number : {R"(Number="-42")", R"(Mask="3735928559")", R"(Size="30,40")",
+                               R"(Rect="-5,6,70,80")", R"(Value="3")"})
+        EXPECT_NE(text.find(number), std::string::npos) << number << " in " << text;
 
     CXTPPropExchangeXMLNode load(TRUE, nullptr, L"Layout");
     ASSERT_TRUE(load.LoadFromFile(pal::path::fromNative(file).c_str()));

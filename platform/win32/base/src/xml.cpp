@@ -4,6 +4,9 @@
 
 #include <pugixml.hpp>
 
+#include <algorithm>
+#include <cstring>
+#include <iterator>
 #include <sstream>
 
 namespace pal::xml {
@@ -17,6 +20,37 @@ pugi::xml_node node(void* handle) {
 std::string utf8(std::wstring_view s) {
     return pal::text::toUtf8(s);
 }
+
+// A name or a short value as the C string pugixml takes. The names of elements and attributes
+// are short ASCII words, looked up tens of thousands of times while the frame's state is read
+// and written: they are copied into a buffer on the stack, and only other text is converted into
+// a string of its own.
+class Narrow {
+public:
+    explicit Narrow(std::wstring_view s) {
+        if (s.size() < sizeof(buffer_)) {
+            std::size_t i = 0;
+            for (; i < s.size() && static_cast<char32_t>(s[i]) < 0x80; ++i)
+                buffer_[i] = static_cast<char>(s[i]);
+            if (i == s.size()) {
+                buffer_[i] = '\0';
+                text_ = buffer_;
+                return;
+            }
+        }
+        converted_ = utf8(s);
+        text_ = converted_.c_str();
+    }
+    Narrow(const Narrow&) = delete;
+    Narrow& operator=(const Narrow&) = delete;
+
+    const char* c_str() const { return text_; }
+
+private:
+    char buffer_[96];
+    std::string converted_;
+    const char* text_ = nullptr;
+};
 std::wstring wide(const char* s) {
     return pal::text::fromUtf8(s == nullptr ? std::string_view() : std::string_view(s));
 }
@@ -32,14 +66,20 @@ std::wstring Node::name() const {
     return wide(node(handle_).name());
 }
 
+bool Node::isNamed(std::wstring_view name) const {
+    if (handle_ == nullptr || name.find(L'\0') != std::wstring_view::npos)
+        return false;
+    return std::strcmp(node(handle_).name(), Narrow(name).c_str()) == 0;
+}
+
 bool Node::hasAttribute(std::wstring_view name) const {
-    return handle_ != nullptr && !node(handle_).attribute(utf8(name).c_str()).empty();
+    return handle_ != nullptr && !node(handle_).attribute(Narrow(name).c_str()).empty();
 }
 
 std::optional<std::wstring> Node::attribute(std::wstring_view name) const {
     if (handle_ == nullptr)
         return std::nullopt;
-    const pugi::xml_attribute a = node(handle_).attribute(utf8(name).c_str());
+    const pugi::xml_attribute a = node(handle_).attribute(Narrow(name).c_str());
     if (a.empty())
         return std::nullopt;
     return wide(a.value());
@@ -54,7 +94,9 @@ std::vector<std::pair<std::wstring, std::wstring>> Node::attributes() const {
     std::vector<std::pair<std::wstring, std::wstring>> out;
     if (handle_ == nullptr)
         return out;
-    for (const pugi::xml_attribute& a : node(handle_).attributes())
+    const auto all = node(handle_).attributes();
+    out.reserve(static_cast<std::size_t>(std::distance(all.begin(), all.end())));
+    for (const pugi::xml_attribute& a : all)
         out.emplace_back(wide(a.name()), wide(a.value()));
     return out;
 }
@@ -63,15 +105,20 @@ void Node::setAttribute(std::wstring_view name, std::wstring_view value) {
     if (handle_ == nullptr)
         return;
     pugi::xml_node n = node(handle_);
-    const std::string key = utf8(name);
+    const Narrow key(name);
     pugi::xml_attribute a = n.attribute(key.c_str());
     if (a.empty())
         a = n.append_attribute(key.c_str());
-    a.set_value(utf8(value).c_str());
+    a.set_value(Narrow(value).c_str());
+}
+
+void Node::appendAttribute(std::wstring_view name, std::wstring_view value) {
+    if (handle_ != nullptr)
+        node(handle_).append_attribute(Narrow(name).c_str()).set_value(Narrow(value).c_str());
 }
 
 bool Node::removeAttribute(std::wstring_view name) {
-    return handle_ != nullptr && node(handle_).remove_attribute(utf8(name).c_str());
+    return handle_ != nullptr && node(handle_).remove_attribute(Narrow(name).c_str());
 }
 
 std::wstring Node::text() const {
@@ -86,7 +133,7 @@ void Node::setText(std::wstring_view value) {
 Node Node::child(std::wstring_view name) const {
     if (handle_ == nullptr)
         return {};
-    return Node(node(handle_).child(utf8(name).c_str()).internal_object());
+    return Node(node(handle_).child(Narrow(name).c_str()).internal_object());
 }
 
 Node Node::firstChild() const {
@@ -112,7 +159,7 @@ Node Node::nextSibling() const {
 Node Node::nextSibling(std::wstring_view name) const {
     if (handle_ == nullptr)
         return {};
-    return Node(node(handle_).next_sibling(utf8(name).c_str()).internal_object());
+    return Node(node(handle_).next_sibling(Narrow(name).c_str()).internal_object());
 }
 
 Node Node::parent() const {
@@ -155,7 +202,7 @@ std::vector<Node> Node::children(std::wstring_view name) const {
 Node Node::appendChild(std::wstring_view name) {
     if (handle_ == nullptr)
         return {};
-    return Node(node(handle_).append_child(utf8(name).c_str()).internal_object());
+    return Node(node(handle_).append_child(Narrow(name).c_str()).internal_object());
 }
 
 Node Node::appendCopy(const Node& source) {

@@ -46,6 +46,65 @@ TEST_F(Xml, MissingThingsAnswerEmptyAndBadTextFailsToLoad) {
     EXPECT_FALSE(doc.root());
 }
 
+// Short ASCII names are handed to the parser from the stack, everything else converted: both must
+// name the same elements and attributes, and a second write of an attribute must replace the first.
+TEST_F(Xml, NamesAndValuesOfEveryLengthAndAlphabetAreFoundAndReplaced) {
+    const std::wstring longName(200, L'n');
+    const std::wstring longValue = std::wstring(300, L'v') + L"é";
+    struct Case {
+        std::wstring name;
+        std::wstring value;
+    };
+    const Case cases[] = {
+        {L"id", L"7"},
+        {L"description", L"Открыть"},
+        {std::wstring(95, L'a'), L"edge of the short form"},
+        {std::wstring(96, L'b'), L"just past it"},
+        {longName, longValue},
+        {L"имя", L"value"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "a name of " << c.name.size() << " characters");
+        pal::xml::Document doc;
+        pal::xml::Node element = doc.resetRoot(L"root").appendChild(c.name);
+        element.setAttribute(c.name, L"first");
+        element.setAttribute(c.name, c.value);
+        ASSERT_EQ(element.attributes().size(), 1u) << "written twice, kept once";
+
+        pal::xml::Document back;
+        ASSERT_TRUE(back.loadString(doc.toString()));
+        pal::xml::Node read = back.root().child(c.name);
+        ASSERT_TRUE(read);
+        EXPECT_TRUE(read.isNamed(c.name));
+        EXPECT_FALSE(read.isNamed(c.name + L"x"));
+        EXPECT_FALSE(read.isNamed(c.name.substr(0, c.name.size() - 1)));
+        EXPECT_EQ(read.attribute(c.name), c.value);
+        EXPECT_FALSE(read.attribute(c.name + L"x"));
+        EXPECT_TRUE(read.removeAttribute(c.name));
+        EXPECT_FALSE(read.hasAttribute(c.name));
+    }
+    pal::xml::Document doc;
+    const pal::xml::Node root = doc.resetRoot(L"root");
+    EXPECT_FALSE(root.isNamed(std::wstring(L"root\0", 5))) << "a name never holds a NUL";
+    EXPECT_FALSE(pal::xml::Node().isNamed(L""));
+}
+
+TEST_F(Xml, AppendedAttributesFollowTheOthersAndAreNeverMerged) {
+    pal::xml::Document doc;
+    pal::xml::Node element = doc.resetRoot(L"root").appendChild(L"button");
+    element.setAttribute(L"id", L"1");
+    element.appendAttribute(L"caption", L"Открыть");
+    element.appendAttribute(std::wstring(120, L'n'), L"long");
+    element.setAttribute(L"id", L"2");
+    EXPECT_EQ(element.attributes(),
+              (std::vector<std::pair<std::wstring, std::wstring>>{
+                  {L"id", L"2"}, {L"caption", L"Открыть"}, {std::wstring(120, L'n'), L"long"}}));
+    element.appendAttribute(L"caption", L"again");
+    EXPECT_EQ(element.attributes().size(), 4u) << "appended, not looked for";
+    EXPECT_EQ(element.attribute(L"caption"), L"Открыть") << "the first of a name is the one read";
+    pal::xml::Node().appendAttribute(L"a", L"b"); // nothing, never a crash
+}
+
 TEST_F(Xml, ChildrenCopiesAndRemoval) {
     pal::xml::Document doc;
     ASSERT_TRUE(doc.loadString("<r><!-- note --><a n='1'/><b/><a n='2'/></r>"));

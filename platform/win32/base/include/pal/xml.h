@@ -30,6 +30,8 @@ public:
     bool operator==(const Node& other) const { return handle_ == other.handle_; }
 
     std::wstring name() const;
+    // Whether the element is called `name`: compared in place, without making its name a string.
+    bool isNamed(std::wstring_view name) const;
 
     // Attributes, in document order.
     bool hasAttribute(std::wstring_view name) const;
@@ -37,6 +39,10 @@ public:
     std::wstring attribute(std::wstring_view name, std::wstring_view fallback) const;
     std::vector<std::pair<std::wstring, std::wstring>> attributes() const;
     void setAttribute(std::wstring_view name, std::wstring_view value);
+    // Adds an attribute after the others without looking for one of the same name first: for a
+    // writer filling a new element with names it knows to differ. A name given twice is written
+    // twice.
+    void appendAttribute(std::wstring_view name, std::wstring_view value);
     bool removeAttribute(std::wstring_view name);
 
     // The element's own text (its first text or character-data child).
