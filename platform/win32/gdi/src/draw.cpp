@@ -112,8 +112,9 @@ void fillSurfaceRect(DeviceContext& dc, const Brush& brush, const RECT& logical)
     fillWithBrush(
         dc, brush,
         [&](cairo_t* cr) {
-            cairo_rectangle(cr, logical.left, logical.top, logical.right - logical.left,
-                            logical.bottom - logical.top);
+            // In doubles: a rectangle may span more than an int can count.
+            cairo_rectangle(cr, logical.left, logical.top, double(logical.right) - logical.left,
+                            double(logical.bottom) - logical.top);
         },
         false);
 }
