@@ -324,20 +324,19 @@ public:
         }
         cairo_surface_t* cs = surface.get();
         cairo_surface_flush(cs);
+        // Cairo's 32-bit pixels are the X server's on a little-endian 24- or 32-bit TrueColor
+        // visual: the image points at them without a copy.
+        const int depth = argb ? 32 : DefaultDepth(dpy_, screen_);
+        Visual* visual = argb ? argbVisual_ : DefaultVisual(dpy_, screen_);
         const int width = area.right - area.left, height = area.bottom - area.top;
         if (shared_->worth(static_cast<long>(width) * height)) {
             const int stride = cairo_image_surface_get_stride(cs);
             const unsigned char* first = cairo_image_surface_get_data(cs) +
                                          static_cast<std::ptrdiff_t>(stride) * area.top + area.left * 4;
-            if (shared_->put(xid, gc, argb ? argbVisual_ : DefaultVisual(dpy_, screen_),
-                             argb ? 32 : DefaultDepth(dpy_, screen_), first, stride, width, height,
-                             area.left - shown.left, area.top - shown.top))
+            if (shared_->put(xid, gc, visual, depth, first, stride, width, height, area.left - shown.left,
+                             area.top - shown.top))
                 return;
         }
-        // Cairo's 32-bit pixels are the X server's on a little-endian 24- or 32-bit TrueColor
-        // visual: the image points at them without a copy.
-        const int depth = argb ? 32 : DefaultDepth(dpy_, screen_);
-        Visual* visual = argb ? argbVisual_ : DefaultVisual(dpy_, screen_);
         XImage* image = XCreateImage(
             dpy_, visual, static_cast<unsigned>(depth), ZPixmap, 0,
             reinterpret_cast<char*>(cairo_image_surface_get_data(cs)), static_cast<unsigned>(surface.width()),
