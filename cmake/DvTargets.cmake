@@ -47,6 +47,9 @@ function(dv_library name)
   # pal/visibility.h) leaves a library; everything else stays inside it.
   set_target_properties(${name} PROPERTIES CXX_VISIBILITY_PRESET hidden C_VISIBILITY_PRESET hidden
                                            VISIBILITY_INLINES_HIDDEN ON)
+  if(NOT A_STATIC)
+    target_link_options(${name} PRIVATE -Wl,-Bsymbolic-functions)
+  endif()
   target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/include)
   target_link_libraries(${name} PUBLIC dvpal_visibility ${A_LIBS} PRIVATE ${A_PRIVATE_LIBS})
 endfunction()
