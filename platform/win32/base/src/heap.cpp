@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <limits>
 #include <mutex>
 #include <vector>
 
@@ -19,18 +20,38 @@ const char* currentBreak() {
     return static_cast<const char*>(::sbrk(0));
 }
 
+std::uintptr_t alignUp(std::uintptr_t at) {
+    return (at + kLargePage - 1) & ~(kLargePage - 1);
+}
+
+// The blocks below the first large page of the grown span, kept for the program's life: the
+// allocator would hand their memory out first, page by page, and each of those pages costs a fault
+// where the large pages above it serve the same blocks for a few. Only the first page of each is
+// ever touched, by the allocator's own bookkeeping.
+std::vector<void*>& keptBelowSpan() {
+    static auto* kept = new std::vector<void*>;
+    return *kept;
+}
+
 LargePages growAndAdvise(std::size_t reserve) {
-    // The allocator asks the system for `reserve` more than it needs at each growth of the heap,
-    // and gives back nothing at its top below twice that.
-    if (::mallopt(M_TOP_PAD, static_cast<int>(reserve)) == 0 ||
-        ::mallopt(M_TRIM_THRESHOLD, static_cast<int>(2 * reserve)) == 0)
+    const char* before = currentBreak();
+    if (before == reinterpret_cast<const char*>(-1))
+        return {};
+    // The allocator asks the system for the pad more than it needs at each growth of the heap,
+    // and gives back nothing at its top below twice that. The pad takes the heap's end just past
+    // a large page's boundary, so that no more than a block's worth at its top is left to small
+    // pages.
+    const std::size_t pad = alignUp(reinterpret_cast<std::uintptr_t>(before) + reserve) -
+                            reinterpret_cast<std::uintptr_t>(before);
+    if (pad > static_cast<std::size_t>(std::numeric_limits<int>::max() / 2) ||
+        ::mallopt(M_TOP_PAD, static_cast<int>(pad)) == 0 ||
+        ::mallopt(M_TRIM_THRESHOLD, static_cast<int>(2 * pad)) == 0)
         return {};
     // Small blocks come from the heap's top; the first that does not fit grows the heap by the pad.
     // Blocks of this size stay below the size the allocator maps on its own.
     constexpr std::size_t kBlock = std::size_t{64} << 10;
-    const char* before = currentBreak();
     std::vector<void*> blocks;
-    blocks.reserve(64);
+    blocks.reserve(128);
     while (currentBreak() == before && blocks.size() < 64) {
         void* block = std::malloc(kBlock);
         if (block == nullptr)
@@ -38,14 +59,33 @@ LargePages growAndAdvise(std::size_t reserve) {
         blocks.push_back(block);
     }
     const char* after = currentBreak();
-    for (void* block : blocks)
-        std::free(block);
-    const auto from = (reinterpret_cast<std::uintptr_t>(before) + kLargePage - 1) & ~(kLargePage - 1);
-    const auto to = reinterpret_cast<std::uintptr_t>(after) & ~(kLargePage - 1);
-    if (after == reinterpret_cast<const char*>(-1) || to <= from)
+    const std::uintptr_t from = alignUp(reinterpret_cast<std::uintptr_t>(before));
+    const std::uintptr_t to = reinterpret_cast<std::uintptr_t>(after) & ~(kLargePage - 1);
+    if (after == before || to <= from) {
+        for (void* block : blocks)
+            std::free(block);
         return {};
-    // Advice only: where the system has no large pages the heap still serves, page by page.
-    if (::madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE) != 0)
+    }
+    // Advice only: where the system has no large pages the heap still serves, page by page. It
+    // comes before anything is written above `from`, as a page touched there first would be a
+    // small one.
+    const bool advised = ::madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE) == 0;
+    // The grown heap is handed out from its bottom: blocks up to the first large page keep it.
+    while (advised && reinterpret_cast<std::uintptr_t>(blocks.back()) + kBlock < from) {
+        void* block = std::malloc(kBlock);
+        if (block == nullptr)
+            break;
+        blocks.push_back(block);
+    }
+    std::vector<void*>& kept = keptBelowSpan();
+    for (void* block : blocks) {
+        const auto at = reinterpret_cast<std::uintptr_t>(block);
+        if (advised && at >= reinterpret_cast<std::uintptr_t>(before) && at < from)
+            kept.push_back(block);
+        else
+            std::free(block);
+    }
+    if (!advised)
         return {};
     return {reinterpret_cast<const char*>(from), to - from};
 }

@@ -55,10 +55,15 @@ TEST(Heap, TheGrownSpanIsTheHeapsAdvisedForLargePagesAndServesTheBlocksThatFollo
 #endif
     if (!systemOffersLargePages())
         GTEST_SKIP() << "the system offers no large pages";
+    const char* breakAtCall = static_cast<const char*>(::sbrk(0));
     const pal::heap::LargePages span = pal::heap::preferLargePages(std::size_t{8} << 20);
     ASSERT_NE(span.begin, nullptr);
-    EXPECT_GE(span.size, std::size_t{2} << 20);
+    EXPECT_GE(span.size, std::size_t{6} << 20);
     EXPECT_EQ(reinterpret_cast<std::uintptr_t>(span.begin) % (std::uintptr_t{2} << 20), 0u);
+    // The span starts at the first large page above where the heap stood, and ends no more than a
+    // block and a page short of the heap's new end: what lies past it is served page by page.
+    EXPECT_LT(span.begin - breakAtCall, std::ptrdiff_t{2} << 20);
+    EXPECT_LE(static_cast<const char*>(::sbrk(0)) - (span.begin + span.size), std::ptrdiff_t{68} << 10);
     for (const char* at : {span.begin, span.begin + span.size - 1}) {
         const Mapping mapping = mappingOf(at);
         ASSERT_TRUE(mapping.found);

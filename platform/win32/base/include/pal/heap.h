@@ -16,8 +16,9 @@ struct LargePages {
     std::size_t size = 0;
 };
 
-// Grows the heap once by `reserve` bytes, not touched yet, and asks the system to back that
-// span with large pages. A page of memory first touched costs a fault, and on a virtual machine
+// Grows the heap once by at least `reserve` bytes, not touched yet, to a large page's boundary,
+// and asks the system to back that span with large pages; the heap below the span's first large
+// page is never handed out. A page of memory first touched costs a fault, and on a virtual machine
 // a fault costs tens of microseconds: a start that touches 10 MB of new heap would take 2,500
 // of them where a few large pages serve. Freed memory at the heap's top is kept rather than
 // given back, so it is not faulted in again. Call it first thing in `main`; a later call grows
