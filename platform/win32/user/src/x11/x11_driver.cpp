@@ -34,6 +34,7 @@
 #include <mutex>
 #include <optional>
 #include <poll.h>
+#include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -118,6 +119,12 @@ public:
     explicit X11Driver(Display* dpy) : dpy_(dpy) {
         screen_ = DefaultScreen(dpy_);
         root_ = RootWindow(dpy_, screen_);
+        // A whole window's picture goes to the server as a plain request (see SharedPixels): with
+        // room for it in the connection's buffer it is handed over at once, where a buffer of
+        // the usual size has the presenting thread wait for the server to read each part of it.
+        // The system may give less than asked, which only means more waiting.
+        const int sendBuffer = 8 << 20;
+        setsockopt(ConnectionNumber(dpy_), SOL_SOCKET, SO_SNDBUF, &sendBuffer, sizeof sendBuffer);
         const char* names[] = {"WM_PROTOCOLS",
                                "WM_DELETE_WINDOW",
                                "WM_TAKE_FOCUS",
