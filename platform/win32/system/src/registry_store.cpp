@@ -181,7 +181,13 @@ void Store::ensureOpen() {
     open();
 }
 
+void Store::awaitCreationSync() {
+    if (creationSync_.joinable())
+        creationSync_.join();
+}
+
 void Store::close() {
+    awaitCreationSync();
     // A batch open on a database that goes is lost with it.
     batchFailed_ = batchFailed_ || batchOpen_;
     batchOpen_ = false;
@@ -287,9 +293,10 @@ void Store::open() {
                 sqlite3_extended_result_codes(db_, 1);
                 try {
                     // A new file is made without a sync a step (the switch to the log alone
-                    // syncs four times) and synced once when it is whole; its tables are synced
-                    // with the first change written into them. A file lost before would be made
-                    // again, holding nothing yet.
+                    // syncs four times) and synced once when it is whole, on a thread of its own
+                    // that every write of this connection waits for; its tables are synced with
+                    // the first change written into them. A file lost before would be made again,
+                    // holding nothing yet.
                     if (!readOnly_ && created)
                         exec("PRAGMA synchronous=OFF");
                     if (!readOnly_)
@@ -302,7 +309,7 @@ void Store::open() {
                     }
                     exec("PRAGMA synchronous=FULL");
                     if (damaged.empty() && !readOnly_ && created)
-                        syncFile(path_);
+                        creationSync_ = std::thread([file = path_] { syncFile(file); });
                     if (damaged.empty()) {
                         ++generation_;
                         return;
@@ -396,6 +403,9 @@ Query Store::query(const char* sql) {
 Store::Transaction::Transaction(Store& store, bool write) : store_(store) {
     if (write && store_.readOnly_)
         throw DbError{static_cast<LONG>(ERROR_ACCESS_DENIED)};
+    // A commit into a file whose making is not on the disk yet could be lost with it.
+    if (write)
+        store_.awaitCreationSync();
     if (store_.batchDepth_ > 0 && (write || store_.batchOpen_)) {
         // An error the database could not recover from rolls the whole transaction back: what
         // the batch wrote before it is lost, which its end reports.

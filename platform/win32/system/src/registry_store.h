@@ -12,6 +12,7 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 namespace pal::reg {
@@ -108,6 +109,8 @@ private:
     std::string damage();
     void close();
     void exec(const char* sql);
+    // Waits for the sync of a file this connection made, which any write must follow.
+    void awaitCreationSync();
 
     // What a writer waiting for other processes last saw of their commits.
     struct Busy {
@@ -128,6 +131,9 @@ private:
     std::filesystem::path root_;
     std::filesystem::path path_;
     std::uint64_t generation_ = 0;
+    // A new file is synced while the program goes on: the first fsync in a new folder waits for
+    // the file system to commit the folders made with it, tens of milliseconds at a first start.
+    std::thread creationSync_;
     std::map<const char*, sqlite3_stmt*> statements_;
     int batchDepth_ = 0;
     bool batchOpen_ = false;        // the batch's transaction has begun
