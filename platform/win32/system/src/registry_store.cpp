@@ -14,6 +14,7 @@
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 
 namespace fs = std::filesystem;
 
@@ -108,6 +109,10 @@ public:
         if (fd_ >= 0)
             ::close(fd_); // releases the lock
     }
+    OpenLock(const OpenLock&) = delete;
+    OpenLock& operator=(const OpenLock&) = delete;
+    // The lock passes to the caller, released when it closes the descriptor.
+    int release() { return std::exchange(fd_, -1); }
 
 private:
     int fd_;
@@ -309,7 +314,13 @@ void Store::open() {
                     }
                     exec("PRAGMA synchronous=FULL");
                     if (damaged.empty() && !readOnly_ && created)
-                        creationSync_ = std::thread([file = path_] { syncFile(file); });
+                        // Other processes wait to open it until then, as their writes must
+                        // follow the sync as much as this connection's.
+                        creationSync_ = std::thread([file = path_, lock = guard.release()] {
+                            syncFile(file);
+                            if (lock >= 0)
+                                ::close(lock);
+                        });
                     if (damaged.empty()) {
                         ++generation_;
                         return;
