@@ -47,6 +47,9 @@ function(dv_library name)
   # pal/visibility.h) leaves a library; everything else stays inside it.
   set_target_properties(${name} PROPERTIES CXX_VISIBILITY_PRESET hidden C_VISIBILITY_PRESET hidden
                                            VISIBILITY_INLINES_HIDDEN ON)
+  # A library's calls to the functions it exports are bound when it is linked, not looked up over
+  # every loaded object at each start. So a function must have one home: code linked into a
+  # shared library is not linked into the programs that load it as well (see DVPDMProxy_headers).
   if(NOT A_STATIC)
     target_link_options(${name} PRIVATE -Wl,-Bsymbolic-functions)
   endif()
