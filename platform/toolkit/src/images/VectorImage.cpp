@@ -15,16 +15,19 @@
 #include "xtp/ImageManager.h"
 #include "xtp/PreparedIcons.h"
 
+#include <cerrno>
 #include <cwchar>
+#include <fcntl.h>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <sys/stat.h>
 #include <tuple>
+#include <unistd.h>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -108,6 +111,32 @@ struct CXTPImageManagerVectorImageHandle::Document {
 namespace {
 
 using Document = CXTPImageManagerVectorImageHandle::Document;
+
+// A file's bytes, read whole with plain calls: a program registers hundreds of icon files at start,
+// and a stream's setting up for each cost more than reading it. False when the file cannot be read
+// or is no file of an icon's size (no icon is that large; a folder's "size" may be anything).
+bool readIconFile(const std::filesystem::path& file, std::vector<char>& bytes) {
+    constexpr off_t kLargest = off_t(64) << 20;
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat about {};
+    bool ok = ::fstat(fd, &about) == 0 && !S_ISDIR(about.st_mode) && about.st_size <= kLargest;
+    if (ok) {
+        bytes.resize(static_cast<size_t>(about.st_size));
+        size_t got = 0;
+        while (ok && got < bytes.size()) {
+            const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
+            if (n < 0 && errno == EINTR)
+                continue;
+            ok = n > 0;
+            if (ok)
+                got += static_cast<size_t>(n);
+        }
+    }
+    ::close(fd);
+    return ok;
+}
 
 std::string_view bytesOf(const void* data, size_t size) {
     return {static_cast<const char*>(data), size};
@@ -263,15 +292,9 @@ CXTPImageManagerVectorImageHandle CXTPImageManagerVectorImageHandle::CreateSvgHa
 CXTPImageManagerVectorImageHandle CXTPImageManagerVectorImageHandle::CreateSvgHandle(LPCWSTR lpszFile) {
     if (lpszFile == nullptr)
         return {};
-    // Read whole in one call: a program registers hundreds of icon files at start.
     const std::filesystem::path file = pal::path::toNative(lpszFile);
-    std::ifstream in(file, std::ios::binary | std::ios::ate);
-    // No icon is that large; a folder's "size" may be anything.
-    constexpr std::streamoff kLargest = std::streamoff(64) << 20;
-    const std::streamoff size = in ? std::streamoff(in.tellg()) : -1;
-    std::vector<char> bytes(size > 0 && size <= kLargest ? static_cast<size_t>(size) : 0);
-    if (size < 0 || size > kLargest || !in.seekg(0) ||
-        !in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()))) {
+    std::vector<char> bytes;
+    if (!readIconFile(file, bytes)) {
         pal::notice::say("image manager: cannot read " + pal::text::toUtf8(lpszFile));
         return {};
     }
