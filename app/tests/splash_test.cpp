@@ -265,9 +265,18 @@ TEST_F(Splash, TheEditionsCaptionKeepsLeftAndUnderTheGermanSettingRight) {
         startSplash(L"", true);
         HWND splash = nullptr;
         pal::gdi::Surface shot;
-        if (pal::test::eventually(
-                [&] { return (splash = findSplash()) != nullptr && IsWindowVisible(splash); }))
+        // The window shows before its picture is put in it: the shot counts once it has one.
+        const auto pictured = [&] {
+            if ((splash = findSplash()) == nullptr || !IsWindowVisible(splash))
+                return false;
             shot = pal::test::snapshot(splash);
+            for (int y = 0; y < shot.height(); ++y)
+                for (int x = 0; x < shot.width(); ++x)
+                    if (shot.pixel(x, y) != shot.pixel(0, 0))
+                        return true;
+            return false;
+        };
+        EXPECT_TRUE(pal::test::eventually(pictured));
         SignalSplashClose();
         EXPECT_TRUE(splashEnded());
         delete thread_;
