@@ -21,25 +21,34 @@ bool isTextCallback(LPCWSTR text);
 // Orders `order` by `less`. The comparison is the caller's and may contradict itself: the sort
 // still ends after at most n·log n comparisons and every element stays in the sequence exactly
 // once. Equal elements keep their order.
+namespace detail {
+// Sorts `n` elements at `order` by halves, each half whole before the other is touched: the
+// elements a comparison reads (a list's items, their texts) then stay in the processor's caches
+// while a half is small enough, where merging the whole sequence pass after pass read them from
+// memory at every comparison and took twice as long. `scratch` has room for `n`.
+template <class Less> void mergeHalves(std::size_t* order, std::size_t* scratch, std::size_t n, Less& less) {
+    if (n < 2)
+        return;
+    const std::size_t half = n / 2;
+    mergeHalves(order, scratch, half, less);
+    mergeHalves(order + half, scratch, n - half, less);
+    std::size_t a = 0, b = half, out = 0;
+    while (a < half && b < n)
+        scratch[out++] = less(order[b], order[a]) ? order[b++] : order[a++];
+    while (a < half)
+        scratch[out++] = order[a++];
+    while (b < n)
+        scratch[out++] = order[b++];
+    for (std::size_t i = 0; i < n; ++i)
+        order[i] = scratch[i];
+}
+} // namespace detail
+
 template <class Less> void robustSort(std::vector<std::size_t>& order, Less less) {
-    // Bottom-up merging: every loop is bounded by the run lengths alone, never by what the
-    // comparison answered, so a contradicting comparison gives some order and nothing worse.
-    const std::size_t n = order.size();
-    std::vector<std::size_t> scratch(n);
-    for (std::size_t width = 1; width < n; width *= 2) {
-        for (std::size_t lo = 0; lo < n; lo += 2 * width) {
-            const std::size_t mid = lo + width < n ? lo + width : n;
-            const std::size_t hi = lo + 2 * width < n ? lo + 2 * width : n;
-            std::size_t a = lo, b = mid, out = lo;
-            while (a < mid && b < hi)
-                scratch[out++] = less(order[b], order[a]) ? order[b++] : order[a++];
-            while (a < mid)
-                scratch[out++] = order[a++];
-            while (b < hi)
-                scratch[out++] = order[b++];
-        }
-        order.swap(scratch);
-    }
+    // Merging: every loop is bounded by the halves' lengths alone, never by what the comparison
+    // answered, so a contradicting comparison gives some order and nothing worse.
+    std::vector<std::size_t> scratch(order.size());
+    detail::mergeHalves(order.data(), scratch.data(), order.size(), less);
 }
 
 // Case-insensitive, as the system compares labels.
