@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -359,6 +360,31 @@ Mappings& mappings() {
     static Mappings* m = new Mappings;
     return *m;
 }
+
+// Large allocations start on a large page's boundary and are advised for large pages: a page first
+// touched costs a fault, and a buffer of tens of megabytes filled page by page cost more in faults
+// than in filling. Null when nothing can be mapped.
+void* mapAnonymous(SIZE_T size, int prot) {
+    constexpr SIZE_T kLargePage = SIZE_T{2} << 20;
+    if (size < 2 * kLargePage || size > SIZE_MAX - kLargePage) {
+        void* p = ::mmap(nullptr, size, prot, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        return p == MAP_FAILED ? nullptr : p;
+    }
+    void* mapped = ::mmap(nullptr, size + kLargePage, prot, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED)
+        return nullptr;
+    const auto start = reinterpret_cast<std::uintptr_t>(mapped);
+    const std::uintptr_t aligned = (start + kLargePage - 1) & ~(kLargePage - 1);
+    const std::uintptr_t end = start + size + kLargePage;
+    const std::uintptr_t used = (aligned + size + 4095) & ~std::uintptr_t{4095};
+    if (aligned > start)
+        ::munmap(mapped, aligned - start);
+    if (end > used)
+        ::munmap(reinterpret_cast<void*>(used), end - used);
+    ::madvise(reinterpret_cast<void*>(aligned), size, MADV_HUGEPAGE); // advice: small pages still serve
+    return reinterpret_cast<void*>(aligned);
+}
+
 } // namespace
 
 LPVOID VirtualAlloc(LPVOID address, SIZE_T size, DWORD allocationType, DWORD protect) {
@@ -369,8 +395,8 @@ LPVOID VirtualAlloc(LPVOID address, SIZE_T size, DWORD allocationType, DWORD pro
     const int prot = protect == PAGE_NOACCESS   ? PROT_NONE
                      : protect == PAGE_READONLY ? PROT_READ
                                                 : PROT_READ | PROT_WRITE;
-    void* p = ::mmap(nullptr, size, prot, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (p == MAP_FAILED) {
+    void* p = mapAnonymous(size, prot);
+    if (p == nullptr) {
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);
         return nullptr;
     }

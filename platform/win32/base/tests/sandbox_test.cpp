@@ -9,10 +9,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <optional>
+#include <sstream>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -379,6 +381,39 @@ TEST_F(Sandbox, ManualClockMovesOnlyWhenAdvanced) {
     EXPECT_EQ(GetTickCount64(), start + 250);
     EXPECT_EQ(heard, 1);
     pal::clock::removeAdvanceListener(id);
+}
+
+// Whether /proc/self/maps has a mapping that holds `address`.
+bool mapped(const void* address) {
+    const auto at = reinterpret_cast<std::uintptr_t>(address);
+    std::ifstream maps("/proc/self/maps");
+    for (std::string line; std::getline(maps, line);) {
+        std::uintptr_t begin = 0, end = 0;
+        char dash = 0;
+        std::istringstream fields(line);
+        if (fields >> std::hex >> begin >> dash >> end && at >= begin && at < end)
+            return true;
+    }
+    return false;
+}
+
+// Large blocks start on a large page's boundary; all of a block is writable and goes at its
+// release.
+TEST_F(Sandbox, VirtualMemoryOfAnySizeIsWholeAndLargeBlocksAreAligned) {
+    constexpr std::uintptr_t kLargePage = std::uintptr_t{2} << 20;
+    for (const SIZE_T size : {SIZE_T{1} << 20, SIZE_T{4} << 20, (SIZE_T{6} << 20) + 123}) {
+        SCOPED_TRACE(size);
+        auto* p = static_cast<char*>(VirtualAlloc(nullptr, size, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
+        ASSERT_NE(p, nullptr);
+        p[0] = 1;
+        p[size - 1] = 1;
+        if (size >= 2 * kLargePage) {
+            EXPECT_EQ(reinterpret_cast<std::uintptr_t>(p) % kLargePage, 0u);
+        }
+        EXPECT_TRUE(VirtualFree(p, 0, MEM_RELEASE));
+        EXPECT_FALSE(mapped(p));
+        EXPECT_FALSE(mapped(p + size - 1));
+    }
 }
 
 TEST_F(Sandbox, VirtualMemoryIsReleasedWithSizeZero) {
