@@ -5,13 +5,13 @@
 #include "pal/clock.h"
 #include "pal/format.h"
 #include "pal/handles.h"
+#include "pal/heap.h"
 #include "pal/path.h"
 #include "pal/text.h"
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -365,24 +365,10 @@ Mappings& mappings() {
 // touched costs a fault, and a buffer of tens of megabytes filled page by page cost more in faults
 // than in filling. Null when nothing can be mapped.
 void* mapAnonymous(SIZE_T size, int prot) {
-    constexpr SIZE_T kLargePage = SIZE_T{2} << 20;
-    if (size < 2 * kLargePage || size > SIZE_MAX - kLargePage) {
-        void* p = ::mmap(nullptr, size, prot, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        return p == MAP_FAILED ? nullptr : p;
-    }
-    void* mapped = ::mmap(nullptr, size + kLargePage, prot, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (mapped == MAP_FAILED)
-        return nullptr;
-    const auto start = reinterpret_cast<std::uintptr_t>(mapped);
-    const std::uintptr_t aligned = (start + kLargePage - 1) & ~(kLargePage - 1);
-    const std::uintptr_t end = start + size + kLargePage;
-    const std::uintptr_t used = (aligned + size + 4095) & ~std::uintptr_t{4095};
-    if (aligned > start)
-        ::munmap(mapped, aligned - start);
-    if (end > used)
-        ::munmap(reinterpret_cast<void*>(used), end - used);
-    ::madvise(reinterpret_cast<void*>(aligned), size, MADV_HUGEPAGE); // advice: small pages still serve
-    return reinterpret_cast<void*>(aligned);
+    if (size >= 2 * pal::heap::kLargePage)
+        return pal::heap::mapOnLargePages(size, prot);
+    void* p = ::mmap(nullptr, size, prot, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    return p == MAP_FAILED ? nullptr : p;
 }
 
 } // namespace

@@ -14,8 +14,6 @@ namespace pal::heap {
 
 namespace {
 
-constexpr std::uintptr_t kLargePage = std::uintptr_t{2} << 20;
-
 const char* currentBreak() {
     return static_cast<const char*>(::sbrk(0));
 }
@@ -91,6 +89,25 @@ LargePages growAndAdvise(std::size_t reserve) {
 }
 
 } // namespace
+
+void* mapOnLargePages(std::size_t size, int protection) {
+    if (size == 0 || size > SIZE_MAX - kLargePage)
+        return nullptr;
+    void* mapped = ::mmap(nullptr, size + kLargePage, protection, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED)
+        return nullptr;
+    const auto start = reinterpret_cast<std::uintptr_t>(mapped);
+    const std::uintptr_t aligned = alignUp(start);
+    const std::uintptr_t end = start + size + kLargePage;
+    const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+    const std::uintptr_t used = (aligned + size + page - 1) & ~(page - 1);
+    if (aligned > start)
+        ::munmap(mapped, aligned - start);
+    if (end > used)
+        ::munmap(reinterpret_cast<void*>(used), end - used);
+    ::madvise(reinterpret_cast<void*>(aligned), size, MADV_HUGEPAGE);
+    return reinterpret_cast<void*>(aligned);
+}
 
 LargePages preferLargePages(std::size_t reserve) {
     static std::once_flag once;

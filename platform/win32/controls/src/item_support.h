@@ -18,9 +18,6 @@ void copyText(const std::wstring& text, LPWSTR buffer, int capacity);
 std::wstring textFrom(LPCWSTR text);
 bool isTextCallback(LPCWSTR text);
 
-// Orders `order` by `less`. The comparison is the caller's and may contradict itself: the sort
-// still ends after at most n·log n comparisons and every element stays in the sequence exactly
-// once. Equal elements keep their order.
 namespace detail {
 // Sorts `n` elements at `order` by halves, each half whole before the other is touched: the
 // elements a comparison reads (a list's items, their texts) then stay in the processor's caches
@@ -44,6 +41,9 @@ template <class Less> void mergeHalves(std::size_t* order, std::size_t* scratch,
 }
 } // namespace detail
 
+// Orders `order` by `less`. The comparison is the caller's and may contradict itself: the sort
+// still ends after at most n·log n comparisons and every element stays in the sequence exactly
+// once. Equal elements keep their order.
 template <class Less> void robustSort(std::vector<std::size_t>& order, Less less) {
     // Merging: every loop is bounded by the halves' lengths alone, never by what the comparison
     // answered, so a contradicting comparison gives some order and nothing worse.

@@ -4,6 +4,7 @@
 #include "font.h"
 #include "paint.h"
 
+#include "pal/heap.h"
 #include "win/error.h"
 
 #include <array>
@@ -22,7 +23,7 @@ namespace {
 // whole by its first paint, and page by page that is one fault for every 4 KB: hundreds of
 // milliseconds for a full-screen window on a virtual machine, against a few faults this way.
 // The kernel hands a new mapping over zeroed, as new surfaces must be.
-constexpr std::size_t kLargePage = std::size_t{2} << 20;
+using pal::heap::kLargePage;
 constexpr std::size_t kLargeSurfaceBytes = 2 * kLargePage;
 
 struct LargePixels {
@@ -65,19 +66,9 @@ LargePixels takeMapping(std::size_t length, std::size_t used) {
             return reused;
         }
     }
-    void* mapped =
-        mmap(nullptr, length + kLargePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (mapped == MAP_FAILED)
+    void* data = pal::heap::mapOnLargePages(length, PROT_READ | PROT_WRITE);
+    if (data == nullptr)
         return {};
-    // Only the aligned part is kept, so every large page of it can be one.
-    const auto start = reinterpret_cast<std::uintptr_t>(mapped);
-    const std::uintptr_t aligned = (start + kLargePage - 1) & ~(kLargePage - 1);
-    if (aligned > start)
-        munmap(mapped, aligned - start);
-    if (const std::size_t tail = start + kLargePage - aligned; tail > 0)
-        munmap(reinterpret_cast<void*>(aligned + length), tail);
-    void* data = reinterpret_cast<void*>(aligned);
-    madvise(data, length, MADV_HUGEPAGE); // advice: without large pages the mapping still serves
     return {data, length};
 }
 

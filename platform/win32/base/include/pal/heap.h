@@ -25,6 +25,15 @@ struct LargePages {
 // and advises nothing and answers what the first did.
 LargePages preferLargePages(std::size_t reserve = std::size_t{16} << 20);
 
+// The size of a large page where the system has them: the boundary the mappings below start on.
+inline constexpr std::size_t kLargePage = std::size_t{2} << 20;
+
+// A private anonymous mapping of `size` bytes, zeroed, starting on a large page's boundary and
+// advised for large pages (advice only: where the system has none, small pages serve). What was
+// mapped beyond it to find the boundary is given back at once; munmap(pointer, size) releases it.
+// Null when nothing can be mapped. `protection` is mmap's.
+void* mapOnLargePages(std::size_t size, int protection);
+
 } // namespace pal::heap
 
 DV_EXPORTS_END
