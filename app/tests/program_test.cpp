@@ -117,6 +117,32 @@ TEST_F(Program, ReachesItsFirstIdleAndEndsWithoutOpeningTheImageCodecsOrThePageE
         EXPECT_EQ(opened.find(heavy), std::string::npos) << heavy;
 }
 
+// The program looks for its libraries beside itself and in the system's folders only: never in
+// the folder it was started from (where a file of a library's name would be loaded in place of
+// the system's), nor in the folder it was built in.
+TEST_F(Program, LooksForItsLibrariesOnlyBesideItselfAndInTheSystemsFolders) {
+    const fs::path account = root() / "loader";
+    const pal::test::ProgramEnding e = pal::test::runProgram(
+        binDir() / "DravikCad", {"--version"}, root() / "stderr.txt",
+        {{"DV_PAL_DISPLAY", "null"}, {"LD_DEBUG", "libs"}, {"LD_DEBUG_OUTPUT", account.string()}});
+    ASSERT_EQ(e.signal, 0) << e.err;
+    std::string tried;
+    for (const auto& entry : fs::directory_iterator(root()))
+        if (entry.path().filename().string().rfind("loader.", 0) == 0)
+            tried += pal::test::readFile(entry.path());
+    const std::string beside = fs::weakly_canonical(binDir()).string() + "/";
+    const std::regex trying("trying file=([^\\n]*)");
+    int paths = 0;
+    for (auto it = std::sregex_iterator(tried.begin(), tried.end(), trying); it != std::sregex_iterator();
+         ++it) {
+        const std::string path = (*it)[1];
+        ++paths;
+        const bool system = path.rfind("/lib", 0) == 0 || path.rfind("/usr/lib", 0) == 0;
+        EXPECT_TRUE(path.rfind(beside, 0) == 0 || system) << path;
+    }
+    EXPECT_GT(paths, 0) << "the loader's account is read";
+}
+
 // A drawing recovered after a crash at a start nobody watches: nobody can say whether to keep
 // the change, so the recovery copy stays, listed again for the start a person sees.
 TEST_F(Program, ARecoveredDrawingNobodyWasAskedAboutStaysListedForTheNextStart) {
