@@ -348,6 +348,43 @@ TEST_F(X11Test, InjectedKeysArriveWithKeyCodesAndTypeTextIncludingCyrillic) {
     EXPECT_TRUE(sawE) << "the key under Cyrillic u is the E key";
 }
 
+// The input method is opened for a window when it first has the focus or a key, not when it is
+// made: the first keys it gets still go through it, a dead key composing with the next letter.
+TEST_F(X11Test, ADeadKeyComposesWithTheNextLetterFromAWindowsFirstKeys) {
+    HWND h = showWindow(L"Dead", RECT{100, 100, 400, 300});
+    const Window xid = findWindow("Dead");
+    ASSERT_NE(xid, 0u);
+    // A key the server's map leaves without a symbol types the dead acute while the test runs.
+    int low = 0, high = 0;
+    XDisplayKeycodes(observer_, &low, &high);
+    int symbols = 0;
+    KeySym* map = XGetKeyboardMapping(observer_, static_cast<KeyCode>(low), high - low + 1, &symbols);
+    KeyCode kAcute = 0;
+    for (int code = high; code >= low && kAcute == 0; --code)
+        if (map[(code - low) * symbols] == NoSymbol)
+            kAcute = static_cast<KeyCode>(code);
+    XFree(map);
+    ASSERT_NE(kAcute, 0);
+    int perCode = 0;
+    KeySym* saved = XGetKeyboardMapping(observer_, kAcute, 1, &perCode);
+    KeySym dead[1] = {XK_dead_acute};
+    XChangeKeyboardMapping(observer_, kAcute, 1, dead, 1);
+    XSync(observer_, False);
+    SetFocus(h);
+    XSetInputFocus(observer_, xid, RevertToParent, CurrentTime);
+    pal::test::tapKey(observer_, kAcute);
+    pal::test::tapKey(observer_, XKeysymToKeycode(observer_, XK_e));
+    XFlush(observer_);
+    EXPECT_TRUE(eventually([&] {
+        pal::test::pump();
+        return !Heard::typed.empty();
+    }));
+    XChangeKeyboardMapping(observer_, kAcute, perCode, saved, 1);
+    XFree(saved);
+    XSync(observer_, False);
+    EXPECT_EQ(Heard::typed, L"\u00e9");
+}
+
 TEST_F(X11Test, ThePointerLeavingTheWindowGivesWmMouseLeave) {
     HWND h = showWindow(L"Leave", RECT{100, 100, 300, 250});
     ASSERT_NE(findWindow("Leave"), 0u);

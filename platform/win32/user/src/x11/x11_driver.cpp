@@ -74,6 +74,7 @@ struct NativeWindow {
     ::Window xid = 0;
     GC gc = nullptr;
     XIC ic = nullptr;
+    bool inputTried = false; // whether an input context was asked for
     bool argb = false;
     bool mapped = false;
     NativeState state;
@@ -165,10 +166,6 @@ public:
         if (XMatchVisualInfo(dpy_, screen_, 32, TrueColor, &vi)) {
             argbVisual_ = vi.visual;
             argbColormap_ = XCreateColormap(dpy_, root_, argbVisual_, AllocNone);
-        }
-        if (XSupportsLocale()) {
-            XSetLocaleModifiers("");
-            im_ = XOpenIM(dpy_, nullptr, nullptr, nullptr);
         }
         // The clipboard is served from a window of its own, never shown.
         selectionWindow_ = XCreateSimpleWindow(dpy_, root_, -10, -10, 1, 1, 0, 0, 0);
@@ -761,9 +758,44 @@ private:
         const Atom type = s.owner ? atoms_[kTypeDialog] : atoms_[kTypeNormal];
         XChangeProperty(dpy_, n.xid, atoms_[kType], XA_ATOM, 32, PropModeReplace,
                         reinterpret_cast<const unsigned char*>(&type), 1);
-        if (im_)
-            n.ic = XCreateIC(im_, XNInputStyle, XIMPreeditNothing | XIMStatusNothing, XNClientWindow, n.xid,
-                             XNFocusWindow, n.xid, nullptr);
+    }
+
+    // A window's input context is made when the window first has the focus or a key: most windows
+    // (a splash, a tooltip, a window of a run nobody types into) never do, and the input method
+    // behind them costs its locale's files and round trips to the server. It is made before the
+    // input method may filter that event, on the reader's thread and outside the lock, so no
+    // other thread's drawing waits for it; a window destroyed meanwhile has it destroyed too.
+    void prepareInputFor(const XEvent& e) {
+        if (e.type != KeyPress && e.type != KeyRelease && e.type != FocusIn)
+            return;
+        const ::Window xid = e.xany.window;
+        {
+            std::lock_guard lock(mutex_);
+            auto it = byXid_.find(xid);
+            if (it == byXid_.end() || lost_)
+                return;
+            NativeWindow& n = windows_[it->second];
+            if (n.ic || n.inputTried)
+                return;
+            n.inputTried = true;
+        }
+        if (!imTried_) { // only the reader's thread opens it
+            imTried_ = true;
+            if (XSupportsLocale()) {
+                XSetLocaleModifiers("");
+                im_ = XOpenIM(dpy_, nullptr, nullptr, nullptr);
+            }
+        }
+        XIC ic = im_ ? XCreateIC(im_, XNInputStyle, XIMPreeditNothing | XIMStatusNothing, XNClientWindow, xid,
+                                 XNFocusWindow, xid, nullptr)
+                     : nullptr;
+        if (!ic)
+            return;
+        std::lock_guard lock(mutex_);
+        if (auto it = byXid_.find(xid); it != byXid_.end())
+            windows_[it->second].ic = ic;
+        else if (!lost_)
+            XDestroyIC(ic);
     }
 
     void setTitle(::Window xid, const std::wstring& title) {
@@ -1042,6 +1074,7 @@ private:
             while (!lost_ && XPending(dpy_) > 0) {
                 XEvent e{};
                 XNextEvent(dpy_, &e);
+                prepareInputFor(e);
                 if (XFilterEvent(&e, None))
                     continue; // the input method took it (a dead key, say)
                 handle(e);
@@ -1608,6 +1641,7 @@ private:
     Visual* argbVisual_ = nullptr;
     Colormap argbColormap_ = 0;
     XIM im_ = nullptr;
+    bool imTried_ = false; // whether the reader's thread opened the input method
     std::mutex mutex_;
     std::map<HWND, NativeWindow> windows_;
     std::map<::Window, HWND> byXid_;
