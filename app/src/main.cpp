@@ -6,6 +6,7 @@
 #include "DVDiagnostics/CrashGuard.h"
 #include "DVDiagnostics/DVLog.h"
 #include "DVDiagnostics/DVLogOpen.h"
+#include "pal/first_window.h"
 #include "pal/heap.h"
 #include "pal/path.h"
 #include "pal/responder.h"
@@ -47,6 +48,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     dvdiag::SetAfterFault(endSoonAfterFault);
+    // The display and the fonts are made while the modules load and the settings are read.
+    pal::win::prepareFirstWindow();
     // With nobody at a display the run ends by itself, and each main window is kept as a
     // picture in the sandbox as it closes.
     theApp.SetUnattendedQuery([] {

@@ -622,6 +622,14 @@ std::shared_ptr<Object> makeStockFont(int index) {
     return font;
 }
 
+void prepareText() {
+    std::lock_guard lock(textMutex());
+    for (const LONG weight : {FW_NORMAL, FW_BOLD}) {
+        const auto font = makeFont(systemLogFont(-12, weight));
+        runWidth(prepare(*font), L"Ab");
+    }
+}
+
 std::shared_ptr<Font> fontOf(DeviceContext& dc) {
     auto f = as<Font>(dc.state().font);
     if (!f)

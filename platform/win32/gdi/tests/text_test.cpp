@@ -15,6 +15,7 @@
 #include <cwchar>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -348,6 +349,41 @@ TEST(Font, HeavierAndLargerFontsMeasureWider) {
     DeleteObject(bold);
     EXPECT_GT(b.cx, normal.width(L"Drawing"));
     EXPECT_NEAR(large.width(L"Drawing"), 2 * normal.width(L"Drawing"), 3);
+}
+
+// The text engine prepared on another thread (as a program's start does) while this one measures:
+// every font measures the same during the preparing and after it, its own fonts among them.
+TEST(Text, TextMeasuredWhileTheEngineIsPreparedMeasuresAsAfterIt) {
+    const struct {
+        const wchar_t* face;
+        int height, weight;
+        const wchar_t* text;
+    } cases[] = {{L"", -12, FW_NORMAL, L"Home"},
+                 {L"", -12, FW_BOLD, L"\u0416 Insert"},
+                 {L"Tahoma", -15, FW_NORMAL, kPath},
+                 {L"DejaVu Sans Mono", -11, FW_NORMAL, kSentence},
+                 {L"", 16, FW_BOLD, L"File"}};
+    Canvas c(10, 10);
+    const auto measure = [&](const auto& one) {
+        HFONT font = makeFont(one.face, one.height, one.weight);
+        HGDIOBJ old = SelectObject(c.dc, font);
+        SIZE size{};
+        GetTextExtentPoint32W(c.dc, one.text, static_cast<int>(std::wcslen(one.text)), &size);
+        SelectObject(c.dc, old);
+        DeleteObject(font);
+        return size;
+    };
+    std::vector<SIZE> during;
+    std::thread preparing([] { pal::gdi::prepareText(); });
+    for (const auto& one : cases)
+        during.push_back(measure(one));
+    preparing.join();
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const SIZE after = measure(cases[i]);
+        EXPECT_EQ(during[i].cx, after.cx) << i;
+        EXPECT_EQ(during[i].cy, after.cy) << i;
+        EXPECT_GT(after.cx, 0) << i;
+    }
 }
 
 TEST(Text, EmptyAndVeryLongTextsDrawWithoutHarm) {

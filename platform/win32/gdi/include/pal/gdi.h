@@ -91,6 +91,11 @@ std::vector<HICON> iconsOfIconFile(const void* data, size_t size);
 using CursorListener = void (*)(const std::string& shape);
 void setCursorListener(CursorListener listener);
 
+// Makes the text engine (the installed fonts, read once) and the system's interface font in its
+// regular and bold weights ready, measured once: what a first window's text waits for otherwise.
+// Any thread may call it; text measured meanwhile waits for it and measures as it would have.
+void prepareText();
+
 } // namespace pal::gdi
 
 DV_EXPORTS_END
