@@ -113,6 +113,9 @@ public:
     virtual void activated(HWND hwnd) = 0;
     // Sends everything queued to the display server.
     virtual void flush() = 0;
+    // Makes ahead what showing a first window needs and would otherwise wait for while holding
+    // the window model (round trips to a server busy placing that very window, say). Optional.
+    virtual void prepareShowing() {}
     // Another driver takes over: stop reading events and let the display go. The object itself
     // stays, as threads may still hold it.
     virtual void shutdown() = 0;

@@ -11,7 +11,7 @@ namespace pal::win {
 void prepareFirstWindow() {
     // Detached: neither touches anything a program's end takes down, and a display that never
     // answers keeps its own bounded wait.
-    std::thread([] { ensureDisplay(); }).detach();
+    std::thread([] { driver().prepareShowing(); }).detach();
     std::thread([] { pal::gdi::prepareText(); }).detach();
 }
 

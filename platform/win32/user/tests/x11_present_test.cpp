@@ -1,6 +1,7 @@
 // What a window shows on a real X11 display is its surface, whichever way its pixels travel to
 // the server: through memory shared with a server on this machine, or through the connection
 // when the server has no such extension or cannot see this process's memory.
+#include "pal/first_window.h"
 #include "pal/test/user_test.h"
 
 // Xlib's names come after the window layer's: its macros would otherwise rename them.
@@ -68,6 +69,7 @@ struct ServerCase {
     const char* what;
     std::vector<std::string> extra, launcher;
     bool sharesMemory;
+    bool prepared = false; // the display made ready for a first window, as a program's start does
 };
 
 class X11PresentTest : public pal::test::UserTest {};
@@ -75,6 +77,8 @@ class X11PresentTest : public pal::test::UserTest {};
 TEST_F(X11PresentTest, TheScreenShowsTheSurfaceWhetherItsPixelsTravelThroughSharedMemoryOrTheConnection) {
     const ServerCase cases[] = {
         {"a server on this machine", {}, {}, true},
+        // The segment is attached and its pages brought in on a thread of its own, meanwhile.
+        {"a server on this machine, made ready for a first window", {}, {}, true, true},
         {"a server without the shared-memory extension", {"-extension", "MIT-SHM"}, {}, false},
         // Its segments are another set than this process's: one of the same number there is not ours.
         {"a server in an IPC namespace of its own", {}, {"unshare", "--ipc"}, false},
@@ -95,6 +99,8 @@ TEST_F(X11PresentTest, TheScreenShowsTheSurfaceWhetherItsPixelsTravelThroughShar
         ++served;
         Display* observer = pal::test::showOn(server);
         ASSERT_NE(observer, nullptr);
+        if (c.prepared)
+            pal::win::prepareFirstWindow();
         // A window of the screen's own depth, and one with an alpha channel (a visual of 32 bits).
         for (const DWORD exStyle : {DWORD{0}, DWORD{WS_EX_LAYERED}}) {
             SCOPED_TRACE(exStyle ? "a layered window" : "a plain window");

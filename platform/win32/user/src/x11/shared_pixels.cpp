@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 #include <sys/ipc.h>
+#include <sys/mman.h>
 #include <sys/shm.h>
 
 namespace pal::win::x11 {
@@ -200,6 +201,14 @@ bool SharedPixels::put(Drawable drawable, GC gc, Visual* visual, int depth, cons
     image->data = nullptr;
     XDestroyImage(image);
     return true;
+}
+
+void SharedPixels::prepare() {
+    std::lock_guard lock(mutex_);
+    if (!usable_ || segment_.shmaddr || !attach(0))
+        return;
+    // Advice only: where the system cannot populate, the first put faults the pages in.
+    ::madvise(segment_.shmaddr, size_, MADV_POPULATE_WRITE);
 }
 
 void SharedPixels::forget() {

@@ -39,6 +39,11 @@ public:
     bool put(Drawable drawable, GC gc, Visual* visual, int depth, const unsigned char* pixels, int stride,
              int width, int height, int x, int y);
 
+    // Attaches the segment at its usual size now and brings its pages in, so that a first
+    // window's picture neither waits for the server to vouch for the segment nor faults the pages
+    // in one by one while the window model waits. Nothing when the segment is attached already.
+    void prepare();
+
     // The reader's side: whether an event is the server's word that a put is done (and takes it).
     bool completion(const XEvent& e);
 

@@ -188,10 +188,11 @@ public:
         wakeReader(this);
         if (reader_.joinable() && reader_.get_id() != std::this_thread::get_id())
             reader_.join();
+        // The segment first: a preparing of it still under way ends before the connection goes.
+        shared_->forget();
         // A display already gone is not spoken to again; later calls do nothing either way.
         if (!lost_.exchange(true))
             XCloseDisplay(dpy_);
-        shared_->forget();
     }
 
     // The reader looks at Xlib's queue again now rather than at its next wake.
@@ -204,6 +205,15 @@ public:
     }
 
     const char* name() const override { return "x11"; }
+
+    // A first window's title is converted by the locale's text conversions, loaded when first
+    // used; its picture goes through the shared segment.
+    void prepareShowing() override {
+        if (lost_)
+            return;
+        XSupportsLocale();
+        shared_->prepare();
+    }
     bool native() const override { return true; }
     bool lost() const override { return lost_; }
 
