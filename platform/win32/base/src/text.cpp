@@ -167,12 +167,17 @@ locale_t unicodeCase() {
     static const locale_t locale = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
     return locale;
 }
+// ASCII, most of what is compared (class names, registry keys, file names), needs no table.
 wchar_t foldCase(wchar_t c) {
+    if (c < 0x80)
+        return c >= L'a' && c <= L'z' ? static_cast<wchar_t>(c - (L'a' - L'A')) : c;
     if (const locale_t l = unicodeCase())
         return static_cast<wchar_t>(towupper_l(static_cast<wint_t>(c), l));
     return static_cast<wchar_t>(std::towupper(static_cast<wint_t>(c)));
 }
 wchar_t lowerCase(wchar_t c) {
+    if (c < 0x80)
+        return c >= L'A' && c <= L'Z' ? static_cast<wchar_t>(c + (L'a' - L'A')) : c;
     if (const locale_t l = unicodeCase())
         return static_cast<wchar_t>(towlower_l(static_cast<wint_t>(c), l));
     return static_cast<wchar_t>(std::towlower(static_cast<wint_t>(c)));

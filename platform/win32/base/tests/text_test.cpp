@@ -52,6 +52,11 @@ TEST(Text, NamesCompareWithoutCase) {
     EXPECT_EQ(toUpper(L"MixEd"), L"MIXED");
     EXPECT_TRUE(equalsNoCase(L"Чертёж", L"ЧЕРТЁЖ")) << "case beyond ASCII, whatever the locale";
     EXPECT_EQ(toLower(L"ЯЖ"), L"яж");
+    // Only letters change, the signs around them in ASCII do not, in names mixing both scripts.
+    EXPECT_EQ(toLower(L"@AZ[`az{Ё"), L"@az[`az{ё");
+    EXPECT_EQ(toUpper(L"@az[`AZ{ё"), L"@AZ[`AZ{Ё");
+    EXPECT_TRUE(equalsNoCase(L"Лист_A1", L"лист_a1"));
+    EXPECT_GT(compareNoCase(L"a_b", L"A[B"), 0) << "folded to capitals, '_' comes after '['";
 }
 
 } // namespace
