@@ -772,9 +772,9 @@ private:
 
     // A window's input context is made when the window first has the focus or a key: most windows
     // (a splash, a tooltip, a window of a run nobody types into) never do, and the input method
-    // behind them costs its locale's files and round trips to the server. It is made before the
-    // input method may filter that event, on the reader's thread and outside the lock, so no
-    // other thread's drawing waits for it; a window destroyed meanwhile has it destroyed too.
+    // behind them costs its locale's files and round trips to the server. It is made on the
+    // reader's thread and outside the lock, so no other thread's drawing waits for it, and has the
+    // focus at once, as its window has; a window destroyed meanwhile has it destroyed too.
     void prepareInputFor(const XEvent& e) {
         if (e.type != KeyPress && e.type != KeyRelease && e.type != FocusIn)
             return;
@@ -802,10 +802,12 @@ private:
         if (!ic)
             return;
         std::lock_guard lock(mutex_);
-        if (auto it = byXid_.find(xid); it != byXid_.end())
+        if (auto it = byXid_.find(xid); it != byXid_.end()) {
             windows_[it->second].ic = ic;
-        else if (!lost_)
+            XSetICFocus(ic);
+        } else if (!lost_) {
             XDestroyIC(ic);
+        }
     }
 
     void setTitle(::Window xid, const std::wstring& title) {
@@ -1084,10 +1086,16 @@ private:
             while (!lost_ && XPending(dpy_) > 0) {
                 XEvent e{};
                 XNextEvent(dpy_, &e);
-                prepareInputFor(e);
+                // A key's window has its context before the method may filter the key; a window
+                // given the focus is told at once, its context made after.
+                const bool key = e.type == KeyPress || e.type == KeyRelease;
+                if (key)
+                    prepareInputFor(e);
                 if (XFilterEvent(&e, None))
                     continue; // the input method took it (a dead key, say)
                 handle(e);
+                if (e.type == FocusIn)
+                    prepareInputFor(e);
             }
         }
         if (lost_ && !stopping_)
