@@ -1060,14 +1060,22 @@ private:
         return it != windows_.end() && serial < it->second.stateRequest;
     }
 
-    HWND windowOf(::Window xid, XIC* ic = nullptr) {
+    HWND windowOf(::Window xid) {
         std::lock_guard lock(mutex_);
         auto it = byXid_.find(xid);
-        if (it == byXid_.end())
-            return nullptr;
-        if (ic)
-            *ic = windows_[it->second].ic;
-        return it->second;
+        return it == byXid_.end() ? nullptr : it->second;
+    }
+
+    // Calls `use` with the window's input context, under the lock: the window's thread destroys
+    // the context with the window, and a context looked up before that must not be used after.
+    // False when the window or its context is gone.
+    template <class Use> bool withInputContext(::Window xid, Use&& use) {
+        std::lock_guard lock(mutex_);
+        auto it = byXid_.find(xid);
+        if (it == byXid_.end() || lost_ || !windows_[it->second].ic)
+            return false;
+        use(windows_[it->second].ic);
+        return true;
     }
 
     void readEvents() {
@@ -1111,8 +1119,7 @@ private:
             return;
         if (shared_->completion(e))
             return;
-        XIC ic = nullptr;
-        const HWND h = windowOf(e.xany.window, &ic);
+        const HWND h = windowOf(e.xany.window);
         if (e.type == MappingNotify) {
             XRefreshKeyboardMapping(&e.xmapping);
             return;
@@ -1172,12 +1179,10 @@ private:
                 e.xfocus.mode == NotifyGrab || e.xfocus.mode == NotifyUngrab)
                 break;
             if (e.type == FocusIn) {
-                if (ic)
-                    XSetICFocus(ic);
+                withInputContext(e.xfocus.window, XSetICFocus);
                 native::focusIn(h);
             } else {
-                if (ic)
-                    XUnsetICFocus(ic);
+                withInputContext(e.xfocus.window, XUnsetICFocus);
                 // Focus moving to another of this program's windows is that window's FocusIn.
                 if (!ownsFocus())
                     native::focusOut(h);
@@ -1196,7 +1201,7 @@ private:
             break;
         case KeyPress:
         case KeyRelease:
-            onKey(e.xkey, ic);
+            onKey(e.xkey);
             break;
         default:
             break;
@@ -1612,7 +1617,7 @@ private:
         native::button(h, at, which, down, second);
     }
 
-    void onKey(XKeyEvent& k, XIC ic) {
+    void onKey(XKeyEvent& k) {
         const bool down = k.type == KeyPress;
         if (!down && XEventsQueued(dpy_, QueuedAfterReading) > 0) {
             // A held key repeats as a release and a press at the same moment: only the press counts.
@@ -1629,11 +1634,12 @@ private:
             KeySym symbol = NoSymbol;
             int n = 0;
             Status status = 0;
-            if (ic)
+            const bool composed = withInputContext(k.window, [&](XIC ic) {
                 n = Xutf8LookupString(ic, &k, buffer, sizeof buffer - 1, &symbol, &status);
-            else
+            });
+            if (!composed)
                 n = XLookupString(&k, buffer, sizeof buffer - 1, &symbol, nullptr);
-            if (ic && n > 0 && (status == XLookupChars || status == XLookupBoth)) {
+            if (composed && n > 0 && (status == XLookupChars || status == XLookupBoth)) {
                 text = pal::text::fromUtf8(std::string(buffer, static_cast<size_t>(n)));
             } else if (symbol != NoSymbol) {
                 // Without an input method for the locale, the symbol itself says what it types.
