@@ -1,10 +1,10 @@
 // What the application keeps of a session for the next one: the main frames' layout
 // ("state.xml" of a settings profile), the documents to reopen and the recent-file list.
-#include "RegistryTransaction.h"
 #include "app/DocumentOpening.h"
 #include "app/Dvw32App.h"
 #include "app/Logging.h"
 #include "app/RecentFileList.h"
+#include "app/RegistryTransaction.h"
 #include "app/StateFrames.h"
 
 #include "BadFiles.h"

@@ -1,11 +1,11 @@
 // The steps of the main initialisation that stand on their own: the administrator's start-up
 // profile, the add-ons, the automation server, the PDM connection, the macro manager, the
 // probe of the classes root and the display settings.
-#include "RegistryTransaction.h"
 #include "app/DVServer.h"
 #include "app/Dvw32App.h"
 #include "app/Logging.h"
 #include "app/MacroWnd.h"
+#include "app/RegistryTransaction.h"
 #include "app/StartupIni.h"
 
 #include "Compression/IniFile.h"

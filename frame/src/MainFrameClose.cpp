@@ -1,6 +1,7 @@
 #include "frame/MainFrameClose.h"
 
 #include "afxwin.h"
+#include "app/RegistryTransaction.h"
 
 namespace dvframe {
 
@@ -55,10 +56,16 @@ CloseOutcome CloseMainFrame(CloseHost& host) {
 
     if (host.IsApplicationMainFrame())
         host.ActivateNextMainFrame();
-    if (last)
-        host.PrepareExit();
-    host.ReleaseFrameViews();
-    host.SaveOpenDocuments();
+    {
+        // What the close keeps (the tab groups, the profiles' state, the open documents' list)
+        // reaches the registry as one change with one sync of the disk, or not at all.
+        CRegistryTransaction saves;
+        if (last)
+            host.PrepareExit();
+        host.ReleaseFrameViews();
+        host.SaveOpenDocuments();
+        saves.Commit();
+    }
     if (last)
         host.CloseAllDocuments();
     host.DestroyFrame();

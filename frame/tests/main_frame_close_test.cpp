@@ -3,8 +3,11 @@
 #include "frame/MainFrameClose.h"
 
 #include "afxwin.h"
+#include "pal/registry.h"
+#include "pal/test/sandbox_test.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <string>
 #include <vector>
@@ -126,6 +129,61 @@ TEST(MainFrameClose, ANestedLoopPostsTheCloseAgainAndAsksNothing) {
     EXPECT_EQ(host.done, (std::vector<std::string>{"activate", "terminate", "repost"}));
     EXPECT_TRUE(host.modifiedWhenAsked.empty());
     EXPECT_TRUE(document.IsModified());
+}
+
+// The close's saves as another process sees the registry: none of them while the close writes,
+// all of them once it has.
+class MainFrameCloseSaves : public pal::test::SandboxTest {
+protected:
+    struct SavingHost : Host {
+        explicit SavingHost(MainFrameCloseSaves& test) : test(test) {}
+        void PrepareExit() override {
+            Host::PrepareExit();
+            test.save(L"Profiles");
+        }
+        void SaveOpenDocuments() override {
+            Host::SaveOpenDocuments();
+            test.save(L"OpenDocuments");
+            seenWhileSaving = test.valuesSeenOutside();
+        }
+        void CloseAllDocuments() override {
+            Host::CloseAllDocuments();
+            seenOnceSaved = test.valuesSeenOutside();
+        }
+        MainFrameCloseSaves& test;
+        int seenWhileSaving = -1, seenOnceSaved = -1;
+    };
+
+    void save(const wchar_t* name) {
+        HKEY key = nullptr;
+        ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, L"Software\\CloseSaves", 0, nullptr, 0, KEY_ALL_ACCESS,
+                                  nullptr, &key, nullptr),
+                  ERROR_SUCCESS);
+        const DWORD one = 1;
+        EXPECT_EQ(RegSetValueExW(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&one), sizeof one),
+                  ERROR_SUCCESS);
+        RegCloseKey(key);
+    }
+    int valuesSeenOutside() const {
+        sqlite3* db = nullptr;
+        EXPECT_EQ(sqlite3_open_v2(pal::reg::databasePath().c_str(), &db, SQLITE_OPEN_READONLY, nullptr),
+                  SQLITE_OK);
+        sqlite3_stmt* s = nullptr;
+        sqlite3_prepare_v2(db, "SELECT count(*) FROM vals", -1, &s, nullptr);
+        const int n = sqlite3_step(s) == SQLITE_ROW ? sqlite3_column_int(s, 0) : -1;
+        sqlite3_finalize(s);
+        sqlite3_close(db);
+        return n;
+    }
+};
+
+TEST_F(MainFrameCloseSaves, TheLastFramesSavesReachTheRegistryTogether) {
+    save(L"Before");
+    const int before = valuesSeenOutside();
+    SavingHost host(*this);
+    EXPECT_EQ(dvframe::CloseMainFrame(host), CloseOutcome::Closed);
+    EXPECT_EQ(host.seenWhileSaving, before) << "the profiles' state showed before the documents' list";
+    EXPECT_EQ(host.seenOnceSaved, before + 2) << "the saves are in before the documents close";
 }
 
 } // namespace
