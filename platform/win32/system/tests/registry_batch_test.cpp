@@ -5,8 +5,7 @@
 #include "pal/detail/registry_control.h"
 #include "pal/registry.h"
 #include "pal/test/sandbox_test.h"
-
-#include <sqlite3.h>
+#include "pal/test/system_hooks.h"
 
 #include <string>
 #include <thread>
@@ -34,14 +33,8 @@ protected:
     }
     // Values in the file as another connection (another process) sees it.
     static int valuesSeenOutside() {
-        sqlite3* db = nullptr;
-        EXPECT_EQ(sqlite3_open_v2(pal::reg::databasePath().c_str(), &db, SQLITE_OPEN_READONLY, nullptr),
-                  SQLITE_OK);
-        sqlite3_stmt* s = nullptr;
-        sqlite3_prepare_v2(db, "SELECT count(*) FROM vals", -1, &s, nullptr);
-        const int n = sqlite3_step(s) == SQLITE_ROW ? sqlite3_column_int(s, 0) : -1;
-        sqlite3_finalize(s);
-        sqlite3_close(db);
+        const int n = pal::test::registryValuesSeenOutside();
+        EXPECT_GE(n, 0) << "the database could not be read from outside";
         return n;
     }
 

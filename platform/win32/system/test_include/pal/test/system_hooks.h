@@ -18,4 +18,8 @@ LSTATUS setRegistryKeyReadOnly(HKEY key, LPCWSTR subKey, bool readOnly);
 // manifest, which other tests read at the same time.
 void useVersionManifest(const std::filesystem::path& manifest);
 
+// How many registry values the database holds as another process would see it now, through a
+// connection of its own: a change still in a batch is not among them. -1 when it cannot be read.
+int registryValuesSeenOutside();
+
 } // namespace pal::test
