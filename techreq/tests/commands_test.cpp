@@ -353,8 +353,10 @@ TEST_F(CommandsTest, TextFilesMakeRequirementsAndExportReadsBackTheSame) {
     };
     for (const auto& [name, told] : refusals) {
         const std::size_t shown = journal("prompt").size();
-        pal::test::pushAnswer(IDOK); // the message, after the file
-        fromFile(name);
+        pal::test::pushAnswer(file(name));
+        pal::test::pushAnswer(IDOK); // the message that says why
+        dialog().GetImportSource().Choose(2);
+        EXPECT_EQ(pal::test::pendingAnswers(), 0u);
         const auto prompts = journal("prompt");
         ASSERT_GT(prompts.size(), shown + 1) << pal::text::toUtf8(name);
         EXPECT_EQ(prompts.back().get("kind"), "MessageBox");
