@@ -12,6 +12,7 @@
 #include "DVDiagnostics/DVLog.h"
 #include "DravikKernel/Document.h"
 #include "DravikKernel/DocumentManager.h"
+#include "DravikKernel/KernelHelpers.h"
 #include "DravikKernel/ProfileManager.h"
 #include "DravikUI/GlobalContextMenuContainer.h"
 #include "DravikUI/XML.h"
@@ -243,13 +244,8 @@ std::vector<std::wstring> CDvw32App::GetDocumentsToReopen() {
 }
 
 int CDvw32App::ReadListCount(LPCWSTR section, LPCWSTR entry, int most) {
-    const int count = static_cast<int>(GetProfileInt(section, entry, 0));
-    if (count > most) {
-        DVLog_WriteW(DVLogWarning, L"The registry value \"%ls\\%ls\" holds %d; only the first %d are read",
-                     section, entry, count, most);
-        return most;
-    }
-    return std::max(count, 0);
+    return Dravik::BoundedStoredCount(static_cast<int>(GetProfileInt(section, entry, 0)), most,
+                                      std::wstring(section) + L"\\" + entry);
 }
 
 // Recent files -----------------------------------------------------------------------------
@@ -263,11 +259,7 @@ bool CDvw32App::CreateRecentFileList(int count) {
         return false;
     // The list reads as many registry values as it may hold.
     constexpr int kMostRecentFiles = 100;
-    if (count > kMostRecentFiles) {
-        DVLog_Write(DVLogWarning, "The recent-file list keeps %d entries, not the %d the settings ask for",
-                    kMostRecentFiles, count);
-        count = kMostRecentFiles;
-    }
+    count = Dravik::BoundedStoredCount(count, kMostRecentFiles, L"Settings\\RecentFileCount");
     m_pRecentFileList = new CDVRecentFileList(0, L"Recent File List", L"File%d", count, 30);
     m_pRecentFileList->ReadList();
     return true;

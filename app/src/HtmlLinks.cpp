@@ -108,21 +108,37 @@ bool Refuse(const wchar_t* why, std::wstring_view link) {
     return true;
 }
 
+// Whether a relative path takes a ".." step anywhere, even one that would come back inside.
+bool ClimbsOut(std::wstring_view relative) {
+    for (std::size_t start = 0; start <= relative.size();) {
+        const std::size_t end = relative.find_first_of(L"\\/", start);
+        const std::wstring_view step =
+            relative.substr(start, end == std::wstring_view::npos ? std::wstring_view::npos : end - start);
+        if (step == L"..")
+            return true;
+        if (end == std::wstring_view::npos)
+            break;
+        start = end + 1;
+    }
+    return false;
+}
+
+// A page opens drawings of the tutorials, or of a library in the library form; a drive, a
+// colon or a library nobody has would take it anywhere else on the disk.
 void OpenLinkedDocument(const std::wstring& argument) {
     std::wstring path;
     if (argument.find(L'<') != std::wstring::npos) {
-        const std::wstring found = Dravik::DravikDocument2::FindPathName(argument);
-        path = found.empty() ? argument : found;
+        if (!ClimbsOut(argument))
+            path = Dravik::DravikDocument2::FindPathName(argument);
+        if (path.empty()) {
+            Refuse(L"not in a library", argument);
+            return;
+        }
     } else {
-        const std::size_t colon = argument.find(L':');
-        if (colon != std::wstring::npos && colon >= 1) {
-            path = argument;
-        } else {
-            path = TutorialsPath(TutorialsFolder(), argument);
-            if (path.empty()) {
-                Refuse(L"outside the tutorials", argument);
-                return;
-            }
+        path = TutorialsPath(TutorialsFolder(), argument);
+        if (path.empty()) {
+            Refuse(L"outside the tutorials", argument);
+            return;
         }
     }
     if (CDvw32App* app = GetDvw32App())
@@ -293,17 +309,8 @@ std::wstring TutorialsPath(const std::wstring& folder, std::wstring_view relativ
     if (folder.empty() || relative.empty() || !PathIsRelativeW(std::wstring(relative).c_str()) ||
         relative.find(L':') != std::wstring_view::npos)
         return {};
-    // Any ".." step is refused outright, even one that would come back inside.
-    for (std::size_t start = 0; start <= relative.size();) {
-        const std::size_t end = relative.find_first_of(L"\\/", start);
-        const std::wstring_view step =
-            relative.substr(start, end == std::wstring_view::npos ? std::wstring_view::npos : end - start);
-        if (step == L"..")
-            return {};
-        if (end == std::wstring_view::npos)
-            break;
-        start = end + 1;
-    }
+    if (ClimbsOut(relative))
+        return {};
     return folder + std::wstring(relative);
 }
 
@@ -342,8 +349,12 @@ bool HandleHtmlLink(const wchar_t* url) {
         return OpenWithShell(link, link);
     const std::size_t pdf = lower.find(L".pdf");
     if (pdf != std::wstring::npos && pdf >= 1) {
+        // The desktop would act on any scheme it knows (a file, a program's own protocol); a
+        // page may hand it the web and mail only.
         if (HasScheme(link))
-            return OpenWithShell(link, link);
+            return lower.starts_with(L"mailto:")
+                       ? OpenWithShell(link, link)
+                       : Refuse(L"a scheme other than http, https and mailto", link);
         const std::wstring local =
             DVAppendProgramPath(HtmlLinksReplaceAll(link, L"/", L"\\").c_str(), 0, false);
         return OpenWithShell(local, link);

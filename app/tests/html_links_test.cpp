@@ -160,14 +160,18 @@ TEST(HtmlLinkCommands, PathsStayInsideTheTutorialsAndProgramsAreKnownByTheirExte
         EXPECT_EQ(PrototypeKindOfLink(name), kind) << name;
 }
 
-TEST_F(HtmlLinks, OpenLinksOpenFromTheTutorialsOrAsTheyStandAndNeverClimbOut) {
+TEST_F(HtmlLinks, OpenLinksOpenFromTheTutorialsOnlyWhateverTheArgumentHolds) {
     const struct {
         const wchar_t* url;
         std::wstring opened; // empty: nothing opened
     } cases[] = {
         {L"x.htm?dvcommand=openLessons\\Demo%20One.grb", tutorials + L"Lessons\\Demo One.grb"},
-        {L"x.htm?dvcommand=OPENC:\\Drawings\\Plate.grb", L"C:\\Drawings\\Plate.grb"},
-        {L"x.htm?dvcommand=open<Nobody>\\Bolt.grb", L"<Nobody>\\Bolt.grb"},
+        {L"x.htm?dvcommand=OPENC:\\Drawings\\Plate.grb", L""},
+        {L"x.htm?dvcommand=openLessons\\a:b.grb", L""},
+        {L"x.htm?dvcommand=open/etc/x:y.grb", L""},
+        {L"x.htm?dvcommand=open\\\\server\\share\\x.grb", L""},
+        {L"x.htm?dvcommand=open<Nobody>\\Bolt.grb", L""},
+        {L"x.htm?dvcommand=open<Nobody>\\..\\..\\..\\x.grb", L""},
         {L"x.htm?dvcommand=open..\\..\\x.grb", L""},
         {L"x.htm?dvcommand=open/etc/x.grb", L""},
     };
@@ -229,9 +233,16 @@ TEST_F(HtmlLinks, ShellLinksOpenDocumentsInsideTheTutorialsOnly) {
 
 TEST_F(HtmlLinks, WebAndPdfLinksGoToTheShellAndItsFailureIsReported) {
     EXPECT_TRUE(HandleHtmlLink(L"HTTPS://dravik.example/news"));
-    EXPECT_TRUE(HandleHtmlLink(L"file:///C:/Docs/guide.pdf")) << "a PDF link with a scheme goes as it is";
-    EXPECT_EQ(shellFiles(),
-              (std::vector<std::string>{"HTTPS://dravik.example/news", "file:///C:/Docs/guide.pdf"}));
+    EXPECT_TRUE(HandleHtmlLink(L"mailto:help@dravik.example?subject=guide.pdf"));
+    // Any other scheme is refused: handled, so the page does not try it either, and logged.
+    for (const wchar_t* refused : {L"file:///C:/Docs/guide.pdf", L"FILE:///etc/guide.pdf",
+                                   L"ftp://dravik.example/guide.pdf", L"mk:@MSITStore:x.chm::/guide.pdf"}) {
+        dvlog::test::clearCapture();
+        EXPECT_TRUE(HandleHtmlLink(refused)) << pal::text::toUtf8(refused);
+        EXPECT_FALSE(dvlog::test::capturedAt(DVLogWarning).empty()) << pal::text::toUtf8(refused);
+    }
+    EXPECT_EQ(shellFiles(), (std::vector<std::string>{"HTTPS://dravik.example/news",
+                                                      "mailto:help@dravik.example?subject=guide.pdf"}));
 
     answer(IDOK);
     EXPECT_FALSE(HandleHtmlLink(L"manuals/missing.pdf")) << "the page then tries it itself";

@@ -18,6 +18,7 @@
 #include "pal/test/snapshot.h"
 #include "ribbon/RibbonBackstage.h"
 #include "ribbon/RibbonBar.h"
+#include "ribbon/UserCommands.h"
 #include "xtp/CommandBars.h"
 #include "xtp/MenuBar.h"
 
@@ -478,6 +479,7 @@ TEST_F(MainInitialisation, TheLastSessionsDocumentsAreReopenedOnlyWhenTheSetting
 TEST_F(MainInitialisation, ListCountsPastWhatAListHoldsAreReadAsItsLimitAndLogged) {
     const std::wstring recovered = copySample("recovered.grb");
     const std::wstring reopened = copySample("reopened.grb");
+    const std::wstring recent = copySample("recent.grb");
     ASSERT_TRUE(start());
     CDvw32App::SetReopenDocuments(true);
     stop();
@@ -488,9 +490,12 @@ TEST_F(MainInitialisation, ListCountsPastWhatAListHoldsAreReadAsItsLimitAndLogge
         std::wstring path;
         const char* logged;
         bool usedOnce = true; // emptied by the start that read it
+        DWORD stored = INT_MAX;
     };
     // A configuration list is kept until the session ends; its file gone, it is only logged.
     const std::wstring goneConfiguration = (root() / "gone.cfg").wstring();
+    // The user commands' first entry is a key of its own, written below.
+    const wchar_t* const userCommands = L"Profiles\\Current\\UserCommands";
     const List lists[] = {
         {L"ErrorRestore", L"DocsCount", L"0", recovered,
          "\"ErrorRestore\\DocsCount\" holds 2147483647; only the first 100"},
@@ -498,11 +503,27 @@ TEST_F(MainInitialisation, ListCountsPastWhatAListHoldsAreReadAsItsLimitAndLogge
          "\"OpenDocuments\\Count\" holds 2147483647; only the first 256"},
         {L"OpenConfigurations", L"Count", L"Configuration0", goneConfiguration,
          "\"OpenConfigurations\\Count\" holds 2147483647; only the first 256", false},
+        {userCommands,
+         L"Count",
+         nullptr,
+         {},
+         "UserCommands\\Count\" holds 4294967295; only the first 1000",
+         false,
+         0xFFFFFFFF},
+        // The recent list's length is a setting, kept as text; its entries are read up to it.
+        {L"Recent File List", nullptr, L"File1", recent,
+         "\"Settings\\RecentFileCount\" holds 2147483647; only the first 100", false},
     };
     for (const List& list : lists) {
-        app->WriteProfileInt(list.section, list.count, INT_MAX);
-        app->WriteProfileStringW(list.section, list.first, list.path.c_str());
+        if (list.count != nullptr)
+            app->WriteProfileInt(list.section, list.count, static_cast<int>(list.stored));
+        if (list.first != nullptr)
+            app->WriteProfileStringW(list.section, list.first, list.path.c_str());
     }
+    const std::wstring firstCommand = std::wstring(userCommands) + L"\\Command0";
+    app->WriteProfileInt(firstCommand.c_str(), L"Type", CDVUserCommand::kMacro);
+    app->WriteProfileStringW(firstCommand.c_str(), L"Prompt", L"Kept");
+    app->WriteProfileStringW(L"Profiles\\Current\\Settings", L"RecentFileCount", L"2147483647");
     app.reset();
     pal::test::pump();
     resetOutside();
@@ -524,6 +545,10 @@ TEST_F(MainInitialisation, ListCountsPastWhatAListHoldsAreReadAsItsLimitAndLogge
         })) << list.logged;
     }
     EXPECT_EQ(app->GetProfileStringW(L"ErrorRestore", L"0", L"gone"), CString(L"gone"));
+    ASSERT_EQ(app->GetUserCommands()->GetCount(), 1u);
+    EXPECT_EQ(app->GetUserCommands()->Find(CDVUserCommands::CM_USER_COMMAND_FIRST)->Prompt, L"Kept");
+    ASSERT_NE(app->GetRecentFileList(), nullptr);
+    EXPECT_TRUE(app->GetRecentFileList()->Contains(recent.c_str()));
 }
 
 TEST_F(MainInitialisation, TheConfigurationChoosesThePaneWindowsBeforeTheFrameIsMade) {

@@ -3,6 +3,7 @@
 
 #include "pal/test/sandbox_test.h"
 #include "pal/test/unusable_roots.h"
+#include "win/system/registry.h"
 
 #include <gtest/gtest.h>
 
@@ -166,6 +167,27 @@ TEST_F(Program, ARecoveredDrawingNobodyWasAskedAboutStaysListedForTheNextStart) 
         EXPECT_EQ(listedForRecovery(0), copy);
         EXPECT_EQ(listedForRecovery(1), fs::path()) << "listed once";
     }
+}
+
+// A damaged store's user-command count (every bit set) is read as the most commands the id range
+// holds: the program starts with the commands there are, says so in its log and ends.
+TEST_F(Program, AUserCommandCountPastWhatTheIdsHoldDoesNotStopTheStart) {
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER,
+                              L"Software\\Dravik\\DRAVIK CAD 18.0\\Profiles\\Current\\UserCommands", 0,
+                              nullptr, 0, KEY_WRITE, nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    const DWORD count = 0xFFFFFFFF;
+    RegSetValueExW(key, L"Count", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&count), sizeof count);
+    RegCloseKey(key);
+    const pal::test::ProgramEnding e = run(binDir() / "DravikCad", {}, root() / "stderr.txt");
+    ASSERT_EQ(e.signal, 0) << e.err;
+    EXPECT_EQ(e.exitCode, 0) << e.err;
+    std::smatch match;
+    ASSERT_TRUE(std::regex_search(e.err, match, std::regex("the log of this run is ([^\n]+)"))) << e.err;
+    EXPECT_NE(pal::test::readFile(match[1].str())
+                  .find("UserCommands\\Count\" holds 4294967295; only the first 1000"),
+              std::string::npos);
 }
 
 // A FIFO named as the drawing would hold a reader until someone wrote to it: the program tells

@@ -6,6 +6,7 @@
 #include "UserCommandValues.h"
 
 #include "Compression/Streams.h"
+#include "DravikKernel/KernelHelpers.h"
 #include "DravikKernel/KernelServices.h"
 #include "win/system/registry.h"
 
@@ -154,13 +155,16 @@ bool CDVUserCommands::LoadUserCommands(const std::wstring& section) {
     Key root;
     if (!root.Open(HKEY_CURRENT_USER, sectionPath(section), KEY_READ))
         return false;
-    DWORD count = 0;
-    dvusercmd::ReadDword(root.get(), L"Count", count);
+    DWORD stored = 0;
+    dvusercmd::ReadDword(root.get(), L"Count", stored);
+    // No more commands than the id range holds can ever have been saved.
+    const int count = Dravik::BoundedStoredCount(stored, CM_USER_COMMAND_LAST - CM_USER_COMMAND_FIRST + 1,
+                                                 section + L"\\Count");
     std::vector<std::unique_ptr<CDVUserCommand>> loaded;
-    for (DWORD index = 0; index < count; ++index) {
+    for (int index = 0; index < count; ++index) {
         Key key;
         DWORD type = 0;
-        if (!key.Open(root.get(), commandKeyName(index), KEY_READ) ||
+        if (!key.Open(root.get(), commandKeyName(static_cast<unsigned>(index)), KEY_READ) ||
             !dvusercmd::ReadDword(key.get(), L"Type", type))
             continue;
         std::unique_ptr<CDVUserCommand> command = CreateUserCommand(static_cast<int>(type));

@@ -8,14 +8,22 @@
 #include "DravikKernel/DVDocument.h"
 #include "pal/path.h"
 #include "pal/test/hooks.h"
+#include "pal/test/sandbox_test.h"
+#include "pal/text.h"
 #include "win/ole/clipboard.h"
 
+#include <gmock/gmock.h>
+
+#include <cerrno>
 #include <cstring>
 #include <fstream>
 #include <functional>
 
 namespace techreq::test {
 namespace {
+
+using ::testing::AllOf;
+using ::testing::HasSubstr;
 
 class CommandsTest : public PaneTest {
 protected:
@@ -325,7 +333,7 @@ TEST_F(CommandsTest, TextFilesMakeRequirementsAndExportReadsBackTheSame) {
     ASSERT_TRUE(exported.readFile(file(L"export.txt")));
     EXPECT_EQ(exported.getText(), L"One.\nПервое.\nSecond.\nThird.\nFourth.\nFifth.\n");
 
-    // What cannot be taken changes nothing.
+    // What cannot be taken changes nothing, and the person is told why.
     std::ofstream(native(L"latin1.txt"), std::ios::binary) << "Caf\xE9 au lait.\n";
     std::ofstream(native(L"empty.txt"), std::ios::binary);
     {
@@ -335,8 +343,25 @@ TEST_F(CommandsTest, TextFilesMakeRequirementsAndExportReadsBackTheSame) {
             large << line << '\n';
     }
     const Dravik::TechReqState state = GetTechRequirementManager(doc)->GetState();
-    for (const wchar_t* name : {L"latin1.txt", L"empty.txt", L"large.txt"}) {
-        fromFile(name);
+    const struct {
+        const wchar_t* name;
+        const char* told;
+    } refusals[] = {
+        {L"latin1.txt", "the file is not UTF-8 text"},
+        {L"empty.txt", "the file is empty"},
+        {L"large.txt", "the file is too large"},
+    };
+    for (const auto& [name, told] : refusals) {
+        const std::size_t shown = journal("prompt").size();
+        pal::test::pushAnswer(file(name));
+        pal::test::pushAnswer(IDOK); // the message that says why
+        dialog().GetImportSource().Choose(2);
+        EXPECT_EQ(pal::test::pendingAnswers(), 0u);
+        const auto prompts = journal("prompt");
+        ASSERT_GT(prompts.size(), shown + 1) << pal::text::toUtf8(name);
+        EXPECT_EQ(prompts.back().get("kind"), "MessageBox");
+        EXPECT_THAT(prompts.back().get("text"),
+                    AllOf(HasSubstr(pal::text::toUtf8(file(name))), HasSubstr(told)));
         EXPECT_EQ(GetTechRequirementManager(doc)->GetState(), state) << pal::text::toUtf8(name);
         EXPECT_EQ(doc->Cont2D()->GetUndoCount(), steps + 1) << pal::text::toUtf8(name);
         Rich::SingleRectDoc refused;
@@ -345,6 +370,34 @@ TEST_F(CommandsTest, TextFilesMakeRequirementsAndExportReadsBackTheSame) {
         EXPECT_EQ(refused.getText(), L"kept");
         EXPECT_FALSE(refused.error().empty());
     }
+}
+
+TEST_F(CommandsTest, AnExportThatFailsKeepsTheEarlierFileWholeAndSaysSo) {
+    CDvw32Doc* doc = open("failed export", {true}, {{L"One.", 1, {0}}, {L"Two.", 1, {0}}});
+    pane().SetDocument(doc);
+    const std::string earlier = "Earlier export.\n";
+    std::ofstream(native(L"export.txt"), std::ios::binary) << earlier;
+    for (const auto step : {pal::test::WriteStep::Write, pal::test::WriteStep::Fsync,
+                            pal::test::WriteStep::Rename, pal::test::WriteStep::DiskFull}) {
+        pal::test::pushAnswer(file(L"export.txt"));
+        pal::test::pushAnswer(IDYES); // replace it
+        pal::test::pushAnswer(IDOK);  // the failure told
+        pal::test::injectWriteFailure(step, ENOSPC);
+        dialog().onExport();
+        pal::test::clearWriteFailure();
+        EXPECT_EQ(pal::test::pendingAnswers(), 0u) << static_cast<int>(step);
+        const auto prompts = journal("prompt");
+        ASSERT_FALSE(prompts.empty());
+        EXPECT_EQ(prompts.back().get("kind"), "MessageBox");
+        EXPECT_THAT(prompts.back().get("text"),
+                    AllOf(HasSubstr(pal::text::toUtf8(file(L"export.txt"))), HasSubstr("not written")));
+        EXPECT_EQ(pal::test::readFile(native(L"export.txt")), earlier) << static_cast<int>(step);
+    }
+    pal::test::pushAnswer(file(L"export.txt"));
+    pal::test::pushAnswer(IDYES);
+    dialog().onExport();
+    EXPECT_EQ(pal::test::pendingAnswers(), 0u);
+    EXPECT_EQ(pal::test::readFile(native(L"export.txt")), "One.\nTwo.\n");
 }
 
 } // namespace

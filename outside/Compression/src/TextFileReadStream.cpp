@@ -1,13 +1,10 @@
 #include "Compression/TextFileReadStream.h"
 
 #include "pal/path.h"
+#include "pal/regular_file.h"
 #include "pal/text.h"
 
-#include <cerrno>
-#include <fcntl.h>
 #include <string_view>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace dvio {
 
@@ -15,30 +12,13 @@ bool TextFileReadStream::Open(const std::wstring& path, int, int encoding, bool)
     Close();
     if (encoding != 0 || path.empty())
         return false;
-    // The system's own calls: most files asked for (the description of every command on the
-    // ribbon) are not there, and a file that is not costs one failed open, not a file stream
-    // made and torn down. Only a regular file is read; a pipe is not waited on.
-    const int fd = ::open(pal::path::toNative(path).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0)
+    // Most files asked for (the description of every command on the ribbon) are not there, and
+    // a file that is not costs one failed open, not a file stream made and torn down. Only a
+    // regular file is read; a pipe is not waited on.
+    const pal::RegularFileRead read = pal::readRegularFile(pal::path::toNative(path), kMaxFileSize);
+    if (!read)
         return false;
-    struct Closer {
-        int fd;
-        ~Closer() { ::close(fd); }
-    } closer{fd};
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 0 ||
-        static_cast<std::size_t>(st.st_size) > kMaxFileSize)
-        return false;
-    std::string bytes(static_cast<std::size_t>(st.st_size), '\0');
-    for (std::size_t got = 0; got < bytes.size();) {
-        const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false; // cut short under the reader
-        got += static_cast<std::size_t>(n);
-    }
-    std::string_view view(bytes);
+    std::string_view view(read.bytes);
     if (view.starts_with("\xFF\xFE")) {
         text_ = pal::text::fromUtf16leBytes(view.substr(2));
     } else {

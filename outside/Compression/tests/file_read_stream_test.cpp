@@ -1,5 +1,5 @@
-// The file read stream: a file's bytes from any position, what is missing or no file, and a file
-// that another writes while it is read.
+// The file read stream: a file's bytes from any position, what is missing or no regular file
+// (a FIFO is not waited on), and a file that another writes while it is read.
 #include "Compression/FileReadStream.h"
 
 #include "pal/path.h"
@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <sys/stat.h>
 
 namespace {
 
@@ -55,9 +56,12 @@ TEST_F(FileReadStreamTest, ReadsTheFilesBytesFromWhereItStands) {
 
 TEST_F(FileReadStreamTest, WhatIsNoReadableFileDoesNotOpenAndReadsNothing) {
     std::filesystem::create_directories(root() / "folder");
+    // Nobody writes to the FIFO: opening it must not wait for a writer.
+    ASSERT_EQ(::mkfifo((root() / "fifo.bin").c_str(), 0600), 0);
     const std::wstring cases[] = {
         pal::path::fromNative(root() / "missing.bin"),
         pal::path::fromNative(root() / "folder"),
+        pal::path::fromNative(root() / "fifo.bin"),
         L"",
     };
     for (const std::wstring& path : cases) {

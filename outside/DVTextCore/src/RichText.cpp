@@ -1,16 +1,18 @@
 #include "DVTextCore/RichText.h"
 
+#include "pal/atomic_file.h"
 #include "pal/path.h"
+#include "pal/regular_file.h"
 #include "pal/text.h"
 #include "win/controls/button.h"
 #include "win/controls/commdlg.h"
 #include "win/controls/dialog.h"
 #include "win/controls/edit.h"
+#include "win/controls/message_box.h"
 #include "win/gdi.h"
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <iterator>
 
 namespace Rich {
@@ -34,6 +36,11 @@ std::wstring chooseFile(HWND owner, bool saving) {
                        : OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY;
     const BOOL chosen = saving ? GetSaveFileNameW(&ofn) : GetOpenFileNameW(&ofn);
     return chosen ? std::wstring(file) : std::wstring();
+}
+
+// The person chose the file, so the person hears why nothing came of it.
+void tellRefusal(HWND owner, const std::wstring& text) {
+    MessageBoxW(owner, text.c_str(), nullptr, MB_OK | MB_ICONWARNING);
 }
 
 // Lines are measured at this many pixels a millimetre, fine enough that rounding costs
@@ -273,22 +280,25 @@ bool Document::decodeUtf8(std::string_view bytes, std::wstring& text) {
 
 bool SingleRectDoc::readFile(const std::wstring& path) {
     error_.clear();
-    std::ifstream in(pal::path::toNative(path), std::ios::binary);
-    if (!in) {
-        error_ = L"the file cannot be read";
-        return false;
-    }
-    std::string bytes;
-    bytes.resize(kLargestFile + 1);
-    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    bytes.resize(static_cast<std::size_t>(in.gcount()));
+    const pal::RegularFileRead read = pal::readRegularFile(pal::path::toNative(path), kLargestFile);
     std::wstring text;
-    if (bytes.size() > kLargestFile)
+    switch (read.refusal) {
+    case pal::RegularFileRead::Refusal::Unreadable:
+        error_ = L"the file cannot be read";
+        break;
+    case pal::RegularFileRead::Refusal::NotRegular:
+        error_ = L"it is not a file";
+        break;
+    case pal::RegularFileRead::Refusal::TooLarge:
         error_ = L"the file is too large";
-    else if (bytes.empty())
-        error_ = L"the file is empty";
-    else if (!decodeUtf8(bytes, text))
-        error_ = L"the file is not UTF-8 text";
+        break;
+    case pal::RegularFileRead::Refusal::None:
+        if (read.bytes.empty())
+            error_ = L"the file is empty";
+        else if (!decodeUtf8(read.bytes, text))
+            error_ = L"the file is not UTF-8 text";
+        break;
+    }
     if (!error_.empty())
         return false;
     text_ = std::move(text);
@@ -297,25 +307,34 @@ bool SingleRectDoc::readFile(const std::wstring& path) {
 
 bool SingleRectDoc::writeFile(const std::wstring& path) const {
     error_.clear();
-    std::ofstream out(pal::path::toNative(path), std::ios::binary | std::ios::trunc);
-    const std::string bytes = pal::text::toUtf8(text_);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out)
-        error_ = L"the file cannot be written";
+    // Written whole or not at all: a failure keeps the file that was there.
+    const pal::WriteOutcome written =
+        pal::writeFileAtomically(pal::path::toNative(path), pal::text::toUtf8(text_));
+    if (!written)
+        error_ = L"the file cannot be written (" + pal::text::fromUtf8(written.message) + L")";
     return error_.empty();
 }
 
 bool SingleRectDoc::readFromFile(HWND owner) {
     const std::wstring path = chooseFile(owner, false);
     error_.clear();
-    return !path.empty() && readFile(path);
+    if (path.empty())
+        return false;
+    if (readFile(path))
+        return true;
+    tellRefusal(owner, path + L"\n\nThe text was not read: " + error_ + L".");
+    return false;
 }
 
 bool SingleRectDoc::writeToFile(HWND owner) const {
     const std::wstring path = chooseFile(owner, true);
     error_.clear();
-    return !path.empty() && writeFile(path);
+    if (path.empty())
+        return false;
+    if (writeFile(path))
+        return true;
+    tellRefusal(owner, path + L"\n\nThe text was not written: " + error_ + L".");
+    return false;
 }
 
 } // namespace Rich

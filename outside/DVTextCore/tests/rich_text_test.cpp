@@ -2,13 +2,16 @@
 #include "DVTextCore/RichText.h"
 
 #include "pal/path.h"
+#include "pal/test/hooks.h"
 #include "pal/test/sandbox_test.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <sys/stat.h>
 
 #include "pal/text.h"
 #include "win/controls/dialog.h"
@@ -52,13 +55,42 @@ TEST_F(RichTextFiles, WhatIsWrittenReadsBackAndWhatCannotBeReadLeavesTheText) {
     std::ofstream(pal::path::toNative(L"C:\\Texts\\large.txt"), std::ios::binary)
         << std::string(Rich::SingleRectDoc::kLargestFile + 1, 'x');
     std::ofstream(pal::path::toNative(L"C:\\Texts\\empty.txt"), std::ios::binary).flush();
-    for (const wchar_t* name :
-         {L"C:\\Texts\\large.txt", L"C:\\Texts\\empty.txt", L"C:\\Texts\\missing.txt"}) {
-        EXPECT_FALSE(read.readFile(name));
-        EXPECT_FALSE(read.error().empty());
+    // Nobody ever writes to the FIFO: reading it must not wait for a writer.
+    ASSERT_EQ(::mkfifo(pal::path::toNative(L"C:\\Texts\\fifo.txt").c_str(), 0600), 0);
+    std::filesystem::create_directories(pal::path::toNative(L"C:\\Texts\\folder.txt"));
+    const struct {
+        const wchar_t* name;
+        const wchar_t* error;
+    } refused[] = {
+        {L"C:\\Texts\\large.txt", L"the file is too large"},
+        {L"C:\\Texts\\empty.txt", L"the file is empty"},
+        {L"C:\\Texts\\missing.txt", L"the file cannot be read"},
+        {L"C:\\Texts\\fifo.txt", L"it is not a file"},
+        {L"C:\\Texts\\folder.txt", L"it is not a file"},
+    };
+    for (const auto& r : refused) {
+        EXPECT_FALSE(read.readFile(r.name));
+        EXPECT_EQ(read.error(), r.error);
         EXPECT_EQ(read.getText(), written.getText());
     }
     EXPECT_FALSE(written.writeFile(L"C:\\No such folder\\x.txt"));
+    EXPECT_FALSE(written.error().empty());
+}
+
+TEST_F(RichTextFiles, AWriteThatFailsLeavesTheEarlierFileWhole) {
+    const std::wstring path = L"C:\\Texts\\notes.txt";
+    const auto native = pal::path::toNative(path);
+    std::filesystem::create_directories(native.parent_path());
+    std::ofstream(native, std::ios::binary) << "Earlier notes.\n";
+    Rich::SingleRectDoc text;
+    text.setText(L"Later notes.\n");
+    pal::test::injectWriteFailure(pal::test::WriteStep::Write, ENOSPC);
+    EXPECT_FALSE(text.writeFile(path));
+    pal::test::clearWriteFailure();
+    EXPECT_NE(text.error().find(L"cannot be written"), std::wstring::npos);
+    EXPECT_EQ(pal::test::readFile(native), "Earlier notes.\n");
+    ASSERT_TRUE(text.writeFile(path));
+    EXPECT_EQ(pal::test::readFile(native), "Later notes.\n");
 }
 
 } // namespace

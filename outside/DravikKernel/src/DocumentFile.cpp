@@ -8,6 +8,7 @@
 
 #include "pal/atomic_file.h"
 #include "pal/path.h"
+#include "pal/regular_file.h"
 #include "pal/text.h"
 #include "win/error.h"
 
@@ -58,16 +59,7 @@ private:
 // device or socket under a drawing's name would hold the reader until someone wrote to it; such
 // a file fails at once, with EISDIR for a folder and EINVAL for the rest.
 FileDescriptor openRegularFile(const fs::path& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0)
-        return FileDescriptor(-1);
-    struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode))
-        return FileDescriptor(fd);
-    const int error = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
-    ::close(fd);
-    errno = error;
-    return FileDescriptor(-1);
+    return FileDescriptor(pal::openRegularFile(path));
 }
 
 // Reads `count` bytes, fewer only where the file ends; false on a read error.

@@ -4,7 +4,9 @@
 #include "DravikKernel/ProfileManager.h"
 #include "KernelState.h"
 
+#include "DVDiagnostics/DVLog.h"
 #include "pal/path.h"
+#include "pal/text.h"
 #include "win/base.h"
 #include "win/system.h"
 #include "win/user.h"
@@ -94,6 +96,15 @@ bool FileHash(const wchar_t* path, std::vector<BYTE>& hash) {
     hash.resize(SHA512_DIGEST_SIZE);
     sha512_digest(&context, SHA512_DIGEST_SIZE, hash.data());
     return true;
+}
+
+int BoundedStoredCount(long long stored, int most, std::wstring_view where) {
+    if (stored > most) {
+        DVLog_Write(DVLogWarning, "The registry value \"%s\" holds %lld; only the first %d are read",
+                    pal::text::toUtf8(where).c_str(), stored, most);
+        return most;
+    }
+    return stored < 0 ? 0 : static_cast<int>(stored);
 }
 
 } // namespace Dravik

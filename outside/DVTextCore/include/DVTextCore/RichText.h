@@ -83,14 +83,16 @@ public:
     void draw(HDC dc, double left, double top, double pixelsPerMm) const;
 
     // The person chooses a text file, which replaces the text. False when nothing was chosen or
-    // the file cannot be taken (unreadable, empty, larger than kLargestFile, not UTF-8): the
-    // text is then left as it was and `error` says why (empty when nothing was chosen).
+    // the file cannot be taken (unreadable, not a regular file, empty, larger than kLargestFile,
+    // not UTF-8): the text is then left as it was, a message box over `owner` tells the person
+    // why, and `error` says it too (empty when nothing was chosen).
     bool readFromFile(HWND owner);
     // The person chooses where the text goes; false when nothing was chosen or it cannot be
-    // written.
+    // written, which a message box tells. The file is replaced whole or not at all.
     bool writeToFile(HWND owner) const;
 
-    // The same on a file already known (a Windows path of the sandbox).
+    // The same on a file already known (a Windows path of the sandbox), without a message. A
+    // FIFO, device or folder under the name is refused at once, never waited on.
     bool readFile(const std::wstring& path);
     bool writeFile(const std::wstring& path) const;
 

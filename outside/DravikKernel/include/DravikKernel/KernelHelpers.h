@@ -29,6 +29,11 @@ bool FileHash(const wchar_t* path, std::vector<BYTE>& hash);
 enum class FileSystemEntryType { None, File, Directory, Other };
 FileSystemEntryType GetFileSystemEntryType(const wchar_t* path);
 
+// A list's length as the registry holds it, made safe to loop over: a negative count reads as
+// 0, and one past `most` (what the list can ever hold) as `most`, with a warning naming `where`
+// (the value's "Section\\Name"), for such a count is a damaged store rather than a list.
+int BoundedStoredCount(long long stored, int most, std::wstring_view where);
+
 } // namespace Dravik
 
 // Sends a message when `hwnd` is still a window; 0 otherwise. A window of another thread is

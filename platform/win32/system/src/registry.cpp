@@ -4,6 +4,7 @@
 
 #include "pal/detail/registry_control.h"
 #include "pal/handles.h"
+#include "pal/profile_variables.h"
 #include "pal/registry.h"
 #include "pal/sandbox.h"
 #include "pal/text.h"
@@ -508,12 +509,8 @@ LSTATUS RegGetValueW(HKEY key, LPCWSTR subKey, LPCWSTR valueName, DWORD flags, L
         }
         std::wstring text = storedText(v.stored);
         if (t == REG_EXPAND_SZ && !(flags & RRF_NOEXPAND)) {
-            const std::wstring source(text.c_str()); // up to the first terminator
-            const DWORD n = ExpandEnvironmentStringsW(source.c_str(), nullptr, 0);
-            std::wstring expanded(n, L'\0');
-            ExpandEnvironmentStringsW(source.c_str(), expanded.data(), n);
-            expanded.resize(n ? n - 1 : 0);
-            text = expanded;
+            // Up to the first terminator; only the sandbox's own variables, never the host's.
+            text = pal::folders::expandProfileVariables(std::wstring(text.c_str()));
             t = REG_SZ;
         }
         const DWORD bit = t == REG_SZ          ? RRF_RT_REG_SZ

@@ -2,6 +2,7 @@
 #include "win/system.h"
 
 #include "pal/notice.h"
+#include "pal/path.h"
 #include "pal/registry.h"
 #include "pal/sandbox.h"
 #include "pal/test/sandbox_test.h"
@@ -12,6 +13,7 @@
 #include <sqlite3.h>
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sys/stat.h>
@@ -172,14 +174,37 @@ TEST_F(Registry, GetValueTerminatesExpandsAndChecksTypes) {
     EXPECT_STREQ(buffer, L"abc");
     EXPECT_EQ(cb, 4 * sizeof(wchar_t));
 
+    // Expansion knows the sandbox's profile variables only: the host's environment, even a
+    // variable the program itself set, never reaches a value read.
     ASSERT_TRUE(SetEnvironmentVariableW(L"DV_REG_TEST", L"Dravik"));
+    const auto windowsForm = [](const std::filesystem::path& folder) {
+        return pal::path::fromNative(folder);
+    };
+    const struct {
+        const wchar_t* stored;
+        std::wstring read;
+    } expansions[] = {
+        {L"%APPDATA%\\Help", windowsForm(pal::folders::roamingAppData()) + L"\\Help"},
+        {L"%userprofile%\\x", windowsForm(pal::folders::documents().parent_path()) + L"\\x"},
+        {L"%TEMP%;%LocalAppData%",
+         windowsForm(pal::folders::temp()) + L";" + windowsForm(pal::folders::localAppData())},
+        {L"%SystemRoot%", windowsForm(pal::folders::system().parent_path())},
+        {L"%HOME%\\Help", L"%HOME%\\Help"},
+        {L"%DV_REG_TEST%%APPDATA%", L"%DV_REG_TEST%" + windowsForm(pal::folders::roamingAppData())},
+        {L"100%%", L"100%%"},
+        {L"%APPDATA", L"%APPDATA"},
+    };
+    for (const auto& e : expansions) {
+        ASSERT_EQ(setString(key, L"Expanded", e.stored, REG_EXPAND_SZ), ERROR_SUCCESS);
+        wchar_t read[1024];
+        cb = sizeof read;
+        ASSERT_EQ(RegGetValueW(HKEY_CURRENT_USER, L"Software\\Dravik\\Test", L"Expanded", RRF_RT_REG_SZ,
+                               &type, read, &cb),
+                  ERROR_SUCCESS);
+        EXPECT_EQ(std::wstring(read), e.read) << pal::text::toUtf8(e.stored);
+        EXPECT_EQ(type, REG_SZ);
+    }
     ASSERT_EQ(setString(key, L"Home", L"%DV_REG_TEST%\\Help", REG_EXPAND_SZ), ERROR_SUCCESS);
-    cb = sizeof buffer;
-    ASSERT_EQ(RegGetValueW(HKEY_CURRENT_USER, L"Software\\Dravik\\Test", L"Home", RRF_RT_REG_SZ, &type,
-                           buffer, &cb),
-              ERROR_SUCCESS);
-    EXPECT_STREQ(buffer, L"Dravik\\Help");
-    EXPECT_EQ(type, REG_SZ);
     cb = sizeof buffer;
     ASSERT_EQ(RegGetValueW(key, nullptr, L"Home", RRF_RT_REG_EXPAND_SZ | RRF_NOEXPAND, &type, buffer, &cb),
               ERROR_SUCCESS);
