@@ -25,9 +25,8 @@ namespace fs = std::filesystem;
 // with the first file that names it.
 std::map<std::string, std::string> keysInSources(const fs::path& top) {
     static const std::regex call(
-        R"((?:I18n::Translate|TranslateKey|I18n::FormatTranslation|FormatTranslatedKey|I18n::TryTranslate)\(\s*L?"([^"\\]+)") ");
-        std::map<std::string, std::string>
-            keys;
+        R"re((?:I18n::Translate|TranslateKey|I18n::FormatTranslation|FormatTranslatedKey|I18n::TryTranslate)\(\s*L?"([^"\\]+)")re");
+    std::map<std::string, std::string> keys;
     for (const char* folder :
          {"app", "frame", "ribbon", "panels", "docbrowser", "techreq", "outside", "stamps", "mail"}) {
         for (const auto& entry : fs::recursive_directory_iterator(top / folder)) {
