@@ -5,7 +5,13 @@
 #include "DVDiagnostics/DVLog.h"
 #include "DVDiagnostics/Trace.h"
 #include "DravikKernel/Document.h"
+#include "DVPDMProxy/AddDocument.h"
+#include "DVPDMProxy/Vault.h"
+#include "DVPDMProxy/WorkMix.h"
+#include "DravikKernel/DVFileDialog.h"
 #include "DravikKernel/DocumentManager.h"
+#include "DravikKernel/KernelServices.h"
+#include "DravikKernel/PageExport.h"
 #include "DravikKernel/TechRequirements.h"
 #include "DravikKernel/UIModuleProxy.h"
 #include "DravikKernel/View.h"
@@ -210,11 +216,9 @@ bool LTModuleProxy::OnCommand(unsigned id, CDvw32Doc* document) {
 std::vector<ImportExportItem> LTModuleProxy::GetExportFormats(CDvw32Doc* document) {
     if (document == nullptr)
         return {};
-    return {{L"PDF document", L"pdf"},
-            {L"DXF drawing", L"dxf"},
-            {L"DWG drawing", L"dwg"},
-            {L"PNG picture", L"png"},
-            {L"TIFF picture", L"tif"}};
+    // Only formats this kernel writes itself are offered: a format it would only pretend to
+    // write is worse than none.
+    return {{L"PDF document", L"pdf"}, {L"PNG picture", L"png"}, {L"TIFF picture", L"tif"}};
 }
 
 std::optional<std::wstring> LTModuleProxy::InsertVariable(CDvw32Doc* document, bool, int mode) {
@@ -254,11 +258,71 @@ bool LTModuleProxy::CalculateExpression(CDvw32Doc* document, std::wstring& modul
     return true;
 }
 
+namespace {
+
+// The name a document's export is proposed under: its title without the drawing's extension.
+std::wstring exportName(const CDvw32Doc& document, const std::wstring& extension) {
+    std::wstring stem(document.GetTitle());
+    if (const size_t dot = stem.find_last_of(L'.'); dot != std::wstring::npos && dot > 0)
+        stem.resize(dot);
+    if (stem.empty())
+        stem = L"Drawing";
+    return stem + L"." + extension;
+}
+
+std::wstring chooseExportFile(const ImportExportItem& format, const std::wstring& proposed) {
+    FileDialogInfo info;
+    info.open = false;
+    info.defaultExtension = format.extension;
+    info.fileName = proposed;
+    info.flags = OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST;
+    info.filter = format.description + L" (*." + format.extension + L")|*." + format.extension + L"||";
+    info.title = L"Export";
+    return UIModuleProxy::Instance().SelectFile(info, UIModuleProxy::Instance().GetMainWindow());
+}
+
+// A place in the PDM system's vault, registered there before the file is written, as every file
+// the program puts into the system is; empty when the person cancels or the system refuses.
+std::wstring chooseExportInVault(const ImportExportItem& format, const std::wstring& proposed) {
+    if (!DVPDMWorkMix::Instance().IsConnected()) {
+        DVMessageBox::Show(L"Connect to the PDM system to export a drawing into it.", MB_OK | MB_ICONINFORMATION);
+        return {};
+    }
+    try {
+        CWnd* owner = UIModuleProxy::Instance().GetMainWindow();
+        DVPDMAddDialogResult chosen;
+        if (!dvpdm::RunAddDocumentDialog(owner != nullptr ? owner->GetSafeHwnd() : nullptr,
+                                         DVPDMAddDialogParameters(proposed, {format.extension}), chosen) ||
+            chosen.fileName.empty() || chosen.folder == nullptr)
+            return {};
+        const std::wstring path = chosen.folder->GetPath() + L"\\" + chosen.fileName;
+        return dvpdm::AddDocument(path, *chosen.folder) != nullptr ? path : std::wstring();
+    } catch (const DVPDMExceptionProxy& failure) {
+        failure.ReportError();
+    }
+    return {};
+}
+
+} // namespace
+
 bool LTModuleProxy::Export(CDvw32Doc* document, bool toOrsa, int formatIndex) {
-    const auto count = static_cast<int>(GetExportFormats(document).size());
-    if (formatIndex < 0 || formatIndex >= count)
+    const std::vector<ImportExportItem> formats = GetExportFormats(document);
+    if (formatIndex < 0 || static_cast<size_t>(formatIndex) >= formats.size())
         return false;
+    const ImportExportItem& format = formats[static_cast<size_t>(formatIndex)];
+    const std::wstring proposed = exportName(*document, format.extension);
+    const std::wstring path = toOrsa ? chooseExportInVault(format, proposed) : chooseExportFile(format, proposed);
+    if (path.empty())
+        return false;
+    std::wstring error;
+    if (!Dravik::ExportPage(*document, path, format.extension, error)) {
+        DVLog_Write(DVLogOptionalFailure, "Export failed: %s", pal::text::toUtf8(error).c_str());
+        DVMessageBox::Show(error.c_str(), MB_OK | MB_ICONEXCLAMATION);
+        return false;
+    }
     moduleProxiesRecord("LTModuleProxy::Export(" + std::to_string(formatIndex) +
                         (toOrsa ? ",orsa)" : ",file)"));
+    DVLog_Write(DVLogProgress, "Exported \"%s\" to %s", pal::text::toUtf8(std::wstring(document->GetTitle())).c_str(),
+                pal::text::toUtf8(path).c_str());
     return true;
 }

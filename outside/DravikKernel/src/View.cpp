@@ -7,7 +7,9 @@
 #include "DravikKernel/DravikServerAppProxy.h"
 #include "DravikKernel/EditionModuleProxies.h"
 #include "DravikKernel/FragmentPath.h"
+#include "DravikKernel/PageExport.h"
 #include "DravikKernel/PageWindow.h"
+#include "DravikKernel/PrintBitmap.h"
 #include "DravikKernel/TechRequirements.h"
 
 #include "DVDiagnostics/Trace.h"
@@ -44,6 +46,8 @@ ON_WM_MBUTTONDOWN()
 ON_WM_MOUSEMOVE()
 ON_WM_MBUTTONUP()
 ON_COMMAND(Dravik::kZoomToNextWindowCommand, &CDVView::OnZoomToNextWindow)
+ON_COMMAND(CDVView::kPrintCommand, &CDVView::OnPrintPage)
+ON_UPDATE_COMMAND_UI(CDVView::kPrintCommand, &CDVView::OnUpdatePrintPage)
 ON_MESSAGE(CDVView::kPathMessage, &CDVView::OnPathMessage)
 END_MESSAGE_MAP()
 
@@ -175,6 +179,20 @@ bool CDVView::GetVisibleArea(double area[4]) const {
     area[2] = right;
     area[3] = top;
     return true;
+}
+
+// The page shown prints whole on one page of the platform's printer, as a picture does.
+void CDVView::OnPrintPage() {
+    CDvw32Doc* document = GetDvwDocument();
+    if (document == nullptr)
+        return;
+    auto picture = std::make_shared<CWinBMP>(Dravik::DrawPageForExport(*document->Cont2D()));
+    print_bitmap(std::move(picture), std::wstring(document->GetTitle()));
+}
+
+void CDVView::OnUpdatePrintPage(CCmdUI* pCmdUI) {
+    CDvw32Doc* document = GetDvwDocument();
+    pCmdUI->Enable(document != nullptr && !document->IsInCommand() && !document->Cont2D()->GetPages().empty());
 }
 
 void CDVView::OnZoomToNextWindow() {

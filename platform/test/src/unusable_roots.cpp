@@ -16,6 +16,17 @@ namespace fs = std::filesystem;
 
 namespace pal::test {
 
+namespace {
+
+// Where a run program's standard output is kept: beside its standard error.
+fs::path outFileOf(const fs::path& errFile) {
+    fs::path out = errFile;
+    out += ".out";
+    return out;
+}
+
+} // namespace
+
 std::vector<UnusableRoot> unusableRoots(const fs::path& scratch) {
     fs::create_directories(scratch);
     std::ofstream(scratch / "file") << "a file, not a folder";
@@ -53,7 +64,8 @@ ProgramEnding runProgram(const fs::path& program, const std::vector<std::string>
     if (pid == 0) {
         const int in = ::open("/dev/null", O_RDONLY);
         const int err = ::open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        if (in < 0 || err < 0 || ::dup2(in, 0) < 0 || ::dup2(err, 2) < 0)
+        const int out = ::open(outFileOf(errFile).c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (in < 0 || err < 0 || out < 0 || ::dup2(in, 0) < 0 || ::dup2(out, 1) < 0 || ::dup2(err, 2) < 0)
             ::_exit(126);
         for (const auto& [name, value] : environment) {
             if (value)
@@ -80,6 +92,7 @@ ProgramEnding runProgram(const fs::path& program, const std::vector<std::string>
     else if (WIFSIGNALED(status))
         e.signal = WTERMSIG(status);
     e.err = readFile(errFile);
+    e.out = readFile(outFileOf(errFile));
     return e;
 }
 

@@ -77,6 +77,8 @@ public:
     static constexpr UINT kViewChangedMessage = 0x523;
     // The application event of a changed selection.
     static constexpr int kSelectionChangedEvent = 783;
+    // The document's print command: the page shown goes to the printer.
+    static constexpr UINT kPrintCommand = 1027;
 
     CDVView() = default;
     ~CDVView() override;
@@ -182,6 +184,8 @@ public:
     void OnMButtonUp(UINT nFlags, CPoint point);
     // The zoom-to-window command: the window set by Dravik::set_next_zoom.
     void OnZoomToNextWindow();
+    void OnPrintPage();
+    void OnUpdatePrintPage(CCmdUI* pCmdUI);
 
 protected:
     DECLARE_MESSAGE_MAP()

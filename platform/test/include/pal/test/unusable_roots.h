@@ -18,15 +18,17 @@ struct UnusableRoot {
 };
 
 // How a program run to its end ended: its exit code or the signal that ended it, and what it wrote
-// to standard error.
+// to standard error and standard output.
 struct ProgramEnding {
     int exitCode = -1;
     int signal = 0;
     std::string err;
+    std::string out;
 };
 
-// Runs `program` with `args` to its end (killed after a minute), its standard input empty and its
-// standard error kept in `errFile`; `environment` sets variables (a value) or removes them (none).
+// Runs `program` with `args` to its end (killed after a minute), its standard input empty, its
+// standard error kept in `errFile` and its standard output beside it (`errFile` with ".out"
+// added); `environment` sets variables (a value) or removes them (none).
 ProgramEnding runProgram(const std::filesystem::path& program, const std::vector<std::string>& args,
                          const std::filesystem::path& errFile, const Environment& environment);
 
