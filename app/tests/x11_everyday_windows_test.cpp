@@ -52,4 +52,24 @@ TEST_F(RecentDrawingOnX11, AFileClickedInTheBackstagesRecentListOpens) {
         << "the drawing opens: " << titleOf(main);
 }
 
+// Without tutorials installed and nowhere named to download them from, the Tutorials button tells
+// the person so in a box answered with OK, and asks nothing.
+TEST_F(ProgramOnX11, TutorialsNotInstalledAreToldAsANoticeThatAsksNothing) {
+    const Window main = started();
+    ASSERT_NE(main, 0u);
+    // Home, then the Tutorials button: "T3", after the two Tile buttons of the Window group.
+    keys({XK_Alt_L, XK_h, XK_t, XK_3});
+    Window box = 0;
+    ASSERT_TRUE(eventually([&] { return (box = focused()) != main && box != 0 && titleOf(box) == kMain; }))
+        << "the box takes the keyboard";
+    EXPECT_TRUE(keepPicture(box, "x11-tutorials-not-installed"));
+    keys({XK_Return});
+    ASSERT_TRUE(eventually([&] { return focused() == main; })) << "Enter closes the box";
+    const auto prompts = journal("prompt");
+    ASSERT_EQ(prompts.size(), 1u);
+    EXPECT_EQ(prompts[0].get("flags"), std::to_string(MB_OK | MB_ICONINFORMATION));
+    EXPECT_EQ(prompts[0].get("text"), "The tutorials are not installed.");
+    EXPECT_EQ(prompts[0].get("by"), "input");
+}
+
 } // namespace
