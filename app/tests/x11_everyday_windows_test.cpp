@@ -3,7 +3,10 @@
 // not installed told as a notice.
 #include "x11_program_fixture.h"
 
+#include "pal/test/unusable_roots.h"
 #include "pal/text.h"
+
+#include <utility>
 
 namespace {
 
@@ -13,9 +16,19 @@ using namespace dvapp::test::x11;
 // window's top-left corner.
 constexpr POINT kRecentTab{52, 186};
 constexpr POINT kFirstRecentFile{190, 102};
+// The backstage's Exit entry.
+constexpr POINT kExitEntry{44, 520};
+
+class EverydayOnX11 : public ProgramOnX11 {
+protected:
+    void clickIn(Window w, POINT at) {
+        const RECT frame = onScreen(w);
+        pal::test::clickAt(dpy_, frame.left + at.x, frame.top + at.y);
+    }
+};
 
 // A person whose last session opened "plan.grb" of their Documents.
-class RecentDrawingOnX11 : public ProgramOnX11 {
+class RecentDrawingOnX11 : public EverydayOnX11 {
 protected:
     void arrange() override {
         fs::create_directories(documents());
@@ -28,10 +41,6 @@ protected:
         RegSetValueExW(key, L"File1", 0, REG_SZ, reinterpret_cast<const BYTE*>(path.c_str()),
                        static_cast<DWORD>((path.size() + 1) * sizeof(wchar_t)));
         RegCloseKey(key);
-    }
-    void clickIn(Window w, POINT at) {
-        const RECT frame = onScreen(w);
-        pal::test::clickAt(dpy_, frame.left + at.x, frame.top + at.y);
     }
 };
 
@@ -70,6 +79,53 @@ TEST_F(ProgramOnX11, TutorialsNotInstalledAreToldAsANoticeThatAsksNothing) {
     EXPECT_EQ(prompts[0].get("flags"), std::to_string(MB_OK | MB_ICONINFORMATION));
     EXPECT_EQ(prompts[0].get("text"), "The tutorials are not installed.");
     EXPECT_EQ(prompts[0].get("by"), "input");
+}
+
+// Each road by which a person closes a changed drawing asks first in a box that has the keyboard,
+// and Escape there cancels: the drawing stays open, unsaved, and the program goes on.
+using ChangedDrawingOnX11 = EverydayOnX11;
+
+TEST_F(ChangedDrawingOnX11, EscapeCancelsTheSavePromptOfEveryCloseRoad) {
+    enum class Road { CtrlF4, AltF4, FileExit };
+    const std::pair<const char*, Road> roads[] = {
+        {"Ctrl+F4", Road::CtrlF4}, {"Alt+F4", Road::AltF4}, {"File > Exit", Road::FileExit}};
+    const fs::path plan = documents() / "plan.grb";
+    const Window main = startedWithPlan();
+    ASSERT_NE(main, 0u);
+    const std::wstring original = designerIn(plan);
+    // The change a title-block editor makes, through the program's automation server.
+    const pal::test::ProgramEnding client =
+        pal::test::runProgram(binDir() / "dvserver_client", {"--title-block", plan.string()},
+                              root() / "dvserver_client.err", {{"DV_PAL_DISPLAY", "null"}});
+    ASSERT_EQ(client.exitCode, 0) << client.err;
+    for (const auto& [name, road] : roads) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(eventually([&] { return focused() == main; }));
+        if (road == Road::CtrlF4)
+            chord({XK_Control_L}, XK_F4);
+        else if (road == Road::AltF4) {
+            // A person lets Alt go only once the prompt shows.
+            XTestFakeKeyEvent(dpy_, XKeysymToKeycode(dpy_, XK_Alt_L), True, CurrentTime);
+            pal::test::tapKey(dpy_, XKeysymToKeycode(dpy_, XK_F4));
+            XSync(dpy_, False);
+            eventually([&] { return focused() != main; });
+            XTestFakeKeyEvent(dpy_, XKeysymToKeycode(dpy_, XK_Alt_L), False, CurrentTime);
+            XSync(dpy_, False);
+        } else {
+            keys({XK_Alt_L, XK_f});
+            clickIn(main, kExitEntry);
+        }
+        Window box = 0;
+        ASSERT_TRUE(eventually([&] {
+            return (box = focused()) != main && box != 0 && titleOf(box) == kMain;
+        })) << "the save prompt takes the keyboard";
+        EXPECT_TRUE(keepPicture(box, "x11-save-prompt"));
+        keys({XK_Escape});
+        EXPECT_TRUE(eventually([&] { return focused() == main; })) << "Escape closes the prompt";
+        EXPECT_EQ(waitpid(pid_, nullptr, WNOHANG), 0) << "the program goes on";
+        EXPECT_NE(titleOf(main).find("plan"), std::string::npos) << "the drawing stays open";
+        EXPECT_EQ(designerIn(plan), original) << "unsaved";
+    }
 }
 
 } // namespace
