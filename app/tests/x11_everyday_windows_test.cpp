@@ -128,4 +128,37 @@ TEST_F(ChangedDrawingOnX11, EscapeCancelsTheSavePromptOfEveryCloseRoad) {
     }
 }
 
+// The quick-access bar's Open and Save buttons.
+constexpr POINT kQuickOpen{27, 22};
+constexpr POINT kQuickSave{51, 22};
+
+// A person who rests the pointer on Open reads the keys that open a file on its card, as Save's
+// card names Ctrl+S: the two cards, each of a title, a line of description and the lines of
+// keys, command name and help, are alike in height.
+TEST_F(EverydayOnX11, OpensTooltipNamesItsKeysAsSavesDoes) {
+    const Window main = started();
+    ASSERT_NE(main, 0u);
+    const RECT frame = onScreen(main);
+    const auto cardHeight = [&](POINT at, const char* picture) {
+        const std::vector<Window> before = topLevel();
+        XTestFakeMotionEvent(dpy_, 0, frame.left + at.x, frame.top + at.y, CurrentTime);
+        XFlush(dpy_);
+        Window tip = 0;
+        EXPECT_TRUE(eventually([&] { return (tip = newPopup(before)) != 0; })) << "the card shows";
+        if (tip == 0)
+            return LONG{0};
+        EXPECT_TRUE(keepPicture(tip, picture));
+        const RECT shown = onScreen(tip);
+        // Away from the bar, so that the card goes before the next one is looked for.
+        XTestFakeMotionEvent(dpy_, 0, frame.left + 600, frame.top + 500, CurrentTime);
+        XFlush(dpy_);
+        EXPECT_TRUE(eventually([&] { return newPopup(before) == 0; })) << "the card goes";
+        return LONG{shown.bottom - shown.top};
+    };
+    const LONG save = cardHeight(kQuickSave, "x11-save-tooltip");
+    const LONG open = cardHeight(kQuickOpen, "x11-open-tooltip");
+    ASSERT_GT(save, 0);
+    EXPECT_EQ(open, save) << "Open's card lacks the line of its keys (see x11-open-tooltip.png)";
+}
+
 } // namespace
