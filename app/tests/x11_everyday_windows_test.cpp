@@ -161,4 +161,64 @@ TEST_F(EverydayOnX11, OpensTooltipNamesItsKeysAsSavesDoes) {
     EXPECT_EQ(open, save) << "Open's card lacks the line of its keys (see x11-open-tooltip.png)";
 }
 
+// DravikCad started by a desktop in a host folder of its own, outside the sandbox, with "plan.grb"
+// in the person's Documents.
+class StartedOutsideTheSandboxOnX11 : public EverydayOnX11 {
+protected:
+    void arrange() override {
+        workingFolder_ = root().parent_path() / (root().filename().string() + "-desktop");
+        fs::create_directories(workingFolder_);
+        fs::create_directories(documents());
+        fs::copy_file(binDir() / "Samples" / "sample-a3.grb", documents() / "plan.grb");
+    }
+    void TearDown() override {
+        EverydayOnX11::TearDown();
+        std::error_code ec;
+        fs::remove_all(workingFolder_, ec);
+    }
+};
+
+// The Open dialog starts in the person's Documents, not in the host folder the program was
+// started in: a name typed there opens the drawing of Documents.
+TEST_F(StartedOutsideTheSandboxOnX11, TheOpenDialogStartsInDocuments) {
+    const Window main = started();
+    ASSERT_NE(main, 0u);
+    chord({XK_Control_L}, XK_o);
+    Window dialog = 0;
+    ASSERT_TRUE(eventually([&] { return (dialog = titled("Open")) != 0 && focused() != main; }));
+    EXPECT_TRUE(keepPicture(dialog, "x11-open-dialog-from-desktop"));
+    type("plan.grb");
+    keys({XK_Return});
+    EXPECT_TRUE(eventually([&] { return titleOf(main).find("plan") != std::string::npos; }))
+        << "the drawing of Documents opens: " << titleOf(main);
+    EXPECT_TRUE(fs::is_empty(workingFolder_));
+}
+
+// A drawing saved as into a folder that does not exist is refused with the drive path the person
+// typed, and stays where it was.
+TEST_F(EverydayOnX11, SaveAsIntoAMissingFolderNamesTheTypedDrivePath) {
+    const Window main = startedWithPlan();
+    ASSERT_NE(main, 0u);
+    chord({XK_Control_L, XK_Shift_L}, XK_s);
+    Window dialog = 0;
+    ASSERT_TRUE(eventually([&] { return (dialog = titled("Save As")) != 0 && focused() != main; }));
+    // Whatever name the dialog proposes is replaced by the typed one.
+    chord({XK_Control_L}, XK_a);
+    type("C:\\Users\\user\\Documents\\missing\\plan.grb");
+    keys({XK_Return});
+    Window box = 0;
+    ASSERT_TRUE(eventually([&] { return (box = focused()) != dialog && box != 0 && box != main; }))
+        << "a box tells why";
+    EXPECT_TRUE(keepPicture(box, "x11-save-as-missing-folder"));
+    keys({XK_Return});
+    ASSERT_TRUE(eventually([&] { return focused() == dialog; })) << "the dialog stays";
+    keys({XK_Escape});
+    const auto prompts = journal("prompt");
+    const auto told = std::find_if(prompts.begin(), prompts.end(),
+                                   [](const auto& p) { return p.get("kind") == "MessageBox"; });
+    ASSERT_NE(told, prompts.end());
+    EXPECT_EQ(told->get("text").rfind("C:\\Users\\user\\Documents\\missing\\plan.grb\n", 0), 0u)
+        << told->get("text");
+}
+
 } // namespace

@@ -230,11 +230,14 @@ public:
             name_ = initial;
             if (ofn.lpstrInitialDir && *ofn.lpstrInitialDir)
                 folder_ = pal::path::toNative(ofn.lpstrInitialDir);
-            else if (const fs::path last = lastFolder(); !last.empty() && inSandbox(last))
-                folder_ = last;
+            // A host folder (the one the program was started in) is no place of the person's:
+            // what is chosen there would land outside the sandbox.
+            if (folder_.empty() || !inSandbox(folder_))
+                if (const fs::path last = lastFolder(); !last.empty() && inSandbox(last))
+                    folder_ = last;
         }
-        if (folder_.empty() || !fs::is_directory(folder_, ec))
-            folder_ = fs::current_path(ec);
+        if (folder_.empty() || !fs::is_directory(folder_, ec) || !inSandbox(folder_))
+            folder_ = pal::folders::documents();
         folder_ = folderForm(folder_);
         prompt_.kind = "FileDialog";
         prompt_.caption = ofn.lpstrTitle && *ofn.lpstrTitle ? ofn.lpstrTitle : (save ? L"Save As" : L"Open");
@@ -769,7 +772,9 @@ private:
             const std::wstring defExt = ofn_.lpstrDefExt ? ofn_.lpstrDefExt : L"";
             if (!defExt.empty() && !p.has_extension())
                 p += L"." + (defExt[0] == L'.' ? defExt.substr(1) : defExt);
-            const bool mustHaveFolder = (ofn_.Flags & (OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST)) != 0;
+            // Nothing can be saved into a folder that is not there: a save dialog says so itself,
+            // in the path as typed, rather than leave it to the writer after the dialog closed.
+            const bool mustHaveFolder = save_ || (ofn_.Flags & (OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST)) != 0;
             if (mustHaveFolder && !fs::is_directory(p.parent_path(), ec)) {
                 fail(p, L"The path does not exist.\nCheck the path and try again.",
                      "the folder does not exist");
