@@ -221,4 +221,32 @@ TEST_F(EverydayOnX11, SaveAsIntoAMissingFolderNamesTheTypedDrivePath) {
         << told->get("text");
 }
 
+// The Save As dialog's New folder button, from the dialog's top-left corner.
+constexpr POINT kNewFolderButton{284, 17};
+
+// In Save As a person makes a folder, types its name over "New folder", and saves into it.
+TEST_F(EverydayOnX11, SaveAsMakesAFolderNamedAsTypedAndSavesIntoIt) {
+    const Window main = startedWithPlan();
+    ASSERT_NE(main, 0u);
+    chord({XK_Control_L, XK_Shift_L}, XK_s);
+    Window dialog = 0;
+    ASSERT_TRUE(eventually([&] { return (dialog = titled("Save As")) != 0 && focused() != main; }));
+    clickIn(dialog, kNewFolderButton);
+    ASSERT_TRUE(eventually([&] { return fs::is_directory(documents() / "New folder"); }));
+    EXPECT_TRUE(keepPicture(dialog, "x11-save-as-new-folder"));
+    type("sheets");
+    keys({XK_Return});
+    ASSERT_TRUE(eventually([&] { return fs::is_directory(documents() / "sheets"); })) << "named as typed";
+    EXPECT_FALSE(fs::exists(documents() / "New folder"));
+    // Into the new folder, and the name of the copy.
+    keys({XK_Return});
+    ASSERT_TRUE(eventually([&] { return titleOf(dialog).find("Save As") == 0 && focused() == dialog; }));
+    EXPECT_TRUE(keepPicture(dialog, "x11-save-as-in-new-folder"));
+    chord({XK_Alt_L}, XK_n);
+    type("copy.grb");
+    keys({XK_Return});
+    EXPECT_TRUE(eventually([&] { return fs::exists(documents() / "sheets" / "copy.grb"); }))
+        << "saved into the new folder";
+}
+
 } // namespace
