@@ -249,4 +249,35 @@ TEST_F(EverydayOnX11, SaveAsMakesAFolderNamedAsTypedAndSavesIntoIt) {
         << "saved into the new folder";
 }
 
+// The first row of the keyboard page's "Current keys" list, from the sheet window's top-left
+// corner.
+constexpr RECT kCurrentKeysRow{250, 64, 450, 78};
+
+// The keyboard page opens on File's New, and lists the Ctrl+N that creates a drawing.
+TEST_F(ClassicProgramOnX11, TheKeyboardPageListsNewsCtrlN) {
+    const Window main = started();
+    ASSERT_NE(main, 0u);
+    const std::vector<Window> shown = topLevel();
+    keys({XK_Alt_L, XK_t});
+    ASSERT_TRUE(eventually([&] { return newPopup(shown) != 0; })) << "Alt, T opens the Tools menu";
+    keys({XK_Return});
+    Window sheet = 0;
+    ASSERT_TRUE(eventually([&] { return (sheet = titled("Customize")) != 0 && focused() == sheet; }));
+    // Options, Ribbon, Commands, then Keyboard.
+    for (int i = 0; i < 3; ++i)
+        chord({XK_Control_L}, XK_Next);
+    const auto keysListed = [&] {
+        const pal::gdi::Surface now = pictureOf(sheet);
+        int black = 0;
+        for (int y = kCurrentKeysRow.top; now && y <= kCurrentKeysRow.bottom; ++y)
+            for (int x = kCurrentKeysRow.left; x <= kCurrentKeysRow.right; ++x)
+                black += (now.pixel(x, y) & 0xFFFFFF) == 0;
+        return black > 0;
+    };
+    EXPECT_TRUE(eventually(keysListed)) << "see x11-customize-keyboard-new.png";
+    EXPECT_TRUE(keepPicture(sheet, "x11-customize-keyboard-new"));
+    keys({XK_Escape});
+    EXPECT_TRUE(eventually([&] { return titled("Customize") == 0; }));
+}
+
 } // namespace
