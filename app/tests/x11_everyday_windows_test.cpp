@@ -101,6 +101,9 @@ TEST_F(ChangedDrawingOnX11, EscapeCancelsTheSavePromptOfEveryCloseRoad) {
     for (const auto& [name, road] : roads) {
         SCOPED_TRACE(name);
         ASSERT_TRUE(eventually([&] { return focused() == main; }));
+        // The person worked in the drawing last: its view has the keyboard.
+        const RECT frame = onScreen(main);
+        pal::test::clickAt(dpy_, (frame.left + frame.right) / 2, (frame.top + frame.bottom) / 2);
         if (road == Road::CtrlF4)
             chord({XK_Control_L}, XK_F4);
         else if (road == Road::AltF4) {
@@ -252,9 +255,20 @@ TEST_F(EverydayOnX11, SaveAsMakesAFolderNamedAsTypedAndSavesIntoIt) {
 // The first row of the keyboard page's "Current keys" list, from the sheet window's top-left
 // corner.
 constexpr RECT kCurrentKeysRow{250, 64, 450, 78};
+// The keyboard tab's middle and File's Open in the page's list of commands, from the same corner.
+constexpr int kKeyboardTabMiddle = 237;
+constexpr POINT kOpenCommandRow{60, 192};
 
-// The keyboard page opens on File's New, and lists the Ctrl+N that creates a drawing.
-TEST_F(ClassicProgramOnX11, TheKeyboardPageListsNewsCtrlN) {
+// On the keyboard page, File's Open lists the Ctrl+O that opens a drawing.
+class ClassicEverydayOnX11 : public ClassicProgramOnX11 {
+protected:
+    void clickIn(Window w, POINT at) {
+        const RECT frame = ClassicProgramOnX11::onScreen(w);
+        pal::test::clickAt(dpy_, frame.left + at.x, frame.top + at.y);
+    }
+};
+
+TEST_F(ClassicEverydayOnX11, TheKeyboardPageListsOpensCtrlO) {
     const Window main = started();
     ASSERT_NE(main, 0u);
     const std::vector<Window> shown = topLevel();
@@ -263,9 +277,15 @@ TEST_F(ClassicProgramOnX11, TheKeyboardPageListsNewsCtrlN) {
     keys({XK_Return});
     Window sheet = 0;
     ASSERT_TRUE(eventually([&] { return (sheet = titled("Customize")) != 0 && focused() == sheet; }));
-    // Options, Ribbon, Commands, then Keyboard.
+    // Options, Ribbon, Commands, then Keyboard, where File's commands are listed; once it shows
+    // (its tab stands taller, its top edge white), Open is clicked there.
     for (int i = 0; i < 3; ++i)
         chord({XK_Control_L}, XK_Next);
+    ASSERT_TRUE(eventually([&] {
+        const pal::gdi::Surface now = pictureOf(sheet);
+        return now && (now.pixel(kKeyboardTabMiddle, 7) & 0xFFFFFF) == 0xFFFFFF;
+    }));
+    clickIn(sheet, kOpenCommandRow);
     const auto keysListed = [&] {
         const pal::gdi::Surface now = pictureOf(sheet);
         int black = 0;
@@ -274,8 +294,8 @@ TEST_F(ClassicProgramOnX11, TheKeyboardPageListsNewsCtrlN) {
                 black += (now.pixel(x, y) & 0xFFFFFF) == 0;
         return black > 0;
     };
-    EXPECT_TRUE(eventually(keysListed)) << "see x11-customize-keyboard-new.png";
-    EXPECT_TRUE(keepPicture(sheet, "x11-customize-keyboard-new"));
+    EXPECT_TRUE(eventually(keysListed)) << "see x11-customize-keyboard-open.png";
+    EXPECT_TRUE(keepPicture(sheet, "x11-customize-keyboard-open"));
     keys({XK_Escape});
     EXPECT_TRUE(eventually([&] { return titled("Customize") == 0; }));
 }
