@@ -115,7 +115,10 @@ TEST_F(ChangedDrawingOnX11, EscapeCancelsTheSavePromptOfEveryCloseRoad) {
             XTestFakeKeyEvent(dpy_, XKeysymToKeycode(dpy_, XK_Alt_L), False, CurrentTime);
             XSync(dpy_, False);
         } else {
+            // Exit is clicked once the backstage shows: a click before lands in the drawing.
+            const pal::gdi::Surface drawing = pictureOf(main);
             keys({XK_Alt_L, XK_f});
+            ASSERT_TRUE(eventually([&] { return pal::test::differingPixels(drawing, pictureOf(main)) > 0; }));
             clickIn(main, kExitEntry);
         }
         Window box = 0;
