@@ -1,6 +1,8 @@
 // The windows a person meets all day, on a real X11 display with a window manager, driven only by
-// pointer and keys: a drawing opened from the backstage's recent files, and the tutorials that are
-// not installed told as a notice.
+// pointer and keys: a drawing opened from the backstage's recent files; the tutorials that are not
+// installed told as a notice; the save prompt of each close road cancelled by Escape; Open's card
+// and the keyboard page naming Ctrl+O; file dialogs that start in Documents whatever folder the
+// program was started in, refuse a missing folder in the path as typed and make new folders.
 #include "x11_program_fixture.h"
 
 #include "pal/test/unusable_roots.h"
@@ -19,13 +21,16 @@ constexpr POINT kFirstRecentFile{190, 102};
 // The backstage's Exit entry.
 constexpr POINT kExitEntry{44, 520};
 
-class EverydayOnX11 : public ProgramOnX11 {
+// A program on the display that a test clicks at points of its windows.
+template <class Program> class ClickedOnX11 : public Program {
 protected:
     void clickIn(Window w, POINT at) {
-        const RECT frame = onScreen(w);
-        pal::test::clickAt(dpy_, frame.left + at.x, frame.top + at.y);
+        const RECT frame = this->onScreen(w);
+        pal::test::clickAt(this->dpy_, frame.left + at.x, frame.top + at.y);
     }
 };
+using EverydayOnX11 = ClickedOnX11<ProgramOnX11>;
+using ClassicEverydayOnX11 = ClickedOnX11<ClassicProgramOnX11>;
 
 // A person whose last session opened "plan.grb" of their Documents.
 class RecentDrawingOnX11 : public EverydayOnX11 {
@@ -263,14 +268,6 @@ constexpr int kKeyboardTabMiddle = 237;
 constexpr POINT kOpenCommandRow{60, 192};
 
 // On the keyboard page, File's Open lists the Ctrl+O that opens a drawing.
-class ClassicEverydayOnX11 : public ClassicProgramOnX11 {
-protected:
-    void clickIn(Window w, POINT at) {
-        const RECT frame = ClassicProgramOnX11::onScreen(w);
-        pal::test::clickAt(dpy_, frame.left + at.x, frame.top + at.y);
-    }
-};
-
 TEST_F(ClassicEverydayOnX11, TheKeyboardPageListsOpensCtrlO) {
     const Window main = started();
     ASSERT_NE(main, 0u);
