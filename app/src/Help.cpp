@@ -167,8 +167,8 @@ void CDvw32App::OnTutorials() {
             OpenInTutorialDocument((L"mk:@MSITStore:" + folder + m_startup.Tutor).c_str());
         return;
     }
-    const std::wstring question = DVLoadString(kTutorialsMessage);
     if (!m_startup.TutorDownloadUri.empty()) {
+        const std::wstring question = DVLoadString(kTutorialsMessage);
         if (DVMessageBox::Show(question.c_str(), MB_YESNO | MB_ICONQUESTION) == IDYES) {
             CWnd* main = GetMainWnd();
             ShellExecuteW(main != nullptr ? main->GetSafeHwnd() : nullptr, nullptr,
@@ -176,5 +176,7 @@ void CDvw32App::OnTutorials() {
         }
         return;
     }
-    DVMessageBox::Show(question.c_str(), MB_OK | MB_ICONINFORMATION);
+    // With nowhere to download them from, the kernel's question could only be answered OK:
+    // the person is told, not asked.
+    DVMessageBox::Show(TranslateKey(L"prompts.tutorials.not_installed").c_str(), MB_OK | MB_ICONINFORMATION);
 }

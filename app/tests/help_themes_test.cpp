@@ -277,7 +277,10 @@ TEST_F(HelpAndThemes, TutorialsOpenInstalledOrOfferTheirDownload) {
         ASSERT_EQ(prompts.size(), promptsBefore + (c.boxFlags != 0 ? 1 : 0));
         if (c.boxFlags != 0) {
             EXPECT_EQ(prompts.back().get("flags"), std::to_string(c.boxFlags));
-            EXPECT_NE(prompts.back().get("text").find("tutorials are not installed"), std::string::npos);
+            const std::string text = prompts.back().get("text");
+            EXPECT_NE(text.find("tutorials are not installed"), std::string::npos);
+            // Only a box that can be answered No asks a question.
+            EXPECT_EQ(text.find('?') != std::string::npos, (c.boxFlags & MB_YESNO) != 0) << text;
         }
         const auto shell = journal("ShellExecute");
         ASSERT_EQ(shell.size(), shellBefore + (c.opened ? 1 : 0));

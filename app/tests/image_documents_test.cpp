@@ -415,7 +415,10 @@ TEST_F(ImageDocuments, PrintWritesThePictureToThePdfFileThePrintDialogNamesAndCa
     }
     EXPECT_TRUE(boxes().empty());
 
-    const fs::path nowhere = root() / "no such folder" / "x.pdf";
+    // A file that leads into a folder that is not there: the dialog lets it by (its own folder
+    // is there), the writing fails.
+    const fs::path nowhere = root() / "x.pdf";
+    fs::create_symlink(root() / "no such folder" / "x.pdf", nowhere);
     answer(pal::path::fromNative(nowhere));
     answer(IDOK);
     command(kDocumentPrint);

@@ -308,8 +308,8 @@ TEST_F(MainFrameBars, TheFramesFramelessBarsAreTheProgramsWithItsTipsAndShortcut
         << "the program's cards, as on the frame's own bars";
     EXPECT_EQ(frameless->GetToolTipContext()->GetStyle(), xtpToolTipMarkup);
     CString main, copied;
-    ASSERT_TRUE(frame->GetCommandBars()->GetShortcutManager()->FindDefaultAccelerator(57601, main));
-    ASSERT_TRUE(frameless->GetShortcutManager()->FindDefaultAccelerator(57601, copied));
+    ASSERT_TRUE(frame->GetCommandBars()->GetShortcutManager()->FindDefaultAccelerator(1001, main));
+    ASSERT_TRUE(frameless->GetShortcutManager()->FindDefaultAccelerator(1001, copied));
     EXPECT_EQ(copied, main) << "Ctrl+O of the program's key table";
 }
 

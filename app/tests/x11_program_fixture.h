@@ -77,7 +77,7 @@ protected:
             ((programFolder_.empty() ? binDir() : programFolder_) / "DravikCad").string();
         const std::string display = server_.name();
         std::filesystem::create_directories(documents());
-        const std::string folder = documents().string();
+        const std::string folder = (workingFolder_.empty() ? documents() : workingFolder_).string();
         pid_ = fork();
         if (pid_ == 0) {
             if (chdir(folder.c_str()) != 0)
@@ -144,6 +144,10 @@ protected:
         if (ec)
             fs::copy_file(binDir() / "DravikCad", programFolder_ / "DravikCad");
     }
+
+    // The folder the program is started in when not the person's Documents (a desktop's
+    // launcher starts it in a host folder of its own).
+    fs::path workingFolder_;
 
     // Variables the program is started with besides the display's, as a test arranges them.
     std::vector<std::pair<std::string, std::string>> environment_;

@@ -126,8 +126,9 @@ BOOL CXTPRibbonBackstagePageRecent::OpenItem(int nIndex) {
     if (!main)
         return FALSE;
     // The command goes to the main window after the click is over: opening a file may close the
-    // backstage and this page with it.
-    main->PostMessage(WM_COMMAND, MAKEWPARAM(list->m_nStart + static_cast<UINT>(nIndex), 0), 0);
+    // backstage and this page with it. The list's own start only numbers its entries; the
+    // command of an entry is always the recent-file command of its index.
+    main->PostMessage(WM_COMMAND, MAKEWPARAM(ID_FILE_MRU_FILE1 + static_cast<UINT>(nIndex), 0), 0);
     return TRUE;
 }
 

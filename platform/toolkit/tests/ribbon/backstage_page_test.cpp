@@ -40,7 +40,9 @@ TEST_F(BackstagePageTest, TheRecentPageListsTheFilesAndAClickOpensOne) {
         std::ofstream(file) << "";
         paths.push_back(file.wstring());
     }
-    CRecentFileList list(ID_FILE_MRU_FILE1, L"Recent File List", L"File%d", 4);
+    // Numbered from 0, as the program builds its list: an entry's command is still the
+    // recent-file command of its index.
+    CRecentFileList list(0, L"Recent File List", L"File%d", 4);
     for (const auto& p : paths)
         list.Add(p.c_str());
     app.m_pRecentFileList = &list;

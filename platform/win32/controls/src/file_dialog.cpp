@@ -17,6 +17,7 @@
 #include <ctime>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -31,9 +32,11 @@ constexpr LPARAM kFile = 0;
 constexpr LPARAM kFolder = 1;
 constexpr LPARAM kParent = 2;
 
-// The dialog's own controls beside the platform's: the places and the button one folder up.
+// The dialog's own controls beside the platform's: the places, the button one folder up and the
+// one that makes a folder.
 constexpr int kPlaces = 0x0471;
 constexpr int kUp = 0x04A1;
+constexpr int kNewFolder = 0x04A2;
 
 struct Place {
     std::wstring name;
@@ -230,11 +233,14 @@ public:
             name_ = initial;
             if (ofn.lpstrInitialDir && *ofn.lpstrInitialDir)
                 folder_ = pal::path::toNative(ofn.lpstrInitialDir);
-            else if (const fs::path last = lastFolder(); !last.empty() && inSandbox(last))
-                folder_ = last;
+            // A host folder (the one the program was started in) is no place of the person's:
+            // what is chosen there would land outside the sandbox.
+            if (folder_.empty() || !inSandbox(folder_))
+                if (const fs::path last = lastFolder(); !last.empty() && inSandbox(last))
+                    folder_ = last;
         }
-        if (folder_.empty() || !fs::is_directory(folder_, ec))
-            folder_ = fs::current_path(ec);
+        if (folder_.empty() || !fs::is_directory(folder_, ec) || !inSandbox(folder_))
+            folder_ = pal::folders::documents();
         folder_ = folderForm(folder_);
         prompt_.kind = "FileDialog";
         prompt_.caption = ofn.lpstrTitle && *ofn.lpstrTitle ? ofn.lpstrTitle : (save ? L"Save As" : L"Open");
@@ -285,6 +291,10 @@ public:
             if (hasParent())
                 navigate(folder_.parent_path());
             return;
+        case kNewFolder:
+            if (code == BN_CLICKED)
+                newFolder();
+            return;
         case IDOK:
             accept();
             return;
@@ -312,6 +322,9 @@ public:
         case LVN_ITEMACTIVATE:
             opened();
             return 0;
+        case LVN_ENDLABELEDITW:
+            folderNamed(reinterpret_cast<const NMLVDISPINFOW*>(h)->item.pszText);
+            return FALSE;
         case LVN_COLUMNCLICK:
             sortBy(reinterpret_cast<const NMLISTVIEW*>(h)->iSubItem);
             return 0;
@@ -329,7 +342,8 @@ public:
 
     void build() override {
         const bool multi = (ofn_.Flags & OFN_ALLOWMULTISELECT) != 0;
-        addControl(L"Static", L"", stc1, SS_NOPREFIX, RECT{12, 10, 328, 28});
+        addControl(L"Static", L"", stc1, SS_NOPREFIX, RECT{12, 10, 236, 28});
+        addControl(L"Button", L"New folder", kNewFolder, WS_TABSTOP | BS_PUSHBUTTON, RECT{240, 5, 328, 29});
         addControl(L"ComboBox", L"", kPlaces, WS_TABSTOP | CBS_DROPDOWNLIST, RECT{332, 6, 476, 200});
         addControl(L"Button", L"&Up", kUp, WS_TABSTOP | BS_PUSHBUTTON, RECT{480, 5, 548, 29});
         places_ = places();
@@ -674,6 +688,73 @@ private:
         completing_ = false;
     }
 
+    // A folder made in the one shown, named "New folder" (numbered when that is taken), whose name
+    // the person then types over in the list.
+    void newFolder() {
+        std::error_code ec;
+        if (!inSandbox(folder_))
+            return;
+        std::wstring name = L"New folder";
+        for (int n = 2; fs::exists(folder_ / pal::text::toUtf8(name), ec); ++n)
+            name = L"New folder (" + std::to_wstring(n) + L")";
+        if (!fs::create_directory(folder_ / pal::text::toUtf8(name), ec)) {
+            fail(folder_ / pal::text::toUtf8(name), L"The folder cannot be made.",
+                 "the folder cannot be made");
+            return;
+        }
+        navigate(folder_);
+        const int at = show(name);
+        const HWND edit = reinterpret_cast<HWND>(SendDlgItemMessageW(hwnd_, lst1, LVM_EDITLABELW, at, 0));
+        if (edit == nullptr)
+            return;
+        // The list shows folders in brackets; the name typed is the folder's own.
+        SetWindowTextW(edit, name.c_str());
+        SendMessageW(edit, EM_SETSEL, 0, -1);
+        naming_ = name;
+    }
+
+    // The name typed over a new folder's (none when the typing was cancelled).
+    void folderNamed(const wchar_t* typed) {
+        const std::wstring was = std::exchange(naming_, std::wstring());
+        if (was.empty() || typed == nullptr)
+            return;
+        std::wstring name = typed;
+        name.erase(0, name.find_first_not_of(L' '));
+        name.erase(name.find_last_not_of(L' ') + 1);
+        if (name.empty() || name == was)
+            return;
+        const fs::path target = folder_ / pal::text::toUtf8(name);
+        std::error_code ec;
+        if (name.find_first_of(L"\\/:*?\"<>|") != std::wstring::npos || name == L"." || name == L"..") {
+            fail(target, L"A folder cannot be given this name.", "a folder name that is no name");
+        } else if (fs::exists(target, ec)) {
+            fail(target, L"A file or folder of this name exists already.", "the name is taken");
+        } else {
+            fs::rename(folder_ / pal::text::toUtf8(was), target, ec);
+            if (!ec) {
+                navigate(folder_);
+                show(name);
+            }
+        }
+    }
+
+    // Selects and shows the folder or file of the name; its row, or -1.
+    int show(const std::wstring& name) {
+        const HWND list = GetDlgItem(hwnd_, lst1);
+        const int count = static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
+        for (int i = 0; i < count; ++i) {
+            if (item(i).second != name)
+                continue;
+            LVITEMW state{};
+            state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+            state.state = LVIS_SELECTED | LVIS_FOCUSED;
+            SendMessageW(list, LVM_SETITEMSTATE, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&state));
+            SendMessageW(list, LVM_ENSUREVISIBLE, static_cast<WPARAM>(i), FALSE);
+            return i;
+        }
+        return -1;
+    }
+
     // What a list item stands for: its kind and its name.
     std::pair<LPARAM, std::wstring> item(int index) const {
         LVITEMW it{};
@@ -769,7 +850,9 @@ private:
             const std::wstring defExt = ofn_.lpstrDefExt ? ofn_.lpstrDefExt : L"";
             if (!defExt.empty() && !p.has_extension())
                 p += L"." + (defExt[0] == L'.' ? defExt.substr(1) : defExt);
-            const bool mustHaveFolder = (ofn_.Flags & (OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST)) != 0;
+            // Nothing can be saved into a folder that is not there: a save dialog says so itself,
+            // in the path as typed, rather than leave it to the writer after the dialog closed.
+            const bool mustHaveFolder = save_ || (ofn_.Flags & (OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST)) != 0;
             if (mustHaveFolder && !fs::is_directory(p.parent_path(), ec)) {
                 fail(p, L"The path does not exist.\nCheck the path and try again.",
                      "the folder does not exist");
@@ -853,6 +936,8 @@ private:
     std::vector<Filter> filters_;
     size_t filter_ = 0;
     std::wstring customPattern_;
+    // The name of the folder just made while the person types its own over it.
+    std::wstring naming_;
     fs::path folder_;
     std::vector<Place> places_;
     std::vector<Entry> entries_;
