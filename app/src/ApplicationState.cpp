@@ -17,6 +17,9 @@
 #include "DravikUI/GlobalContextMenuContainer.h"
 #include "DravikUI/XML.h"
 
+#include "pal/atomic_file.h"
+#include "pal/path.h"
+#include "pal/registry.h"
 #include "xtp/PropExchange.h"
 
 #include <algorithm>
@@ -30,6 +33,13 @@ constexpr wchar_t kUseStateFile[] = L"UseStateFile";
 constexpr wchar_t kOpenDocuments[] = L"OpenDocuments";
 // More documents than anyone keeps open; a longer list is a damaged store, not a session.
 constexpr int kMostReopened = 256;
+
+// This program's own documents as it last wrote them to the list: one of them gone from it since
+// was closed here, and is not taken back from what the list holds.
+std::vector<std::wstring>& ownDocumentsWritten() {
+    static std::vector<std::wstring>* written = new std::vector<std::wstring>; // kept to the end
+    return *written;
+}
 
 std::wstring mainFrameKeyPath(const wchar_t* profileName) {
     return DravikProfileManager::GetApplicationKey() + L"\\" +
@@ -209,25 +219,41 @@ BOOL CDvw32App::LoadState(const wchar_t* profileName, bool force) {
 // Documents to reopen ----------------------------------------------------------------------
 
 void CDvw32App::SaveOpenDocuments() {
+    // Other programs on this sandbox keep their documents in the same list at their own ends: the
+    // list is read, merged and written under one write lock, so that none loses another's.
+    pal::reg::Batch merge{pal::reg::Batch::ReadForWrite{}};
+    const std::vector<std::wstring> stored = GetDocumentsToReopen();
     // What the next session reopens, configurations and documents, is replaced whole.
     CRegistryTransaction lists;
     SaveOpenConfigurations();
     // Values of an earlier, longer list must not come back with this one.
     WriteProfileStringW(kOpenDocuments, nullptr, nullptr);
     std::vector<std::wstring> paths;
+    const auto listed = [](const std::vector<std::wstring>& list, const std::wstring& path) {
+        return std::any_of(list.begin(), list.end(), [&](const std::wstring& held) {
+            return CString(held.c_str()).CompareNoCase(path.c_str()) == 0;
+        });
+    };
     if (GetReopenDocuments()) {
         for (CDvw32Doc* document : DocumentManager::Instance().GetDocuments()) {
-            if (document != nullptr && !document->GetPathName().IsEmpty())
+            if (document != nullptr && !document->GetPathName().IsEmpty() &&
+                !listed(paths, document->GetPathName().GetString()))
                 paths.emplace_back(document->GetPathName().GetString());
         }
     }
+    const std::vector<std::wstring> own = paths;
+    std::vector<std::wstring>& written = ownDocumentsWritten();
+    for (const std::wstring& path : stored)
+        if (static_cast<int>(paths.size()) < kMostReopened && !listed(paths, path) && !listed(written, path))
+            paths.push_back(path);
     WriteProfileInt(kOpenDocuments, L"Count", static_cast<int>(paths.size()));
     for (size_t i = 0; i < paths.size(); ++i) {
         CString name;
         name.Format(L"Document%d", static_cast<int>(i));
         WriteProfileStringW(kOpenDocuments, name, paths[i].c_str());
     }
-    lists.Commit();
+    if (lists.Commit())
+        written = own;
 }
 
 std::vector<std::wstring> CDvw32App::GetDocumentsToReopen() {
@@ -262,6 +288,14 @@ bool CDvw32App::CreateRecentFileList(int count) {
     count = Dravik::BoundedStoredCount(count, kMostRecentFiles, L"Settings\\RecentFileCount");
     m_pRecentFileList = new CDVRecentFileList(0, L"Recent File List", L"File%d", count, 30);
     m_pRecentFileList->ReadList();
+    // A save killed while it wrote a drawing left its temporary beside it; the listed drawings
+    // are where the person's saves go.
+    for (int i = 0; i < m_pRecentFileList->GetCount(); ++i) {
+        std::uint32_t error = 0;
+        const std::filesystem::path file = pal::path::toNative((*m_pRecentFileList)[i].GetString(), error);
+        if (error == 0 && file.has_filename())
+            pal::sweepWriterTemporariesOf(file);
+    }
     return true;
 }
 

@@ -38,6 +38,7 @@
 #include "DravikUI/Forms.h"
 #include "DravikUI/TabView.h"
 #include "afx/oletemplate.h"
+#include "pal/registry.h"
 #include "win/base.h"
 #include "xtp/CommandBars.h"
 
@@ -284,9 +285,14 @@ BOOL CDvw32App::InitInstance(DVCommandLineInfo& commandLine, const dvapp::Startu
     // The last session's library configurations, then its documents when the settings ask for
     // them; the documents' list is used once.
     ReopenConfigurations();
-    const std::vector<std::wstring> reopen =
-        GetReopenDocuments() ? GetDocumentsToReopen() : std::vector<std::wstring>();
-    WriteProfileInt(L"OpenDocuments", L"Count", 0);
+    std::vector<std::wstring> reopen;
+    {
+        // Taken and emptied at once: a list another program writes meanwhile is not lost.
+        pal::reg::Batch take{pal::reg::Batch::ReadForWrite{}};
+        if (GetReopenDocuments())
+            reopen = GetDocumentsToReopen();
+        WriteProfileInt(L"OpenDocuments", L"Count", 0);
+    }
     if (!reopen.empty()) {
         BeginWaitCursor();
         for (const std::wstring& path : reopen)

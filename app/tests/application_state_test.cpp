@@ -404,6 +404,25 @@ TEST_F(ApplicationState, OpenDocumentsAreListedOnlyWithAPathAndOnlyWhenReopenIsO
         documents.CloseDocument(document);
 }
 
+// Every program on the sandbox lists its documents at its end: one's save keeps what another
+// listed meanwhile, and drops only what it closed itself.
+TEST_F(ApplicationState, OpenDocumentsAnotherProgramListedMeanwhileStayListed) {
+    app->SetRegistryKey(L"Dravik");
+    app->SetRegistryProfileName(L"DravikCad");
+    auto& documents = DocumentManager::Instance();
+    CDvw32Doc* mine = documents.CreateDocument(Dravik::DocumentKind::Drawing, L"Mine");
+    mine->SetPathName(std::wstring(L"/work/mine.dvd"));
+    app->WriteProfileInt(L"OpenDocuments", L"Count", 1);
+    app->WriteProfileStringW(L"OpenDocuments", L"Document0", L"/work/theirs.dvd");
+    app->SaveOpenDocuments();
+    EXPECT_EQ(app->GetDocumentsToReopen(),
+              (std::vector<std::wstring>{L"/work/mine.dvd", L"/work/theirs.dvd"}));
+
+    documents.CloseDocument(mine);
+    app->SaveOpenDocuments();
+    EXPECT_EQ(app->GetDocumentsToReopen(), (std::vector<std::wstring>{L"/work/theirs.dvd"}));
+}
+
 // Frame state ------------------------------------------------------------------------------------
 
 TEST_F(ApplicationState, SaveStateWritesEveryFrameAndMarksTheProfile) {

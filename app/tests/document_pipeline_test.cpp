@@ -268,10 +268,14 @@ TEST_F(DocumentPipeline, ASaveThatCannotWriteSaysWhyKeepsTheDrawingModifiedAndTh
              pal::test::clearWriteFailure();
          },
          "denied"},
-        {"a file another program locks",
+        {"a file another program put in its place and holds",
          [&] {
+             // The document holds the file it opened: the one that took its place is another's.
+             const fs::path theirs = folder / ".theirs";
+             fs::copy_file(native, theirs);
+             fs::rename(theirs, native);
              lock = ::open(native.c_str(), O_RDONLY);
-             ::flock(lock, LOCK_EX);
+             ::flock(lock, LOCK_EX | LOCK_NB);
          },
          [&] { ::close(lock); }, "locked by another program"},
         {"a full disk", [] { pal::test::injectWriteFailure(pal::test::WriteStep::DiskFull, ENOSPC); },

@@ -21,6 +21,7 @@
 #include "afx/mdi.h"
 #include "afx/view.h"
 #include "pal/path.h"
+#include "pal/share_lock.h"
 #include "pal/text.h"
 
 #include <algorithm>
@@ -404,9 +405,13 @@ bool CDvw32Doc::DoFileSave(const std::wstring& path, std::wstring* error) {
             SetFlag(Dravik::kDocFlagGeneratedIcon);
         }
     }
-    const bool saved =
-        !Dravik::grb::IsLockedElsewhere(path, lockFd_, error) && Dravik::grb::SaveFile(*this, path, error);
+    // The file saved is the document's from now on and stays held by it, as an opened one is.
+    int held = -1;
+    const bool saved = !Dravik::grb::IsLockedElsewhere(path, lockFd_, error) &&
+                       Dravik::grb::SaveFileHeld(*this, path, error, held);
     if (saved) {
+        UnlockDocumentFile();
+        lockFd_ = held;
         SetPathName(path);
         // Both marks go at once: the application hears of the save once.
         Cont2D()->SetModified(false);
@@ -492,25 +497,12 @@ BOOL CDvw32Doc::SaveAfterCreatingIfNeed() {
 
 bool CDvw32Doc::LockDocumentFile(const SharedPathName& path) {
     UnlockDocumentFile();
-    const fs::path native = pal::path::toNative(path.asCString());
-    if (native.empty())
-        return false;
-    const int fd = ::open(native.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        ::close(fd);
-        return false;
-    }
-    lockFd_ = fd;
-    return true;
+    lockFd_ = pal::takeShareLock(pal::path::toNative(path.asCString()));
+    return lockFd_ >= 0;
 }
 
 void CDvw32Doc::UnlockDocumentFile() {
-    if (lockFd_ < 0)
-        return;
-    ::flock(lockFd_, LOCK_UN);
-    ::close(lockFd_);
+    pal::releaseShareLock(lockFd_);
     lockFd_ = -1;
 }
 

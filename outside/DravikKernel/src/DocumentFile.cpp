@@ -9,6 +9,7 @@
 #include "pal/atomic_file.h"
 #include "pal/path.h"
 #include "pal/regular_file.h"
+#include "pal/share_lock.h"
 #include "pal/text.h"
 #include "win/error.h"
 
@@ -710,33 +711,28 @@ bool SaveFile(const DravikDocument2& document, const std::wstring& path, std::ws
     return outcome.ok;
 }
 
+bool SaveFileHeld(const DravikDocument2& document, const std::wstring& path, std::wstring* error, int& lock) {
+    const pal::WriteOutcome outcome =
+        pal::writeFileAtomicallyHeld(pal::path::toNative(path), Encode(document), lock);
+    if (!outcome && error)
+        *error = L"Cannot save " + fileName(path) + L": " + pal::text::fromUtf8(outcome.message) + L".";
+    return outcome.ok;
+}
+
+std::wstring DescribeHolders(const std::wstring& path) {
+    std::wstring holders;
+    if (DravikServerAppProxy* shell = DravikServerAppProxy::Instance())
+        for (const auto& [application, program] : shell->GetFileLockers(path.c_str()))
+            holders += (holders.empty() ? L"" : L", ") + application +
+                       (program.empty() ? std::wstring() : L" (" + program + L")");
+    return holders.empty() ? std::wstring(L"another program") : holders;
+}
+
 bool IsLockedElsewhere(const std::wstring& path, int ownLock, std::wstring* error) {
-    const fs::path native = pal::path::toNative(path);
-    const int fd = ::open(native.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    struct stat target {};
-    struct stat own {};
-    const bool ours = ownLock >= 0 && ::fstat(fd, &target) == 0 && ::fstat(ownLock, &own) == 0 &&
-                      target.st_dev == own.st_dev && target.st_ino == own.st_ino;
-    bool locked = false;
-    if (!ours) {
-        // A shared lock is refused only while someone holds the exclusive one; it is let go at once.
-        locked = ::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
-        if (!locked)
-            ::flock(fd, LOCK_UN);
-    }
-    ::close(fd);
-    if (locked && error) {
-        // The application names the programs that hold it, when it can tell.
-        std::wstring holders;
-        if (DravikServerAppProxy* shell = DravikServerAppProxy::Instance())
-            for (const auto& [application, program] : shell->GetFileLockers(path.c_str()))
-                holders += (holders.empty() ? L"" : L", ") + application +
-                           (program.empty() ? std::wstring() : L" (" + program + L")");
-        *error = L"Cannot save " + fileName(path) + L": the file is locked by " +
-                 (holders.empty() ? std::wstring(L"another program") : holders) + L".";
-    }
+    const bool locked = pal::shareLockedElsewhere(pal::path::toNative(path), ownLock);
+    if (locked && error)
+        *error =
+            L"Cannot save " + fileName(path) + L": the file is locked by " + DescribeHolders(path) + L".";
     return locked;
 }
 

@@ -4,10 +4,12 @@
 #include "DravikKernel/DocTemplate.h"
 #include "DravikKernel/DocumentFile.h"
 #include "DravikKernel/DravikServerAppProxy.h"
+#include "DravikKernel/KernelServices.h"
 #include "DravikKernel/Settings.h"
 
 #include "KernelState.h"
 
+#include "DVDiagnostics/DVLog.h"
 #include "DVDiagnostics/Trace.h"
 #include "pal/path.h"
 #include "pal/text.h"
@@ -161,6 +163,17 @@ CDvw32Doc* DocumentManager::OpenDocument(const std::wstring& path, std::wstring*
             *error = L"Cannot open \"" + full + L"\": the file holds another kind of document.";
         return nullptr;
     }
+    // A document opened for editing holds its file for as long as it is open; one that another
+    // opener holds (here, another program, another sandbox on the same folder) is opened
+    // read-only, so that neither save goes over the other's changes, and the person is told who.
+    if (!document->IsReadOnly() && !document->LockDocumentFile(SharedPathName(full))) {
+        document->SetReadOnly(true);
+        const std::wstring name = std::filesystem::path(pal::path::toNative(full)).filename().wstring();
+        const std::wstring text = L"\"" + name + L"\" is in use by " + grb::DescribeHolders(full) +
+                                  L".\nIt is opened read-only: save your changes under another name.";
+        DVLog_Write(DVLogWarning, "%s", pal::text::toUtf8(text).c_str());
+        DVMessageBox::Show(text.c_str(), MB_OK | MB_ICONINFORMATION);
+    }
     CDvw32Doc* result = document.get();
     {
         std::lock_guard lock(documents().mutex);
@@ -283,8 +296,11 @@ CDvw32Doc* DocumentManager::OpenDocumentFile(const std::wstring& path, const Doc
         return nullptr;
     if (opened) {
         if ((params.flags & DocInitParams::kReadOnly) ||
-            (params.pdmContext && params.pdmContext->IsReadOnly()))
+            (params.pdmContext && params.pdmContext->IsReadOnly())) {
+            // A document only read leaves its file to an editor elsewhere.
             document->SetReadOnly(true);
+            document->UnlockDocumentFile();
+        }
         if (params.pdmContext && !params.pdmContext->IsEmpty()) {
             DocumentPdmLink& link = document->GetPdmLink();
             link.nomenclature = params.pdmContext->GetNomenclatureObject();

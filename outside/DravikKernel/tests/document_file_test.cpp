@@ -5,6 +5,7 @@
 #include "DravikKernel/ModelVars.h"
 #include "DravikKernel/test/hooks.h"
 
+#include "pal/share_lock.h"
 #include "pal/test/hooks.h"
 #include "pal/test/sandbox_test.h"
 #include "pal/text.h"
@@ -410,6 +411,43 @@ TEST_F(Files, ALockedFileIsTakenUntilItsDocumentLetsGo) {
     EXPECT_TRUE(second.LockDocumentFile(SharedPathName(w(file)))) << "let go with its document";
     EXPECT_FALSE(second.LockDocumentFile(SharedPathName(w(dir_ / "none.grb"))));
     EXPECT_FALSE(second.IsDocumentFileLocked());
+}
+
+// A drawing opened for editing holds its file, saves included; opened while another holds it, it
+// is read-only, the person is told, and its own save goes nowhere near the holder's file.
+TEST_F(Files, AnOpenedDrawingHoldsItsFileAndASecondOpenerGetsItReadOnly) {
+    const fs::path file = dir_ / "plan.grb";
+    fs::copy_file(sample_, file);
+    auto& manager = DocumentManager::Instance();
+    std::wstring error;
+    CDvw32Doc* editing = manager.OpenDocument(w(file), &error);
+    ASSERT_NE(editing, nullptr) << pal::text::toUtf8(error);
+    EXPECT_FALSE(editing->IsReadOnly());
+    EXPECT_EQ(pal::takeShareLock(file), -1) << "held from the open";
+    editing->Cont2D()->create_text_var(L"$note", -1, L"\"mine\"", 0, 0);
+    ASSERT_TRUE(editing->DoFileSave());
+    EXPECT_EQ(pal::takeShareLock(file), -1) << "the saved file is held too";
+    ASSERT_TRUE(manager.CloseDocument(editing));
+    EXPECT_TRUE(journal("prompt").empty());
+
+    // Another program holds it now.
+    const int other = pal::takeShareLock(file);
+    ASSERT_GE(other, 0) << "let go with its document";
+    const std::string before = pal::test::readFile(file);
+    answer(IDOK);
+    CDvw32Doc* reading = manager.OpenDocument(w(file), &error);
+    ASSERT_NE(reading, nullptr) << pal::text::toUtf8(error);
+    EXPECT_TRUE(reading->IsReadOnly());
+    const auto prompts = journal("prompt");
+    ASSERT_EQ(prompts.size(), 1u);
+    EXPECT_EQ(prompts[0].get("text").rfind("\"plan.grb\" is in use by ", 0), 0u) << prompts[0].get("text");
+    EXPECT_NE(prompts[0].get("text").find("opened read-only"), std::string::npos);
+    reading->Cont2D()->create_text_var(L"$note", -1, L"\"theirs\"", 0, 0);
+    EXPECT_FALSE(reading->OnSaveDocument(w(file).c_str())) << "read-only";
+    EXPECT_EQ(pal::test::readFile(file), before);
+    reading->SetModifiedFlag(FALSE);
+    ASSERT_TRUE(manager.CloseDocument(reading));
+    pal::releaseShareLock(other);
 }
 
 // A picture element: a small drawing with one 4 by 3 pixel PNG over the rectangle 10 10 30 25.

@@ -2,13 +2,22 @@
 #include "afx/app.h"
 #include "afx/cmdtarget.h"
 #include "afx/menu.h"
+#include "afx/recent_profile.h"
 #include "pal/registry.h"
 
 #include <algorithm>
+#include <map>
+#include <mutex>
+#include <string>
 
 namespace {
 
 const CString empty;
+
+bool listed(const std::vector<CString>& names, const CString& name) {
+    return std::any_of(names.begin(), names.end(),
+                       [&](const CString& held) { return held.CompareNoCase(name) == 0; });
+}
 
 } // namespace
 
@@ -101,18 +110,81 @@ void CRecentFileList::ReadList() {
         if (!name.IsEmpty())
             m_arrNames.push_back(name);
     }
+    afx::recent::remember(m_strSectionName, m_arrNames);
 }
 
-// The section is written afresh, so entries that left the list leave the profile.
+// The section is written afresh, so entries that left the list leave the profile; what other
+// programs wrote meanwhile fills the room this list leaves.
 void CRecentFileList::WriteList() {
     CWinApp* app = AfxGetApp();
     if (app == nullptr)
         return;
-    pal::reg::Batch batch; // the list replaced whole
-    app->WriteProfileStringW(m_strSectionName, nullptr, nullptr);
-    for (int i = 0; i < GetCount(); ++i) {
-        CString entry;
-        entry.Format(m_strEntryFormat, i + 1);
-        app->WriteProfileStringW(m_strSectionName, entry, m_arrNames[static_cast<size_t>(i)]);
-    }
+    pal::reg::Batch batch{pal::reg::Batch::ReadForWrite{}};
+    for (const auto& [number, name] :
+         afx::recent::writtenElsewhere(*app, m_strSectionName, m_strEntryFormat, m_nSize, m_arrNames))
+        if (GetCount() < m_nSize)
+            m_arrNames.push_back(name);
+    afx::recent::write(*app, m_strSectionName, m_strEntryFormat, m_arrNames);
 }
+
+namespace afx::recent {
+namespace {
+
+struct Remembered {
+    std::mutex mutex;
+    std::map<std::wstring, std::vector<CString>> sections; // by the section's name in lower case
+};
+
+Remembered& remembered() {
+    static Remembered* r = new Remembered; // kept to the process's end
+    return *r;
+}
+
+std::wstring keyOf(const CString& section) {
+    CString lower = section;
+    lower.MakeLower();
+    return std::wstring(lower.GetString());
+}
+
+} // namespace
+
+std::vector<std::pair<int, CString>> writtenElsewhere(CWinApp& app, const CString& section,
+                                                      const CString& format, int size,
+                                                      const std::vector<CString>& held) {
+    std::vector<CString> known;
+    {
+        Remembered& r = remembered();
+        std::lock_guard lock(r.mutex);
+        known = r.sections[keyOf(section)];
+    }
+    std::vector<std::pair<int, CString>> found;
+    std::vector<CString> taken;
+    for (int i = 1; i <= size; ++i) {
+        CString entry;
+        entry.Format(format, i);
+        const CString name = app.GetProfileStringW(section, entry, L"");
+        if (!name.IsEmpty() && !listed(held, name) && !listed(known, name) && !listed(taken, name)) {
+            taken.push_back(name);
+            found.emplace_back(i, name);
+        }
+    }
+    return found;
+}
+
+void remember(const CString& section, const std::vector<CString>& names) {
+    Remembered& r = remembered();
+    std::lock_guard lock(r.mutex);
+    r.sections[keyOf(section)] = names;
+}
+
+void write(CWinApp& app, const CString& section, const CString& format, const std::vector<CString>& names) {
+    app.WriteProfileStringW(section, nullptr, nullptr);
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        CString entry;
+        entry.Format(format, static_cast<int>(i) + 1);
+        app.WriteProfileStringW(section, entry, names[i]);
+    }
+    remember(section, names);
+}
+
+} // namespace afx::recent

@@ -575,4 +575,42 @@ TEST_F(RecentListTest, NewestFirstEachFileOnceAndKeptInTheProfile) {
     EXPECT_EQ(shown, L"A.DRW");
 }
 
+// Other programs keep the same list in the profile: what they wrote since this list was read is
+// kept below its own entries while there is room, and what this list let go does not come back.
+TEST_F(RecentListTest, EntriesAnotherProgramWroteMeanwhileAreKeptWithinTheSize) {
+    CWinApp app(L"Recent");
+    app.SetRegistryKey(L"Dravik Tests");
+    const auto stored = [&] {
+        std::vector<std::wstring> names;
+        for (int i = 1; i <= 6; ++i) {
+            CString entry;
+            entry.Format(L"File%d", i);
+            const CString name = app.GetProfileStringW(L"Recent File List", entry, L"");
+            if (!name.IsEmpty())
+                names.emplace_back(name.GetString());
+        }
+        return names;
+    };
+    app.WriteProfileStringW(L"Recent File List", L"File1", L"/d/old.drw");
+    CRecentFileList list(ID_FILE_MRU_FILE1, L"Recent File List", L"File%d", 4);
+    list.ReadList();
+    list.Add(L"/d/mine.drw");
+    list.Remove(1); // the person took the old one off
+    // Meanwhile another program wrote its list, the old entry still in it.
+    app.WriteProfileStringW(L"Recent File List", L"File1", L"/d/theirs.drw");
+    app.WriteProfileStringW(L"Recent File List", L"File2", L"/d/old.drw");
+    list.WriteList();
+    EXPECT_EQ(stored(), (std::vector<std::wstring>{L"/d/mine.drw", L"/d/theirs.drw"}));
+
+    // Theirs fill what room is left, never more than the list's size, and never push out this
+    // list's own.
+    for (const wchar_t* path : {L"/d/1.drw", L"/d/2.drw"})
+        list.Add(path);
+    app.WriteProfileStringW(L"Recent File List", L"File3", L"/d/x.drw");
+    app.WriteProfileStringW(L"Recent File List", L"File4", L"/d/y.drw");
+    list.WriteList();
+    EXPECT_EQ(stored(),
+              (std::vector<std::wstring>{L"/d/2.drw", L"/d/1.drw", L"/d/mine.drw", L"/d/theirs.drw"}));
+}
+
 } // namespace

@@ -30,10 +30,16 @@ std::unique_ptr<CDvw32Doc> LoadFile(const std::wstring& path, std::wstring* erro
 // Writes the document to the path through the atomic writer; false with an error naming the
 // file, and the file as it was.
 bool SaveFile(const DravikDocument2& document, const std::wstring& path, std::wstring* error);
+// The same for the document's own file, kept held: on success `lock` holds the new file (taken
+// before it replaced the old one), and the caller lets go of its earlier hold.
+bool SaveFileHeld(const DravikDocument2& document, const std::wstring& path, std::wstring* error, int& lock);
 // Whether another program holds its lock on the file at the path (a lock of the document's own,
 // on `ownLock`, does not count; -1 for none); true with an error naming the file and the
 // programs the application says hold it. A file that does not exist is locked by nobody.
 bool IsLockedElsewhere(const std::wstring& path, int ownLock, std::wstring* error);
+// The programs the application says hold the file, for a message ("DravikCad (/path/DravikCad)",
+// comma-separated); "another program" when it cannot tell.
+std::wstring DescribeHolders(const std::wstring& path);
 
 } // namespace Dravik::grb
 

@@ -1,5 +1,8 @@
 #include "xtp/RecentFileList.h"
 
+#include "afx/recent_profile.h"
+#include "pal/registry.h"
+
 #include <algorithm>
 
 namespace {
@@ -118,13 +121,27 @@ void CXTPRecentFileList::ReadList() {
         items_.push_back(std::move(item));
     }
     arrange();
+    afx::recent::remember(m_strSectionName, m_arrNames);
 }
 
+// As the list without pins; an entry another program pinned comes in pinned.
 void CXTPRecentFileList::WriteList() {
     CWinApp* app = AfxGetApp();
     if (app == nullptr)
         return;
-    CRecentFileList::WriteList();
+    pal::reg::Batch batch{pal::reg::Batch::ReadForWrite{}};
+    for (const auto& [number, name] :
+         afx::recent::writtenElsewhere(*app, m_strSectionName, m_strEntryFormat, m_nSize, m_arrNames)) {
+        if (static_cast<int>(items_.size()) >= m_nSize)
+            break;
+        CString pinned;
+        pinned.Format(kPinnedFormat, number);
+        auto item = std::make_unique<CXTPRecentFileListItem>(this, name);
+        item->pinned_ = app->GetProfileInt(m_strSectionName, pinned, 0) != 0;
+        items_.push_back(std::move(item));
+    }
+    arrange();
+    afx::recent::write(*app, m_strSectionName, m_strEntryFormat, m_arrNames);
     for (int i = 0; i < static_cast<int>(items_.size()); ++i) {
         if (!items_[static_cast<size_t>(i)]->pinned_)
             continue;

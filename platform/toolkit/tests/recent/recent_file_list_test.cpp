@@ -98,4 +98,19 @@ TEST_F(RecentFileListTest, PinsSurviveASaveAndALoad) {
     EXPECT_EQ(entries(other), (Names{L"/q/pinned*", L"/q/plain"}));
 }
 
+// An entry another program pinned and wrote while this list was open comes in pinned.
+TEST_F(RecentFileListTest, AnotherProgramsPinnedEntryStaysPinnedWhenTheListsMerge) {
+    CXTPRecentFileList list(0, L"Recent File List", L"File%d", 4);
+    list.ReadList();
+    list.Add(L"/p/mine");
+    app.WriteProfileStringW(L"Recent File List", L"File1", L"/p/plain");
+    app.WriteProfileStringW(L"Recent File List", L"File2", L"/p/pinned");
+    app.WriteProfileInt(L"Recent File List", L"Pinned2", 1);
+    list.WriteList();
+    EXPECT_EQ(entries(list), (Names{L"/p/pinned*", L"/p/mine", L"/p/plain"}));
+    CXTPRecentFileList loaded(0, L"Recent File List", L"File%d", 4);
+    loaded.ReadList();
+    EXPECT_EQ(entries(loaded), entries(list));
+}
+
 } // namespace

@@ -1,12 +1,17 @@
 #include "pal/atomic_file.h"
+#include "pal/share_lock.h"
 
 #include "pal/detail/control.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <limits>
 #include <mutex>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -101,13 +106,45 @@ void keepBackup(const fs::path& target) {
     fs::copy_file(target, bak, fs::copy_options::overwrite_existing, ec);
 }
 
-} // namespace
+constexpr std::string_view kTemporaryMark = ".tmp.";
 
-WriteOutcome writeFileAtomically(const fs::path& target, std::string_view bytes) {
+std::string temporaryName(const fs::path& target, pid_t pid, unsigned n) {
+    return "." + target.filename().string() + std::string(kTemporaryMark) + std::to_string(pid) + "." +
+           std::to_string(n);
+}
+
+// The writing process of a temporary's name (".<name>.tmp.<pid>.<n>"); 0 when it is not one.
+pid_t writerOf(const std::string& name) {
+    const size_t mark = name.rfind(kTemporaryMark);
+    if (name.size() < 2 || name[0] != '.' || mark == std::string::npos || mark == 0)
+        return 0;
+    const std::string rest = name.substr(mark + kTemporaryMark.size());
+    const size_t dot = rest.find('.');
+    const auto digits = [](const std::string& text) {
+        return !text.empty() && text.size() <= 10 &&
+               std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    if (dot == std::string::npos || !digits(rest.substr(0, dot)) || !digits(rest.substr(dot + 1)))
+        return 0;
+    const long long pid = std::stoll(rest.substr(0, dot));
+    return pid > 0 && pid <= std::numeric_limits<pid_t>::max() ? static_cast<pid_t>(pid) : 0;
+}
+
+void removeIfWriterGone(const fs::directory_entry& entry) {
+    std::error_code ec;
+    const pid_t pid = writerOf(entry.path().filename().string());
+    if (pid == 0 || !entry.is_regular_file(ec) || entry.is_symlink(ec))
+        return;
+    if (::kill(pid, 0) != 0 && errno == ESRCH)
+        fs::remove(entry.path(), ec);
+}
+
+// With `held`, the new file is locked before it is renamed into place and its descriptor is
+// kept open as the hold (-1 on failure).
+WriteOutcome writeReplacing(const fs::path& target, std::string_view bytes, int* held) {
     static std::atomic<unsigned> counter{0};
     const fs::path folder = target.parent_path();
-    const fs::path tmp = folder / ("." + target.filename().string() + ".tmp." + std::to_string(getpid()) +
-                                   "." + std::to_string(counter++));
+    const fs::path tmp = folder / temporaryName(target, ::getpid(), counter++);
 
     const int fd = injected(detail::WriteStep::Open)
                        ? -1
@@ -136,18 +173,40 @@ WriteOutcome writeFileAtomically(const fs::path& target, std::string_view bytes)
         ::unlink(tmp.c_str());
         return r;
     }
-    ::close(fd);
+    if (held != nullptr && ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        WriteOutcome r = failure("hold", target);
+        ::close(fd);
+        ::unlink(tmp.c_str());
+        return r;
+    }
+    if (held == nullptr)
+        ::close(fd);
 
     keepBackup(target);
     if (injected(detail::WriteStep::Rename) || ::rename(tmp.c_str(), target.c_str()) != 0) {
         WriteOutcome r = failure("replace", target);
+        if (held != nullptr)
+            ::close(fd);
         ::unlink(tmp.c_str());
         return r;
     }
     syncFolder(folder);
+    if (held != nullptr)
+        *held = fd;
     WriteOutcome ok;
     ok.ok = true;
     return ok;
+}
+
+} // namespace
+
+WriteOutcome writeFileAtomically(const fs::path& target, std::string_view bytes) {
+    return writeReplacing(target, bytes, nullptr);
+}
+
+WriteOutcome writeFileAtomicallyHeld(const fs::path& target, std::string_view bytes, int& lock) {
+    lock = -1;
+    return writeReplacing(target, bytes, &lock);
 }
 
 WriteOutcome writeFileUnlessSame(const fs::path& target, std::string_view bytes) {
@@ -171,6 +230,29 @@ WriteOutcome writeFileUnlessSame(const fs::path& target, std::string_view bytes)
         }
     }
     return writeFileAtomically(target, bytes);
+}
+
+void sweepWriterTemporariesOf(const fs::path& file) {
+    const std::string prefix = "." + file.filename().string() + std::string(kTemporaryMark);
+    std::error_code ec;
+    for (fs::directory_iterator it(file.parent_path().empty() ? "." : file.parent_path(), ec), end;
+         !ec && it != end; it.increment(ec))
+        if (it->path().filename().string().rfind(prefix, 0) == 0)
+            removeIfWriterGone(*it);
+}
+
+void sweepWriterTemporariesIn(const fs::path& folder, int depth) {
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        if (it->is_symlink(ec))
+            continue;
+        if (it->is_directory(ec)) {
+            if (depth > 0)
+                sweepWriterTemporariesIn(it->path(), depth - 1);
+            continue;
+        }
+        removeIfWriterGone(*it);
+    }
 }
 
 fs::path setAsideBadFile(const fs::path& file) {

@@ -1,5 +1,6 @@
 #include "pal/sandbox.h"
 
+#include "pal/atomic_file.h"
 #include "pal/path.h"
 #include "pal/text.h"
 
@@ -361,6 +362,10 @@ bool prepare(const char* program) noexcept {
         ensureFolder(users, "profile");
         for (const auto& below : folders::kProfileFolders)
             ensureFolder(users / folders::userName() / below, "profile", 0700);
+        // The settings the atomic writer was writing when its process was killed; the profile
+        // folders of the program lie a few levels below (<company>\<product>\<profile>\...).
+        constexpr int kProfileDepth = 8;
+        sweepWriterTemporariesIn(users / folders::userName() / "AppData", kProfileDepth);
         return true;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s: %s\n", program, e.what());

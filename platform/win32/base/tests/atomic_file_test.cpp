@@ -129,6 +129,52 @@ TEST_F(AtomicFile, BadFileIsSetAside) {
     EXPECT_EQ(pal::test::readFile(aside), "<broken");
 }
 
+// A pid no process has: a child's once it has ended and been waited for.
+pid_t endedPid() {
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(0);
+    ::waitpid(child, nullptr, 0);
+    return child;
+}
+
+// The temporaries of killed writers go at the next start; a live writer's stay, and so does
+// everything that only looks like one.
+TEST_F(AtomicFile, TheSweepRemovesTheTemporariesOfWritersThatAreGone) {
+    const std::string dead = std::to_string(endedPid());
+    const std::string live = std::to_string(::getpid());
+    struct Case {
+        std::string file;
+        bool stays;
+    };
+    const Case cases[] = {
+        {"Roaming/Maker/Product/Profiles/Default/.state.xml.tmp." + dead + ".3", false},
+        {"Roaming/.application.xml.tmp." + dead + ".0", false},
+        {"Roaming/Maker/Product/Profiles/Default/.state.xml.tmp." + live + ".0", true},
+        {"Roaming/Maker/Product/Profiles/Default/state.xml", true},
+        {"Roaming/.state.xml.tmp.x.1", true},
+        {"Roaming/.state.xml.tmp." + dead, true},
+        {"Roaming/state.xml.tmp." + dead + ".1", true},
+        {"Roaming/1/2/3/4/5/.state.xml.tmp." + dead + ".1", true}, // deeper than asked
+    };
+    for (const Case& c : cases)
+        writeFile("AppData/" + c.file, "x");
+    pal::sweepWriterTemporariesIn(root() / "AppData", 5);
+    for (const Case& c : cases)
+        EXPECT_EQ(fs::exists(root() / "AppData" / c.file), c.stays) << c.file;
+
+    // Beside a drawing, only the drawing's own.
+    const fs::path drawing = writeFile("Documents/d.grb", "x");
+    for (const std::string& name :
+         {".d.grb.tmp." + dead + ".0", ".d.grb.tmp." + live + ".1", ".e.grb.tmp." + dead + ".0"})
+        writeFile("Documents/" + name, "x");
+    pal::sweepWriterTemporariesOf(drawing);
+    EXPECT_FALSE(fs::exists(root() / "Documents" / (".d.grb.tmp." + dead + ".0")));
+    EXPECT_TRUE(fs::exists(root() / "Documents" / (".d.grb.tmp." + live + ".1")));
+    EXPECT_TRUE(fs::exists(root() / "Documents" / (".e.grb.tmp." + dead + ".0")));
+    EXPECT_TRUE(fs::exists(drawing));
+}
+
 // A writer killed at random points never leaves a torn or empty file: what is there is
 // always one whole version. Seeded, bounded in kills and time.
 TEST_F(AtomicFile, KilledWriterNeverLeavesATornFile) {

@@ -739,6 +739,13 @@ pal::reg::Batch::Batch() {
             }) == ERROR_SUCCESS;
 }
 
+pal::reg::Batch::Batch(ReadForWrite) {
+    open_ = guarded([](Store& store) -> LSTATUS {
+                store.beginBatchHoldingWrites();
+                return ERROR_SUCCESS;
+            }) == ERROR_SUCCESS;
+}
+
 pal::reg::Batch::~Batch() {
     commit();
 }

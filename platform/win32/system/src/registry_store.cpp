@@ -458,6 +458,15 @@ void Store::Transaction::commit() {
     done_ = true;
 }
 
+void Store::beginBatchHoldingWrites() {
+    ++batchDepth_;
+    if (batchOpen_ || readOnly_ || db_ == nullptr)
+        return;
+    awaitCreationSync();
+    if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK)
+        batchOpen_ = true;
+}
+
 bool Store::endBatch() {
     if (batchDepth_ == 0 || --batchDepth_ > 0)
         return !batchFailed_;

@@ -92,6 +92,10 @@ public:
     // A batch groups every call made while it is open into one transaction, begun (with the write
     // lock) at its first write and committed when the outermost batch ends. Called under lock().
     void beginBatch() { ++batchDepth_; }
+    // The same, its transaction begun at once with the write lock: what the batch reads is then
+    // what it overwrites, as no other process can write in between. Without the lock (the
+    // database busy beyond its wait) it goes on as a batch begun at its first write.
+    void beginBatchHoldingWrites();
     // False when the batch's changes could not be committed and are lost.
     bool endBatch();
     // A batch that can be undone (a transaction of the caller's): its level, to end it by.

@@ -31,6 +31,12 @@ WriteOutcome writeFileUnlessSame(const std::filesystem::path& target, std::strin
 // memory without saving them over the user's file. Returns the new name, or empty on failure.
 std::filesystem::path setAsideBadFile(const std::filesystem::path& file);
 
+// What a killed writer leaves is its temporary (".<name>.tmp.<pid>.<n>"); one whose writing
+// process is no longer running is removed, one of a live process kept. Beside one file:
+void sweepWriterTemporariesOf(const std::filesystem::path& file);
+// In a folder and the folders below it, down to `depth` levels (links not followed):
+void sweepWriterTemporariesIn(const std::filesystem::path& folder, int depth);
+
 } // namespace pal
 
 DV_EXPORTS_END

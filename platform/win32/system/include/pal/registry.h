@@ -22,6 +22,10 @@ std::filesystem::path databasePath();
 class Batch {
 public:
     Batch();
+    // For a read, merge and write back: the batch holds the write lock from its start, so that
+    // no other process's change falls between what it read and what it writes.
+    struct ReadForWrite {};
+    explicit Batch(ReadForWrite);
     ~Batch();
     Batch(const Batch&) = delete;
     Batch& operator=(const Batch&) = delete;
