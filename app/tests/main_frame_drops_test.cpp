@@ -127,6 +127,13 @@ TEST_F(FrameDrops, OneFileDroppedOnADrawingGoesInAsAFragmentAndOfSeveralOnlyTheC
     CDvw32Doc* plan = view->GetDvwDocument();
     const std::wstring two = fragmentFile("two lines.grb", 2), three = fragmentFile("three lines.grb", 3);
     const std::wstring other = copySample("other.grb");
+    // A drawing goes in as a fragment too: its current page's elements less its sheet frame and
+    // title block, as the plan (a copy of the same sample) holds them.
+    size_t drawn = 0;
+    for (const Dravik::Element& e : plan->Cont2D()->GetElements())
+        drawn += e.page == static_cast<std::uint32_t>(plan->Cont2D()->GetCurrentPage()) &&
+                 e.kind != Dravik::ElementKind::SheetFrame && e.kind != Dravik::ElementKind::TitleBlock;
+    ASSERT_GT(drawn, 0u);
     struct Case {
         const char* name;
         std::vector<std::wstring> files;
@@ -140,7 +147,7 @@ TEST_F(FrameDrops, OneFileDroppedOnADrawingGoesInAsAFragmentAndOfSeveralOnlyTheC
         {"of three, the last row", {three, other, two}, {L"two lines.grb"}, 1, {2, 1}},
         {"the choice cancelled", {two, three}, {L"3"}, 1, {0, 0}},
         {"accepted with no row chosen", {two, three}, {L"0"}, 1, {0, 0}},
-        {"a drawing that is no fragment", {other}, {}, 0, {0, 0}},
+        {"a drawing, without its frame and title block", {other}, {}, 0, {drawn, 1}},
         {"no names at all", {}, {}, 0, {0, 0}},
         {"an empty first name, which ends the list", {L"", two, three}, {}, 0, {0, 0}},
     };

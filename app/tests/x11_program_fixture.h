@@ -191,6 +191,34 @@ protected:
         return 0;
     }
 
+    // The client windows of every main window, below the window manager's frames.
+    std::vector<Window> mainWindows() {
+        std::vector<Window> found;
+        Window root = 0, parent = 0, *frames = nullptr;
+        unsigned count = 0;
+        if (!XQueryTree(dpy_, DefaultRootWindow(dpy_), &root, &parent, &frames, &count))
+            return found;
+        for (unsigned i = 0; i < count; ++i) {
+            std::vector<Window> candidates{frames[i]};
+            Window* inner = nullptr;
+            unsigned innerCount = 0;
+            if (XQueryTree(dpy_, frames[i], &root, &parent, &inner, &innerCount)) {
+                candidates.insert(candidates.end(), inner, inner + innerCount);
+                if (inner)
+                    XFree(inner);
+            }
+            for (const Window w : candidates) {
+                XWindowAttributes a{};
+                if (titleOf(w).rfind(kMain, 0) == 0 && XGetWindowAttributes(dpy_, w, &a) &&
+                    a.map_state == IsViewable)
+                    found.push_back(w);
+            }
+        }
+        if (frames)
+            XFree(frames);
+        return found;
+    }
+
     Window focused() {
         Window w = 0;
         int revert = 0;

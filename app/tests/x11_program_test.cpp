@@ -681,33 +681,6 @@ TEST_F(ProgramOnX11, TheFindCommandPaneOpenedFromThePanesListTakesTheKeysAndFilt
 TEST_F(ProgramOnX11, ADrawingMovedToANewMainWindowOutlivesTheWindowItCameFrom) {
     const Window first = startedWithPlan();
     ASSERT_NE(first, 0u);
-    // The client windows of every main window, below the window manager's frames.
-    const auto mainWindows = [&] {
-        std::vector<Window> found;
-        Window root = 0, parent = 0, *frames = nullptr;
-        unsigned count = 0;
-        if (!XQueryTree(dpy_, DefaultRootWindow(dpy_), &root, &parent, &frames, &count))
-            return found;
-        for (unsigned i = 0; i < count; ++i) {
-            std::vector<Window> candidates{frames[i]};
-            Window* inner = nullptr;
-            unsigned innerCount = 0;
-            if (XQueryTree(dpy_, frames[i], &root, &parent, &inner, &innerCount)) {
-                candidates.insert(candidates.end(), inner, inner + innerCount);
-                if (inner)
-                    XFree(inner);
-            }
-            for (const Window w : candidates) {
-                XWindowAttributes a{};
-                if (titleOf(w).rfind(kMain, 0) == 0 && XGetWindowAttributes(dpy_, w, &a) &&
-                    a.map_state == IsViewable)
-                    found.push_back(w);
-            }
-        }
-        if (frames)
-            XFree(frames);
-        return found;
-    };
     // The tab's menu: its last entry is the list of main windows to move to, whose last entry is
     // a new one.
     const RECT r = onScreen(first);

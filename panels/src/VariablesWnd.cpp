@@ -76,3 +76,11 @@ void CVariablesWnd::SetDocument(CDvw32Doc* document) {
     if (m_hWnd != nullptr && m_editor != nullptr)
         VariableEditorProxy::Instance().SetDocument(m_editor, document);
 }
+
+void CVariablesWnd::OnApplicationEvent(int event, ApplicationEventArgs& args) {
+    if (event != Dravik::kVariablesChangedEvent || m_hWnd == nullptr || m_editor == nullptr)
+        return;
+    VariableEditorProxy& editor = VariableEditorProxy::Instance();
+    if (args.Document != nullptr && args.Document == editor.GetDocument(m_editor))
+        editor.SetDocument(m_editor, args.Document);
+}

@@ -586,6 +586,7 @@ void DVDocument::LoadContent(std::vector<Page> pages, std::vector<Variable> vari
     pages_ = pages.empty() ? defaultPages() : std::move(pages);
     currentPage_ = 0;
     variables_ = std::move(variables);
+    variablesChanged_ = true;
     elements_ = std::move(elements);
     objects_.clear();
     nextId_ = 0;
@@ -687,6 +688,7 @@ void DVDocument::apply(const Change& c, bool forward) {
     } else if (c.isVariable) {
         const auto& to = forward ? c.varAfter : c.varBefore;
         const auto& from = forward ? c.varBefore : c.varAfter;
+        variablesChanged_ = true;
         if (to && from)
             variables_[c.index] = *to;
         else if (to)
@@ -716,6 +718,7 @@ void DVDocument::recalculate() {
             if (auto value = EvaluateRealExpression(v.expression, this); value && *value != v.value) {
                 v.value = *value;
                 changed = true;
+                variablesChanged_ = true;
             }
         }
         if (!changed)

@@ -263,6 +263,8 @@ CDvw32Doc::CDvw32Doc() : lastAutoSave_(static_cast<std::int64_t>(std::time(nullp
         else
             UpdateAllViews(nullptr);
         OnStateChanged();
+        if (Dravik::DVDocument* content = Cont2D(); content != nullptr && content->TakeVariablesChanged())
+            ApplicationEventManager::runEvent(Dravik::kVariablesChangedEvent, ApplicationEventArgs(this));
     });
 }
 

@@ -244,7 +244,8 @@ BOOL CDVView::InsertFragment(CFragmentPath& fragment) {
         return FALSE;
     std::wstring error;
     auto source = Dravik::grb::LoadFile(fragment.path, &error);
-    if (!source || source->GetKind() != Dravik::DocumentKind::Fragment)
+    // Any drawing's geometry goes in, not only a fragment's: its frame and title block stay behind.
+    if (!source || !source->Is2D())
         return FALSE;
     double x = p->width / 2, y = p->height / 2;
     POINT drop = fragment.dropPoint;

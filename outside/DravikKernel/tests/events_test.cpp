@@ -1,4 +1,5 @@
 #include "DravikKernel/ApplicationEvents.h"
+#include "DravikKernel/Document.h"
 #include "DravikKernel/DocumentManager.h"
 
 #include <gtest/gtest.h>
@@ -128,6 +129,46 @@ TEST_F(Events, ACopiedListenerListensOnItsOwn) {
         EXPECT_EQ(ApplicationEventManager::listenerCount(783), 2u);
     }
     EXPECT_EQ(ApplicationEventManager::listenerCount(783), 1u);
+}
+
+// Whoever changes a drawing's variables, its listeners hear it once per change, with the
+// drawing; a change of its elements alone says nothing of them.
+TEST_F(Events, ADrawingTellsOfEveryChangeOfItsVariablesAndOfNoOtherChange) {
+    CDvw32Doc drawing;
+    Dravik::DVDocument& content = *drawing.Cont2D();
+    struct Heard : TypedApplicationEventListener<Dravik::kVariablesChangedEvent> {
+        std::vector<CDvw32Doc*> documents;
+        void OnApplicationEvent(int, ApplicationEventArgs& args) override {
+            documents.push_back(args.Document);
+        }
+    } variables;
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+        std::size_t heard;
+    };
+    const Step steps[] = {
+        {"a real variable made", [&] { content.create_real_var(L"width", -1, L"40", 0); }, 1},
+        {"one that follows it", [&] { content.create_real_var(L"half", -1, L"width/2", 0); }, 1},
+        {"the first changed, the second following", [&] { content.create_real_var(L"width", 0, L"60", 0); },
+         1},
+        {"an element added",
+         [&] {
+             content.AddElement({Dravik::ElementKind::Line, 0, 0, L"a", {0, 0, 1, 1}, {}});
+         },
+         0},
+        {"undone, the element", [&] { content.Undo(); }, 0},
+        {"undone, the change", [&] { content.Undo(); }, 1},
+        {"redone", [&] { content.Redo(); }, 1},
+        {"a name refused", [&] { content.create_real_var(L"", -1, L"1", 0); }, 0},
+        {"a new content loaded", [&] { content.LoadContent({}, {}, {}); }, 1},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        variables.documents.clear();
+        step.change();
+        EXPECT_EQ(variables.documents, std::vector<CDvw32Doc*>(step.heard, &drawing));
+    }
 }
 
 TEST(Documents, AreListedInOpeningOrderOnce) {

@@ -642,8 +642,23 @@ TEST_F(View, AFragmentIsInsertedWhereItIsDroppedAsOneStep) {
     ASSERT_TRUE(doc->Cont2D()->Undo());
     EXPECT_EQ(doc->Cont2D()->GetElements().size(), before);
 
-    fp.path = viewPathText(sample_); // a drawing is not a fragment
+    // A drawing goes in as a fragment too, without its sheet frame and title block; a model does not.
+    std::size_t drawn = 0;
+    for (const Element& e : doc->Cont2D()->GetElements())
+        drawn += e.page == static_cast<std::uint32_t>(doc->Cont2D()->GetCurrentPage()) &&
+                 e.kind != ElementKind::SheetFrame && e.kind != ElementKind::TitleBlock;
+    ASSERT_GT(drawn, 0u);
+    fp.path = viewPathText(sample_);
+    ASSERT_TRUE(view->InsertFragment(fp));
+    EXPECT_EQ(doc->Cont2D()->GetElements().size(), before + drawn);
+    ASSERT_TRUE(doc->Cont2D()->Undo());
+    CDvw32Doc model;
+    model.SetKind(DocumentKind::Part3D);
+    const fs::path modelPath = root() / "shaft.grb";
+    ASSERT_TRUE(model.DoFileSave(viewPathText(modelPath), &error)) << pal::text::toUtf8(error);
+    fp.path = viewPathText(modelPath);
     EXPECT_FALSE(view->InsertFragment(fp));
+    EXPECT_EQ(doc->Cont2D()->GetElements().size(), before);
     fp.path = viewPathText(fragmentPath);
     doc->SetReadOnly(true);
     EXPECT_FALSE(view->InsertFragment(fp)) << "not editable";

@@ -99,6 +99,11 @@ void GenericMainFrame::OnDestroy() {
         }
         next->UpdateViewDependentToolBars();
     }
+    // The pane windows this frame showed were parked above; the frame that is the main one now
+    // takes back those its own panes show.
+    if (auto* main = dynamic_cast<GenericMainFrame*>(ui.GetActiveMainFrame());
+        main != nullptr && main != this)
+        main->AttachShownPaneWindows();
     CXTPMDIFrameWnd::OnDestroy();
 }
 
@@ -316,6 +321,14 @@ void GenericMainFrame::DetachDockingPaneChildWindows() {
         else
             DetachDockingPaneChild(pane, true);
     }
+}
+
+void GenericMainFrame::AttachShownPaneWindows() {
+    if (!m_panes || !::IsWindow(m_hWnd) || IsBeingDestroyed())
+        return;
+    for (CXTPDockingPane* pane : m_panes->GetPaneList())
+        if (!pane->IsClosed() && !pane->IsHidden() && pane->IsSelected() && pane->GetChildHwnd() == nullptr)
+            AttachPaneWindow(pane);
 }
 
 void GenericMainFrame::AttachPaneWindow(CXTPDockingPane* pane) {

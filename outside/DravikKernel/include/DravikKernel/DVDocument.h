@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 DV_EXPORTS_BEGIN
@@ -224,6 +225,9 @@ public:
     // Called after every change of the content (an edit, undo, redo, a load); the document
     // that holds the content shows it again. One listener; an empty one removes it.
     void SetChangeListener(std::function<void()> listener) { listener_ = std::move(listener); }
+    // Whether a variable was made, changed or removed (by an edit, undo, redo or a load) since
+    // the last call; the listener asks it to tell the variables' own listeners.
+    bool TakeVariablesChanged() { return std::exchange(variablesChanged_, false); }
 
     // The kernel's checks of the content run after it is loaded and after every change; each
     // check's messages go to the reporter (the document's error container). A check stops at
@@ -261,6 +265,7 @@ private:
     std::optional<DVAction> open_;
     int blockDepth_ = 0;
     bool modified_ = false;
+    bool variablesChanged_ = false;
     bool showSheetBorders_ = true;
     std::function<void()> listener_;
     CheckReporter reporter_;

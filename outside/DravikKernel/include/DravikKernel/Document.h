@@ -25,6 +25,10 @@ class DVPDMNomenclatureObjectProxy;
 
 namespace Dravik {
 
+// Raised with the document after its variables changed, however they did (an edit in a
+// command, through automation or by a title-block editor, undo, redo, a load).
+inline constexpr int kVariablesChangedEvent = 770;
+
 // The kinds of document; the numbers are the prototype kinds of the settings.
 enum class DocumentKind : std::uint32_t {
     Drawing = 0,

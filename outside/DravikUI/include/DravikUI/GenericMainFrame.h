@@ -173,6 +173,10 @@ public:
     virtual CWnd* GetDockingPaneWindow(CXTPDockingPane* pane) { return nullptr; }
     // A pane of the frame needs its content: the frame's GetDockingPaneWindow gives it.
     virtual void AttachPaneWindow(CXTPDockingPane* pane);
+    // Every pane of the frame that shows and has lost its content (another frame took the
+    // shared window) asks for it again: the frame that takes over from a closed one shows what
+    // it showed before.
+    void AttachShownPaneWindows();
 
     // The frameless tool bars that take the auto-menu bars' icon size; null while the program's
     // frame has not made them.
