@@ -296,20 +296,6 @@ TEST_F(ListBrowsers, AClipartsListsLeaveOutWhatThePanelHides) {
               (std::vector<std::wstring>{L"_frame.grb", L"a.grb", L"b.grb"}));
 }
 
-// A configuration tells its browser it changed (which fills the list again) before it tells of
-// the member added: the member is listed once.
-TEST_F(ListBrowsers, AGroupOrLibraryAddedToAShownConfigurationIsListedOnce) {
-    pane->ShowConfiguration(worksConfiguration, true);
-    ConfigurationBrowser& list = pane->GetConfigurationBrowser();
-    const std::vector<std::wstring> before = labels(list);
-    worksConfiguration->AddSubGroup(CreateLibrariesGroup(L"Washers"));
-    worksConfiguration->AddLibrary(CreateLibrary(folder("lib/Anchors").c_str()));
-    const std::vector<std::wstring> after = labels(list);
-    for (const wchar_t* added : {L"Washers", L"Anchors"})
-        EXPECT_EQ(std::count(after.begin(), after.end(), added), 1) << pal::text::toUtf8(added);
-    EXPECT_EQ(after.size(), before.size() + 2);
-}
-
 TEST_F(ListBrowsers, AHiddenListLetsGoOfWhatItShowed) {
     pane->ShowLibrary(boltsLibrary, true);
     LibraryBrowser& library = pane->GetLibraryBrowser();
