@@ -99,6 +99,11 @@ protected:
         });
         return picture;
     }
+    // Whether a navigation button of a clipart shows its arrow dark, as an enabled one does.
+    bool buttonLooksEnabled(Window clipart, POINT button) {
+        const pal::gdi::Surface picture = pictureOf(clipart);
+        return inkIn(picture, RECT{button.x - 6, button.y - 6, button.x + 6, button.y + 6}) > 4;
+    }
     // The picture of a window once it differs from `was` and two looks in a row agree.
     pal::gdi::Surface settledOther(Window w, const pal::gdi::Surface& was) {
         eventually([&] { return pal::test::differingPixels(was, pictureOf(w)) > 0; });
@@ -138,9 +143,11 @@ TEST_F(DocumentsClipartOnX11, AFloatingClipartSelectsOpensAndWalksItsLevels) {
     const pal::gdi::Surface configuration = settledOther(clipart, before);
     EXPECT_GT(listDifference(before, configuration), 500) << "level up: the configuration";
     EXPECT_TRUE(keepPicture(clipart, "x11-clipart-configuration"));
+    ASSERT_TRUE(eventually([&] { return buttonLooksEnabled(clipart, kBack); }));
     clickIn(clipart, kBack);
     const pal::gdi::Surface back = settledOther(clipart, configuration);
     EXPECT_EQ(listDifference(back, before), 0) << "back: the library";
+    ASSERT_TRUE(eventually([&] { return buttonLooksEnabled(clipart, kForward); }));
     clickIn(clipart, kForward);
     const pal::gdi::Surface forward = settledOther(clipart, back);
     EXPECT_EQ(listDifference(forward, configuration), 0) << "forward: the configuration";
