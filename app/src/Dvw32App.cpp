@@ -16,6 +16,7 @@
 #include "app/StartPages.h"
 #include "app/StartupIni.h"
 #include "app/TextBrowsers.h"
+#include "docbrowser/DocumentsMenuDlg.h"
 #include "ribbon/RibbonBar.h"
 
 #include "DVDiagnostics/DVLog.h"
@@ -100,9 +101,12 @@ CDvw32App::CDvw32App()
     m_pDocManager = new CWSDocManager;
     m_textBrowsers = std::make_unique<CTextBowserArray>();
     m_findCommandPane = dvapp::InstallFindCommandPane(*this);
+    DocumentsMenu::DocumentsMenuDlg::SetProgramPanelSource(
+        [this](bool create) { return GetDrawMenuWindow(create); });
 }
 
 CDvw32App::~CDvw32App() {
+    DocumentsMenu::DocumentsMenuDlg::SetProgramPanelSource(nullptr);
     if (m_clearSettingsMutex != nullptr)
         CloseHandle(m_clearSettingsMutex);
     // The listener registration goes with the listener base; the callback object, the first

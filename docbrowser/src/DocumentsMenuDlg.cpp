@@ -29,7 +29,21 @@ constexpr int kMaxIconSize = 256;
 // The find box takes the search bar's width but what its button and gripper need.
 constexpr int kFindBarRest = 48;
 
+std::function<CWnd*(bool)>& programPanelSource() {
+    static std::function<CWnd*(bool)> source;
+    return source;
+}
+
 } // namespace
+
+DocumentsMenuDlg* DocumentsMenuDlg::GetProgramPanel(bool create) {
+    const auto& source = programPanelSource();
+    return source ? dynamic_cast<DocumentsMenuDlg*>(source(create)) : nullptr;
+}
+
+void DocumentsMenuDlg::SetProgramPanelSource(std::function<CWnd*(bool create)> source) {
+    programPanelSource() = std::move(source);
+}
 
 BEGIN_MESSAGE_MAP(DocumentsMenuDlg, Dravik::UI::DockingPaneChildWindow)
 ON_WM_CREATE()

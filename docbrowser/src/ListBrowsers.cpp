@@ -197,17 +197,22 @@ void Browser::RebuildImageList() {
     }
 }
 
-DocumentsMenuDlg* Browser::GetPanel() const {
-    return pane_ != nullptr ? pane_->GetBrowserPanel() : nullptr;
+// The panel's own preview links back to it; a clipart's preview has no link, yet its lists keep
+// to the panel's switches too. Only following the panel makes it: a fill reads what there is.
+DocumentsMenuDlg* Browser::GetPanel(bool create) const {
+    if (DocumentsMenuDlg* linked = pane_ != nullptr ? pane_->GetBrowserPanel() : nullptr)
+        return linked;
+    return DocumentsMenuDlg::GetProgramPanel(create);
 }
 
 void Browser::FollowPanel(bool follow) {
     auto* self = dynamic_cast<DocumentsMenuDlg::IClient*>(this);
     if (self == nullptr)
         return;
-    if (panel_ != nullptr)
+    // A panel the program has let go of (at exit, before the cliparts) is not told.
+    if (panel_ != nullptr && panel_ == GetPanel(false))
         panel_->RemoveClient(self);
-    panel_ = follow ? GetPanel() : nullptr;
+    panel_ = follow ? GetPanel(true) : nullptr;
     if (panel_ != nullptr)
         panel_->AddClient(self);
 }
@@ -452,12 +457,24 @@ void GroupBrowserBase::FillEmptyAreaMenu(CXTPPopupBar* popup) {
     add(popup, new Paste(group_, true));
 }
 
+bool GroupBrowserBase::HasRowOf(const void* object) const {
+    return std::any_of(items_.begin(), items_.end(), [object](const ListItem* item) {
+        if (const auto* library = dynamic_cast<const LibraryItem*>(item))
+            return library->GetLibrary() == object;
+        const auto* group = dynamic_cast<const LibrariesGroupItem*>(item);
+        return group != nullptr && group->GetGroup() == object;
+    });
+}
+
+// A fill made while the new member was being added lists it already.
 void GroupBrowserBase::OnLibraryAdded(ILibrariesGroup*, ILibrary* library) {
-    new LibraryItem(this, library);
+    if (!HasRowOf(library))
+        new LibraryItem(this, library);
 }
 
 void GroupBrowserBase::OnSubGroupAdded(ILibrariesGroup*, ILibrariesGroup* group) {
-    new LibrariesGroupItem(this, group);
+    if (!HasRowOf(group))
+        new LibrariesGroupItem(this, group);
 }
 
 void GroupBrowserBase::OnGroupNameChanged(ILibrariesGroup*) {

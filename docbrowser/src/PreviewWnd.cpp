@@ -73,6 +73,9 @@ PreviewNavigationButton::PreviewNavigationButton(PreviewWnd* pane, int iconId, v
     : pane_(pane), move_(move) {
     SetIconId(iconId);
     SetID(iconId);
+    // The pane enables these itself: no command handler answers their ids, so the idle update
+    // would grey them.
+    SetFlags(GetFlags() | xtpFlagManualUpdate);
 }
 
 void PreviewNavigationButton::OnExecute() {

@@ -269,6 +269,33 @@ TEST_F(ListBrowsers, HidingInThePanelTakesRowsAwayAndShowingAgainWaitsForTheNext
     EXPECT_EQ(labels(pane->GetLibraryBrowser()), (std::vector<std::wstring>{L"_frame.grb", L"b.grb"}));
 }
 
+// A clipart's preview has no back-link to the panel: its lists learn the panel from the program,
+// leave out what is hidden there and follow later hiding as the panel's own lists do.
+TEST_F(ListBrowsers, AClipartsListsLeaveOutWhatThePanelHides) {
+    struct ProgramPanel {
+        explicit ProgramPanel(DocumentsMenuDlg* panel) {
+            DocumentsMenuDlg::SetProgramPanelSource([panel](bool) -> CWnd* { return panel; });
+        }
+        ~ProgramPanel() { DocumentsMenuDlg::SetProgramPanelSource(nullptr); }
+    } program(panel.get());
+    panel->SetLibraryHidden(nutsLibrary, true);
+    panel->SetDocumentHidden(boltsLibrary, L"a.grb", true);
+    PreviewWnd clipart(true);
+    ASSERT_TRUE(clipart.Create(frame, 4));
+    ASSERT_EQ(clipart.GetBrowserPanel(), nullptr);
+
+    clipart.ShowLibrariesGroup(fastenersGroup, true);
+    EXPECT_EQ(labels(clipart.GetLibrariesGroupBrowser()), (std::vector<std::wstring>{L"Bolts"}));
+    clipart.ShowLibrary(boltsLibrary, true);
+    EXPECT_EQ(labels(clipart.GetLibraryBrowser()), (std::vector<std::wstring>{L"_frame.grb", L"b.grb"}));
+    panel->SetDocumentHidden(boltsLibrary, L"b.grb", true);
+    EXPECT_EQ(labels(clipart.GetLibraryBrowser()), (std::vector<std::wstring>{L"_frame.grb"}))
+        << "hidden while shown";
+    panel->SetShowHidden(true);
+    EXPECT_EQ(labels(clipart.GetLibraryBrowser()),
+              (std::vector<std::wstring>{L"_frame.grb", L"a.grb", L"b.grb"}));
+}
+
 TEST_F(ListBrowsers, AHiddenListLetsGoOfWhatItShowed) {
     pane->ShowLibrary(boltsLibrary, true);
     LibraryBrowser& library = pane->GetLibraryBrowser();

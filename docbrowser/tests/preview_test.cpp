@@ -100,6 +100,33 @@ TEST_F(Preview, BackAndForwardShowThePlacesAndTheirButtonsFollow) {
     EXPECT_EQ(p.GetHistory()->GetSize(), 2u);
 }
 
+// No command handler answers the navigation buttons' ids: the pane enables them itself, and the
+// tool kit's idle update leaves them as it set them, so a click still acts.
+TEST_F(Preview, TheIdleUpdateLeavesTheNavigationButtonsAsThePaneSetThem) {
+    PreviewWnd& p = makePane(true);
+    p.ShowLibrariesGroup(fastenersGroup, true);
+    p.ShowLibrary(boltsLibrary, true);
+    p.ShowLibrariesGroup(fastenersGroup, true);
+    p.GoBack();
+    ASSERT_TRUE(p.GetNavigationBar()->IsVisible());
+    struct Case {
+        const char* name;
+        CXTPControl* button;
+        std::function<bool()> arrived;
+    };
+    const Case cases[] = {
+        {"forward", p.GetForwardButton(), [&] { return p.GetShownLibrariesGroup() == fastenersGroup; }},
+        {"back", p.GetBackButton(), [&] { return p.GetShownLibrary() == boltsLibrary; }},
+        {"level up", p.GetLevelUpButton(), [&] { return p.GetShownLibrariesGroup() == fastenersGroup; }},
+    };
+    for (const Case& c : cases) {
+        p.GetCommandBars()->UpdateCommandBars();
+        EXPECT_TRUE(c.button->GetEnabled()) << c.name;
+        c.button->OnExecute();
+        EXPECT_TRUE(c.arrived()) << c.name;
+    }
+}
+
 TEST_F(Preview, PlacesOfAClosedConfigurationArePassedOver) {
     PreviewWnd& p = makePane(true);
     p.ShowConfiguration(worksConfiguration, true);

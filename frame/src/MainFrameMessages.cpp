@@ -328,6 +328,22 @@ LRESULT CMainFrame::OnEnableMessage(WPARAM wParam, LPARAM) {
         module->SetShellDisabled(!enable);
     if (MainFrameApplication* app = mainFrameMessagesApplication())
         app->EnableMainFrames(enable);
+    // Floating panes (cliparts among them) are the frame's own windows: they take no click
+    // while a modal window of the frame is up.
+    if (!enable) {
+        if (CXTPDockingPaneManager* manager = GetDockingPaneManager();
+            manager != nullptr && manager->GetLayout())
+            for (CXTPDockingPaneMiniWnd* mini : manager->GetLayout()->GetFloatingFrames())
+                if (::IsWindow(mini->GetSafeHwnd()) && mini->IsWindowEnabled()) {
+                    mini->EnableWindow(FALSE);
+                    m_disabledFloatingPanes.push_back(mini->GetSafeHwnd());
+                }
+    } else {
+        for (HWND mini : m_disabledFloatingPanes)
+            if (::IsWindow(mini))
+                ::EnableWindow(mini, TRUE);
+        m_disabledFloatingPanes.clear();
+    }
     CWnd::OnEnable(static_cast<BOOL>(wParam));
     return 0;
 }

@@ -11,6 +11,7 @@
 #include "DravikUI/SimpleSplitter.h"
 #include "xtp/FrameWnd.h"
 
+#include <functional>
 #include <memory>
 
 #include "pal/visibility.h"
@@ -42,6 +43,12 @@ public:
 
     DocumentsMenuDlg();
     ~DocumentsMenuDlg() override;
+
+    // The program's one panel, through the getter the application hands over while it lives
+    // (with `create`, made when there is none yet); null without a getter. A list browser whose
+    // preview has no back-link (a clipart's) learns the panel's switches here.
+    static DocumentsMenuDlg* GetProgramPanel(bool create);
+    static void SetProgramPanelSource(std::function<CWnd*(bool create)> source);
 
     // Where the preview stands: hidden, beside the structure or under it.
     enum class SplitMode { None = 0, Horizontal = 1, Vertical = 2 };

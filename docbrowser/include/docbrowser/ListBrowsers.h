@@ -190,7 +190,7 @@ public:
     void RebuildImageList();
     CachingImageList& GetImages() { return images_; }
     PreviewWnd* GetPane() const { return pane_; }
-    DocumentsMenuDlg* GetPanel() const;
+    DocumentsMenuDlg* GetPanel(bool create = false) const;
 
     // Folders, then groups and libraries, then "_" drawings, then the others; by label.
     void Sort();
@@ -261,6 +261,8 @@ protected:
     void Fill() override;
     // Registers as the group's client in the way its kind hears.
     virtual void Follow(ILibrariesGroup* group, bool follow);
+    // Whether a row shows the library or group already.
+    bool HasRowOf(const void* object) const;
 
     ILibrariesGroup* group_ = nullptr;
 };

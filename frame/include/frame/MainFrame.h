@@ -567,6 +567,8 @@ private:
     bool m_tabCaptions = true;
     int m_layoutLocks = 0;
     bool m_closing = false;
+    // The floating pane frames a modal window of the shell disabled with the frame.
+    std::vector<HWND> m_disabledFloatingPanes;
 
     // Screens and workbook mode.
     void SaveLayout(const Dravik::UI::XML::Document& node);

@@ -399,6 +399,9 @@ protected:
     virtual void OnLButtonDown(UINT flags, CPoint point);
     virtual void OnLButtonUp(UINT flags, CPoint point);
     virtual void OnLButtonDblClk(UINT flags, CPoint point);
+    // Selects the row under the pointer unless it is selected already, so that the context
+    // menu that follows acts on what was clicked.
+    virtual void OnRButtonDown(UINT flags, CPoint point);
     virtual void OnKeyDown(UINT key);
 
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;

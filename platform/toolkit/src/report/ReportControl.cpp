@@ -602,6 +602,22 @@ CXTPReportRecordItem* CXTPReportRow::HitTest(CPoint point, CRect* itemRect, CXTP
     return nullptr;
 }
 
+void CXTPReportControl::OnRButtonDown(UINT, CPoint point) {
+    SetFocus();
+    if (HitTestHeader(point) != nullptr)
+        return;
+    CXTPReportRow* row = HitTest(point);
+    if (row == nullptr)
+        return;
+    // A press on one of several selected rows keeps them all for the menu.
+    if (!IsSelected(row->record_)) {
+        SelectRow(row);
+    } else {
+        focused_ = row->record_;
+        Invalidate();
+    }
+}
+
 void CXTPReportControl::OnLButtonDown(UINT flags, CPoint point) {
     SetFocus();
     if (CXTPReportColumn* column = HitTestHeader(point)) {
@@ -862,6 +878,9 @@ LRESULT CXTPReportControl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam
     case WM_LBUTTONUP:
         OnLButtonUp(static_cast<UINT>(wParam), point);
         return 0;
+    case WM_RBUTTONDOWN:
+        OnRButtonDown(static_cast<UINT>(wParam), point);
+        break; // the release still asks for the context menu
     case WM_LBUTTONDBLCLK:
         OnLButtonDblClk(static_cast<UINT>(wParam), point);
         return 0;

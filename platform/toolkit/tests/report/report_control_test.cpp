@@ -33,6 +33,12 @@ protected:
     void OnHeaderClick(CXTPReportColumn* column) override {
         heard.push_back(L"header " + std::wstring(column->GetInternalName()));
     }
+    void OnContextMenu(CPoint) override {
+        std::wstring menu = L"menu on";
+        for (CXTPReportRow* row : GetSelectedRows())
+            menu += L" " + std::wstring(row->GetRecord()->GetItem(0)->GetCaption(nullptr));
+        heard.push_back(menu);
+    }
     void OnBeginDrag(CPoint point, DWORD keyState) override {
         heard.push_back(L"drag " + std::to_wstring(HitTest(point)->GetIndex()) +
                         ((keyState & MK_CONTROL) ? L" ctrl" : L""));
@@ -172,6 +178,34 @@ TEST_F(ReportControlTest, ClicksSelectAndButtonsPress) {
     f.report->SendMessage(WM_KEYDOWN, VK_UP, 0);
     ASSERT_EQ(f.report->GetSelectedRows().size(), 1u);
     EXPECT_EQ(f.report->GetSelectedRows()[0]->GetIndex(), 0);
+}
+
+// A right click selects the row under the pointer before the context menu asks what is
+// selected, unless that row is one of those selected already.
+TEST_F(ReportControlTest, ARightClickSelectsTheRowUnderThePointerBeforeItsMenu) {
+    const struct {
+        const char* what;
+        std::vector<int> selected; // rows, before the click
+        int row;                   // clicked; -1 below the rows
+        std::wstring menu;
+    } cases[] = {
+        {"an unselected row", {0}, 1, L"menu on Drawings"},
+        {"a row with nothing selected", {}, 0, L"menu on Archive"},
+        {"one of two selected rows", {0, 1}, 1, L"menu on Archive Drawings"},
+        {"below the rows", {0}, -1, L"menu on Archive"},
+    };
+    for (const auto& c : cases) {
+        Fixture f = make();
+        f.report->ClearSelection();
+        for (int row : c.selected)
+            f.report->SelectRow(f.report->GetRow(row), TRUE);
+        const int y = c.row < 0 ? 190 : f.report->GetHeaderHeight() + c.row * f.report->GetRowHeight() + 2;
+        f.report->heard.clear();
+        f.report->SendMessage(WM_RBUTTONDOWN, MK_RBUTTON, at(CPoint(40, y)));
+        f.report->SendMessage(WM_RBUTTONUP, 0, at(CPoint(40, y)));
+        ASSERT_FALSE(f.report->heard.empty()) << c.what;
+        EXPECT_EQ(f.report->heard.back(), c.menu) << c.what;
+    }
 }
 
 TEST_F(ReportControlTest, ADragStartsOnceTheMouseMovesAFewPixels) {

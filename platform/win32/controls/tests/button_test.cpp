@@ -123,6 +123,44 @@ TEST_F(ButtonTest, AGroupBoxAboveTheControlsItFramesLetsThePointerThroughToThem)
     EXPECT_EQ(take(), (Log{"2:BN_CLICKED"}));
 }
 
+// A static that holds windows of its own (a pane's view made of the class) hands the pointer to
+// them, however deep; where none of them is, a plain one gives its own area to its parent and a
+// notifying one keeps it.
+TEST_F(ButtonTest, AStaticHandsThePointerToTheWindowsItHolds) {
+    auto inside = [](HWND holder, LPCWSTR cls, DWORD style, RECT r, int id) {
+        return CreateWindowExW(0, cls, L"", style | WS_CHILD | WS_VISIBLE, r.left, r.top, r.right - r.left,
+                               r.bottom - r.top, holder, reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)),
+                               nullptr, nullptr);
+    };
+    const HWND view = make(L"Static", L"", SS_LEFT, {10, 10, 210, 210}, 1);
+    const HWND list = inside(view, L"ListBox", 0, {10, 10, 190, 90}, 2);
+    const HWND nested = inside(view, L"Static", SS_LEFT, {10, 100, 190, 190}, 3);
+    const HWND check = inside(nested, L"Button", BS_AUTOCHECKBOX, {10, 10, 110, 30}, 4);
+    const HWND hidden = inside(nested, L"Button", BS_PUSHBUTTON, {10, 40, 110, 60}, 5);
+    ShowWindow(hidden, SW_HIDE);
+    const HWND notifying = make(L"Static", L"", SS_LEFT | SS_NOTIFY, {220, 10, 420, 210}, 6);
+    const HWND edit = inside(notifying, L"Edit", 0, {10, 10, 190, 40}, 7);
+    const struct {
+        const char* what;
+        POINT at; // in the parent's client area
+        HWND under;
+    } cases[] = {
+        {"a list in a plain static", {50, 50}, list},
+        {"a check box two statics deep", {30, 125}, check},
+        {"a hidden button in a static", {30, 155}, parent},
+        {"a plain static's own area", {150, 205}, parent},
+        {"an edit box in a notifying static", {250, 30}, edit},
+        {"a notifying static's own area", {300, 150}, notifying},
+    };
+    for (const auto& c : cases) {
+        POINT p = c.at;
+        ClientToScreen(parent, &p);
+        EXPECT_EQ(WindowFromPoint(p), c.under) << c.what;
+    }
+    clickAt(check, 5, 5);
+    EXPECT_EQ(SendMessageW(check, BM_GETCHECK, 0, 0), BST_CHECKED) << "the click reached it";
+}
+
 TEST_F(ButtonTest, AutoRadioButtonsOfAGroupClearEachOtherAndOnlyTheCheckedOneIsATabStop) {
     const HWND a = make(L"Button", L"A", BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP, {10, 10, 110, 30}, 1);
     const HWND b = make(L"Button", L"B", BS_AUTORADIOBUTTON, {10, 40, 110, 60}, 2);

@@ -262,6 +262,27 @@ void pressButton(POINT p, pal::detail::MouseButton button, bool down, bool doubl
 
 namespace {
 
+// The deepest visible, enabled window among `w`'s descendants under `p`; null when none is, or
+// when every one there lets the pointer through. A window that lets the pointer through (a static
+// without SS_NOTIFY, a group box) still hands it to its own children; where none of them is, it
+// leaves the pointer to its siblings beneath, or else to its parent.
+HWND descendantAt(const Window* w, POINT p) {
+    for (HWND c : w->children) {
+        Window* cw = find(c);
+        if (!cw || !(cw->style & WS_VISIBLE) || (cw->style & WS_DISABLED))
+            continue;
+        const RECT r = screenRect(cw);
+        if (!PtInRect(&r, p))
+            continue;
+        if (HWND inner = descendantAt(cw, p))
+            return inner;
+        if (cw->cls && cw->cls->pointerThrough && cw->cls->pointerThrough(cw->style))
+            continue;
+        return c;
+    }
+    return nullptr;
+}
+
 // The deepest visible, enabled window of top-level `w`'s tree under `p`, if `w` shows there.
 // `throughDisabled`: a disabled top-level window still answers with its enabled children, as
 // WindowFromPoint does; the pointer's own input stops at it instead (a modal dialog's owner
@@ -275,25 +296,8 @@ bool deepestIn(Window* w, POINT p, HWND& found, bool throughDisabled = false) {
     found = nullptr;
     if ((w->style & WS_DISABLED) && !throughDisabled)
         return true;
-    for (bool descended = true; descended;) {
-        descended = false;
-        for (HWND c : w->children) {
-            Window* cw = find(c);
-            if (!cw || !(cw->style & WS_VISIBLE) || (cw->style & WS_DISABLED))
-                continue;
-            // A window that lets the pointer through leaves it to its siblings beneath, or
-            // else to its parent.
-            if (cw->cls && cw->cls->pointerThrough && cw->cls->pointerThrough(cw->style))
-                continue;
-            const RECT r = screenRect(cw);
-            if (PtInRect(&r, p)) {
-                w = cw;
-                descended = true;
-                break;
-            }
-        }
-    }
-    found = w->handle;
+    const HWND inner = descendantAt(w, p);
+    found = inner != nullptr ? inner : w->handle;
     return true;
 }
 

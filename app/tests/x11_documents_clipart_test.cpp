@@ -1,0 +1,222 @@
+// The documents browser's lists and cliparts in DravikCad on a real X11 display, driven by the
+// pointer and keys alone: a library opened in a window of its own takes clicks (select, open,
+// level up, back and forward), a right click on a row that is not selected acts on that row, a
+// modal dialog keeps the clicks of a floating clipart, and a group added in the preview is
+// listed once.
+#include "x11_program_fixture.h"
+
+// Named: the batch build shares the unit with other X11 tests that have points of the same names.
+namespace documents_clipart_on_x11 {
+namespace {
+
+using namespace dvapp::test::x11;
+
+// From the main window's top-left corner, in the browser pane's tree: the expanding box and the
+// name of the configuration's row, and the row of its library below it.
+constexpr POINT kExpandConfiguration{16, 283};
+constexpr POINT kConfigurationRow{75, 283};
+constexpr POINT kLibraryRow{75, 305};
+// In the preview beside the tree, below its icons; the places of its second and third icons with
+// their names.
+constexpr POINT kPreviewEmpty{260, 600};
+constexpr RECT kSecondSlot{205, 355, 300, 410};
+constexpr RECT kThirdSlot{205, 428, 300, 482};
+
+// The dark pixels of a picture in a rectangle.
+long inkIn(const pal::gdi::Surface& picture, const RECT& r) {
+    long ink = 0;
+    for (int y = r.top; y < r.bottom && y < picture.height(); ++y)
+        for (int x = r.left; x < r.right && x < picture.width(); ++x) {
+            const COLORREF c = picture.pixel(x, y);
+            ink += GetRValue(c) + GetGValue(c) + GetBValue(c) < 384;
+        }
+    return ink;
+}
+
+// From a clipart's top-left corner: its navigation buttons (level up, back, forward) and its
+// first two icons.
+constexpr POINT kLevelUp{20, 41};
+constexpr POINT kBack{44, 41};
+constexpr POINT kForward{68, 41};
+constexpr POINT kFirstIcon{43, 75};
+constexpr POINT kSecondIcon{120, 75};
+// Where a clipart's list begins, below its caption (coloured by activation) and its bar.
+constexpr int kListTop = 56;
+
+// How many pixels of two pictures of a clipart differ in its list.
+long listDifference(const pal::gdi::Surface& a, const pal::gdi::Surface& b) {
+    if (!a || !b || a.width() != b.width() || a.height() != b.height())
+        return -1;
+    long differing = 0;
+    for (int y = kListTop; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            differing += a.pixel(x, y) != b.pixel(x, y);
+    return differing;
+}
+
+class DocumentsClipartOnX11 : public ProgramOnX11 {
+protected:
+    void arrange() override {
+        // A library of the person's with two drawings, in a configuration that was open when the
+        // last session ended.
+        fs::create_directories(documents() / "Parts");
+        fs::copy_file(binDir() / "Samples" / "sample-a3.grb", documents() / "Parts" / "bolt.grb");
+        fs::copy_file(binDir() / "Samples" / "sample-a3.grb", documents() / "Parts" / "nut.grb");
+        std::ofstream(documents() / "Parts.tws")
+            << R"(<?xml version="1.0" encoding="utf-8"?>)"
+               "\n"
+            << R"(<LibraryConfiguration version="1" id="{3D5F7A92-1B4C-4E6D-8F01-23456789ABD1}" name="Mine">)"
+            << R"(<Library id="{3D5F7A92-1B4C-4E6D-8F01-23456789ABD2}" name="Parts" path="Parts" />)"
+            << "</LibraryConfiguration>\n";
+        openAtLastExit({documents() / "Parts.tws"});
+    }
+
+    void clickIn(Window w, POINT at, int button = 1) {
+        const RECT r = onScreen(w);
+        pal::test::clickAt(dpy_, r.left + at.x, r.top + at.y, button);
+    }
+    void doubleClickIn(Window w, POINT at) {
+        const RECT r = onScreen(w);
+        XTestFakeMotionEvent(dpy_, 0, r.left + at.x, r.top + at.y, CurrentTime);
+        pal::test::click(dpy_);
+        pal::test::click(dpy_);
+    }
+    // The popup a right click at the point of a window opens; 0 when none opens.
+    Window menuAt(Window w, POINT at) {
+        const std::vector<Window> before = topLevel();
+        clickIn(w, at, 3);
+        Window popup = 0;
+        eventually([&] { return (popup = newPopup(before)) != 0; });
+        return popup;
+    }
+    // The picture of a window once two looks in a row agree.
+    pal::gdi::Surface settled(Window w) {
+        pal::gdi::Surface picture;
+        eventually([&] {
+            const pal::gdi::Surface first = pictureOf(w);
+            picture = pictureOf(w);
+            return picture && pal::test::differingPixels(first, picture) == 0;
+        });
+        return picture;
+    }
+    // Whether a navigation button of a clipart shows its arrow dark, as an enabled one does.
+    bool buttonLooksEnabled(Window clipart, POINT button) {
+        const pal::gdi::Surface picture = pictureOf(clipart);
+        return inkIn(picture, RECT{button.x - 6, button.y - 6, button.x + 6, button.y + 6}) > 4;
+    }
+    // The picture of a window once it differs from `was` and two looks in a row agree.
+    pal::gdi::Surface settledOther(Window w, const pal::gdi::Surface& was) {
+        eventually([&] { return pal::test::differingPixels(was, pictureOf(w)) > 0; });
+        return settled(w);
+    }
+    // The library opened in a floating window of its own through its row's menu (Open in file
+    // manager, Open in a window); 0 when it does not come up.
+    Window libraryInAWindow(Window main) {
+        clickIn(main, kExpandConfiguration);
+        clickIn(main, kLibraryRow);
+        const Window menu = menuAt(main, kLibraryRow);
+        if (menu == 0)
+            return 0;
+        keys({XK_Down, XK_Down, XK_Return});
+        Window clipart = 0;
+        eventually([&] { return (clipart = titled("Parts")) != 0; });
+        return clipart;
+    }
+};
+
+TEST_F(DocumentsClipartOnX11, AFloatingClipartSelectsOpensAndWalksItsLevels) {
+    const Window main = started();
+    ASSERT_NE(main, 0u);
+    const Window clipart = libraryInAWindow(main);
+    ASSERT_NE(clipart, 0u);
+    const pal::gdi::Surface before = settled(clipart);
+    EXPECT_TRUE(keepPicture(clipart, "x11-clipart-library"));
+
+    clickIn(clipart, kFirstIcon);
+    EXPECT_TRUE(eventually([&] { return listDifference(before, pictureOf(clipart)) > 50; }))
+        << "the icon clicked shows selected";
+    EXPECT_TRUE(keepPicture(clipart, "x11-clipart-selection"));
+
+    // Each button clicked is greyed at the place it leads to, so the pointer resting on it
+    // changes nothing in the pictures compared.
+    clickIn(clipart, kLevelUp);
+    const pal::gdi::Surface configuration = settledOther(clipart, before);
+    EXPECT_GT(listDifference(before, configuration), 500) << "level up: the configuration";
+    EXPECT_TRUE(keepPicture(clipart, "x11-clipart-configuration"));
+    ASSERT_TRUE(eventually([&] { return buttonLooksEnabled(clipart, kBack); }));
+    clickIn(clipart, kBack);
+    const pal::gdi::Surface back = settledOther(clipart, configuration);
+    EXPECT_EQ(listDifference(back, before), 0) << "back: the library";
+    ASSERT_TRUE(eventually([&] { return buttonLooksEnabled(clipart, kForward); }));
+    clickIn(clipart, kForward);
+    const pal::gdi::Surface forward = settledOther(clipart, back);
+    EXPECT_EQ(listDifference(forward, configuration), 0) << "forward: the configuration";
+
+    doubleClickIn(clipart, kFirstIcon);
+    const pal::gdi::Surface opened = settledOther(clipart, forward);
+    EXPECT_EQ(listDifference(opened, before), 0) << "a double click opens the library";
+    doubleClickIn(clipart, kFirstIcon);
+    EXPECT_TRUE(eventually([&] { return titleOf(main).find("bolt") != std::string::npos; }))
+        << "a double click on a drawing opens it";
+}
+
+// The library's row is not selected when the person right-clicks it: the menu is the library's,
+// and Open in a window opens the library.
+TEST_F(DocumentsClipartOnX11, ARightClickOnARowNotSelectedOpensThatRowsMenu) {
+    const Window main = started();
+    ASSERT_NE(main, 0u);
+    clickIn(main, kExpandConfiguration);
+    clickIn(main, kConfigurationRow);
+    const Window menu = menuAt(main, kLibraryRow);
+    ASSERT_NE(menu, 0u);
+    EXPECT_TRUE(keepPicture(DefaultRootWindow(dpy_), "x11-right-click-unselected-row"));
+    keys({XK_Down, XK_Down, XK_Return});
+    EXPECT_TRUE(eventually([&] { return titled("Parts") != 0; }));
+}
+
+// While the About box is up, the floating clipart takes no click; once it is closed, it takes
+// clicks again.
+TEST_F(DocumentsClipartOnX11, AModalDialogKeepsTheClicksOfAFloatingClipart) {
+    const Window main = started();
+    ASSERT_NE(main, 0u);
+    const Window clipart = libraryInAWindow(main);
+    ASSERT_NE(clipart, 0u);
+    const pal::gdi::Surface before = settled(clipart);
+    ASSERT_TRUE(eventually([&] { return focused() == main; }));
+    openAbout();
+    Window about = 0;
+    ASSERT_TRUE(eventually([&] { return (about = titled("About")) != 0; }));
+    EXPECT_TRUE(keepPicture(DefaultRootWindow(dpy_), "x11-clipart-under-a-modal-dialog"));
+
+    clickIn(clipart, kFirstIcon);
+    EXPECT_TRUE(eventually([&] { return titled("About") != 0; }));
+    EXPECT_EQ(listDifference(before, settled(clipart)), 0) << "the click was not taken";
+
+    ASSERT_TRUE(eventually([&] { return focused() == about; }));
+    keys({XK_Escape});
+    ASSERT_TRUE(eventually([&] { return titled("About") == 0; }));
+    // Elsewhere than the click before, which would make the two a double click.
+    clickIn(clipart, kSecondIcon);
+    EXPECT_TRUE(eventually([&] { return listDifference(before, pictureOf(clipart)) > 50; }))
+        << "with the dialog gone, the click selects";
+    EXPECT_TRUE(keepPicture(clipart, "x11-clipart-after-the-dialog"));
+}
+
+// A group added from the preview's menu of the configuration is listed once.
+TEST_F(DocumentsClipartOnX11, AGroupAddedInThePreviewIsListedOnce) {
+    const Window main = started();
+    ASSERT_NE(main, 0u);
+    clickIn(main, kConfigurationRow);
+    const pal::gdi::Surface shown = settledOther(main, pictureOf(main));
+    // Add folder, Add group.
+    const Window menu = menuAt(main, kPreviewEmpty);
+    ASSERT_NE(menu, 0u);
+    keys({XK_Down, XK_Down, XK_Return});
+    const pal::gdi::Surface added = settledOther(main, shown);
+    EXPECT_TRUE(keepPicture(main, "x11-preview-group-added"));
+    EXPECT_GT(inkIn(added, kSecondSlot), 40) << "the library and the new group";
+    EXPECT_EQ(inkIn(added, kThirdSlot), 0) << "and nothing more";
+}
+
+} // namespace
+} // namespace documents_clipart_on_x11
