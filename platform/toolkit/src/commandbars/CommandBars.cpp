@@ -483,6 +483,7 @@ void CXTPCommandBars::popTracking(CXTPCommandBar* pBar) {
 }
 
 void CXTPCommandBars::ClosePopups() {
+    const bool closing = !m_tracking.empty();
     // From the deepest: closing a popup takes the ones opened from it along.
     while (!m_tracking.empty()) {
         CXTPCommandBar* bar = m_tracking.back();
@@ -494,6 +495,9 @@ void CXTPCommandBars::ClosePopups() {
     }
     m_bKeyboardCues = FALSE;
     m_pToolTipContext->CancelToolTips();
+    // The status line gave the menu's hints while it was open; it shows its rest text again.
+    if (closing && m_pFrame != nullptr && m_pFrame->m_hWnd != nullptr)
+        m_pFrame->SendMessage(WM_SETMESSAGESTRING, AFX_IDS_IDLEMESSAGE, 0);
 }
 
 void CXTPCommandBars::ShowKeyboardCues(BOOL bShow) {
