@@ -152,19 +152,23 @@ HICON ownIcon(const Window* w) {
     return icon;
 }
 
-// A dialog without an icon of its own shows its owner's, else the program's (that of the first
-// window that has one): a window manager draws an empty square in a caption without one.
+// The icon the program's own windows showed first (its splash or main window): a handle kept for
+// the program's life, as a window's class icon is.
+std::atomic<HICON> gProgramIcon{nullptr};
+
+// A dialog without an icon of its own shows its owner's, else the program's: a window manager
+// draws an empty square in a caption without one.
 HICON iconOf(Window* w) {
-    if (HICON icon = ownIcon(w); icon || !isDialog(w))
+    HICON icon = ownIcon(w);
+    if (!isDialog(w)) {
+        HICON none = nullptr;
+        if (icon)
+            gProgramIcon.compare_exchange_strong(none, icon);
         return icon;
-    for (Window* o = find(w->owner); o; o = find(o->owner))
-        if (HICON icon = ownIcon(o))
-            return icon;
-    for (HWND h : model().topLevel)
-        if (Window* o = find(h); o && o != w && !isDialog(o))
-            if (HICON icon = ownIcon(o))
-                return icon;
-    return nullptr;
+    }
+    for (Window* o = w; !icon && o; o = find(o->owner))
+        icon = ownIcon(o);
+    return icon ? icon : gProgramIcon.load();
 }
 
 NativeState stateOf(Window* w, const Shadow& before) {

@@ -1,0 +1,157 @@
+// The windows a person handles all day, on a real X11 display with a window manager, driven by
+// keys and the pointer: dialogs and message boxes tell the window manager they are dialogs
+// without minimise or maximise (the auto-save window without close either), carry the program's
+// icon and sit centred on their owner; a second run's main window keeps off the first's.
+#include "x11_program_fixture.h"
+
+#include <X11/Xatom.h>
+
+#include <cstdlib>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using namespace dvapp::test::x11;
+
+// The Home tab's New from prototype button, from the main window's top-left corner.
+constexpr POINT kNewFromPrototype{97, 125};
+
+// The _MOTIF_WM_HINTS bits a window asks its buttons and actions by.
+constexpr long kMotifMinimise = 8, kMotifMaximise = 16, kMotifClose = 32;
+constexpr long kMotifDecorMenu = 16, kMotifDecorMinimise = 32, kMotifDecorMaximise = 64;
+
+class EverydayWindowsOnX11 : public ProgramOnX11 {
+protected:
+    void TearDown() override {
+        for (pid_t other : others_) {
+            kill(other, SIGKILL);
+            waitpid(other, nullptr, 0);
+        }
+        ProgramOnX11::TearDown();
+    }
+
+    // What the window manager is told of a dialog: that it is one, that it has no minimise or
+    // maximise (nor close, when `closes` is false), and the program's icon.
+    void expectDialogHints(Window w, bool closes) {
+        EXPECT_EQ(
+            property(w, "_NET_WM_WINDOW_TYPE", XA_ATOM, 1),
+            (std::vector<long>{static_cast<long>(XInternAtom(dpy_, "_NET_WM_WINDOW_TYPE_DIALOG", False))}));
+        const Atom motif = XInternAtom(dpy_, "_MOTIF_WM_HINTS", False);
+        const auto hints = pal::test::property32(dpy_, w, motif, motif, 5);
+        ASSERT_EQ(hints.size(), 5u);
+        EXPECT_EQ(hints[1] & (kMotifMinimise | kMotifMaximise), 0) << "no minimising or maximising";
+        EXPECT_EQ(hints[2] & (kMotifDecorMinimise | kMotifDecorMaximise), 0) << "no such buttons";
+        EXPECT_EQ((hints[1] & kMotifClose) != 0, closes);
+        EXPECT_EQ((hints[2] & kMotifDecorMenu) != 0, closes);
+        const auto icon = property(w, "_NET_WM_ICON", XA_CARDINAL, 1 << 16);
+        ASSERT_GE(icon.size(), 2u) << "the caption shows the program's icon";
+        EXPECT_GT(icon[0] * icon[1], 0);
+    }
+
+    // The viewable main windows titled `prefix` of each run, with the run's process id.
+    std::vector<std::pair<Window, long>> runsWindows(const std::string& prefix) {
+        std::vector<std::pair<Window, long>> found;
+        std::vector<Window> level{DefaultRootWindow(dpy_)};
+        for (int depth = 0; depth < 3; ++depth) {
+            std::vector<Window> next;
+            for (Window w : level) {
+                Window root = 0, parent = 0, *children = nullptr;
+                unsigned count = 0;
+                if (!XQueryTree(dpy_, w, &root, &parent, &children, &count))
+                    continue;
+                for (unsigned i = 0; i < count; ++i) {
+                    XWindowAttributes a{};
+                    const std::string title = titleOf(children[i]);
+                    XClassHint cls{};
+                    const bool frame = XGetClassHint(dpy_, children[i], &cls) && cls.res_name &&
+                                       std::string(cls.res_name) == "AfxFrameOrView";
+                    if (cls.res_name)
+                        XFree(cls.res_name);
+                    if (cls.res_class)
+                        XFree(cls.res_class);
+                    if (frame && title.rfind(prefix, 0) == 0 && XGetWindowAttributes(dpy_, children[i], &a) &&
+                        a.map_state == IsViewable) {
+                        const auto pid = property(children[i], "_NET_WM_PID", XA_CARDINAL, 1);
+                        found.emplace_back(children[i], pid.empty() ? 0 : pid[0]);
+                    } else {
+                        next.push_back(children[i]);
+                    }
+                }
+                if (children)
+                    XFree(children);
+            }
+            level = std::move(next);
+        }
+        return found;
+    }
+
+    std::vector<pid_t> others_;
+};
+
+// The Open dialog and the message box it shows for a folder that is not there are dialogs of the
+// program to the window manager: no minimise or maximise, and each shows the program's icon;
+// the box stands centred on the dialog that asked.
+TEST_F(EverydayWindowsOnX11, TheOpenDialogAndItsMessageBoxAreDialogsWithTheProgramsIcon) {
+    const Window main = started();
+    ASSERT_NE(main, 0u);
+    chord({XK_Control_L}, XK_o);
+    Window dialog = 0;
+    ASSERT_TRUE(eventually([&] { return (dialog = titled("Open")) != 0 && focused() == dialog; }));
+    SCOPED_TRACE("the Open dialog");
+    expectDialogHints(dialog, true);
+    type("nowhere/plan.grb");
+    keys({XK_Return});
+    Window box = 0;
+    ASSERT_TRUE(eventually([&] { return (box = focused()) != dialog && titleOf(box) == "Open"; }))
+        << "a message box says the folder is not there";
+    SCOPED_TRACE("its message box");
+    expectDialogHints(box, true);
+    const RECT d = onScreen(dialog), b = onScreen(box);
+    EXPECT_LE(std::abs((b.left + b.right) / 2 - (d.left + d.right) / 2), 4);
+    EXPECT_TRUE(pal::test::keepScreen(dpy_, "x11-open-dialog-message-box"));
+    keys({XK_Return});
+    EXPECT_TRUE(eventually([&] { return focused() == dialog; }));
+    keys({XK_Escape});
+    EXPECT_TRUE(eventually([&] { return focused() == main; }));
+}
+
+// New from prototype, clicked on the ribbon, opens its dialog centred on the main window rather
+// than at the screen's corner.
+TEST_F(EverydayWindowsOnX11, TheNewDocumentDialogOpensCentredOnTheMainWindow) {
+    const Window main = started();
+    ASSERT_NE(main, 0u);
+    const RECT m = onScreen(main);
+    pal::test::clickAt(dpy_, m.left + kNewFromPrototype.x, m.top + kNewFromPrototype.y);
+    Window dialog = 0;
+    ASSERT_TRUE(eventually([&] { return (dialog = titled("New document")) != 0 && focused() == dialog; }));
+    const RECT d = onScreen(dialog);
+    EXPECT_LE(std::abs((d.left + d.right) / 2 - (m.left + m.right) / 2), 4);
+    EXPECT_LE(std::abs((d.top + d.bottom) / 2 - (m.top + m.bottom) / 2), 24);
+    expectDialogHints(dialog, true);
+    EXPECT_TRUE(pal::test::keepScreen(dpy_, "x11-new-document-dialog"));
+    keys({XK_Escape});
+    EXPECT_TRUE(eventually([&] { return focused() == main; }));
+}
+
+// Started again while it runs, the program's second main window opens a caption's height down
+// and right of the first, not exactly over it.
+TEST_F(EverydayWindowsOnX11, ASecondRunsMainWindowOpensStepsAwayFromTheFirst) {
+    const Window main = started();
+    ASSERT_NE(main, 0u);
+    const RECT first = onScreen(main);
+    others_.push_back(launch());
+    std::vector<std::pair<Window, long>> mains;
+    ASSERT_TRUE(eventually([&] {
+        mains = runsWindows(kMain);
+        return mains.size() == 2;
+    })) << "the second run shows its main window";
+    const Window second = mains[0].second == pid_ ? mains[1].first : mains[0].first;
+    const RECT other = onScreen(second);
+    EXPECT_GT(other.left, first.left);
+    EXPECT_GT(other.top, first.top);
+    EXPECT_LE(other.top - first.top, 40) << "by a caption's height";
+    EXPECT_TRUE(pal::test::keepScreen(dpy_, "x11-second-run-cascaded"));
+}
+
+} // namespace
