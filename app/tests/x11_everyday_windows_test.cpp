@@ -5,6 +5,9 @@
 #include "x11_program_fixture.h"
 
 #include <X11/Xatom.h>
+#include <X11/extensions/XTest.h>
+
+#include <algorithm>
 
 #include <cstdlib>
 #include <utility>
@@ -16,6 +19,9 @@ using namespace dvapp::test::x11;
 
 // The Home tab's New from prototype button, from the main window's top-left corner.
 constexpr POINT kNewFromPrototype{97, 125};
+
+// The row of the document tabs, from the main window's top-left corner.
+constexpr RECT kTabRow{312, 165, 900, 180};
 
 // The _MOTIF_WM_HINTS bits a window asks its buttons and actions by.
 constexpr long kMotifMinimise = 8, kMotifMaximise = 16, kMotifClose = 32;
@@ -132,6 +138,79 @@ TEST_F(EverydayWindowsOnX11, TheNewDocumentDialogOpensCentredOnTheMainWindow) {
     EXPECT_TRUE(pal::test::keepScreen(dpy_, "x11-new-document-dialog"));
     keys({XK_Escape});
     EXPECT_TRUE(eventually([&] { return focused() == main; }));
+}
+
+// Two drawings of one file name in different folders have tabs that show their folders, so that
+// they can be told apart; a tab's tooltip goes when the tab's menu opens over it.
+TEST_F(EverydayWindowsOnX11, TabsOfDrawingsOfOneNameShowTheirFoldersAndATabsTooltipGivesWayToItsMenu) {
+    for (const char* folder : {"Foundations", "Elevations"}) {
+        fs::create_directories(documents() / folder);
+        fs::copy_file(binDir() / "Samples" / "sample-a3.grb", documents() / folder / "plan.grb");
+    }
+    const Window main = started();
+    ASSERT_NE(main, 0u);
+    // The Open dialog begins in the folder last opened from.
+    const auto opened = [&](const std::string& path) {
+        chord({XK_Control_L}, XK_o);
+        if (!eventually([&] { return titled("Open") != 0 && focused() != main; }))
+            return false;
+        type(path);
+        keys({XK_Return});
+        return eventually([&] { return titled("Open") == 0 && focused() == main; }) &&
+               eventually([&] { return titleOf(main).find("plan") != std::string::npos; });
+    };
+    // The dark pixels of the tab row: the tabs' captions and their close marks.
+    const auto tabInk = [&] {
+        const pal::gdi::Surface shown = pictureOf(main);
+        if (!shown)
+            return -1;
+        cairo_surface_flush(shown.get());
+        const unsigned char* data = cairo_image_surface_get_data(shown.get());
+        const int stride = cairo_image_surface_get_stride(shown.get());
+        int dark = 0;
+        for (int y = kTabRow.top; y < kTabRow.bottom; ++y)
+            for (int x = kTabRow.left; x < kTabRow.right; ++x) {
+                const unsigned char* p = data + y * stride + x * 4;
+                dark += p[0] + p[1] + p[2] < 300 ? 1 : 0;
+            }
+        return dark;
+    };
+    const auto settledInk = [&] {
+        int ink = -1;
+        eventually([&] {
+            const int first = tabInk();
+            return first > 0 && (ink = tabInk()) == first;
+        });
+        return ink;
+    };
+    ASSERT_TRUE(opened("Foundations/plan.grb"));
+    const int one = settledInk();
+    ASSERT_GT(one, 0);
+    ASSERT_TRUE(opened("../Elevations/plan.grb"));
+    int two = 0;
+    EXPECT_TRUE(eventually([&] { return (two = settledInk()) > 3 * one; }))
+        << "two tabs that name their folders, not twice the one name: " << one << " then " << two;
+    EXPECT_TRUE(keepPicture(main, "x11-tabs-of-one-name"));
+
+    // The first tab, not the selected one, shows its tooltip under the resting pointer; its menu
+    // then takes the tooltip's place.
+    const RECT m = onScreen(main);
+    const std::vector<Window> before = topLevel();
+    XTestFakeMotionEvent(dpy_, -1, m.left + kTabRow.left + 30, m.top + (kTabRow.top + kTabRow.bottom) / 2,
+                         CurrentTime);
+    XSync(dpy_, False);
+    Window tip = 0;
+    ASSERT_TRUE(eventually([&] { return (tip = newPopup(before)) != 0; })) << "the tab's tooltip shows";
+    const std::vector<Window> withTip = topLevel();
+    pal::test::click(dpy_, 3);
+    Window menu = 0;
+    ASSERT_TRUE(eventually([&] { return (menu = newPopup(withTip)) != 0; })) << "the tab's menu opens";
+    EXPECT_TRUE(eventually([&] {
+        const std::vector<Window> now = topLevel();
+        return std::find(now.begin(), now.end(), tip) == now.end();
+    })) << "the tooltip is gone while the menu is open";
+    EXPECT_TRUE(pal::test::keepScreen(dpy_, "x11-tab-menu-without-tooltip"));
+    keys({XK_Escape});
 }
 
 // Started again while it runs, the program's second main window opens a caption's height down
