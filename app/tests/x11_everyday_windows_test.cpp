@@ -23,6 +23,19 @@ constexpr POINT kNewFromPrototype{97, 125};
 // The row of the document tabs, from the main window's top-left corner.
 constexpr RECT kTabRow{312, 165, 900, 180};
 
+// From the main window's top-left corner: the first tab of the left panes, the Home tab's
+// Materials button, and the inside of the Materials pane it opens on the right.
+constexpr POINT kFirstPaneTab{27, 766};
+constexpr POINT kMaterialsButton{651, 101};
+constexpr RECT kMaterialsPane{1000, 240, 1240, 900};
+
+// In the classic layout, from the main window's top-left corner: the menu bar's Help item, the
+// menu bar's row and the status line's prompt; About in the Help menu, from the menu's corner.
+constexpr POINT kClassicHelpMenu{289, 14};
+constexpr RECT kClassicMenuBar{0, 3, 1200, 24};
+constexpr RECT kClassicStatusPrompt{0, 934, 480, 952};
+constexpr POINT kAboutInHelpMenu{54, 194};
+
 // The _MOTIF_WM_HINTS bits a window asks its buttons and actions by.
 constexpr long kMotifMinimise = 8, kMotifMaximise = 16, kMotifClose = 32;
 constexpr long kMotifDecorMenu = 16, kMotifDecorMinimise = 32, kMotifDecorMaximise = 64;
@@ -213,6 +226,43 @@ TEST_F(EverydayWindowsOnX11, TabsOfDrawingsOfOneNameShowTheirFoldersAndATabsTool
     keys({XK_Escape});
 }
 
+// The panes' tabs that have no room for their captions show their icons, each naming its pane in
+// a tooltip under the resting pointer, while the selected tab shows its whole caption; the
+// Materials pane, opened from the ribbon, has the light ground of the panes beside it.
+TEST_F(EverydayWindowsOnX11, PaneTabsWithoutRoomShowIconsThatNameTheirPanesAndMaterialsIsLight) {
+    const Window main = started();
+    ASSERT_NE(main, 0u);
+    const RECT m = onScreen(main);
+    EXPECT_TRUE(keepPicture(main, "x11-pane-tabs"));
+    const std::vector<Window> before = topLevel();
+    XTestFakeMotionEvent(dpy_, -1, m.left + kFirstPaneTab.x, m.top + kFirstPaneTab.y, CurrentTime);
+    XSync(dpy_, False);
+    Window tip = 0;
+    EXPECT_TRUE(eventually([&] { return (tip = newPopup(before)) != 0; }))
+        << "the icon's tooltip names its pane";
+
+    pal::test::clickAt(dpy_, m.left + kMaterialsButton.x, m.top + kMaterialsButton.y);
+    // The pane's ground, once it shows: light, as the panes beside it, not the dark one.
+    const auto darkShare = [&] {
+        const pal::gdi::Surface shown = pictureOf(main);
+        if (!shown)
+            return 1.0;
+        cairo_surface_flush(shown.get());
+        const unsigned char* data = cairo_image_surface_get_data(shown.get());
+        const int stride = cairo_image_surface_get_stride(shown.get());
+        int dark = 0, all = 0;
+        for (int y = kMaterialsPane.top; y < kMaterialsPane.bottom; ++y)
+            for (int x = kMaterialsPane.left; x < kMaterialsPane.right; ++x, ++all) {
+                const unsigned char* p = data + y * stride + x * 4;
+                dark += p[0] + p[1] + p[2] < 240 ? 1 : 0;
+            }
+        return static_cast<double>(dark) / all;
+    };
+    ASSERT_TRUE(eventually([&] { return darkShare() < 0.5; }))
+        << "the Materials pane shows on a light ground";
+    EXPECT_TRUE(keepPicture(main, "x11-materials-pane"));
+}
+
 // Started again while it runs, the program's second main window opens a caption's height down
 // and right of the first, not exactly over it.
 TEST_F(EverydayWindowsOnX11, ASecondRunsMainWindowOpensStepsAwayFromTheFirst) {
@@ -231,6 +281,50 @@ TEST_F(EverydayWindowsOnX11, ASecondRunsMainWindowOpensStepsAwayFromTheFirst) {
     EXPECT_GT(other.top, first.top);
     EXPECT_LE(other.top - first.top, 40) << "by a caption's height";
     EXPECT_TRUE(pal::test::keepScreen(dpy_, "x11-second-run-cascaded"));
+}
+
+// In the classic layout, a command chosen from the menu bar leaves the bar and the status line as
+// they were before the menu opened: no item stays marked, no menu hint stays in the line.
+class EverydayClassicOnX11 : public ClassicProgramOnX11 {};
+
+TEST_F(EverydayClassicOnX11, AfterAMenuCommandTheMenuBarAndStatusLineAreAtRestAgain) {
+    const Window main = started();
+    ASSERT_NE(main, 0u);
+    // The pixels of the menu bar and of the status line's prompt, as two looks in a row see them.
+    const auto rows = [&] {
+        std::vector<unsigned long> pixels;
+        for (const RECT& r : {kClassicMenuBar, kClassicStatusPrompt}) {
+            XImage* image = XGetImage(dpy_, main, r.left, r.top, static_cast<unsigned>(r.right - r.left),
+                                      static_cast<unsigned>(r.bottom - r.top), AllPlanes, ZPixmap);
+            if (!image)
+                return std::vector<unsigned long>();
+            for (int y = 0; y < r.bottom - r.top; ++y)
+                for (int x = 0; x < r.right - r.left; ++x)
+                    pixels.push_back(XGetPixel(image, x, y) & 0xFFFFFF);
+            XDestroyImage(image);
+        }
+        return pixels;
+    };
+    std::vector<unsigned long> atRest;
+    ASSERT_TRUE(eventually([&] {
+        atRest = rows();
+        return !atRest.empty() && rows() == atRest;
+    }));
+    const RECT m = onScreen(main);
+    const std::vector<Window> before = topLevel();
+    pal::test::clickAt(dpy_, m.left + kClassicHelpMenu.x, m.top + kClassicHelpMenu.y);
+    Window popup = 0;
+    ASSERT_TRUE(eventually([&] { return (popup = newPopup(before)) != 0; })) << "the Help menu opens";
+    ASSERT_TRUE(eventually([&] { return rows() != atRest; })) << "its item is marked while it is open";
+    const RECT p = onScreen(popup);
+    pal::test::clickAt(dpy_, p.left + kAboutInHelpMenu.x, p.top + kAboutInHelpMenu.y);
+    Window about = 0;
+    ASSERT_TRUE(eventually([&] { return (about = titled("About")) != 0 && focused() == about; }));
+    keys({XK_Escape});
+    ASSERT_TRUE(eventually([&] { return titled("About") == 0 && focused() == main; }));
+    EXPECT_TRUE(eventually([&] { return rows() == atRest; }))
+        << "the menu bar's item and the status line are back at rest";
+    EXPECT_TRUE(pal::test::keepScreen(dpy_, "x11-classic-after-menu-command"));
 }
 
 } // namespace
