@@ -336,9 +336,10 @@ std::vector<CRect> CXTPDockingPaneTabbedContainer::GetTabRects() const {
         compact.push_back(iconTabWidth(GetDockingPaneManager(), pane, widths.back()));
         compactTotal += compact.back();
     }
-    // Size-to-fit tabs share the width evenly; fixed tabs take the paint manager's width. Tabs
-    // that do not fit show their icons alone, the selected one its caption too while there is
-    // room for it; only tabs that do not fit even so share the width evenly.
+    // Size-to-fit tabs share the width evenly; fixed tabs take the paint manager's width, evenly
+    // shared when they do not fit. Tabs sized by their captions that do not fit show their icons
+    // alone, the selected one its caption too while there is room for it; only tabs that do not
+    // fit even so share the width evenly.
     if (widths.empty())
         return tabs;
     const int room = std::max(0, client.Width() - 4);
@@ -351,7 +352,8 @@ std::vector<CRect> CXTPDockingPaneTabbedContainer::GetTabRects() const {
             w = CXTPDpi::ScaleX(paint->m_nFixedTabWidth);
         total = count * widths.front();
     }
-    if (layout == xtpTabLayoutSizeToFit || (total > room && compactTotal > room)) {
+    if (layout == xtpTabLayoutSizeToFit ||
+        (total > room && (layout != xtpTabLayoutAutoSize || compactTotal > room))) {
         for (int& w : widths)
             w = room / count;
     } else if (total > room) {
