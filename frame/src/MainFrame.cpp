@@ -412,15 +412,14 @@ CRect cascadedPlace(const CFrameWnd* self, CRect place) {
             return std::abs(t.x - corner.x) < step / 2 && std::abs(t.y - corner.y) < step / 2;
         });
     };
-    // A place that fills the work area shrinks by the steps rather than leaving it.
+    // The window keeps its size, as the one it steps off has it; it stops stepping before its
+    // corner leaves the upper half of the work area.
     const CRect work(monitor.rcWork);
     for (std::size_t i = 0; i <= taken.size() && covers(place.TopLeft()); ++i) {
         if (place.left + step >= work.right - place.Width() / 2 ||
             place.top + step >= work.bottom - place.Height() / 2)
             break;
         place.OffsetRect(step, step);
-        place.right = std::min(place.right, work.right);
-        place.bottom = std::min(place.bottom, work.bottom);
     }
     return place;
 }
