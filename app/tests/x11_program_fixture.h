@@ -73,13 +73,20 @@ protected:
     void start() {
         if (pid_ > 0)
             return;
+        pid_ = launch();
+        ASSERT_GT(pid_, 0);
+    }
+
+    // Starts one more run of DravikCad on the display, as a person starting it again does; its
+    // process id.
+    pid_t launch() {
         const std::string program =
             ((programFolder_.empty() ? binDir() : programFolder_) / "DravikCad").string();
         const std::string display = server_.name();
         std::filesystem::create_directories(documents());
         const std::string folder = (workingFolder_.empty() ? documents() : workingFolder_).string();
-        pid_ = fork();
-        if (pid_ == 0) {
+        const pid_t pid = fork();
+        if (pid == 0) {
             if (chdir(folder.c_str()) != 0)
                 _exit(126);
             setenv("DISPLAY", display.c_str(), 1);
@@ -93,7 +100,7 @@ protected:
             execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
             _exit(127);
         }
-        ASSERT_GT(pid_, 0);
+        return pid;
     }
 
     // What the sandbox holds before the program starts.

@@ -29,12 +29,15 @@
 #include "XTToolkitPro.h"
 #include "afx/find_resource.h"
 #include "docbrowser/Clipart.h"
+#include "pal/other_runs.h"
 #include "panels/StatusLine.h"
 #include "ribbon/CommandDescriptions.h"
 #include "ribbon/FrameToolsApplication.h"
 #include "ribbon/RibbonBar.h"
 #include "xtp/PropExchange.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <exception>
 #include <optional>
 #include <utility>
@@ -387,6 +390,41 @@ void CMainFrame::SetKeyNames() {
     }
 }
 
+namespace {
+// A main window does not open exactly over another of this run or of another run: it steps down
+// and right by the caption's height from each it would cover, as far as the work area allows.
+CRect cascadedPlace(const CFrameWnd* self, CRect place) {
+    std::vector<CPoint> taken;
+    UIModuleProxy::Instance().ForEachMainFrame([&](CFrameWnd* frame) {
+        CRect r;
+        if (frame != self && frame->m_hWnd != nullptr && frame->IsWindowVisible()) {
+            frame->GetWindowRect(&r);
+            taken.push_back(r.TopLeft());
+        }
+    });
+    for (const RECT& r : pal::win::otherRunsWindows())
+        taken.emplace_back(r.left, r.top);
+    MONITORINFO monitor{sizeof monitor, {}, {}, 0};
+    ::GetMonitorInfoW(::MonitorFromRect(&place, MONITOR_DEFAULTTONEAREST), &monitor);
+    const int step = ::GetSystemMetrics(SM_CYCAPTION);
+    const auto covers = [&](CPoint corner) {
+        return std::any_of(taken.begin(), taken.end(), [&](CPoint t) {
+            return std::abs(t.x - corner.x) < step / 2 && std::abs(t.y - corner.y) < step / 2;
+        });
+    };
+    // The window keeps its size, as the one it steps off has it; it stops stepping before its
+    // corner leaves the upper half of the work area.
+    const CRect work(monitor.rcWork);
+    for (std::size_t i = 0; i <= taken.size() && covers(place.TopLeft()); ++i) {
+        if (place.left + step >= work.right - place.Width() / 2 ||
+            place.top + step >= work.bottom - place.Height() / 2)
+            break;
+        place.OffsetRect(step, step);
+    }
+    return place;
+}
+} // namespace
+
 // A new frame lies on the monitor of the application's main frame, inside its work area.
 void CMainFrame::SizeToMonitor() {
     HMONITOR monitor = nullptr;
@@ -401,7 +439,7 @@ void CMainFrame::SizeToMonitor() {
         return;
     CRect area(info.rcWork);
     area.DeflateRect(kMonitorInset, kMonitorInset);
-    MoveWindow(area, FALSE);
+    MoveWindow(cascadedPlace(this, area), FALSE);
 }
 
 // The program's own shortcuts are its accelerator table 1; a settings profile that carries
@@ -825,7 +863,8 @@ Dravik::UI::XML::WindowRect CMainFrame::GetWindowRect() const {
 
 void CMainFrame::RestoreWindowPlacement(const Dravik::UI::XML::WindowRect& rect, int command) {
     // A frame not yet shown only takes the place; its first showing uses the show command.
-    MoveWindow(CRect(rect.left, rect.top, rect.right, rect.bottom), FALSE);
+    const CRect place(rect.left, rect.top, rect.right, rect.bottom);
+    MoveWindow(IsWindowVisible() ? place : cascadedPlace(this, place), FALSE);
     if (command != 0)
         ShowWindow(command);
 }

@@ -10,10 +10,14 @@
 #include "DravikKernel/View.h"
 #include "DravikUI/ChildFrame.h"
 #include "XTToolkitPro.h"
+#include "pal/text.h"
 #include "win/ole/clipboard.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cwctype>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -191,22 +195,97 @@ CXTPTabManagerItem* CDVTabClientWnd::AddItem(CWnd* pChildWnd) {
     return item;
 }
 
+namespace {
+
+std::vector<std::wstring> foldersOf(const std::wstring& path) {
+    std::vector<std::wstring> folders;
+    std::wstring part;
+    for (wchar_t c : path) {
+        if (c == L'\\' || c == L'/') {
+            if (!part.empty())
+                folders.push_back(std::move(part));
+            part.clear();
+        } else {
+            part += c;
+        }
+    }
+    return folders; // the file's own name, after the last separator, is left out
+}
+
+bool sameFolderName(const std::wstring& a, const std::wstring& b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](wchar_t x, wchar_t y) {
+               return std::towlower(x) == std::towlower(y);
+           });
+}
+
+// The tab of a document window on its own: its tab caption when set, else its window text with
+// the document's short title for its title.
+CString plainItemText(const CWnd* child, CDvw32Doc* document) {
+    if (auto* frame = dynamic_cast<const Dravik::UI::GenericChildFrame*>(child);
+        frame != nullptr && !frame->GetTabCaption().empty())
+        return frame->GetTabCaption().c_str();
+    CString text;
+    child->GetWindowText(text);
+    const CString title = document->GetTitle();
+    const CString shortTitle = document->GetShortTitle().c_str();
+    if (!title.IsEmpty() && title != shortTitle)
+        text.Replace(title, shortTitle);
+    return text;
+}
+
+} // namespace
+
+std::wstring CDVTabClientWnd::DistinguishingFolders(const std::wstring& path,
+                                                    const std::vector<std::wstring>& others) {
+    const std::vector<std::wstring> mine = foldersOf(path);
+    std::vector<std::vector<std::wstring>> theirs;
+    for (const std::wstring& other : others)
+        theirs.push_back(foldersOf(other));
+    // The last n folders of a path, n growing until no other path ends in the same ones.
+    const auto endsAlike = [&](const std::vector<std::wstring>& other, std::size_t n) {
+        if (other.size() < n)
+            return false;
+        return std::equal(mine.end() - static_cast<std::ptrdiff_t>(n), mine.end(),
+                          other.end() - static_cast<std::ptrdiff_t>(n), sameFolderName);
+    };
+    std::size_t n = 1;
+    for (; n < mine.size(); ++n)
+        if (std::none_of(theirs.begin(), theirs.end(),
+                         [&](const auto& other) { return endsAlike(other, n); }))
+            break;
+    n = std::min(n, mine.size());
+    std::wstring tail;
+    for (auto it = mine.end() - static_cast<std::ptrdiff_t>(n); it != mine.end(); ++it)
+        tail += (tail.empty() ? L"" : L"\\") + *it;
+    return tail;
+}
+
+// Two drawings of one file name in different folders would have tabs alike: each then shows as
+// much of its folder as tells it from the others.
 CString CDVTabClientWnd::GetItemText(const CWnd* pChildWnd) const {
     if (pChildWnd == nullptr || !isMdiChild(pChildWnd->m_hWnd))
         return CXTPTabClientWnd::GetItemText(pChildWnd);
     CDvw32Doc* document = kernelDocumentOf(pChildWnd->m_hWnd);
     if (document == nullptr)
         return CXTPTabClientWnd::GetItemText(pChildWnd);
-    if (auto* frame = dynamic_cast<const Dravik::UI::GenericChildFrame*>(pChildWnd);
-        frame != nullptr && !frame->GetTabCaption().empty())
-        return frame->GetTabCaption().c_str();
-    CString text;
-    pChildWnd->GetWindowText(text);
-    const CString title = document->GetTitle();
-    const CString shortTitle = document->GetShortTitle().c_str();
-    if (!title.IsEmpty() && title != shortTitle)
-        text.Replace(title, shortTitle);
-    return text;
+    const CString text = plainItemText(pChildWnd, document);
+    const std::wstring path = document->GetPathName().GetString();
+    if (path.empty() || m_hWnd == nullptr)
+        return text;
+    std::vector<std::wstring> alike;
+    for (HWND h = ::GetWindow(m_hWnd, GW_CHILD); h != nullptr; h = ::GetWindow(h, GW_HWNDNEXT)) {
+        CDvw32Doc* other = h != pChildWnd->m_hWnd && isMdiChild(h) ? kernelDocumentOf(h) : nullptr;
+        if (other == nullptr || other == document)
+            continue;
+        const std::wstring otherPath = other->GetPathName().GetString();
+        if (!otherPath.empty() && !pal::text::equalsNoCase(otherPath, path) &&
+            plainItemText(CWnd::FromHandle(h), other) == text)
+            alike.push_back(otherPath);
+    }
+    if (alike.empty())
+        return text;
+    const std::wstring folders = DistinguishingFolders(path, alike);
+    return folders.empty() ? text : CString((folders + L"\\" + text.GetString()).c_str());
 }
 
 CString CDVTabClientWnd::GetItemTooltip(const CXTPTabManagerItem* pItem) const {
@@ -345,6 +424,8 @@ void CDVTabClientWnd::OnContextMenu(CWnd*, CPoint point) {
     CXTPTabManagerItem* item = TabAt(client);
     if (item == nullptr || IsNewWindowTab(item))
         return;
+    // The tab's tooltip would stand over the menu that now covers the tab.
+    GetToolTipContext()->CancelToolTips();
     HMENU menu = BuildTabMenu(item);
     const UINT chosen = static_cast<UINT>(::TrackPopupMenu(
         menu, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY, point.x, point.y, 0, m_hWnd, nullptr));

@@ -162,6 +162,26 @@ TEST_F(TabClientTest, ATabShowsTheShortTitleOrTheFramesOwnCaption) {
     }
 }
 
+// The folders a tab shows to tell its drawing from others of the same file name: the fewest
+// last ones that differ, compared as the file system does, whole when no tail does.
+TEST(TabFolders, AsFewLastFoldersAsTellThePathFromTheOthers) {
+    const struct {
+        const wchar_t* path;
+        std::vector<std::wstring> others;
+        const wchar_t* expected;
+    } cases[] = {
+        {L"C:\\Work\\Foundations\\plan.grb", {L"C:\\Work\\Elevations\\plan.grb"}, L"Foundations"},
+        {L"C:\\A\\Site\\plan.grb", {L"C:\\B\\Site\\plan.grb"}, L"A\\Site"},
+        {L"C:\\A\\Site\\plan.grb", {L"C:\\B\\Site\\plan.grb", L"C:\\A\\Other\\plan.grb"}, L"A\\Site"},
+        {L"C:\\Work\\site\\plan.grb", {L"D:\\Copy\\SITE\\plan.grb"}, L"Work\\site"},
+        {L"C:\\Deep\\Work\\plan.grb", {L"C:\\Work\\plan.grb"}, L"Deep\\Work"},
+        {L"C:\\Work\\plan.grb", {L"C:\\Deep\\Work\\plan.grb"}, L"C:\\Work"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CDVTabClientWnd::DistinguishingFolders(c.path, c.others), c.expected)
+            << pal::text::toUtf8(c.path);
+}
+
 TEST_F(TabClientTest, ABusyDocumentKeepsItsTabButLetsItsOwnSecondWindowBeChosen) {
     CDvw32Doc* other = open(L"Other.grb");
     CDvw32Doc* busy = open(L"Busy.grb");

@@ -7,8 +7,8 @@
 #include "ribbon/RibbonControls.h"
 
 #include "DVTextCore/I18n.h"
-#include "docbrowser/LibraryGallery.h"
 #include "DravikUI/Ribbon.h"
+#include "docbrowser/LibraryGallery.h"
 
 #include <algorithm>
 #include <cwchar>
@@ -83,6 +83,13 @@ bool hasVisibleEntry(CXTPCommandBar* menu) {
         if (control->IsVisible())
             return true;
     return false;
+}
+
+// An entry that acts closes its menu first, as every command of a menu does: what it acts on
+// (a group, a tab) may be made anew, and a menu left open would offer the old one.
+void closeMenuOf(CXTPControl* entry) {
+    if (CXTPCommandBars* bars = entry->GetCommandBars())
+        bars->ClosePopups();
 }
 
 } // namespace
@@ -213,6 +220,7 @@ CustomizeButton::CustomizeButton(CXTPRibbonBar* ribbon, int kind, void* item, bo
 
 void CustomizeButton::OnExecute() {
     constexpr int kRibbonPage = 2;
+    closeMenuOf(this);
     if (CFrameToolsEngine* frame = frameOf(m_ribbon))
         frame->ShowCustomizeDialog(kRibbonPage, CFrameToolsEngine::CustomizeTarget{m_kind, m_item, m_flag});
 }
@@ -230,6 +238,7 @@ RemoveControlButton::RemoveControlButton(CXTPControl* target)
     : RibbonControlEntry(target, L"panels.ribbon.remove_control") {}
 
 void RemoveControlButton::OnExecute() {
+    closeMenuOf(this);
     Dravik::UI::RemoveControl(m_target);
 }
 
@@ -239,6 +248,7 @@ AddControlToToolBarButton::AddControlToToolBarButton(CXTPControl* target, CXTPTo
 }
 
 void AddControlToToolBarButton::OnExecute() {
+    closeMenuOf(this);
     CXTPControl* copy = m_bar->GetControls()->AddClone(m_target, -1, TRUE);
     copy->SetBeginGroup(FALSE);
     copy->SetFlags(copy->GetFlags() & ~static_cast<DWORD>(xtpFlagNoMovable));
@@ -269,6 +279,7 @@ ResetGroupButton::ResetGroupButton(CXTPRibbonBar* ribbon, CXTPRibbonGroup* group
 }
 
 void ResetGroupButton::OnExecute() {
+    closeMenuOf(this);
     if (CFrameToolsEngine* frame = frameOf(m_ribbon))
         frame->ResetRibbonGroup(m_group);
 }
@@ -278,6 +289,7 @@ ResetTabButton::ResetTabButton(CXTPRibbonBar* ribbon, CXTPRibbonTab* tab) : m_ri
 }
 
 void ResetTabButton::OnExecute() {
+    closeMenuOf(this);
     if (CFrameToolsEngine* frame = frameOf(m_ribbon))
         frame->ResetRibbonTab(m_tab);
 }

@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 DV_EXPORTS_BEGIN
 
@@ -97,6 +98,10 @@ public:
     // The tab of a document window: its tab caption when set, else its window text in which
     // the document's title gives way to its short title.
     CString GetItemText(const CWnd* pChildWnd) const override;
+    // The last folders of a document's path, as few as tell it from each of the other paths
+    // (folders joined by backslashes; the whole folder when no tail does).
+    static std::wstring DistinguishingFolders(const std::wstring& path,
+                                              const std::vector<std::wstring>& others);
     // The tabs are hidden in the clean screen; the flag moves the documents over the whole
     // client.
     void SetTabsHidden(bool hidden);

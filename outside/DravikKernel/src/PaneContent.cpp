@@ -3,8 +3,10 @@
 #include "DravikKernel/Document.h"
 #include "DravikKernel/EditionModuleProxies.h"
 #include "DravikKernel/KernelServices.h"
+#include "DravikKernel/UIModuleProxy.h"
 #include "DravikKernel/detail/control.h"
 
+#include <algorithm>
 #include <atomic>
 #include <map>
 
@@ -32,6 +34,13 @@ void DVPaneContentWindow::SetLines(std::wstring heading, std::vector<std::wstrin
     m_lines = std::move(lines);
     if (m_hWnd != nullptr)
         Invalidate();
+}
+
+void DVPaneContentWindow::SetTheme(int theme) {
+    const auto themes = UIModuleProxy::Instance().GetThemes();
+    const auto it = std::find_if(themes.begin(), themes.end(),
+                                 [theme](const UIModuleProxy::ThemeDescription& t) { return t.Number == theme; });
+    SetDark(it != themes.end() && it->Dark);
 }
 
 void DVPaneContentWindow::SetDark(bool dark) {
@@ -105,7 +114,7 @@ void ProductStructEditorProxy::OnAttachedToPane() {
 void ProductStructEditorProxy::SetTheme(int theme) {
     m_theme = theme;
     if (m_window)
-        m_window->SetDark(theme == 1);
+        m_window->SetTheme(theme);
 }
 
 void ProductStructEditorProxy::OnIdle() {
@@ -190,7 +199,7 @@ void CDVCom_Is3D::AttachMaterialWindow(CWnd* content) {
 
 void CDVCom_Is3D::SetMaterialWindowTheme(CWnd* content, int theme) {
     if (auto* window = dynamic_cast<DVPaneContentWindow*>(content))
-        window->SetDark(theme == 1);
+        window->SetTheme(theme);
 }
 
 void CDVCom_Is3D::InitializeMaterialWindow(CWnd* content) {

@@ -14,7 +14,7 @@ bool PaneContentSite::CreateWindowIn(CWnd* parent, UINT id, DWORD style) {
     if (!window->CreateIn(parent, id, style))
         return false;
     m_window = std::move(window);
-    m_window->SetDark(m_theme == 1);
+    m_window->SetTheme(m_theme);
     Show();
     return true;
 }
@@ -32,7 +32,7 @@ void PaneContentSite::OnDocumentClosed(CDvw32Doc* document) {
 void PaneContentSite::SetTheme(int theme) {
     m_theme = theme;
     if (m_window)
-        m_window->SetDark(theme == 1);
+        m_window->SetTheme(theme);
 }
 
 void PaneContentSite::DestroyWindow() {

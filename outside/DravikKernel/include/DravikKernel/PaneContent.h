@@ -22,6 +22,9 @@ public:
     const std::vector<std::wstring>& GetLines() const { return m_lines; }
     // 0 the light, 1 the dark ground.
     void SetDark(bool dark);
+    // The ground of the program's theme of that number: dark only for a dark theme, as the UI
+    // module lists them.
+    void SetTheme(int theme);
 
 protected:
     void OnPaint();

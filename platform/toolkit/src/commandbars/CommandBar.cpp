@@ -1,5 +1,6 @@
 #include "xtp/CommandBar.h"
 #include "../shortcuts/ControlTooltip.h"
+#include "resting_message.h"
 #include "xtp/Customize.h"
 
 #include "xtp/CommandBars.h"
@@ -127,11 +128,14 @@ BOOL CXTPCommandBar::SetSelected(int nSelected, BOOL bKeyboard) {
     m_nSelected = nSelected;
     if (CXTPControl* now = GetControl(m_nSelected)) {
         now->OnSetSelected(bKeyboard ? 2 : 1);
-        // The frame's status bar shows what the control does.
+        // The frame's status bar shows what the control does, its own text kept for after.
+        dvtk::commandbars::keepRestingMessage(m_pCommandBars);
         if (CWnd* site = GetSite(); site != nullptr && site->m_hWnd != nullptr)
             site->SendMessage(WM_SETMESSAGESTRING, 0,
                               reinterpret_cast<LPARAM>(static_cast<LPCWSTR>(
                                   now->GetPrompt().IsEmpty() ? now->GetDescription() : now->GetPrompt())));
+    } else if (m_pCommandBars != nullptr && m_pCommandBars->m_tracking.empty()) {
+        dvtk::commandbars::restoreRestingMessage(m_pCommandBars);
     }
     return TRUE;
 }

@@ -1,10 +1,12 @@
 #include "xtp/CommandBars.h"
 #include "xtp/ControlComboBox.h"
 
+#include "resting_message.h"
 #include "xtp/ControlEdit.h"
 #include "xtp/MouseManager.h"
 #include "xtp/PaintManager.h"
 #include "xtp/ShortcutManager.h"
+#include "xtp/StatusBar.h"
 #include "xtp/ToolTipContext.h"
 
 #include "pal/responder.h"
@@ -45,7 +47,40 @@ void leaveDockingSets(CXTPCommandBars* bars, const CWnd* site) {
 CXTPCommandBars::CXTPCommandBars()
     : m_pOptions(new CXTPCommandBarsOptions), m_pToolTipContext(new CXTPToolTipContext) {}
 
+namespace {
+
+// What each frame's status line said before the bars' hints replaced it.
+std::map<const CXTPCommandBars*, CString>& restingMessages() {
+    static auto* messages = new std::map<const CXTPCommandBars*, CString>;
+    return *messages;
+}
+
+} // namespace
+
+namespace dvtk::commandbars {
+
+void keepRestingMessage(CXTPCommandBars* bars) {
+    CWnd* frame = bars != nullptr ? bars->GetSite() : nullptr;
+    if (frame == nullptr || frame->m_hWnd == nullptr || restingMessages().count(bars) != 0)
+        return;
+    if (auto* status = dynamic_cast<CXTPStatusBar*>(frame->GetDlgItem(AFX_IDW_STATUS_BAR)))
+        restingMessages()[bars] = status->GetPaneText(0);
+}
+
+void restoreRestingMessage(CXTPCommandBars* bars) {
+    auto rest = restingMessages().find(bars);
+    if (rest == restingMessages().end())
+        return;
+    const CString message = rest->second;
+    restingMessages().erase(rest);
+    if (CWnd* frame = bars->GetSite(); frame != nullptr && frame->m_hWnd != nullptr)
+        frame->SendMessage(WM_SETMESSAGESTRING, 0, reinterpret_cast<LPARAM>(static_cast<LPCWSTR>(message)));
+}
+
+} // namespace dvtk::commandbars
+
 CXTPCommandBars::~CXTPCommandBars() {
+    restingMessages().erase(this);
     leaveDockingSets(this, m_pFrame);
     RemoveAll();
     m_pOptions->InternalRelease();
@@ -478,8 +513,11 @@ void CXTPCommandBars::pushTracking(CXTPCommandBar* pBar) {
 
 void CXTPCommandBars::popTracking(CXTPCommandBar* pBar) {
     m_tracking.erase(std::remove(m_tracking.begin(), m_tracking.end(), pBar), m_tracking.end());
-    if (m_tracking.empty())
-        m_bKeyboardCues = FALSE;
+    if (!m_tracking.empty())
+        return;
+    m_bKeyboardCues = FALSE;
+    // The menus are closed: the status line says again what it said before their hints.
+    dvtk::commandbars::restoreRestingMessage(this);
 }
 
 void CXTPCommandBars::ClosePopups() {

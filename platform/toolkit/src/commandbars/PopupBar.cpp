@@ -102,8 +102,13 @@ void CXTPPopupBar::Close() {
         CXTPControlPopup* control = m_pControlPopup;
         control->m_bPopup = FALSE;
         if (CXTPCommandBar* parent = control->GetParent();
-            parent != nullptr && parent->m_nPopuped == control->GetIndex())
+            parent != nullptr && parent->m_nPopuped == control->GetIndex()) {
             parent->m_nPopuped = -1;
+            // A bar that opened it without tracking (a click on a menu-bar item) has nothing
+            // selected once its popup is gone.
+            if (!parent->IsPopupBar() && !parent->m_bTracking)
+                parent->SetSelected(-1);
+        }
         control->RedrawParent();
     }
     m_bVisible = FALSE;

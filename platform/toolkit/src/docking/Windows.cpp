@@ -10,6 +10,9 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <map>
+#include <utility>
+#include <vector>
 
 namespace dvtk::docking {
 namespace {
@@ -36,14 +39,33 @@ int tabWidth(HWND hwnd, const CXTPDockingPaneManager* manager, const CXTPDocking
     return textWidth(hwnd, pane->GetTabCaption()) + 20 + icon;
 }
 
-void drawTab(CDC& dc, const CXTPDockingPaneManager* manager, const CXTPDockingPane* pane, CRect tab,
-             COLORREF ink) {
+// The width of a tab that shows its pane's icon alone; a pane without an icon keeps its caption.
+int iconTabWidth(const CXTPDockingPaneManager* manager, const CXTPDockingPane* pane, int whole) {
+    return manager != nullptr && manager->GetPaneIcon(pane) != nullptr
+               ? CXTPDockingPaneManager::GetPaneIconSize() + 16
+               : whole;
+}
+
+// Whether a tab too narrow for its caption shows its icon alone (its caption in the tooltip).
+bool showsIconOnly(HWND hwnd, const CXTPDockingPaneManager* manager, const CXTPDockingPane* pane,
+                   const CRect& tab) {
+    return manager != nullptr && manager->GetPaneIcon(pane) != nullptr &&
+           tab.Width() < tabWidth(hwnd, manager, pane);
+}
+
+void drawTab(HWND hwnd, CDC& dc, const CXTPDockingPaneManager* manager, const CXTPDockingPane* pane,
+             CRect tab, COLORREF ink) {
     CXTPImageManagerIcon* icon = manager != nullptr ? manager->GetPaneIcon(pane) : nullptr;
     if (icon == nullptr) {
         drawText(dc, pane->GetTabCaption(), tab, ink, DT_CENTER | DT_VCENTER);
         return;
     }
     const int size = CXTPDockingPaneManager::GetPaneIconSize();
+    if (showsIconOnly(hwnd, manager, pane, tab)) {
+        icon->Draw(&dc, CPoint(tab.left + (tab.Width() - size) / 2, tab.top + (tab.Height() - size) / 2),
+                   CSize(size, size));
+        return;
+    }
     icon->Draw(&dc, CPoint(tab.left + 8, tab.top + (tab.Height() - size) / 2), CSize(size, size));
     tab.left += 8 + size + 4;
     drawText(dc, pane->GetTabCaption(), tab, ink, DT_LEFT | DT_VCENTER);
@@ -72,6 +94,73 @@ void drawTurnedTab(CDC& dc, const CXTPDockingPaneManager* manager, const CXTPDoc
     const CString caption = pane->GetTabCaption();
     dc.TextOut(tab.right - (tab.Width() - tm.tmHeight) / 2, at, caption);
     dc.SelectObject(old);
+}
+
+// The tooltips of containers whose tabs show icons alone: each such tab names its pane.
+struct TabTip {
+    HWND tip = nullptr;
+    // The tabs the tip's tools stand for (empty captions for tabs without a tip), numbered from 1.
+    std::vector<std::pair<CRect, CString>> tools;
+};
+std::map<HWND, TabTip>& tabTips() {
+    static auto* tips = new std::map<HWND, TabTip>;
+    return *tips;
+}
+
+void relayTabTip(CXTPDockingPaneTabbedContainer& container, const CXTPDockingPaneManager* manager,
+                 UINT message, WPARAM wParam, LPARAM lParam) {
+    const HWND hwnd = container.m_hWnd;
+    TabTip& t = tabTips()[hwnd];
+    if (t.tip == nullptr || !::IsWindow(t.tip)) {
+        t.tip =
+            ::CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, L"", WS_POPUP | TTS_NOPREFIX, CW_USEDEFAULT,
+                              CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, hwnd, nullptr, nullptr, nullptr);
+        t.tools.clear();
+    }
+    if (t.tip == nullptr)
+        return;
+    std::vector<std::pair<CRect, CString>> now;
+    const std::vector<CRect> tabs = container.GetTabRects();
+    std::size_t i = 0;
+    for (const CXTPDockingPane* pane : container.GetPanes()) {
+        if (pane->IsClosed() || i >= tabs.size())
+            continue;
+        const CRect& tab = tabs[i++];
+        now.emplace_back(tab, showsIconOnly(hwnd, manager, pane, tab) ? pane->GetTabCaption() : CString());
+    }
+    // The tools follow the tabs only when these changed, so that a tip shown stays up.
+    if (now != t.tools) {
+        for (std::size_t id = 1; id <= t.tools.size(); ++id) {
+            TTTOOLINFOW tool{};
+            tool.cbSize = sizeof tool;
+            tool.hwnd = hwnd;
+            tool.uId = id;
+            ::SendMessageW(t.tip, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+        }
+        for (std::size_t id = 1; id <= now.size(); ++id) {
+            const auto& [tab, caption] = now[id - 1];
+            if (caption.IsEmpty())
+                continue;
+            TTTOOLINFOW tool{};
+            tool.cbSize = sizeof tool;
+            tool.hwnd = hwnd;
+            tool.uId = id;
+            tool.rect = tab;
+            tool.lpszText = const_cast<LPWSTR>(static_cast<LPCWSTR>(caption));
+            ::SendMessageW(t.tip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+        }
+        t.tools = std::move(now);
+    }
+    MSG msg{hwnd, message, wParam, lParam, 0, {}};
+    ::SendMessageW(t.tip, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&msg));
+}
+
+void forgetTabTip(HWND hwnd) {
+    if (auto it = tabTips().find(hwnd); it != tabTips().end()) {
+        if (::IsWindow(it->second.tip))
+            ::DestroyWindow(it->second.tip);
+        tabTips().erase(it);
+    }
 }
 
 CPoint cursor() {
@@ -234,16 +323,23 @@ std::vector<CRect> CXTPDockingPaneTabbedContainer::GetTabRects() const {
     CRect client;
     GetClientRect(&client);
     const int top = std::max(static_cast<int>(client.top), static_cast<int>(client.bottom) - tabHeight());
-    std::vector<int> widths;
-    int total = 0;
+    std::vector<int> widths, compact;
+    int total = 0, compactTotal = 0, selected = -1;
+    const CXTPDockingPane* shown = GetSelected();
     for (const CXTPDockingPane* pane : m_panes) {
         if (pane->IsClosed())
             continue;
+        if (pane == shown)
+            selected = static_cast<int>(widths.size());
         widths.push_back(tabWidth(m_hWnd, GetDockingPaneManager(), pane));
         total += widths.back();
+        compact.push_back(iconTabWidth(GetDockingPaneManager(), pane, widths.back()));
+        compactTotal += compact.back();
     }
-    // Size-to-fit tabs share the width evenly; fixed tabs take the paint manager's width; any
-    // tabs that do not fit share the width evenly.
+    // Size-to-fit tabs share the width evenly; fixed tabs take the paint manager's width, evenly
+    // shared when they do not fit. Tabs sized by their captions that do not fit show their icons
+    // alone, the selected one its caption too while there is room for it; only tabs that do not
+    // fit even so share the width evenly.
     if (widths.empty())
         return tabs;
     const int room = std::max(0, client.Width() - 4);
@@ -256,9 +352,17 @@ std::vector<CRect> CXTPDockingPaneTabbedContainer::GetTabRects() const {
             w = CXTPDpi::ScaleX(paint->m_nFixedTabWidth);
         total = count * widths.front();
     }
-    if (total > room || layout == xtpTabLayoutSizeToFit) {
+    if (layout == xtpTabLayoutSizeToFit ||
+        (total > room && (layout != xtpTabLayoutAutoSize || compactTotal > room))) {
         for (int& w : widths)
             w = room / count;
+    } else if (total > room) {
+        const bool selectedWhole = selected >= 0 && compactTotal - compact[static_cast<size_t>(selected)] +
+                                                            widths[static_cast<size_t>(selected)] <=
+                                                        room;
+        for (int i = 0; i < count; ++i)
+            if (i != selected || !selectedWhole)
+                widths[static_cast<size_t>(i)] = compact[static_cast<size_t>(i)];
     }
     int x = 2;
     for (int w : widths) {
@@ -310,7 +414,7 @@ void CXTPDockingPaneTabbedContainer::OnPaintContainer(CDC& dc) {
             dc.FillSolidRect(&tab, on ? p.selectedTab : p.tab);
             if (on)
                 dc.FillSolidRect(tab.left, tab.bottom - 2, tab.Width(), 2, p.activeCaption);
-            drawTab(dc, GetDockingPaneManager(), pane, tab, on ? p.selectedTabText : p.tabText);
+            drawTab(m_hWnd, dc, GetDockingPaneManager(), pane, tab, on ? p.selectedTabText : p.tabText);
         }
     }
     dc.Draw3dRect(&client, p.border, p.border);
@@ -360,8 +464,13 @@ LRESULT CXTPDockingPaneTabbedContainer::WindowProc(UINT message, WPARAM wParam, 
         return 0;
     }
     case WM_LBUTTONDOWN:
+        if (auto it = tabTips().find(m_hWnd); it != tabTips().end())
+            ::SendMessageW(it->second.tip, TTM_POP, 0, 0);
         OnClick(CPoint(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))));
         return 0;
+    case WM_DESTROY:
+        forgetTabTip(m_hWnd);
+        return CWnd::WindowProc(message, wParam, lParam);
     case WM_LBUTTONDBLCLK: {
         // On the caption (not its buttons): docked panes float, floating ones dock back.
         const CPoint point(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)));
@@ -375,6 +484,8 @@ LRESULT CXTPDockingPaneTabbedContainer::WindowProc(UINT message, WPARAM wParam, 
         return 0;
     }
     case WM_MOUSEMOVE:
+        if (!m_bDragging)
+            relayTabTip(*this, GetDockingPaneManager(), message, wParam, lParam);
         if (m_bDragging) {
             CPoint at(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)));
             ClientToScreen(&at);
@@ -623,7 +734,7 @@ LRESULT CXTPDockingPaneAutoHidePanel::WindowProc(UINT message, WPARAM wParam, LP
             dc.Draw3dRect(&tab, p.border, p.border);
             const COLORREF ink = on ? p.selectedTabText : p.tabText;
             if (!vertical) {
-                drawTab(dc, manager, pane, tab, ink);
+                drawTab(m_hWnd, dc, manager, pane, tab, ink);
                 continue;
             }
             drawTurnedTab(dc, manager, pane, tab, ink);

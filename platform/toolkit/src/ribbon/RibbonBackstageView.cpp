@@ -239,15 +239,19 @@ void CXTPRibbonBackstageView::DrawCommandBar(CDC* pDC, CRect) {
     pDC->SelectObject(oldBrush);
     CFont* oldFont = pDC->SelectObject(CXTPPaintManager::Current()->GetRegularFont());
     pDC->SetBkMode(TRANSPARENT);
+    // One row is marked at a time: the one under the pointer, else the page shown.
+    CXTPControl* hot = GetControl(m_nHot);
+    if (hot != nullptr && hot->GetRect().IsRectEmpty())
+        hot = nullptr;
+    const CXTPControl* marked = hot != nullptr ? hot : m_pActiveTab;
     for (int i = 0; i < GetControlCount(); ++i) {
         CXTPControl* control = GetControl(i);
         CRect item = control->GetRect();
         if (item.IsRectEmpty())
             continue;
-        if (control == m_pActiveTab)
-            pDC->FillSolidRect(&item, CXTPDrawHelpers::BlendColors(menuFace, RGB(255, 255, 255), 0.75));
-        else if (i == m_nHot)
-            pDC->FillSolidRect(&item, CXTPDrawHelpers::BlendColors(menuFace, RGB(255, 255, 255), 0.88));
+        if (control == marked)
+            pDC->FillSolidRect(&item, CXTPDrawHelpers::BlendColors(menuFace, RGB(255, 255, 255),
+                                                                   control == m_pActiveTab ? 0.75 : 0.88));
         pDC->SetTextColor(control->GetEnabled() ? menuText
                                                 : CXTPDrawHelpers::BlendColors(menuText, menuFace, 0.5));
         item.left += CXTPDpi::ScaleX(24);
@@ -274,8 +278,16 @@ LRESULT CXTPRibbonBackstageView::WindowProc(UINT message, WPARAM wParam, LPARAM 
             m_nHot = hit;
             Invalidate(FALSE);
         }
+        TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, m_hWnd, 0};
+        ::TrackMouseEvent(&track);
         return 0;
     }
+    case WM_MOUSELEAVE:
+        if (m_nHot != -1) {
+            m_nHot = -1;
+            Invalidate(FALSE);
+        }
+        return 0;
     case WM_LBUTTONDOWN:
         return 0;
     case WM_LBUTTONUP: {

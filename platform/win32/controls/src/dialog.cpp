@@ -118,19 +118,26 @@ HWND build(const pal::win::DialogTemplate& t, HWND owner, DLGPROC proc, LPARAM p
     AdjustWindowRectEx(&r, style, FALSE, exStyle);
     POINT at{toPixelsX(t.x, base), toPixelsY(t.y, base)};
     const int width = r.right - r.left, height = r.bottom - r.top;
-    if (style & DS_CENTER) {
-        RECT area{};
-        if (owner && !(style & WS_CHILD)) {
+    // A top-level dialog whose template names no place opens centred on its owner, or on the
+    // screen without one, as one that asks for the centre does; any top-level dialog is kept on
+    // the work area of its owner's monitor.
+    const bool topLevel = !(style & WS_CHILD);
+    const bool unplaced = topLevel && t.x == 0 && t.y == 0 && !(style & DS_ABSALIGN);
+    MONITORINFO work{sizeof work, {}, {}, 0};
+    GetMonitorInfoW(MonitorFromWindow(owner, MONITOR_DEFAULTTOPRIMARY), &work);
+    if ((style & DS_CENTER) || unplaced) {
+        RECT area = work.rcWork;
+        if (owner && topLevel && !IsIconic(owner))
             GetWindowRect(owner, &area);
-        } else {
-            MONITORINFO info{sizeof info, {}, {}, 0};
-            GetMonitorInfoW(MonitorFromWindow(owner, MONITOR_DEFAULTTOPRIMARY), &info);
-            area = info.rcWork;
-        }
         at = POINT{area.left + (area.right - area.left - width) / 2,
                    area.top + (area.bottom - area.top - height) / 2};
-    } else if (owner && !(style & WS_CHILD) && !(style & DS_ABSALIGN)) {
+    } else if (owner && topLevel && !(style & DS_ABSALIGN)) {
         ClientToScreen(owner, &at);
+    }
+    if (topLevel) {
+        const RECT& r = work.rcWork;
+        at.x = std::max(r.left, std::min<LONG>(at.x, r.right - width));
+        at.y = std::max(r.top, std::min<LONG>(at.y, r.bottom - height));
     }
     const HWND dialog = CreateWindowExW(exStyle, WC_DIALOG, t.caption ? t.caption : L"", style, at.x, at.y,
                                         width, height, owner, nullptr, nullptr, nullptr);

@@ -50,6 +50,24 @@ LPCWSTR iconOf(UINT kind) {
     }
 }
 
+// The width a caption needs to show its whole title: the title in the caption font, beside the
+// window's icon and up to three buttons that a window manager puts on the same line.
+LONG captionWidth(const std::wstring& title) {
+    NONCLIENTMETRICSW metrics{};
+    metrics.cbSize = sizeof metrics;
+    if (title.empty() || !SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, metrics.cbSize, &metrics, 0))
+        return 0;
+    const HFONT font = CreateFontIndirectW(&metrics.lfCaptionFont);
+    const HDC dc = GetDC(nullptr);
+    const HGDIOBJ old = SelectObject(dc, font);
+    SIZE size{};
+    GetTextExtentPoint32W(dc, title.c_str(), static_cast<int>(title.size()), &size);
+    SelectObject(dc, old);
+    ReleaseDC(nullptr, dc);
+    DeleteObject(font);
+    return size.cx + 4 * GetSystemMetrics(SM_CYCAPTION) + 2 * kMessageBoxMargin;
+}
+
 class MessageBoxDialog : public ModalDialog {
 public:
     MessageBoxDialog(std::wstring text, std::wstring caption, UINT type)
@@ -102,8 +120,9 @@ public:
         text.cx = std::min(text.cx, kTextWidth);
         const LONG count = static_cast<LONG>(buttons_.size());
         const LONG buttonsWidth = count * (kButtonWidth + kButtonGap) - kButtonGap;
-        const LONG width = std::max(
-            {textLeft + text.cx + kMessageBoxMargin, buttonsWidth + 2 * kMessageBoxMargin, LONG{200}});
+        const LONG width =
+            std::max({textLeft + text.cx + kMessageBoxMargin, buttonsWidth + 2 * kMessageBoxMargin,
+                      std::min(captionWidth(prompt_.caption), mi.rcWork.right - mi.rcWork.left), LONG{200}});
         const LONG body = std::max(text.cy, icon_ ? kIcon : LONG{0});
         const LONG height = kMessageBoxMargin + body + kMessageBoxMargin + kButtonHeight + kMessageBoxMargin;
 

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 namespace controlstest {
 namespace {
 
@@ -457,6 +459,70 @@ TEST_F(DialogTest, AModalDialogGivesActivationAndTheFocusBackToItsOwner) {
         EXPECT_EQ(order, (Log{"owner enabled, dialog shown", "owner activated"}));
         EXPECT_EQ(GetActiveWindow(), parent);
         EXPECT_EQ(GetFocus(), edit);
+    }
+}
+
+INT_PTR placedProc(HWND, UINT message, WPARAM, LPARAM) {
+    return message == WM_INITDIALOG ? TRUE : FALSE;
+}
+
+// A dialog whose template names no place opens centred on its owner, or on the screen without
+// one; a place the template names is in the owner's client area; either way the dialog stays
+// on the screen's work area.
+TEST_F(DialogTest, ADialogOpensCentredOnItsOwnerOrWhereItsTemplateSaysAndStaysOnTheScreen) {
+    MONITORINFO monitor{sizeof monitor, {}, {}, 0};
+    ASSERT_TRUE(GetMonitorInfoW(MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY), &monitor));
+    const RECT work = monitor.rcWork;
+    const auto centreOf = [](const RECT& r) { return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2}; };
+    const POINT screenCentre = centreOf(work);
+    const struct {
+        const char* what;
+        short x, y;
+        RECT owner; // empty: no owner
+        bool centred;
+    } cases[] = {
+        {"no place, an owner", 0, 0, {300, 200, 1100, 800}, true},
+        {"no place, no owner", 0, 0, {}, true},
+        {"a place, an owner", 20, 16, {300, 200, 1100, 800}, false},
+        {"no place, an owner half off the screen", 0, 0, {-700, -500, 100, 300}, true},
+        {"a place past the screen's far corner",
+         20,
+         16,
+         {work.right - 10, work.bottom - 10, work.right + 790, work.bottom + 590},
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        HWND owner = nullptr;
+        if (c.owner.right > c.owner.left)
+            owner = CreateWindowExW(0, L"Static", L"", WS_POPUP | WS_CAPTION | WS_VISIBLE, c.owner.left,
+                                    c.owner.top, c.owner.right - c.owner.left, c.owner.bottom - c.owner.top,
+                                    nullptr, nullptr, nullptr, nullptr);
+        const pal::win::DialogTemplate t{
+            0, L"Placed", WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, c.x, c.y, 170, 100, nullptr, 0};
+        const HWND dialog = pal::win::createDialog(t, owner, &placedProc, 0);
+        ASSERT_TRUE(dialog);
+        RECT r{};
+        GetWindowRect(dialog, &r);
+        EXPECT_GE(r.left, work.left);
+        EXPECT_GE(r.top, work.top);
+        EXPECT_LE(r.right, work.right);
+        EXPECT_LE(r.bottom, work.bottom);
+        const bool onScreenWhole = c.owner.left >= work.left && c.owner.top >= work.top &&
+                                   c.owner.right <= work.right && c.owner.bottom <= work.bottom;
+        if (c.centred && (owner == nullptr || onScreenWhole)) {
+            const POINT want = owner ? centreOf(c.owner) : screenCentre;
+            EXPECT_LE(std::abs(centreOf(r).x - want.x), 1);
+            EXPECT_LE(std::abs(centreOf(r).y - want.y), 1);
+        } else if (!c.centred && onScreenWhole) {
+            POINT corner{0, 0};
+            ClientToScreen(owner, &corner);
+            EXPECT_GT(r.left, corner.x) << "the template's place, within the owner's client area";
+            EXPECT_GT(r.top, corner.y);
+        }
+        DestroyWindow(dialog);
+        if (owner)
+            DestroyWindow(owner);
     }
 }
 

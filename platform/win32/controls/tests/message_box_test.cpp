@@ -4,6 +4,7 @@
 
 #include "pal/sandbox.h"
 #include "pal/test/snapshot.h"
+#include "pal/text.h"
 
 #include <gtest/gtest.h>
 
@@ -219,6 +220,43 @@ TEST_F(MessageBoxTest, OddTextsMakeABoxWithinTheScreen) {
     answer(IDOK);
     EXPECT_EQ(MessageBoxW(owner, L"&", nullptr, MB_OK), IDOK);
     EXPECT_EQ(journal("prompt").back().get("caption"), "Error");
+}
+
+// A short text under a long caption: the box is as wide as its whole caption needs in the
+// caption font, beside the icon and buttons a window manager puts on that line; a caption too
+// long for the screen leaves the box within it.
+TEST_F(MessageBoxTest, TheBoxIsWideEnoughForItsWholeCaptionInTheCaptionFont) {
+    NONCLIENTMETRICSW metrics{};
+    metrics.cbSize = sizeof metrics;
+    ASSERT_TRUE(SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, metrics.cbSize, &metrics, 0));
+    const auto captionText = [&](const std::wstring& caption) {
+        const HFONT font = CreateFontIndirectW(&metrics.lfCaptionFont);
+        const HDC dc = GetDC(nullptr);
+        const HGDIOBJ old = SelectObject(dc, font);
+        SIZE size{};
+        GetTextExtentPoint32W(dc, caption.c_str(), static_cast<int>(caption.size()), &size);
+        SelectObject(dc, old);
+        ReleaseDC(nullptr, dc);
+        DeleteObject(font);
+        return size.cx;
+    };
+    const std::wstring captions[] = {L"DRAVIK CAD 3D", L"DRAVIK CAD 3D - a drawing of a rather long name.grb",
+                                     std::wstring(400, L'W')};
+    for (const std::wstring& caption : captions) {
+        SCOPED_TRACE(pal::text::toUtf8(caption.substr(0, 60)));
+        RECT client{};
+        onIdle = [&](HWND dialog) {
+            GetClientRect(dialog, &client);
+            pal::test::pressKey(VK_RETURN);
+        };
+        EXPECT_EQ(MessageBoxW(owner, L"Saved.", caption.c_str(), MB_OK), IDOK);
+        const LONG width = client.right - client.left;
+        if (captionText(caption) < 1000) {
+            EXPECT_GE(width, captionText(caption) + 3 * GetSystemMetrics(SM_CYCAPTION));
+        } else {
+            EXPECT_LE(width, 1920) << "kept within the screen";
+        }
+    }
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 
 #include "pal/detail/user_control.h"
 #include "pal/journal.h"
+#include "pal/other_runs.h"
 #include "pal/responder.h"
 
 #include <algorithm>
@@ -137,14 +138,48 @@ RECT restoredNativeRect(const Window* w) {
     return r;
 }
 
+// A window of the dialog class, or framed as one (a message box, a form), stands for its owner:
+// it is never minimised or maximised on its own, and the window manager treats it as a dialog
+// even when it has no owner.
+bool isDialog(const Window* w) {
+    return (w->exStyle & WS_EX_DLGMODALFRAME) || (w->cls && w->cls->name == L"#32770");
+}
+
+HICON ownIcon(const Window* w) {
+    HICON icon = w->iconBig ? w->iconBig : w->iconSmall;
+    if (!icon && w->cls)
+        icon = w->cls->icon ? w->cls->icon : w->cls->iconSmall;
+    return icon;
+}
+
+// The icon the program's own windows showed first (its splash or main window): a handle kept for
+// the program's life, as a window's class icon is.
+std::atomic<HICON> gProgramIcon{nullptr};
+
+// A dialog without an icon of its own shows its owner's, else the program's: a window manager
+// draws an empty square in a caption without one.
+HICON iconOf(Window* w) {
+    HICON icon = ownIcon(w);
+    if (!isDialog(w)) {
+        HICON none = nullptr;
+        if (icon)
+            gProgramIcon.compare_exchange_strong(none, icon);
+        return icon;
+    }
+    for (Window* o = w; !icon && o; o = find(o->owner))
+        icon = ownIcon(o);
+    return icon ? icon : gProgramIcon.load();
+}
+
 NativeState stateOf(Window* w, const Shadow& before) {
     NativeState s;
     s.title = w->text;
     s.className = w->cls ? w->cls->name : std::wstring();
     s.popup = isPopup(w);
     s.ownFrame = !s.popup && !nativeShowsClientOnly(w);
-    s.minimiseBox = w->style & WS_MINIMIZEBOX;
-    s.maximiseBox = w->style & WS_MAXIMIZEBOX;
+    s.dialog = isDialog(w);
+    s.minimiseBox = (w->style & WS_MINIMIZEBOX) && !s.dialog;
+    s.maximiseBox = (w->style & WS_MAXIMIZEBOX) && !s.dialog;
     s.closeBox = w->style & WS_SYSMENU;
     s.layered = w->exStyle & WS_EX_LAYERED;
     s.topmost = w->exStyle & WS_EX_TOPMOST;
@@ -163,9 +198,7 @@ NativeState stateOf(Window* w, const Shadow& before) {
     s.restored = (w->style & (WS_MINIMIZE | WS_MAXIMIZE)) ? restoredNativeRect(w) : nativeRect(w);
     if (Window* o = find(w->owner))
         s.owner = rootOf(o);
-    s.icon = w->iconBig ? w->iconBig : w->iconSmall;
-    if (!s.icon && w->cls)
-        s.icon = w->cls->icon ? w->cls->icon : w->cls->iconSmall;
+    s.icon = iconOf(w);
     if (s.sizable) {
         const LONG fw = (w->rect.right - w->rect.left) - (w->client.right - w->client.left);
         const LONG fh = (w->rect.bottom - w->rect.top) - (w->client.bottom - w->client.top);
@@ -181,7 +214,8 @@ bool same(const NativeState& a, const NativeState& b) {
            a.minimised == b.minimised && a.maximised == b.maximised && a.sizable == b.sizable &&
            a.owner == b.owner && a.minTrack.cx == b.minTrack.cx && a.minTrack.cy == b.minTrack.cy &&
            a.icon == b.icon && EqualRect(&a.restored, &b.restored) && a.ownFrame == b.ownFrame &&
-           a.minimiseBox == b.minimiseBox && a.maximiseBox == b.maximiseBox && a.closeBox == b.closeBox;
+           a.minimiseBox == b.minimiseBox && a.maximiseBox == b.maximiseBox && a.closeBox == b.closeBox &&
+           a.dialog == b.dialog;
 }
 
 // Where the native window's area lies in the window's surface.
@@ -227,6 +261,10 @@ DisplayDriver& driver() {
         pal::responder::setDisplayShown(gDriver.load()->native());
     }
     return *gDriver.load();
+}
+
+std::vector<RECT> otherRunsWindows() {
+    return driver().otherRunsWindows();
 }
 
 void ensureDisplay() {
@@ -457,7 +495,15 @@ void exposed(HWND root, RECT area) {
     });
 }
 
+// A window manager may offer to close a dialog that has no close button (a progress window whose
+// work must not be cut off): such a dialog stays.
 void closeRequested(HWND root) {
+    {
+        Lock lock = lockModel();
+        const Window* w = find(root);
+        if (!w || (isDialog(w) && !(w->style & WS_SYSMENU)))
+            return;
+    }
     PostMessageW(root, WM_SYSCOMMAND, SC_CLOSE, 0);
 }
 

@@ -22,6 +22,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace pal::win {
 
@@ -34,7 +35,8 @@ struct NativeState {
     // Where `client` lies when the window is neither maximised nor minimised.
     RECT restored{};
     bool visible = false;
-    bool popup = false; // no caption or frame of its own: menus, tooltips, drop-downs
+    bool popup = false;  // no caption or frame of its own: menus, tooltips, drop-downs
+    bool dialog = false; // a dialog or message box, with or without an owner
     // A sizable window without WS_CAPTION draws its caption itself (the ribbon's frame): the
     // window manager adds no frame, and `client` is the whole window.
     bool ownFrame = false;
@@ -111,6 +113,9 @@ public:
     // screen (a dialog that ended) must not leave the choice to the window manager, which
     // would give it to whichever window had it before rather than to the dialog's owner.
     virtual void activated(HWND hwnd) = 0;
+    // Where the top-level windows of this program's other runs on the display lie (screen
+    // coordinates of what each shows); none without a shared display.
+    virtual std::vector<RECT> otherRunsWindows() { return {}; }
     // Sends everything queued to the display server.
     virtual void flush() = 0;
     // Makes ahead what showing a first window needs and would otherwise wait for while holding

@@ -540,6 +540,46 @@ TEST_F(X11Test, TheWindowManagersCloseRequestGivesWmClose) {
     }));
 }
 
+// A dialog with no owner is still a dialog to the window manager; one without a close button
+// (a progress window) stays when the manager asks it to close, as one with the button does not.
+TEST_F(X11Test, ADialogIsADialogWithoutAnOwnerAndOneWithoutCloseStaysAtTheManagersRequest) {
+    const auto askClose = [&](Window xid) {
+        XEvent e{};
+        e.xclient.type = ClientMessage;
+        e.xclient.window = xid;
+        e.xclient.message_type = XInternAtom(observer_, "WM_PROTOCOLS", False);
+        e.xclient.format = 32;
+        e.xclient.data.l[0] = static_cast<long>(XInternAtom(observer_, "WM_DELETE_WINDOW", False));
+        e.xclient.data.l[1] = CurrentTime;
+        XSendEvent(observer_, xid, False, NoEventMask, &e);
+        XFlush(observer_);
+    };
+    HWND saving = CreateWindowExW(WS_EX_DLGMODALFRAME, L"DrawingView", L"Saving", WS_POPUP | WS_CAPTION, 60,
+                                  60, 260, 120, nullptr, nullptr, nullptr, nullptr);
+    HWND question =
+        CreateWindowExW(WS_EX_DLGMODALFRAME, L"DrawingView", L"Question", WS_POPUP | WS_CAPTION | WS_SYSMENU,
+                        360, 60, 260, 120, nullptr, nullptr, nullptr, nullptr);
+    ShowWindow(saving, SW_SHOW);
+    ShowWindow(question, SW_SHOW);
+    const Window savingXid = findWindow("Saving"), questionXid = findWindow("Question");
+    ASSERT_NE(savingXid, 0u);
+    ASSERT_NE(questionXid, 0u);
+    const auto type = pal::test::property32(observer_, savingXid,
+                                            XInternAtom(observer_, "_NET_WM_WINDOW_TYPE", False), XA_ATOM, 4);
+    ASSERT_EQ(type.size(), 1u);
+    EXPECT_EQ(static_cast<Atom>(type[0]), XInternAtom(observer_, "_NET_WM_WINDOW_TYPE_DIALOG", False));
+    // The requests reach the program in order: once the second has closed its dialog, the
+    // first has been heard.
+    askClose(savingXid);
+    askClose(questionXid);
+    EXPECT_TRUE(eventually([&] {
+        pal::test::pump();
+        return !IsWindow(question);
+    }));
+    EXPECT_TRUE(IsWindow(saving)) << "the dialog without a close button stays";
+    DestroyWindow(saving);
+}
+
 TEST_F(X11Test, PopupsAreOverrideRedirectAndOwnedWindowsTransient) {
     HWND main = showWindow(L"Owner", RECT{100, 100, 500, 400});
     HWND popup = CreateWindowExW(0, L"DrawingView", L"Menu", WS_POPUP | WS_BORDER, 150, 150, 120, 200, main,

@@ -585,6 +585,67 @@ public:
         return true;
     }
 
+    // The managed windows of the program's class whose process is another, found below the
+    // window managers' frames; a dialog (a transient window) is no run's main window.
+    std::vector<RECT> otherRunsWindows() override {
+        std::vector<RECT> found;
+        if (lost_)
+            return found;
+        const long self = getpid();
+        std::vector<::Window> level{root_};
+        for (int depth = 0; depth < 3 && !level.empty(); ++depth) {
+            std::vector<::Window> next;
+            for (::Window w : level) {
+                ::Window rootBack = 0, parent = 0, *children = nullptr;
+                unsigned count = 0;
+                if (!XQueryTree(dpy_, w, &rootBack, &parent, &children, &count))
+                    continue;
+                for (unsigned i = 0; i < count; ++i) {
+                    const ::Window c = children[i];
+                    XWindowAttributes a{};
+                    if (!XGetWindowAttributes(dpy_, c, &a) || a.map_state != IsViewable ||
+                        a.override_redirect)
+                        continue;
+                    XClassHint cls{};
+                    const bool ours =
+                        XGetClassHint(dpy_, c, &cls) && cls.res_class && programName_ == cls.res_class;
+                    if (cls.res_name)
+                        XFree(cls.res_name);
+                    if (cls.res_class)
+                        XFree(cls.res_class);
+                    ::Window transientFor = 0;
+                    if (!ours) {
+                        next.push_back(c);
+                    } else if (pidOf(c) != self && !XGetTransientForHint(dpy_, c, &transientFor)) {
+                        int x = 0, y = 0;
+                        ::Window child = 0;
+                        XTranslateCoordinates(dpy_, c, root_, 0, 0, &x, &y, &child);
+                        found.push_back(RECT{x, y, x + a.width, y + a.height});
+                    }
+                }
+                if (children)
+                    XFree(children);
+            }
+            level = std::move(next);
+        }
+        return found;
+    }
+
+    long pidOf(::Window w) {
+        Atom type = 0;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char* data = nullptr;
+        long pid = 0;
+        if (XGetWindowProperty(dpy_, w, atoms_[kPid], 0, 1, False, XA_CARDINAL, &type, &format, &count,
+                               &after, &data) == Success &&
+            data && format == 32 && count == 1)
+            pid = *reinterpret_cast<const long*>(data);
+        if (data)
+            XFree(data);
+        return pid;
+    }
+
     bool ownsFocus() override {
         if (lost_)
             return false;
@@ -765,7 +826,7 @@ private:
         const long pid = getpid();
         XChangeProperty(dpy_, n.xid, atoms_[kPid], XA_CARDINAL, 32, PropModeReplace,
                         reinterpret_cast<const unsigned char*>(&pid), 1);
-        const Atom type = s.owner ? atoms_[kTypeDialog] : atoms_[kTypeNormal];
+        const Atom type = s.owner || s.dialog ? atoms_[kTypeDialog] : atoms_[kTypeNormal];
         XChangeProperty(dpy_, n.xid, atoms_[kType], XA_ATOM, 32, PropModeReplace,
                         reinterpret_cast<const unsigned char*>(&type), 1);
     }
