@@ -67,6 +67,15 @@ protected:
         Window menu = 0;
         if (!eventually([&] { return (menu = newPopup(before)) != 0; }))
             return false;
+        // Keys go to the menu once it shows settled, as a person sees it before choosing.
+        pal::gdi::Surface shown;
+        if (!eventually([&] {
+                const pal::gdi::Surface now = pictureOf(menu);
+                const bool settled = shown && now && pal::test::differingPixels(shown, now) == 0;
+                shown = now;
+                return settled;
+            }))
+            return false;
         for (int i = 0; i < down; ++i)
             keys({XK_Down});
         keys({XK_Return});
@@ -82,6 +91,7 @@ protected:
         const Window main = started();
         ASSERT_NE(main, 0u);
         ASSERT_TRUE(configurationMenuEntry(main, 5));
+        ASSERT_TRUE(eventually([&] { return focused() == main; })) << "the main window has the keys again";
         chord({XK_Alt_L}, XK_F4);
         ASSERT_TRUE(eventually([&] { return waitpid(pid_, nullptr, WNOHANG) == pid_; })) << "Alt+F4 ends it";
         pid_ = 0;
