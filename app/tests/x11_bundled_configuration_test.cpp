@@ -91,6 +91,8 @@ protected:
         const Window main = started();
         ASSERT_NE(main, 0u);
         ASSERT_TRUE(configurationMenuEntry(main, 5));
+        // The program has carried the command out once what it shows has settled.
+        EXPECT_TRUE(keepPicture(main, "x11-bundled-configuration-group-added"));
         ASSERT_TRUE(eventually([&] { return focused() == main; })) << "the main window has the keys again";
         chord({XK_Alt_L}, XK_F4);
         ASSERT_TRUE(eventually([&] { return waitpid(pid_, nullptr, WNOHANG) == pid_; })) << "Alt+F4 ends it";
