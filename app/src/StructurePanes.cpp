@@ -22,17 +22,30 @@ END_MESSAGE_MAP()
 
 CMaterial3DWnd::CMaterial3DWnd(int contentId) : m_contentId(contentId) {}
 
+CMaterial3DWnd::~CMaterial3DWnd() {
+    ReleaseContent();
+}
+
+void CMaterial3DWnd::ReleaseContent() {
+    if (m_content != nullptr && m_maker != nullptr)
+        m_maker->DestroyMaterialWindow(m_content);
+    m_content = nullptr;
+    m_maker = nullptr;
+}
+
 bool CMaterial3DWnd::EnsureContent() {
     if (m_content != nullptr && ::IsWindow(m_content->m_hWnd))
         return true;
     CDVCom_Is3D* module = CDVCom_Is3D::Instance();
     if (module == nullptr || m_hWnd == nullptr)
         return false;
-    if (m_content != nullptr)
-        module->DestroyMaterialWindow(m_content);
+    ReleaseContent();
     m_content = module->CreateMaterialWindow(m_contentId, this);
-    if (m_content != nullptr && m_document != nullptr)
-        module->SetMaterialWindowDocument(m_content, m_document);
+    if (m_content != nullptr) {
+        m_maker = module;
+        if (m_document != nullptr)
+            module->SetMaterialWindowDocument(m_content, m_document);
+    }
     return m_content != nullptr;
 }
 
@@ -63,11 +76,7 @@ void CMaterial3DWnd::SetTheme(int theme, CXTPDockingPane* pane) {
 }
 
 void CMaterial3DWnd::OnDestroy() {
-    if (m_content != nullptr) {
-        if (CDVCom_Is3D* module = CDVCom_Is3D::Instance())
-            module->DestroyMaterialWindow(m_content);
-        m_content = nullptr;
-    }
+    ReleaseContent();
     DockingPaneChildWindow::OnDestroy();
 }
 

@@ -40,6 +40,7 @@
 #include <sstream>
 #include <string>
 #include <sys/file.h>
+#include <sys/mman.h>
 #include <thread>
 #include <unistd.h>
 
@@ -157,9 +158,15 @@ private:
 // The changed drawing carries this variable, so the restarted run can tell its copy from its file.
 constexpr wchar_t kNote[] = L"$crash_note";
 
+// A store into a page nobody may touch: the processor's fault reaches the crash guard, where
+// a store through null would be stopped first by the undefined-behaviour checker of a
+// sanitizer build, which ends the program its own way.
 LRESULT faultingProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_APP + 7)
-        *static_cast<volatile int*>(nullptr) = 1;
+    if (message == WM_APP + 7) {
+        void* page = ::mmap(nullptr, static_cast<size_t>(::sysconf(_SC_PAGESIZE)), PROT_NONE,
+                            MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        *static_cast<volatile int*>(page) = 1;
+    }
     return DefWindowProcW(hwnd, message, wParam, lParam);
 }
 

@@ -62,6 +62,33 @@ TEST_F(StructurePanes, AFloodOfPostedMaterialUpdatesBringsOneUpdate) {
     }
 }
 
+// The materials content is ended by the module that made it, even once that module has detached:
+// whether the host's window goes first or the program is torn down with the window still there.
+TEST_F(StructurePanes, TheMaterialsContentEndsWithItsHostAfterTheModuleDetached) {
+    struct Case {
+        const char* name;
+        std::function<void(CMaterial3DWnd*)> end;
+    };
+    const Case cases[] = {
+        {"the host's window destroyed", [](CMaterial3DWnd* host) { host->DestroyWindow(); }},
+        {"the program torn down", [this](CMaterial3DWnd*) { app.reset(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        app = std::make_unique<DravikApp>();
+        const std::size_t before = dvkernel::test::materialWindowsAlive();
+        CDVCom_Is3D::Attach(CDVCom_Is3D::Modelling);
+        auto* host = dynamic_cast<CMaterial3DWnd*>(app->GetMaterialWindow(true));
+        ASSERT_NE(host, nullptr);
+        host->OnAttachedToPane(nullptr);
+        ASSERT_NE(host->GetContent(), nullptr);
+        EXPECT_EQ(dvkernel::test::materialWindowsAlive(), before + 1);
+        CDVCom_Is3D::Detach(CDVCom_Is3D::Modelling);
+        c.end(host);
+        EXPECT_EQ(dvkernel::test::materialWindowsAlive(), before);
+    }
+}
+
 // The materials content lists the module's materials under the active document and follows the
 // host's size.
 TEST_F(StructurePanes, TheMaterialsContentListsTheMaterialsOfTheActiveDocumentAndFillsItsHost) {

@@ -210,7 +210,6 @@ TEST_F(AddOnsTest, TheInstalledConfigurationsBecomeButtonsThatOpenThem) {
     // Installed: one configuration on disk, one the group holds already, one that cannot be read.
     const std::filesystem::path installed = root() / "installed";
     std::filesystem::create_directories(installed);
-    dvkernel::test::setInstalledConfigurationsFolder(pal::path::fromNative(installed));
     auto pipes = Docs::CreateConfiguration(L"Pipes", false);
     pipes->SetPath(pal::path::fromNative(installed / "Pipes.tws"));
     ASSERT_TRUE(pipes->Save(true));
@@ -219,6 +218,8 @@ TEST_F(AddOnsTest, TheInstalledConfigurationsBecomeButtonsThatOpenThem) {
         Docs::GlobalCfgGroup().Add(Docs::CreateConfiguration(L"Standard", false));
     standard->SetPath(pal::path::fromNative(installed / "Standard.tws"));
     ASSERT_TRUE(standard->Save(true));
+    // Installed once written: a save into the installed folder goes to the person's copy.
+    dvkernel::test::setInstalledConfigurationsFolder(pal::path::fromNative(installed));
 
     CMainFrame* frame = make();
     CXTPControls* top = frame->GetMenuBar()->GetControls();

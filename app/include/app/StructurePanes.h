@@ -13,6 +13,7 @@
 DV_EXPORTS_BEGIN
 
 class CDvw32Doc;
+class CDVCom_Is3D;
 
 class CMaterial3DWnd : public Dravik::UI::DockingPaneChildWindow, public dvapp::ActiveDocumentFollower {
 public:
@@ -25,6 +26,9 @@ public:
 
     // `contentId` is the id the content is made with.
     explicit CMaterial3DWnd(int contentId);
+    // A host deleted with its window still there (its pane torn down with the program) hears no
+    // end of its window: the content goes here all the same.
+    ~CMaterial3DWnd() override;
     CWnd* GetContent() const { return m_content; }
 
     void InitializeContent();
@@ -54,8 +58,11 @@ private:
     bool EnsureContent();
     // Takes the further copies of `message` out of this window's queue.
     void DropQueued(UINT message);
+    // The content goes through the module that made it, even one detached since.
+    void ReleaseContent();
     const int m_contentId;
     CWnd* m_content = nullptr;
+    CDVCom_Is3D* m_maker = nullptr;
     CDvw32Doc* m_document = nullptr;
 };
 

@@ -15,6 +15,7 @@
 #include "Compression/IniFile.h"
 #include "ConfigurationDialog.h"
 #include "DVDiagnostics/DVLog.h"
+#include "DravikKernel/KernelServices.h"
 #include "pal/format.h"
 #include "pal/path.h"
 #include "pal/text.h"
@@ -56,6 +57,19 @@ void log(int level, const wchar_t* fmt, ...) {
     va_end(args);
 }
 
+// A configuration installed with the program stays as it was installed: the program's folder is
+// not the person's to write (nor the sandbox's). The person's changes to it go to a copy of
+// their own in the profile folder, of the same name, which is read in its place from then on;
+// the configuration keeps the installed path as its name everywhere else. Empty for a file that
+// is not an installed configuration.
+fs::path personalCopyOf(const fs::path& file) {
+    const fs::path installed = pal::path::toNative(GetInstalledConfigurationsFolder());
+    std::error_code ec;
+    if (installed.empty() || file.filename().empty() || !fs::equivalent(file.parent_path(), installed, ec))
+        return {};
+    return pal::path::toNative(DVAppendProgramPath(L"Configurations", 1, false)) / file.filename();
+}
+
 } // namespace
 
 class ConfigurationFile {
@@ -64,8 +78,11 @@ public:
     static bool Read(const std::wstring& path, IConfiguration& into, bool& legacy, std::wstring& error) {
         legacy = false;
         std::uint32_t pathError = 0;
-        const fs::path file = pal::path::toNative(path, pathError);
+        fs::path file = pal::path::toNative(path, pathError);
         std::error_code ec;
+        if (const fs::path copy = file.empty() ? fs::path() : personalCopyOf(file);
+            !copy.empty() && fs::is_regular_file(copy, ec))
+            file = copy;
         if (file.empty() || !fs::is_regular_file(file, ec)) {
             error = format(L"The library configuration \"%s\" cannot be found", path.c_str());
             return false;
@@ -105,9 +122,14 @@ public:
             node.setAttribute(L"name", name);
         }
         std::uint32_t pathError = 0;
-        const fs::path file = pal::path::toNative(path, pathError);
+        fs::path file = pal::path::toNative(path, pathError);
         if (file.empty())
             return {false, 0, pal::text::toUtf8(format(L"\"%s\" is not a file name", path.c_str()))};
+        if (fs::path copy = personalCopyOf(file); !copy.empty()) {
+            std::error_code ec;
+            fs::create_directories(copy.parent_path(), ec);
+            file = std::move(copy);
+        }
         return document.save(file);
     }
 

@@ -173,6 +173,9 @@ namespace dvkernel::detail {
 unsigned materialWindowUpdates() {
     return materialUpdates.load();
 }
+std::size_t materialWindowsAlive() {
+    return materialWindows().size();
+}
 } // namespace dvkernel::detail
 
 CWnd* CDVCom_Is3D::CreateMaterialWindow(int id, CWnd* parent) {

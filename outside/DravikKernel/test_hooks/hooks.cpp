@@ -37,6 +37,9 @@ void setVersionNotSupported(bool unsupported) {
 unsigned materialWindowUpdates() {
     return detail::materialWindowUpdates();
 }
+std::size_t materialWindowsAlive() {
+    return detail::materialWindowsAlive();
+}
 void setApplicationManagerProxy(IApplicationManagerProxy* proxy) {
     detail::setApplicationManagerProxy(proxy);
 }

@@ -1,5 +1,7 @@
 #include "DravikKernel/DocumentsMenu.h"
 
+#include "DravikKernel/KernelServices.h"
+#include "DravikKernel/test/hooks.h"
 #include "pal/path.h"
 #include "pal/test/sandbox_test.h"
 
@@ -98,6 +100,54 @@ TEST_F(ConfigurationFile, TheFilesOfEarlierVersionsAreStillRead) {
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(again->GetLibrary(0)->GetGuid(), bolts) << "written in today's form";
     EXPECT_FALSE(again->IsModified());
+}
+
+// A configuration installed with the program is the program's: a change to it is saved to the
+// person's own copy in the profile folder, the installed folder is left as it was, and the next
+// reading of the installed configuration finds the change there. The path stays the installed one.
+TEST_F(ConfigurationFile, AChangedInstalledConfigurationIsSavedToThePersonsCopyAndReadFromIt) {
+    const fs::path installed = root() / "Program" / "Configurations";
+    fs::create_directories(installed);
+    fs::copy_file(sourcePath("outside/DravikKernel/documents/Configurations/Samples.tws"),
+                  installed / "Samples.tws");
+    const std::string bundled = pal::test::readFile(installed / "Samples.tws");
+    dvkernel::test::setInstalledConfigurationsFolder(pal::path::fromNative(installed));
+    const std::wstring path = pal::path::fromNative(installed / "Samples.tws");
+
+    std::wstring error;
+    IConfiguration* samples = OpenConfigurationFile(GlobalCfgGroup(), path, &error);
+    ASSERT_NE(samples, nullptr) << std::string(error.begin(), error.end());
+    samples->SetName(L"My samples");
+    ASSERT_TRUE(samples->Close(true));
+    // A second save replaces the copy, as the atomic writer does, and leaves the installed folder
+    // alone too.
+    samples = OpenConfigurationFile(GlobalCfgGroup(), path, &error);
+    ASSERT_NE(samples, nullptr);
+    EXPECT_EQ(samples->GetName(), L"My samples") << "read from the person's copy";
+    EXPECT_EQ(samples->GetPath(), path);
+    samples->SetAuthor(L"Петров");
+    ASSERT_TRUE(SaveAllConfigurations(GlobalCfgGroup()));
+    GlobalCfgGroup().Clear();
+
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(installed))
+        left.push_back(entry.path().filename().string());
+    EXPECT_EQ(left, std::vector<std::string>{"Samples.tws"}) << "no copy, backup or temporary beside it";
+    EXPECT_EQ(pal::test::readFile(installed / "Samples.tws"), bundled);
+    const fs::path copy =
+        pal::path::toNative(DVAppendProgramPath(L"Configurations", 1, false)) / "Samples.tws";
+    EXPECT_TRUE(fs::is_regular_file(copy)) << copy;
+
+    auto again = CreateConfiguration(L"", false);
+    again->SetPath(path);
+    ASSERT_TRUE(again->Load());
+    EXPECT_EQ(again->GetName(), L"My samples");
+    EXPECT_EQ(again->GetAuthor(), L"Петров");
+    ASSERT_EQ(again->GetLibrariesCount(), 1u);
+    EXPECT_EQ(GetLibraryAbsolutePath(again->GetLibrary(0)),
+              pal::path::fromNative(root() / "Program" / "Samples") + L"/")
+        << "its library's relative folder is still the installed one's";
+    dvkernel::test::setInstalledConfigurationsFolder({});
 }
 
 // A file that is not a configuration is refused with a reason naming it, and is left as it was.

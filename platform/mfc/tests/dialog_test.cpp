@@ -222,6 +222,7 @@ TEST_F(DialogTest, WithNobodyAtADisplayTheResponderAnswersTheModalLoop) {
         INT_PTR result;
         const char* journaled;
     };
+    nobodyAtADisplay();
     allowUnansweredPrompts = true;
     const Case cases[] = {
         {"a button's id", [&] { answer(IDOK); }, IDOK, "prompt"},

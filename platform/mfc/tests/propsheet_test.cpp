@@ -252,6 +252,7 @@ TEST_F(PropertySheetTest, WithNobodyAtADisplayTheResponderAnswersTheModalSheet) 
         INT_PTR result;
         const char* journaled;
     };
+    nobodyAtADisplay();
     allowUnansweredPrompts = true;
     const Case cases[] = {
         {"a button's id", [&] { answer(IDOK); }, IDOK, "prompt"},

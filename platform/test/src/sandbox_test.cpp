@@ -42,6 +42,7 @@ void SandboxTest::TearDown() {
     }
     EXPECT_EQ(pendingAnswers(), 0u) << "answers were queued that no prompt used";
     clearAnswers();
+    setNobodyAtADisplay(false);
     setManualClock(false);
     std::error_code ec;
     if (!HasFailure() || std::getenv("DV_KEEP_SANDBOX") == nullptr)

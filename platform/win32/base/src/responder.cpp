@@ -72,6 +72,8 @@ std::vector<std::pair<std::string, std::string>> fieldsOf(const Prompt& prompt, 
 namespace {
 std::atomic<bool> displayShown{false};
 std::atomic<bool> displayGone{false};
+// Set by a test that needs the unattended loops on whichever display it runs.
+std::atomic<bool> nobodyThere{false};
 } // namespace
 
 bool displayLost() {
@@ -84,11 +86,11 @@ void setDisplayLost() {
 }
 
 bool displayShowsWindows() {
-    return displayShown.load();
+    return displayShown.load() && !nobodyThere.load();
 }
 
 bool personAnswers() {
-    return displayShown.load() && !effects::underTest();
+    return displayShowsWindows() && !effects::underTest();
 }
 
 void setDisplayShown(bool shown) {
@@ -181,6 +183,10 @@ std::size_t pendingAnswers() {
     auto& q = responder::queue();
     std::lock_guard lock(q.mutex);
     return q.answers.size();
+}
+
+void setNobodyAtADisplay(bool nobody) {
+    responder::nobodyThere.store(nobody);
 }
 
 } // namespace pal::detail

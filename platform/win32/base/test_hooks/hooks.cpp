@@ -24,6 +24,9 @@ void clearAnswers() {
 std::size_t pendingAnswers() {
     return detail::pendingAnswers();
 }
+void setNobodyAtADisplay(bool nobody) {
+    detail::setNobodyAtADisplay(nobody);
+}
 
 void injectWriteFailure(WriteStep step, int error) {
     detail::injectWriteFailure(step, error);

@@ -431,11 +431,13 @@ void drawItem(HWND hwnd, ListView& l, const Layout& g, HDC dc, int index, LRESUL
         const int x = bounds.left + (g.cellW - big.cx) / 2, y = bounds.top + 4;
         if (list && image >= 0)
             ImageList_Draw(list, image, dc, x, y, showSel ? ILD_BLEND50 : ILD_TRANSPARENT);
-        // Two lines at most: a longer label ends in an ellipsis rather than a cut line.
+        // Two lines at most: a longer label ends in an ellipsis rather than a cut line. A name
+        // wider than the cell goes on on the second line, as an edit control wraps it, before
+        // anything is left out.
         RECT text{bounds.left + 2, y + big.cy + 4, bounds.right - 2, y + big.cy + 4 + 2 * fontHeightOf(l)};
         RECT measure = text;
         DrawTextW(dc, label.c_str(), static_cast<int>(label.size()), &measure,
-                  DT_CALCRECT | DT_CENTER | DT_WORDBREAK | DT_NOPREFIX);
+                  DT_CALCRECT | DT_CENTER | DT_WORDBREAK | DT_EDITCONTROL | DT_NOPREFIX);
         const int w = std::min<int>(measure.right - measure.left, text.right - text.left);
         RECT back{text.left + (text.right - text.left - w) / 2 - 1, text.top,
                   text.left + (text.right - text.left + w) / 2 + 1, std::min(text.bottom, measure.bottom)};
@@ -443,7 +445,7 @@ void drawItem(HWND hwnd, ListView& l, const Layout& g, HDC dc, int index, LRESUL
             fillColor(dc, back, selBack);
         else if (look.back != CLR_NONE && look.back != l.bk)
             fillColor(dc, back, look.back);
-        drawText(dc, label, text, DT_CENTER | DT_WORDBREAK, showSel ? selText : look.text);
+        drawText(dc, label, text, DT_CENTER | DT_WORDBREAK | DT_EDITCONTROL, showSel ? selText : look.text);
         if (look.focus)
             DrawFocusRect(dc, &back);
     } else {

@@ -140,6 +140,39 @@ TEST_F(ItemSnapshotTest, IconsWithTheirLabelsBelowThem) {
         << "a large icon is drawn";
 }
 
+// A name with no space to break at, wider than its cell, goes on on the label's second line
+// rather than ending in an ellipsis with the second line empty.
+TEST_F(ItemSnapshotTest, ALongNameWithoutSpacesTakesTheLabelsSecondLine) {
+    const HWND list = make(WC_LISTVIEWW, L"", LVS_ICON, {10, 10, 400, 200}, 73);
+    const wchar_t* names[] = {L"Bolt.dvd", L"foundation-plan-section-a3.grb"};
+    for (int i = 0; i < 2; ++i) {
+        LVITEMW item{};
+        item.mask = LVIF_TEXT;
+        item.iItem = i;
+        item.pszText = const_cast<LPWSTR>(names[i]);
+        SendMessageW(list, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
+    }
+    pump();
+    const auto picture = pal::test::snapshot(parent, true);
+    ASSERT_TRUE(picture);
+    save(picture, "listview_long_label.png");
+    // The lowest row of the label's ink, below where the icon stands.
+    const auto inkBottom = [&](int index) {
+        RECT cell{LVIR_BOUNDS, 0, 0, 0};
+        SendMessageW(list, LVM_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&cell));
+        MapWindowPoints(list, parent, reinterpret_cast<POINT*>(&cell), 2);
+        int bottom = -1;
+        for (int y = cell.top + 40; y < cell.bottom; ++y)
+            for (int x = cell.left; x < cell.right; ++x)
+                if (const COLORREF c = picture.pixel(x, y); GetRValue(c) + GetGValue(c) + GetBValue(c) < 384)
+                    bottom = y;
+        return bottom;
+    };
+    const int shortName = inkBottom(0), longName = inkBottom(1);
+    ASSERT_GT(shortName, 0);
+    EXPECT_GT(longName - shortName, 8) << "a second line under the first";
+}
+
 TEST_F(ItemSnapshotTest, ATreeWithExpandedAndCollapsedBranches) {
     const HWND tree =
         make(WC_TREEVIEWW, L"", TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT | TVS_SHOWSELALWAYS,

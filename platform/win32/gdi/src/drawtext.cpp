@@ -56,9 +56,10 @@ std::wstring stripPrefixes(std::wstring_view text, bool prefixes, int tabChars, 
     return out;
 }
 
-// Greedy wrapping at spaces; a word wider than the line stays whole on a line of its own.
+// Greedy wrapping at spaces; a word wider than the line stays whole on a line of its own, or,
+// as an edit control wraps (`breakWords`), goes on on the next line from where the line is full.
 void wrap(Font& font, std::wstring_view paragraph, size_t base, LONG width,
-          std::vector<std::pair<size_t, size_t>>& out) {
+          std::vector<std::pair<size_t, size_t>>& out, bool breakWords) {
     if (paragraph.empty()) {
         out.emplace_back(base, base);
         return;
@@ -97,6 +98,19 @@ void wrap(Font& font, std::wstring_view paragraph, size_t base, LONG width,
             if (back <= start)
                 break;
             end = back;
+        }
+        if (breakWords && end > start + 1 && runWidth(font, paragraph.substr(start, end - start)) > width) {
+            size_t fits = start + 1; // at least one character a line, however narrow
+            for (size_t lo = start + 2, hi = end - 1; lo <= hi;) {
+                const size_t mid = lo + (hi - lo) / 2;
+                if (runWidth(font, paragraph.substr(start, mid - start)) <= width) {
+                    fits = mid;
+                    lo = mid + 1;
+                } else {
+                    hi = mid - 1;
+                }
+            }
+            end = fits;
         }
         out.emplace_back(base + start, base + end);
         start = end;
@@ -209,7 +223,7 @@ int DrawTextW(HDC handle, LPCWSTR text, int count, LPRECT rect, UINT format) {
                 ++end;
             const std::wstring_view paragraph(plain.data() + start, end - start);
             if (format & DT_WORDBREAK)
-                wrap(*font, paragraph, start, width, ranges);
+                wrap(*font, paragraph, start, width, ranges, (format & DT_EDITCONTROL) != 0);
             else
                 ranges.emplace_back(start, end);
             if (end >= plain.size())
@@ -219,10 +233,24 @@ int DrawTextW(HDC handle, LPCWSTR text, int count, LPRECT rect, UINT format) {
                 break; // a break at the very end starts no new line
         }
     }
+    // As an edit control shows it: no line only partly in the rectangle. What is left out is told
+    // by the ellipsis of the last line shown, when one is asked for.
+    bool cut = false;
+    if ((format & DT_EDITCONTROL) && !(format & (DT_SINGLELINE | DT_CALCRECT)) && lineHeight > 0) {
+        const size_t whole = static_cast<size_t>(std::max<LONG>(1, (rect->bottom - rect->top) / lineHeight));
+        if (ranges.size() > whole) {
+            ranges.resize(whole);
+            cut = true;
+        }
+    }
     std::vector<Line> lines;
     lines.reserve(ranges.size());
     for (size_t i = 0; i < ranges.size(); ++i) {
-        const auto [from, to] = ranges[i];
+        auto [from, to] = ranges[i];
+        if (cut && i + 1 == ranges.size() &&
+            (format & (DT_END_ELLIPSIS | DT_PATH_ELLIPSIS | DT_WORD_ELLIPSIS)))
+            while (to < plain.size() && !isBreak(plain[to]))
+                ++to;
         Line line{plain.substr(from, to - from), -1};
         if (mnemonic >= 0 && size_t(mnemonic) >= from && size_t(mnemonic) < to)
             line.mnemonic = mnemonic - static_cast<int>(from);

@@ -154,6 +154,33 @@ TEST(DrawText, WrappedTextShortensOnlyItsEnd) {
     EXPECT_LE(last.right, 70);
 }
 
+// As an edit control wraps: a word too wide for its line goes on on the next from where the line
+// is full, and only whole lines are shown, the last of them ending in the ellipsis asked for.
+TEST(DrawText, AsAnEditControlAWordWiderThanTheLineGoesOnOnTheNext) {
+    const wchar_t* const word = L"Supercalifragilisticexpialidocious";
+    TextCanvas canvas(200, 120);
+    const LONG line = canvas.metrics().tmHeight;
+    RECT calc{10, 10, 80, 10};
+    DrawTextW(canvas.dc, word, -1, &calc, DT_WORDBREAK | DT_EDITCONTROL | DT_CALCRECT);
+    EXPECT_LE(calc.right, 80);
+    EXPECT_GE(calc.bottom - calc.top, 3 * line) << "the word goes on over further lines";
+
+    // Room for two lines and a half.
+    const auto drawn = [&](UINT ellipsis) {
+        TextCanvas twoLines(200, 120);
+        RECT r{10, 10, 80, 10 + 2 * line + line / 2};
+        DrawTextW(twoLines.dc, word, -1, &r, DT_WORDBREAK | DT_EDITCONTROL | DT_NOCLIP | ellipsis);
+        return inkOf(twoLines);
+    };
+    const Ink plain = drawn(0), ended = drawn(DT_END_ELLIPSIS);
+    for (const Ink& ink : {plain, ended}) {
+        EXPECT_GT(ink.bounds.bottom, 10 + line) << "two lines shown";
+        EXPECT_LE(ink.bounds.bottom, 10 + 2 * line + 1) << "and not the third in part";
+        EXPECT_LE(ink.bounds.right, 80 + 2);
+    }
+    EXPECT_NE(plain.pixels, ended.pixels) << "the second line ends in the ellipsis";
+}
+
 TEST(DrawText, WithoutNoClipNothingLeavesTheRectangle) {
     TextCanvas canvas(220, 60);
     RECT r{10, 10, 60, 22};

@@ -5,6 +5,7 @@
 
 #include "pal/visibility.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -36,6 +37,8 @@ int brandCode();
 unsigned idleCount();
 // How often the 3D module's materials windows were brought up to date.
 unsigned materialWindowUpdates();
+// How many materials windows the 3D module made and has not destroyed.
+std::size_t materialWindowsAlive();
 void setCreateToolsMode(bool on);
 void setProductIniFileName(const std::wstring& path);
 // Reading a damaged disk or file: file hashes fail; the next open of `path` throws.

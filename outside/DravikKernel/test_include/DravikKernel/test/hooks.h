@@ -34,6 +34,8 @@ int brandCode();
 unsigned idleCount();
 // How often the 3D module's materials windows were brought up to date.
 unsigned materialWindowUpdates();
+// How many materials windows the 3D module made and has not destroyed.
+std::size_t materialWindowsAlive();
 void setCreateToolsMode(bool on);
 // Managed add-ons of the test's own behind the application manager's proxy; null: none again.
 void setApplicationManagerProxy(IApplicationManagerProxy* proxy);

@@ -38,6 +38,10 @@ protected:
     void answer(int reply) { pushAnswer(reply); }
     void answer(const std::wstring& reply) { pushAnswer(reply); }
     void advance(std::uint64_t ms) { advanceClock(ms); }
+    // For the rest of the test nobody sits at the display, whichever one the test runs on (the
+    // null one or an X server the environment names): modal loops that would wait for a person
+    // are answered by the responder.
+    void nobodyAtADisplay() { setNobodyAtADisplay(true); }
 
     // Writes a file under the sandbox root (creating folders) and returns its path.
     std::filesystem::path writeFile(const std::string& relative, const std::string& bytes) const;

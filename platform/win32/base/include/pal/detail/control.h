@@ -24,6 +24,9 @@ void clearAnswers();
 // Empties the queue and reads DV_PAL_ANSWERS again at the next prompt, as a new process would.
 void reloadAnswerScript();
 std::size_t pendingAnswers();
+// Nobody sits at the display, whatever it shows: modal loops are answered by the responder as on
+// the null display.
+void setNobodyAtADisplay(bool nobody);
 
 // The next atomic write fails at `step` with `error`.
 enum class WriteStep { Open, Write, Fsync, Rename, DiskFull };

@@ -22,6 +22,8 @@ void clearAnswers();
 // Empties the queue and reads DV_PAL_ANSWERS again at the next prompt, as a new process would.
 void reloadAnswerScript();
 std::size_t pendingAnswers();
+// Whatever display the test runs on, nobody answers its modal loops but the responder.
+void setNobodyAtADisplay(bool nobody);
 
 // The atomic writer's failure injection: the next write fails at `step` with `error`.
 using WriteStep = detail::WriteStep;
