@@ -172,6 +172,10 @@ bool CDvw32App::LoadApplicationCommandsFile() {
     if (path.empty() || !dvapp::FileExists(path))
         return true;
     CXTPPropExchangeXMLNode exchange(TRUE, nullptr, L"Settings");
+    if (dvapp::SetAsideOversizedFile(path, L"application commands")) {
+        m_applicationFileSetAside = true;
+        return false;
+    }
     if (!exchange.LoadFromFile(path.c_str()) || exchange.GetNode().name() != L"Settings") {
         dvapp::SetAsideBadFile(path, L"application commands");
         // Whatever the session saves must not stand in for the person's own file.

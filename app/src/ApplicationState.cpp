@@ -139,6 +139,8 @@ BOOL CDvw32App::LoadState(const wchar_t* profileName, bool force) {
     const std::wstring path = GetStateFilePath(profileName, false);
     if (path.empty() || !dvapp::FileExists(path))
         return FALSE;
+    if (dvapp::SetAsideOversizedFile(path, L"frame state"))
+        return FALSE;
     CXTPPropExchangeXMLNode document(TRUE, nullptr, kStateRoot);
     const bool loaded = document.LoadFromFile(path.c_str()) != FALSE;
     Dravik::UI::XML::Node root = document.GetNode();

@@ -9,10 +9,12 @@
 #include "DravikKernel/KernelHelpers.h"
 #include "DravikKernel/KernelServices.h"
 #include "afx/filedialog.h"
+#include "afx/oleexcept.h"
 #include "afx/oletemplate.h"
 
 #include <array>
 #include <cstdint>
+#include <cwchar>
 #include <memory>
 #include <vector>
 
@@ -49,6 +51,17 @@ constexpr std::array<const wchar_t*, 18> kDialogKeys = {
     L"DialogExportDrawing",  L"DialogImportDrawing", L"DialogImportText",      L"DialogExportText",
     L"DialogOpenLibraries",  L"DialogSaveLibraries",
 };
+
+// The longest path the file system takes: a longer one names nothing.
+constexpr std::size_t kLongestPath = 32767;
+
+// A string a client hands a member, refused whole when it is longer than the member can use:
+// nothing of it is kept, looked up or written anywhere.
+LPCWSTR clientText(LPCWSTR text, std::size_t longest = kLongestPath) {
+    if (text != nullptr && std::wcslen(text) > longest)
+        AfxThrowOleException(E_INVALIDARG);
+    return text;
+}
 
 IConfiguration* currentConfiguration() {
     return FindActiveCfg(GlobalCfgGroup());
@@ -200,6 +213,7 @@ DVServer::~DVServer() {
 }
 
 LPDISPATCH DVServer::OpenFile(LPCWSTR path) {
+    path = clientText(path);
     // The application's own open, as a person's: work sessions open their drawings, an open
     // drawing is found, and a failure is told (a client started unattended has it answered).
     return openForClient(path, [](const std::wstring& p) -> CDvw32Doc* {
@@ -209,6 +223,7 @@ LPDISPATCH DVServer::OpenFile(LPCWSTR path) {
 }
 
 LPDISPATCH DVServer::FindFile(LPCWSTR path) {
+    path = clientText(path);
     for (CDvw32Doc* doc : openDocuments())
         if (lstrcmpiW(doc->GetPathName().GetString(), path) == 0)
             return GetDocumentDispatch(doc);
@@ -220,6 +235,7 @@ LPDISPATCH DVServer::GetActiveFile() {
 }
 
 short DVServer::OpenLibraryConfiguration(LPCWSTR path) {
+    path = clientText(path);
     std::wstring file = path;
     if (!fileExists(file)) {
         const std::wstring filter = DVLoadString(2238);
@@ -268,6 +284,7 @@ short DVServer::SaveLibraryConfiguration() {
 // A client names the file; nobody may be there to answer a file dialog for it. Only a call
 // without a name asks the person. Whether the configuration was written.
 short DVServer::SaveLibraryConfigurationAs(LPCWSTR path) {
+    path = clientText(path);
     IConfiguration* configuration = currentConfiguration();
     if (!configuration)
         return 0;
@@ -279,6 +296,11 @@ short DVServer::SaveLibraryConfigurationAs(LPCWSTR path) {
 // The name, then the folder, the author, the company and the comment, in the order the library
 // takes them.
 short DVServer::CreateLibrary(LPCWSTR name, LPCWSTR path, LPCWSTR author, LPCWSTR company, LPCWSTR comment) {
+    name = clientText(name);
+    path = clientText(path);
+    author = clientText(author);
+    company = clientText(company);
+    comment = clientText(comment);
     IConfiguration* configuration = currentConfiguration();
     if (!configuration)
         return 0;
@@ -311,6 +333,7 @@ short DVServer::ShowApplication(short show) {
 }
 
 short DVServer::CloseFile(LPCWSTR path) {
+    path = clientText(path);
     if (path == nullptr || *path == 0)
         return 0;
     // Two drawings here may differ only by case: only the very file is closed.
@@ -328,6 +351,7 @@ short DVServer::CloseFile(LPCWSTR path) {
 }
 
 LPDISPATCH DVServer::OpenFileEx(LPCWSTR path, short flagA, short mode) {
+    path = clientText(path);
     return openForClient(path, [&](const std::wstring& p) {
         DocInitParams params = Dravik::DocumentManager::GetDefaultInitParams();
         if (flagA != 0)
@@ -363,10 +387,12 @@ void DVServer::SetFocus() {
 }
 
 short DVServer::GetPreview(LPCWSTR path) {
+    path = clientText(path);
     return loadImage(previewImage(), path, g_szDocPV);
 }
 
 short DVServer::GetIcon(LPCWSTR path) {
+    path = clientText(path);
     return loadImage(iconImage(), path, g_szDocIcon);
 }
 
@@ -417,6 +443,8 @@ BSTR DVServer::GetLibraryPath(short index) {
 }
 
 short DVServer::SetLibraryPath(LPCWSTR name, LPCWSTR path) {
+    name = clientText(name);
+    path = clientText(path);
     ILibrary* library = FindLibraryByName(currentConfiguration(), name);
     if (library == nullptr || path == nullptr || *path == 0)
         return 0;
@@ -425,6 +453,7 @@ short DVServer::SetLibraryPath(LPCWSTR name, LPCWSTR path) {
 }
 
 short DVServer::SetCurrentFolder(LPCWSTR path, LONG mask) {
+    path = clientText(path, CPathManager::kLongestPath);
     bool stored = false;
     for (std::size_t bit = 0; bit < kDialogKeys.size(); ++bit)
         if ((static_cast<DWORD>(mask) >> bit) & 1)
@@ -433,6 +462,8 @@ short DVServer::SetCurrentFolder(LPCWSTR path, LONG mask) {
 }
 
 short DVServer::ExtractFileIcon(LPCWSTR file, LPCWSTR output, short width, short height, LONG) {
+    file = clientText(file);
+    output = clientText(output);
     const std::unique_ptr<CDravikImage> icon(DvwLoadDVDocImage(file, g_szDocIcon));
     if (!icon || width < 1 || height < 1)
         return 0;
@@ -475,7 +506,9 @@ LONG DVServer::GetVersionInfo() {
 
 LONG DVServer::Quit() {
     // The program ends once this call has answered, through its one shut-down: the message loop
-    // ends and runs it.
+    // ends and runs it. It takes no new client from here on, so one that starts as this answers
+    // reaches another DravikCad, not one whose loop has ended.
+    COleObjectFactory::RevokeAll();
     PostQuitMessage(0);
     return 0;
 }

@@ -35,6 +35,7 @@
 #include "XTToolkitPro.h"
 #include "afx/globaldata.h"
 #include "afx/oledata.h"
+#include "afx/olefactory.h"
 #include "app/SystemCommands.h"
 #include "ribbon/ApplicationMode.h"
 #include "win/base.h"
@@ -322,6 +323,8 @@ void DravikApp::EndSplash() {
 }
 
 int DravikApp::DoExitInstance() {
+    // A client starting from now on reaches another DravikCad, never this one as it goes.
+    COleObjectFactory::RevokeAll();
     // The forms' pop-ups go while the frames that own them are still there.
     dvpf::OnIdle(1);
     // What is opened from here on (nothing, or a recovery's last word) does not move the folder

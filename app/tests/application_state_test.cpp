@@ -5,6 +5,7 @@
 #include "app/StateFrames.h"
 
 #include "DVDiagnostics/DVLog.h"
+#include "DVDiagnostics/test/hooks.h"
 #include "DravikKernel/ApplicationCommand.h"
 #include "DravikKernel/ApplicationManager.h"
 #include "DravikKernel/Commands.h"
@@ -587,6 +588,61 @@ TEST_F(ApplicationState, DamagedFilesAreKeptAsideAndNeverOverwrittenWithNothing)
         EXPECT_EQ(readBytes(aside(commandsFile())), readBytes(commandsFixture));
         EXPECT_EQ(readBytes(aside(stateFile())), readBytes(stateFixture));
     }
+}
+
+// A settings file past the size read is never read: it is kept aside whole, the session goes on
+// with the defaults and saves nothing over it, and the log tells it once.
+TEST_F(ApplicationState, OversizedSettingsFilesAreKeptAsideUnreadAndToldOnce) {
+    constexpr size_t kLargest = 16u << 20;
+    struct Case {
+        const char* file;
+        const char* root;
+    };
+    for (const Case& c : {Case{"state", "state"}, Case{"application", "Settings"}}) {
+        SCOPED_TRACE(c.file);
+        const bool state = std::string(c.file) == "state";
+        const std::filesystem::path file = state ? stateFile() : commandsFile();
+        std::filesystem::remove(stateFile());
+        std::filesystem::remove(commandsFile());
+        // Well-formed, so its size alone is what keeps it unread.
+        const std::string head = std::string("<?xml version=\"1.0\"?><") + c.root + ">";
+        const std::string tail = std::string("</") + c.root + ">";
+        const std::string content = head + std::string(kLargest + 1 - head.size() - tail.size(), ' ') + tail;
+        write(file, content);
+
+        app.reset();
+        app = std::make_unique<DravikApp>();
+        app->SetStateFrames(&frames);
+        frames.frames.clear();
+        dvlog::test::clearCapture();
+        if (state)
+            EXPECT_FALSE(app->LoadState(nullptr, true));
+        else
+            EXPECT_FALSE(app->LoadApplicationCommandsFile());
+        EXPECT_FALSE(std::filesystem::exists(file));
+        const std::filesystem::path aside = file.string() + ".bad";
+        EXPECT_EQ(std::filesystem::file_size(aside), content.size()) << "kept whole";
+        size_t told = 0;
+        for (const std::string& line : dvlog::test::capturedAt(DVLogFailure))
+            told += line.find("more than the 16777216 read; kept as") != std::string::npos;
+        EXPECT_EQ(told, 1u);
+
+        app->SetSaveAtExit(true);
+        app->SaveState();
+        EXPECT_FALSE(std::filesystem::exists(file)) << "nothing saved over it";
+        EXPECT_EQ(std::filesystem::file_size(aside), content.size());
+    }
+}
+
+// A file just at the size read is read as any other.
+TEST_F(ApplicationState, ASettingsFileAtTheSizeReadIsRead) {
+    constexpr size_t kLargest = 16u << 20;
+    const std::string head = "<?xml version=\"1.0\"?><Settings>";
+    const std::string tail = "</Settings>";
+    write(commandsFile(), head + std::string(kLargest - head.size() - tail.size(), ' ') + tail);
+    EXPECT_TRUE(app->LoadApplicationCommandsFile());
+    EXPECT_TRUE(std::filesystem::exists(commandsFile()));
+    EXPECT_FALSE(std::filesystem::exists(commandsFile().string() + ".bad"));
 }
 
 // The same through the program's own start-up and shut-down.

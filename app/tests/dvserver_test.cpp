@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
@@ -436,6 +437,60 @@ TEST_F(Server, CloseFileKeepsAModifiedDocumentAndClosesOnlyTheVeryFile) {
         EXPECT_EQ(r.iVal, c.answer);
         EXPECT_EQ(openPaths(), c.left);
     }
+}
+
+// Strings a client hands in are bounded by what the member can use: a longer one is refused
+// whole with E_INVALIDARG, before anything of it is kept or looked up, and the server goes on.
+TEST_F(Server, StringsLongerThanTheMemberCanUseAreRefusedAndNothingOfThemIsKept) {
+    IDispatch* app = start();
+    ASSERT_NE(app, nullptr);
+    constexpr size_t kLongestFolder = 1023; // what the file dialogs read back
+    constexpr size_t kLongestPath = 32767;
+    const std::wstring folder = L"C:\\" + std::wstring(kLongestFolder - 3, L'п');
+    struct Case {
+        DISPID id;
+        size_t length;
+        HRESULT expected; // S_OK, or the exception's code
+    };
+    const Case cases[] = {
+        {kSetCurrentFolder, kLongestFolder, S_OK},    {kSetCurrentFolder, kLongestFolder + 1, E_INVALIDARG},
+        {kSetCurrentFolder, 2'000'000, E_INVALIDARG}, {kOpenFile, kLongestPath + 1, E_INVALIDARG},
+        {kFindFile, kLongestPath + 1, E_INVALIDARG},  {kFindFile, kLongestPath, S_OK},
+        {kCloseFile, 2'000'000, E_INVALIDARG},        {kGetPreview, kLongestPath + 1, E_INVALIDARG},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.id) + " with " + std::to_string(c.length) + " characters");
+        // The kept folder is the first case's; every longer one starts the same way.
+        std::wstring text = folder + std::wstring(c.length - std::min(c.length, folder.size()), L'x');
+        text.resize(c.length);
+        std::vector<VARIANT> args{textArgument(text)};
+        if (c.id == kSetCurrentFolder)
+            args.push_back(longArgument(0x3FFFF));
+        std::vector<VARIANT> reversed(args.rbegin(), args.rend());
+        DISPPARAMS params{reversed.data(), nullptr, static_cast<UINT>(reversed.size()), 0};
+        Variant result;
+        EXCEPINFO exception{};
+        UINT badArgument = 0;
+        const HRESULT hr = app->Invoke(c.id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &params, &result,
+                                       &exception, &badArgument);
+        for (VARIANT& v : args)
+            VariantClear(&v);
+        if (c.expected == S_OK) {
+            EXPECT_EQ(hr, S_OK);
+        } else {
+            EXPECT_EQ(hr, DISP_E_EXCEPTION);
+            EXPECT_EQ(exception.scode, c.expected);
+        }
+        SysFreeString(exception.bstrSource);
+        SysFreeString(exception.bstrDescription);
+        SysFreeString(exception.bstrHelpFile);
+    }
+    DravikProfileManager::SetApplicationKey(L"Software\\Dravik\\DravikCad 18");
+    EXPECT_EQ(CPathManager::GetPath(L"DialogOpen"), folder) << "the refused ones kept nothing";
+    EXPECT_EQ(CPathManager::GetPath(L"DialogSaveLibraries"), folder);
+    Variant version;
+    ASSERT_EQ(invoke(app, kGetVersion, {}, &version), S_OK);
+    EXPECT_EQ(version.lVal, 1800);
 }
 
 TEST_F(Server, AnUnknownLibraryInAPathOpensNothing) {

@@ -6,6 +6,7 @@
 
 #include "DravikKernel/DocumentFile.h"
 #include "pal/com/dispatch.h"
+#include "pal/com/link.h"
 #include "pal/com/variant.h"
 #include "pal/journal.h"
 #include "pal/path.h"
@@ -25,9 +26,12 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <linux/sockios.h>
+#include <poll.h>
 #include <regex>
 #include <spawn.h>
 #include <string>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -67,11 +71,12 @@ protected:
     // This test as DravikCad's client: the name registered as a start registers it, and COM
     // starts the program, which answers prompts from `answers` and writes its last words to a
     // file of its own.
-    IDispatch* startDravikCad(const std::string& answers) {
-        return startDravikCadAnsweringFrom(writeFile("answers.txt", answers));
+    IDispatch* startDravikCad(const std::string& answers, const std::string& err = "DravikCad.err") {
+        return startDravikCadAnsweringFrom(writeFile("answers.txt", answers), err);
     }
     // The server reads a person's answers from `script` at its first question.
-    IDispatch* startDravikCadAnsweringFrom(const fs::path& script) {
+    IDispatch* startDravikCadAnsweringFrom(const fs::path& script,
+                                           const std::string& errName = "DravikCad.err") {
         registerDravikCad();
         ::setenv("DV_PAL_ANSWERS", script.c_str(), 1);
         ::setenv("DV_PAL_DISPLAY", "null", 1);
@@ -81,7 +86,7 @@ protected:
         ::unsetenv("DV_PAL_SNAPSHOTS");
         // The server takes this process's standard error as it starts.
         const int saved = ::dup(2);
-        const int err = ::open((root() / "DravikCad.err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int err = ::open((root() / errName).c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         ::dup2(err, 2);
         ::close(err);
         CLSID id{};
@@ -97,12 +102,12 @@ protected:
     }
 
     // The log of the DravikCad this test started, once it has ended; empty when it did not end.
-    std::string logOnceEnded() {
+    std::string logOnceEnded(const std::string& errName = "DravikCad.err") {
         std::smatch match;
         std::string err;
         const bool ended = pal::test::eventually(
             [&] {
-                err = pal::test::readFile(root() / "DravikCad.err");
+                err = pal::test::readFile(root() / errName);
                 return std::regex_search(err, match,
                                          std::regex("DravikCad: the log of this run is ([^\n]+)"));
             },
@@ -184,6 +189,94 @@ TEST_F(ProgramServer, QuitEndsDravikCadOnceAfterTheCallHasAnswered) {
     EXPECT_EQ(log.find("Failed"), std::string::npos) << log;
     EXPECT_EQ(count(pal::test::readFile(root() / "DravikCad.err"), "the log of this run is"), 1u);
     app->Release();
+}
+
+// A client that starts as another quits reaches a live DravikCad: the quitting one took no new
+// client once it had answered, so the second is served by a DravikCad started for it.
+TEST_F(ProgramServer, AClientStartingAsDravikCadQuitsReachesALiveOne) {
+    IDispatch* first = startDravikCad("", "first.err");
+    ASSERT_NE(first, nullptr);
+    ASSERT_EQ(pal::com::invokeByName(first, L"Quit", {}, nullptr), S_OK);
+    // At once, while the first is still on its way out.
+    IDispatch* next = startDravikCad("", "next.err");
+    ASSERT_NE(next, nullptr) << "refused by the DravikCad that was quitting";
+    pal::com::Variant version;
+    EXPECT_EQ(pal::com::invokeByName(next, L"GetVersion", {}, &version), S_OK) << "an object of a live one";
+    EXPECT_EQ(version.lVal, 1800);
+    ASSERT_EQ(pal::com::invokeByName(next, L"Quit", {}, nullptr), S_OK);
+    first->Release();
+    next->Release();
+    for (const char* err : {"first.err", "next.err"}) {
+        const std::string log = logOnceEnded(err);
+        ASSERT_FALSE(log.empty()) << err << " did not end";
+        EXPECT_EQ(log.find("Failed"), std::string::npos) << log;
+    }
+}
+
+// Misbehaving programs beside a real client: links that announce the largest frame and stall in
+// it, and links that connect and say nothing. The client is answered while every stalled link
+// is still there (so not by waiting for them to be cut off), and a client that comes when idle
+// links take every place left is served in place of one of them.
+TEST_F(ProgramServer, StalledAndIdleLinksNeitherDelayNorLockOutARealClient) {
+    IDispatch* app = startDravikCad("");
+    ASSERT_NE(app, nullptr);
+    namespace link = pal::com::link;
+    const fs::path socket = link::classSocketPath(kServerFactoryClsid);
+    const auto ended = [](const link::Fd& fd) {
+        pollfd p{fd.get(), POLLRDHUP, 0};
+        return ::poll(&p, 1, 0) == 1 && (p.revents & (POLLRDHUP | POLLHUP)) != 0;
+    };
+    // Bytes this end has sent that the server has not read yet.
+    const auto unread = [](const link::Fd& fd) {
+        int queued = 0;
+        return ::ioctl(fd.get(), SIOCOUTQ, &queued) == 0 ? queued : -1;
+    };
+    constexpr int kStalled = 60;
+    constexpr std::uint32_t kLargest = 4u << 20;
+    std::string announced(4, '\0');
+    for (int i = 0; i < 4; ++i)
+        announced[i] = static_cast<char>((kLargest >> (8 * i)) & 0xFF);
+    std::vector<link::Fd> stalled;
+    for (int i = 0; i < kStalled; ++i) {
+        stalled.push_back(link::connectTo(socket));
+        ASSERT_TRUE(stalled.back()) << i;
+        ASSERT_TRUE(link::sendAll(stalled.back().get(), announced)) << i;
+    }
+    // Every announcement has been read, so each stalled frame is the server's to deal with...
+    for (int i = 0; i < kStalled; ++i)
+        ASSERT_TRUE(pal::test::eventually([&] { return unread(stalled[i]) == 0; }, 60)) << i;
+    // ...and then a little of each body comes, and no more.
+    for (auto& fd : stalled)
+        ASSERT_TRUE(link::sendAll(fd.get(), std::string(16, '\x01')));
+
+    pal::com::Variant version;
+    ASSERT_EQ(pal::com::invokeByName(app, L"GetVersion", {}, &version), S_OK);
+    EXPECT_EQ(version.lVal, 1800);
+    for (int i = 0; i < kStalled; ++i)
+        EXPECT_FALSE(ended(stalled[i])) << "stalled link " << i << " was cut off before the answer";
+
+    // Idle links take every place that is left, and more.
+    std::vector<link::Fd> idle;
+    for (int i = 0; i < 8; ++i)
+        idle.push_back(link::connectTo(socket));
+    IDispatch* newcomer = nullptr;
+    CLSID clsid{};
+    ASSERT_EQ(CLSIDFromProgID(kServerProgId, &clsid), S_OK);
+    ASSERT_EQ(CoCreateInstance(clsid, nullptr, CLSCTX_LOCAL_SERVER, IID_IDispatch,
+                               reinterpret_cast<void**>(&newcomer)),
+              S_OK)
+        << "locked out by idle links";
+    pal::com::Variant again;
+    EXPECT_EQ(pal::com::invokeByName(newcomer, L"GetVersion", {}, &again), S_OK);
+    EXPECT_TRUE(std::any_of(idle.begin(), idle.end(), [&](const link::Fd& fd) { return !fd || ended(fd); }))
+        << "an idle link gave its place";
+
+    stalled.clear();
+    idle.clear();
+    ASSERT_EQ(pal::com::invokeByName(app, L"Quit", {}, nullptr), S_OK);
+    newcomer->Release();
+    app->Release();
+    EXPECT_FALSE(logOnceEnded().empty()) << "DravikCad did not end";
 }
 
 // COM starts DravikCad for a client that then never makes an object (it died, or gave up

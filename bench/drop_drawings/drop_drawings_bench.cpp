@@ -1,7 +1,8 @@
 // Two hundred drawings dropped together on the main window from the desktop, against the same
 // drawings opened one by one through the open road the File Open command takes; the drawings
 // are closed again after each round. Starts up as DravikCad does, on the null display, in a
-// sandbox of its own. Alternate rounds of each, medians compared. Target: at most 1.5x.
+// sandbox of its own. Alternate rounds of each, medians compared. Target: at most 1.5x. Then one
+// drop ten times as large: its time per drawing against the rounds'. Target: at most 1.5x.
 #include "app/DocumentOpening.h"
 #include "app/DravikApp.h"
 #include "app/Dvw32App.h"
@@ -30,6 +31,8 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kDrawings = 200;
 constexpr int kRounds = 5;
+// How many times the rounds' drawings the one large drop holds.
+constexpr int kScale = 10;
 
 double seconds(Clock::duration d) {
     return std::chrono::duration<double>(d).count();
@@ -74,13 +77,16 @@ public:
         CMainFrame* frame = frames.front();
         const fs::path sample = pal::folders::programFile().parent_path() / "Samples" / "sample-a3.grb";
         std::vector<std::wstring> paths;
-        for (int i = 0; i < kDrawings; ++i) {
+        for (int i = 0; i < kDrawings * kScale; ++i) {
             const fs::path file = pal::sandbox::root() / ("drawing-" + std::to_string(i) + ".grb");
             std::error_code ec;
             fs::copy_file(sample, file, fs::copy_options::overwrite_existing, ec);
             paths.push_back(pal::path::fromNative(file));
         }
 
+        // The first kDrawings are the rounds' drawings; all of them make the large drop.
+        const std::vector<std::wstring> all = paths;
+        paths.resize(kDrawings);
         std::vector<double> dropped, oneByOne;
         for (int round = 0; round < kRounds; ++round) {
             auto started = Clock::now();
@@ -106,6 +112,21 @@ public:
         std::printf("%d drawings opened one by one: %8.3f s (median)\n", kDrawings, reference);
         std::printf("%d drawings dropped together:  %8.3f s (median)\n", kDrawings, measured);
         std::printf("ratio: %.2f (target: at most 1.5)\n", measured / reference);
+
+        // A drop's cost grows with the count of its drawings, not faster: the time per drawing
+        // of a drop kScale times as large, against the rounds' own.
+        HGLOBAL large = dropOf(all);
+        if (large == nullptr)
+            return fail("no memory for the drop");
+        const auto started = Clock::now();
+        frame->SendMessage(WM_DROPFILES, reinterpret_cast<WPARAM>(large), 0);
+        const double perLarge = seconds(Clock::now() - started) / static_cast<double>(all.size());
+        if (!closeAll(all.size()))
+            return fail("the drawings of the large drop are not all open");
+        const double perRound = measured / kDrawings;
+        std::printf("per drawing, %d dropped together: %8.3f ms\n", kDrawings, perRound * 1000);
+        std::printf("per drawing, %d dropped together: %8.3f ms\n", kDrawings * kScale, perLarge * 1000);
+        std::printf("ratio: %.2f (target: at most 1.5)\n", perLarge / perRound);
         m_ok = true;
         return FALSE;
     }
@@ -114,11 +135,11 @@ public:
 
 private:
     // Every drawing closes; false when there were not as many as were opened.
-    static bool closeAll() {
+    static bool closeAll(size_t expected = kDrawings) {
         const std::vector<CDvw32Doc*> documents = DocumentManager::Instance().GetDocuments();
         for (CDvw32Doc* document : documents)
             document->OnCloseDocument();
-        return documents.size() == static_cast<size_t>(kDrawings);
+        return documents.size() == expected;
     }
     BOOL fail(const char* why) {
         std::fprintf(stderr, "%s\n", why);

@@ -19,6 +19,8 @@
 #include <map>
 #include <mutex>
 #include <stdexcept>
+#include <string_view>
+#include <unordered_map>
 
 bool g_bOpeningFromOLE = false;
 
@@ -30,7 +32,9 @@ struct Documents {
     std::vector<CDvw32Doc*> open;
     std::map<const CDvw32Doc*, std::uint64_t> serials; // of the open documents
     std::uint64_t lastSerial = 0;
-    std::vector<std::unique_ptr<CDvw32Doc>> owned; // the documents this manager made
+    // The documents this manager made, found by address: a look-up for each open document
+    // must not walk them all, or opening many at once costs the cube of their count.
+    std::unordered_map<const CDvw32Doc*, std::unique_ptr<CDvw32Doc>> owned;
     CDvw32Doc* active = nullptr;
     std::vector<std::pair<HWND, CDvw32Doc*>> activeOfFrame;
     CDVDocTemplate* docTemplate = nullptr;
@@ -177,7 +181,7 @@ CDvw32Doc* DocumentManager::OpenDocument(const std::wstring& path, std::wstring*
     CDvw32Doc* result = document.get();
     {
         std::lock_guard lock(documents().mutex);
-        documents().owned.push_back(std::move(document));
+        documents().owned.emplace(result, std::move(document));
     }
     AddDocument(result);
     return result;
@@ -194,10 +198,13 @@ CDvw32Doc* DocumentManager::FindDocument(const std::wstring& path) const {
         return nullptr;
     const std::wstring full = fullPath(path);
     std::lock_guard lock(documents().mutex);
-    for (CDvw32Doc* d : documents().open)
-        for (const auto& owned : documents().owned)
-            if (owned.get() == d && std::wstring(d->GetPathName()) == full)
-                return d;
+    const auto& owned = documents().owned;
+    for (CDvw32Doc* d : documents().open) {
+        const CString& name = d->GetPathName();
+        if (std::wstring_view(name.GetString(), static_cast<size_t>(name.GetLength())) == full &&
+            owned.contains(d))
+            return d;
+    }
     return nullptr;
 }
 
@@ -208,7 +215,7 @@ CDvw32Doc* DocumentManager::CreateDocument(DocumentKind kind, const std::wstring
     CDvw32Doc* result = document.get();
     {
         std::lock_guard lock(documents().mutex);
-        documents().owned.push_back(std::move(document));
+        documents().owned.emplace(result, std::move(document));
     }
     AddDocument(result);
     return result;
@@ -234,7 +241,7 @@ CDvw32Doc* DocumentManager::CreateAndSaveNewDocumentFromPrototype(const wchar_t*
     CDvw32Doc* result = document.get();
     {
         std::lock_guard lock(documents().mutex);
-        documents().owned.push_back(std::move(document));
+        documents().owned.emplace(result, std::move(document));
     }
     AddDocument(result);
     return result;
@@ -258,10 +265,7 @@ CDVDocTemplate* DocumentManager::GetDocTemplate() const {
 
 bool DocumentManager::IsManaged(const CDvw32Doc* document) const {
     std::lock_guard lock(documents().mutex);
-    for (const auto& owned : documents().owned)
-        if (owned.get() == document)
-            return true;
-    return false;
+    return documents().owned.contains(document);
 }
 
 CDvw32Doc* DocumentManager::OpenDocumentFile(const std::wstring& path, const DocInitParams& params,
@@ -342,10 +346,8 @@ bool DocumentManager::CloseDocument(CDvw32Doc* document) {
     {
         std::lock_guard lock(documents().mutex);
         auto& owned = documents().owned;
-        auto it =
-            std::find_if(owned.begin(), owned.end(), [&](const auto& d) { return d.get() == document; });
-        if (it != owned.end()) {
-            doomed = std::move(*it);
+        if (const auto it = owned.find(document); it != owned.end()) {
+            doomed = std::move(it->second);
             owned.erase(it);
         }
     }
@@ -362,7 +364,7 @@ namespace dvkernel {
 // For the kernel's reset (detail/control.h).
 void clearDocuments() {
     // The documents go after the lock: each one unlists itself as it is destroyed.
-    std::vector<std::unique_ptr<CDvw32Doc>> doomed;
+    std::unordered_map<const CDvw32Doc*, std::unique_ptr<CDvw32Doc>> doomed;
     {
         std::lock_guard lock(Dravik::documents().mutex);
         Dravik::documents().open.clear();

@@ -13,6 +13,7 @@
 
 #include <nettle/sha2.h>
 
+#include <cwchar>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -164,7 +165,7 @@ std::wstring pathsKey() {
 } // namespace
 
 bool CPathManager::SavePath(const wchar_t* key, const wchar_t* path) {
-    if (!key || !*key || !path)
+    if (!key || !*key || !path || std::wcslen(path) > kLongestPath)
         return false;
     HKEY handle = nullptr;
     if (RegCreateKeyExW(HKEY_CURRENT_USER, pathsKey().c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
@@ -181,7 +182,7 @@ bool CPathManager::SavePath(const wchar_t* key, const wchar_t* path) {
 std::wstring CPathManager::GetPath(const wchar_t* key) {
     if (!key || !*key)
         return {};
-    wchar_t buffer[1024];
+    wchar_t buffer[kLongestPath + 1];
     DWORD size = sizeof buffer;
     if (RegGetValueW(HKEY_CURRENT_USER, pathsKey().c_str(), key, RRF_RT_REG_SZ, nullptr, buffer, &size) !=
         ERROR_SUCCESS)

@@ -127,6 +127,16 @@ TEST_F(Helpers, RememberedFoldersBelongToTheCurrentSettings) {
     EXPECT_FALSE(CPathManager::SavePath(L"", L"x"));
 }
 
+// A folder is kept only as long as a reader of the remembered folders takes it whole: a longer
+// one is refused, and the one kept before stays.
+TEST_F(Helpers, ARememberedFolderLongerThanItsReadersTakeIsRefused) {
+    const std::wstring longest = L"D:\\" + std::wstring(CPathManager::kLongestPath - 3, L'ф');
+    ASSERT_TRUE(CPathManager::SavePath(L"DialogOpen", longest.c_str()));
+    EXPECT_EQ(CPathManager::GetPath(L"DialogOpen"), longest);
+    EXPECT_FALSE(CPathManager::SavePath(L"DialogOpen", (longest + L"x").c_str()));
+    EXPECT_EQ(CPathManager::GetPath(L"DialogOpen"), longest);
+}
+
 TEST_F(Helpers, TheCrashContextAsksWhetherToRestart) {
     struct AppContext : GenerateDumpFileContext {
         void PrepareRestart() override { ++restarts; }

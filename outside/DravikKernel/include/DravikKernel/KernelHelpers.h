@@ -6,6 +6,7 @@
 #include "pal/visibility.h"
 #include "win/types.h"
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -60,6 +61,10 @@ std::wstring FontPath();
 // settings profile under "Paths".
 class CPathManager {
 public:
+    // The longest folder kept: what a reader of the remembered folders takes.
+    static constexpr std::size_t kLongestPath = 1023;
+
+    // False, and nothing kept, for a path longer than kLongestPath.
     static bool SavePath(const wchar_t* key, const wchar_t* path);
     // The remembered folder; empty when none.
     static std::wstring GetPath(const wchar_t* key);

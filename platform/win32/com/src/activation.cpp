@@ -56,17 +56,35 @@ HRESULT startServer(REFCLSID clsid, std::shared_ptr<Channel>& channel) {
     return hr;
 }
 
+// A server that is ending may have taken the connection just before it stopped listening, and
+// end it unanswered, or answer that it serves the class no more: the client then goes to the
+// server that listens now, or starts one. Bounded, since a server with every place taken
+// refuses the same way.
+constexpr int kActivationTries = 3;
+
+bool endingServerTurnedAway(HRESULT hr) {
+    return hr == RPC_E_DISCONNECTED || hr == REGDB_E_CLASSNOTREG;
+}
+
 HRESULT remoteObject(REFCLSID clsid, wire::Kind kind, bool mayStart, REFIID iid, void** object) {
-    std::shared_ptr<Channel> channel;
-    HRESULT hr = connectChannel(clsid, channel);
-    if (FAILED(hr)) {
-        if (!mayStart)
-            return MK_E_UNAVAILABLE;
-        if (hr = startServer(clsid, channel); FAILED(hr))
-            return hr;
-    }
     IDispatch* dispatch = nullptr;
-    if (hr = channel->activate(clsid, kind, &dispatch); FAILED(hr))
+    HRESULT hr = E_FAIL;
+    for (int attempt = 1; attempt <= kActivationTries; ++attempt) {
+        std::shared_ptr<Channel> channel;
+        hr = connectChannel(clsid, channel);
+        if (FAILED(hr)) {
+            if (!mayStart)
+                return MK_E_UNAVAILABLE;
+            if (hr = startServer(clsid, channel); FAILED(hr))
+                return hr;
+        }
+        hr = channel->activate(clsid, kind, &dispatch);
+        if (SUCCEEDED(hr) || !endingServerTurnedAway(hr))
+            break;
+        if (attempt < kActivationTries)
+            std::this_thread::sleep_for(kStartPoll);
+    }
+    if (FAILED(hr))
         return hr;
     hr = dispatch->QueryInterface(iid, object);
     dispatch->Release();

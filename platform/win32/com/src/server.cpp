@@ -158,8 +158,8 @@ private:
     }
 
     // A connection over the limit, or whose thread cannot be started, is closed at once: the
-    // client sees its link end, and the connections already served go on. A place held by a
-    // client idle past the idle limit is given to the new one.
+    // client sees its link end, and the connections already served go on. When every place is
+    // taken, an idle connection may give its place to the new one (evictLongestIdle).
     static void serve(link::Fd client, const std::shared_ptr<Delivery>& delivery) {
         if (ServerConnection::live() >= serverLimits().connections.load() &&
             !ServerConnection::evictLongestIdle())

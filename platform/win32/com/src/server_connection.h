@@ -24,8 +24,8 @@ public:
 
     // Connections alive in this process, counted against the connection limit.
     static int live();
-    // Closes the connection that has been idle the longest, when it has been idle past the idle
-    // limit: every place is taken and a new client waits. False when none is.
+    // Every place is taken and a new client waits: closes the longest idle connection that
+    // holds no object, or else the longest idle past the idle limit. False when none is.
     static bool evictLongestIdle();
 
     // Starts the connection's thread, which moves bytes both ways so the serving thread never

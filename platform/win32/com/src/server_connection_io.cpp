@@ -25,6 +25,9 @@ namespace {
 constexpr int kMaxQueuedFrames = 4;
 // How soon a frame waiting for room in the shared allowance looks again.
 constexpr auto kRoomRetry = std::chrono::milliseconds(20);
+// Frames up to this size are every call an ordinary client makes; they never wait for room
+// behind large ones. What they hold is bounded by the connection limit and kMaxQueuedFrames.
+constexpr std::uint32_t kSmallFrame = 64u << 10;
 
 std::atomic<int> gLive{0};
 std::atomic<int> gFramesWaiting{0};
@@ -46,6 +49,8 @@ std::chrono::milliseconds limit(const std::atomic<std::int64_t>& ms) {
 // The body of an announced frame, whose bytes count against the shared allowance until the
 // last holder lets go of it.
 std::shared_ptr<std::string> reserveBody(std::uint32_t length) {
+    if (length <= kSmallFrame)
+        return std::make_shared<std::string>(length, '\0');
     if (!incomingBudget().tryTake(length))
         return nullptr;
     return std::shared_ptr<std::string>(new std::string(length, '\0'), [length](std::string* body) {
@@ -99,7 +104,11 @@ bool ServerConnection::start() {
 bool ServerConnection::evictLongestIdle() {
     const auto now = Clock::now();
     const auto latest = (now - limit(serverLimits().idleTimeoutMs)).time_since_epoch().count();
+    // A connection that holds nothing loses nothing by going, so it makes room however briefly
+    // it has idled: idle links never keep the last place from a client that would use it. One
+    // that holds objects goes only once idle past the limit, and after every one that holds none.
     std::shared_ptr<ServerConnection> oldest;
+    bool oldestHolds = false;
     Clock::rep oldestSince = 0;
     {
         auto& s = started();
@@ -107,10 +116,14 @@ bool ServerConnection::evictLongestIdle() {
         for (const auto& weak : s.connections) {
             auto c = weak.lock();
             const Clock::rep since = c ? c->idleSince_.load() : 0;
-            if (!c || c->evicted_ || since == 0 || since > latest)
+            if (!c || c->evicted_ || since == 0)
                 continue;
-            if (!oldest || since < oldestSince) {
+            const bool holds = c->heldCount_ != 0;
+            if (holds && since > latest)
+                continue;
+            if (!oldest || (oldestHolds && !holds) || (oldestHolds == holds && since < oldestSince)) {
                 oldest = std::move(c);
+                oldestHolds = holds;
                 oldestSince = since;
             }
         }
@@ -184,6 +197,8 @@ void ServerConnection::run() {
     std::uint32_t announced = 0;
     std::shared_ptr<std::string> body; // set once the announced length has room
     size_t bodyGot = 0;
+    // The body's first bytes have come: only then does the frame ask for room.
+    bool bodyComing = false;
     Clock::time_point readDeadline{};
 
     for (;;) {
@@ -203,13 +218,14 @@ void ServerConnection::run() {
         const auto now = Clock::now();
         if (evicted_)
             break; // made room for a new client after idling the longest
-        if (announcedWhole && !body && (body = reserveBody(announced))) {
+        // An announcement alone holds no room: a client that announces a large frame and sends
+        // nothing of it keeps nobody else waiting.
+        if (announcedWhole && !body && bodyComing && (body = reserveBody(announced)))
             bodyGot = 0;
-            readDeadline = now + limit(limits.readTimeoutMs);
-        }
-        // Waiting for room in the allowance is the server's wait, not a stalled client.
-        const bool waitingForRoom = announcedWhole && !body;
-        const bool inFrame = prefixGot > 0 && !waitingForRoom;
+        const bool waitingForRoom = announcedWhole && !body && bodyComing;
+        // The whole frame, waiting for room included, must come within one read limit from its
+        // first byte: room held by stalled frames is given back within that limit too.
+        const bool inFrame = prefixGot > 0;
         if (sending && now >= writeDeadline)
             break; // the client has not taken its replies in time
         if (inFrame && now >= readDeadline)
@@ -251,6 +267,7 @@ void ServerConnection::run() {
                     self->handle(*frame);
                 });
             prefixGot = 0;
+            bodyComing = false;
             body.reset();
             if (!posted)
                 break;
@@ -258,7 +275,7 @@ void ServerConnection::run() {
         }
 
         // A new frame is started only when the last replies are gone and a slot is free.
-        const bool reading = inFrame || (prefixGot == 0 && slotFree && !sending);
+        const bool reading = (inFrame && !waitingForRoom) || (prefixGot == 0 && slotFree && !sending);
         const short events = static_cast<short>((reading ? POLLIN : 0) | (sending ? POLLOUT : 0));
         int timeout = -1;
         auto within = [&timeout](int ms) { timeout = timeout < 0 ? ms : std::min(timeout, ms); };
@@ -283,6 +300,10 @@ void ServerConnection::run() {
         }
         if (!reading || !(fds[1].revents & (POLLIN | POLLHUP | POLLERR)))
             continue;
+        if (announcedWhole && !body) {
+            bodyComing = true;
+            continue;
+        }
 
         char* to = body ? body->data() + bodyGot : reinterpret_cast<char*>(prefix) + prefixGot;
         const size_t want = body ? body->size() - bodyGot : sizeof prefix - prefixGot;

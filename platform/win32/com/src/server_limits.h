@@ -18,14 +18,15 @@ struct ServerLimits {
     // From the first byte of a frame to its last.
     std::atomic<std::int64_t> readTimeoutMs{10'000};
     // Between frames, with no call of the client's under way. A connection that holds no object
-    // is closed after this long; one that holds objects only makes room for a new client when
-    // every place is taken, the longest idle first.
+    // is closed after this long, or sooner when a new client finds every place taken; one that
+    // holds objects only makes room for a new client past this long, the longest idle first.
     std::atomic<std::int64_t> idleTimeoutMs{30'000};
     // From the moment a connection has reply bytes waiting until all of them are taken: one
     // clock per connection, however many replies or partial reads fall inside it.
     std::atomic<std::int64_t> writeTimeoutMs{10'000};
     // Bytes of incoming frames held at once (being read or waiting for the serving thread),
-    // over all connections: eight frames of the largest size.
+    // over all connections: eight frames of the largest size. Small frames, an ordinary
+    // client's calls, are held outside it, so large ones never keep them waiting.
     std::atomic<std::size_t> incomingBytes{32u << 20};
 
     // Thread starts still to be refused (simulated resource exhaustion), and the count of

@@ -348,6 +348,22 @@ TEST_F(AbusedServer, ANewClientTakesThePlaceOfTheLongestIdleWhenAllAreTaken) {
         EXPECT_FALSE(clients[i].endedByServer()) << i;
 }
 
+// Links that connect and say nothing never keep the last place from a client: when every place
+// is taken, the longest idle of those that hold nothing gives its place at once, however short
+// the idle limit has still to run; a link that holds an object is kept.
+TEST_F(AbusedServer, IdleLinksThatHoldNothingGiveTheirPlaceAtOnce) {
+    constexpr int kConnectionLimit = 64;
+    Client holder;
+    ASSERT_TRUE(holder.served());
+    std::vector<Client> silent;
+    for (int i = 1; i < kConnectionLimit; ++i)
+        silent.emplace_back();
+    Client newcomer;
+    EXPECT_TRUE(newcomer.served()) << "locked out by idle links";
+    EXPECT_TRUE(eventually([&] { return silent.front().endedByServer(); })) << "the longest idle went";
+    EXPECT_FALSE(holder.endedByServer()) << "a link that holds an object stays";
+}
+
 // Clients that send call after call without waiting for replies do not starve one that asks
 // once: each connection hands the serving thread only a few frames at a time, in turn with the
 // others, so the polite call waits behind at most that many of each greedy client's, however
@@ -567,6 +583,53 @@ TEST_F(AbusedServer, FrameAnnouncedAndStalledIsDroppedAfterTheReadTimeout) {
     EXPECT_TRUE(holder.readReply());
     std::this_thread::sleep_until(idleSince + 3 * kTimeout);
     EXPECT_TRUE(idle.served()) << "a client idle between frames is not stalled";
+}
+
+// Large frames that stall take the shared allowance, up to all of it, and more wait for room;
+// an ordinary call is small and never waits behind them. The ones that wait for room are cut
+// off all the same, one read limit after their first byte.
+TEST_F(AbusedServer, SmallCallsNeverWaitBehindLargeFramesThatStall) {
+    constexpr std::uint32_t kLarge = 1u << 20;
+    shorten(5s, 10s, 2 * kLarge); // room for two large frames
+    Client caller;
+    const auto object = caller.create();
+    ASSERT_NE(object, 0u);
+    std::vector<Client> stalled(6);
+    for (auto& c : stalled)
+        ASSERT_TRUE(c.send(announce(kLarge) + std::string(16, '\x01')));
+    VARIANT arg{};
+    arg.vt = VT_I4;
+    arg.lVal = 7;
+    ASSERT_TRUE(caller.call(object, kNote, arg));
+    ASSERT_TRUE(caller.readReply());
+    EXPECT_EQ(served.order(), std::vector<long>{7});
+    for (size_t i = 0; i < stalled.size(); ++i)
+        EXPECT_FALSE(stalled[i].endedByServer()) << "answered only once stalled link " << i << " was cut";
+    for (size_t i = 0; i < stalled.size(); ++i)
+        EXPECT_TRUE(eventually([&] { return stalled[i].endedByServer(); })) << "stalled link " << i;
+    EXPECT_TRUE(Client().served()) << "what they held is given back";
+}
+
+// An announcement alone holds no room: links that announce the largest frame and send nothing
+// of it leave the allowance to a client whose large frame does come.
+TEST_F(AbusedServer, AnAnnouncementAloneHoldsNoRoom) {
+    constexpr std::uint32_t kLarge = 1u << 20;
+    shorten(10s, 10s, 2 * kLarge);
+    std::vector<Client> announcers(4);
+    for (auto& c : announcers)
+        ASSERT_TRUE(c.send(announce(kLarge)));
+    Client sender;
+    const auto object = sender.create();
+    ASSERT_NE(object, 0u);
+    VARIANT big{};
+    big.vt = VT_BSTR;
+    big.bstrVal = SysAllocStringLen(nullptr, (kLarge - 4096) / 2);
+    std::fill_n(big.bstrVal, (kLarge - 4096) / 2, L'x');
+    ASSERT_TRUE(sender.call(object, kEcho, big));
+    VariantClear(&big);
+    EXPECT_TRUE(sender.readReply()) << "its frame had room";
+    for (size_t i = 0; i < announcers.size(); ++i)
+        EXPECT_FALSE(announcers[i].endedByServer()) << i;
 }
 
 TEST_F(AbusedServer, IncomingFramesShareOneBoundAcrossConnections) {
