@@ -17,9 +17,6 @@
 #include "DravikUI/GlobalContextMenuContainer.h"
 #include "DravikUI/XML.h"
 
-#include "pal/atomic_file.h"
-#include "pal/path.h"
-#include "pal/registry.h"
 #include "xtp/PropExchange.h"
 
 #include <algorithm>
@@ -222,11 +219,10 @@ BOOL CDvw32App::LoadState(const wchar_t* profileName, bool force) {
 
 void CDvw32App::SaveOpenDocuments() {
     // Other programs on this sandbox keep their documents in the same list at their own ends: the
-    // list is read, merged and written under one write lock, so that none loses another's.
-    pal::reg::Batch merge{pal::reg::Batch::ReadForWrite{}};
-    const std::vector<std::wstring> stored = GetDocumentsToReopen();
-    // What the next session reopens, configurations and documents, is replaced whole.
+    // list is read, merged and written in one transaction, so that none loses another's. What the
+    // next session reopens, configurations and documents, is replaced whole.
     CRegistryTransaction lists;
+    const std::vector<std::wstring> stored = GetDocumentsToReopen();
     SaveOpenConfigurations();
     // Values of an earlier, longer list must not come back with this one.
     WriteProfileStringW(kOpenDocuments, nullptr, nullptr);
@@ -290,14 +286,6 @@ bool CDvw32App::CreateRecentFileList(int count) {
     count = Dravik::BoundedStoredCount(count, kMostRecentFiles, L"Settings\\RecentFileCount");
     m_pRecentFileList = new CDVRecentFileList(0, L"Recent File List", L"File%d", count, 30);
     m_pRecentFileList->ReadList();
-    // A save killed while it wrote a drawing left its temporary beside it; the listed drawings
-    // are where the person's saves go.
-    for (int i = 0; i < m_pRecentFileList->GetCount(); ++i) {
-        std::uint32_t error = 0;
-        const std::filesystem::path file = pal::path::toNative((*m_pRecentFileList)[i].GetString(), error);
-        if (error == 0 && file.has_filename())
-            pal::sweepWriterTemporariesOf(file);
-    }
     return true;
 }
 

@@ -1,13 +1,10 @@
 #include "BadFiles.h"
 
 #include "DVDiagnostics/DVLog.h"
-#include "pal/path.h"
 #include "win/base.h"
 #include "win/system/file.h"
 
 #include <cstdarg>
-#include <filesystem>
-#include <system_error>
 
 namespace {
 
@@ -28,9 +25,14 @@ bool FileExists(const std::wstring& path) {
 }
 
 bool SetAsideOversizedFile(const std::wstring& path, const wchar_t* what) {
-    std::error_code error;
-    const unsigned long long size = std::filesystem::file_size(pal::path::toNative(path), error);
-    if (error || size <= kLargestSettingsFile)
+    WIN32_FIND_DATAW found{};
+    const HANDLE search = FindFirstFileW(path.c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return false;
+    FindClose(search);
+    const unsigned long long size =
+        (static_cast<unsigned long long>(found.nFileSizeHigh) << 32) | found.nFileSizeLow;
+    if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 || size <= kLargestSettingsFile)
         return false;
     const std::wstring aside = path + L".bad";
     if (MoveFileExW(path.c_str(), aside.c_str(), MOVEFILE_REPLACE_EXISTING))

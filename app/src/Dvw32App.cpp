@@ -39,7 +39,6 @@
 #include "DravikUI/Forms.h"
 #include "DravikUI/TabView.h"
 #include "afx/oletemplate.h"
-#include "pal/registry.h"
 #include "win/base.h"
 #include "xtp/CommandBars.h"
 
@@ -292,10 +291,11 @@ BOOL CDvw32App::InitInstance(DVCommandLineInfo& commandLine, const dvapp::Startu
     std::vector<std::wstring> reopen;
     {
         // Taken and emptied at once: a list another program writes meanwhile is not lost.
-        pal::reg::Batch take{pal::reg::Batch::ReadForWrite{}};
+        CRegistryTransaction take;
         if (GetReopenDocuments())
             reopen = GetDocumentsToReopen();
         WriteProfileInt(L"OpenDocuments", L"Count", 0);
+        take.Commit();
     }
     if (!reopen.empty()) {
         BeginWaitCursor();

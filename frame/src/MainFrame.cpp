@@ -29,7 +29,6 @@
 #include "XTToolkitPro.h"
 #include "afx/find_resource.h"
 #include "docbrowser/Clipart.h"
-#include "pal/other_runs.h"
 #include "panels/StatusLine.h"
 #include "ribbon/CommandDescriptions.h"
 #include "ribbon/FrameToolsApplication.h"
@@ -402,7 +401,7 @@ CRect cascadedPlace(const CFrameWnd* self, CRect place) {
             taken.push_back(r.TopLeft());
         }
     });
-    for (const RECT& r : pal::win::otherRunsWindows())
+    for (const RECT& r : Dravik::UI::GenericMainFrame::GetOtherRunsMainWindows())
         taken.emplace_back(r.left, r.top);
     MONITORINFO monitor{sizeof monitor, {}, {}, 0};
     ::GetMonitorInfoW(::MonitorFromRect(&place, MONITOR_DEFAULTTONEAREST), &monitor);
@@ -412,14 +411,17 @@ CRect cascadedPlace(const CFrameWnd* self, CRect place) {
             return std::abs(t.x - corner.x) < step / 2 && std::abs(t.y - corner.y) < step / 2;
         });
     };
-    // The window keeps its size, as the one it steps off has it; it stops stepping before its
-    // corner leaves the upper half of the work area.
+    // The window keeps its size where the work area has room for it, and is cut to the work
+    // area where it has not: a window partly off the screen cannot be seen whole nor resized by
+    // its far corner. It stops stepping before its corner leaves the upper half of the work area.
     const CRect work(monitor.rcWork);
     for (std::size_t i = 0; i <= taken.size() && covers(place.TopLeft()); ++i) {
         if (place.left + step >= work.right - place.Width() / 2 ||
             place.top + step >= work.bottom - place.Height() / 2)
             break;
         place.OffsetRect(step, step);
+        place.right = std::min(place.right, work.right);
+        place.bottom = std::min(place.bottom, work.bottom);
     }
     return place;
 }

@@ -10,7 +10,6 @@
 #include "DravikKernel/View.h"
 #include "DravikUI/ChildFrame.h"
 #include "XTToolkitPro.h"
-#include "pal/text.h"
 #include "win/ole/clipboard.h"
 
 #include <algorithm>
@@ -278,7 +277,8 @@ CString CDVTabClientWnd::GetItemText(const CWnd* pChildWnd) const {
         if (other == nullptr || other == document)
             continue;
         const std::wstring otherPath = other->GetPathName().GetString();
-        if (!otherPath.empty() && !pal::text::equalsNoCase(otherPath, path) &&
+        if (!otherPath.empty() &&
+            ::CompareStringOrdinal(otherPath.c_str(), -1, path.c_str(), -1, TRUE) != CSTR_EQUAL &&
             plainItemText(CWnd::FromHandle(h), other) == text)
             alike.push_back(otherPath);
     }

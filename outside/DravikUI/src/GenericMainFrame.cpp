@@ -5,6 +5,7 @@
 #include "DravikUI/PopupToolBar.h"
 #include "DravikUI/Windows.h"
 #include "DravikUI/XMLDefinitions.h"
+#include "pal/other_runs.h"
 #include "xtp/PaintManager.h"
 
 namespace Dravik::UI {
@@ -321,6 +322,10 @@ void GenericMainFrame::DetachDockingPaneChildWindows() {
         else
             DetachDockingPaneChild(pane, true);
     }
+}
+
+std::vector<RECT> GenericMainFrame::GetOtherRunsMainWindows() {
+    return pal::win::otherRunsWindows();
 }
 
 void GenericMainFrame::AttachShownPaneWindows() {

@@ -3,9 +3,13 @@
 #include "afx/cmdtarget.h"
 #include "afx/menu.h"
 #include "afx/recent_profile.h"
+#include "pal/atomic_file.h"
+#include "pal/path.h"
 #include "pal/registry.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <filesystem>
 #include <map>
 #include <mutex>
 #include <string>
@@ -111,6 +115,7 @@ void CRecentFileList::ReadList() {
             m_arrNames.push_back(name);
     }
     afx::recent::remember(m_strSectionName, m_arrNames);
+    afx::recent::sweepBeside(m_arrNames);
 }
 
 // The section is written afresh, so entries that left the list leave the profile; what other
@@ -169,6 +174,15 @@ std::vector<std::pair<int, CString>> writtenElsewhere(CWinApp& app, const CStrin
         }
     }
     return found;
+}
+
+void sweepBeside(const std::vector<CString>& names) {
+    for (const CString& name : names) {
+        std::uint32_t error = 0;
+        const std::filesystem::path file = pal::path::toNative(name.GetString(), error);
+        if (error == 0 && file.has_filename())
+            pal::sweepWriterTemporariesOf(file);
+    }
 }
 
 void remember(const CString& section, const std::vector<CString>& names) {

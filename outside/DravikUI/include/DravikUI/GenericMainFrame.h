@@ -177,6 +177,9 @@ public:
     // shared window) asks for it again: the frame that takes over from a closed one shows what
     // it showed before.
     void AttachShownPaneWindows();
+    // Where the main windows of this program's other runs lie on the display, in screen
+    // coordinates, so that a frame opening beside them can keep off them.
+    static std::vector<RECT> GetOtherRunsMainWindows();
 
     // The frameless tool bars that take the auto-menu bars' icon size; null while the program's
     // frame has not made them.

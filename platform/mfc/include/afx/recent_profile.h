@@ -22,6 +22,9 @@ std::vector<std::pair<int, CString>> writtenElsewhere(CWinApp& app, const CStrin
                                                       const std::vector<CString>& held);
 // The names this process read from the section, or wrote: one it let go is not taken back.
 void remember(const CString& section, const std::vector<CString>& names);
+// A save killed while it wrote a listed file left its temporary beside it: the listed files are
+// where the person's saves go, so their folders are swept of the leftovers of writers that died.
+void sweepBeside(const std::vector<CString>& names);
 // Replaces the section's names by `names` and remembers them.
 void write(CWinApp& app, const CString& section, const CString& format, const std::vector<CString>& names);
 

@@ -122,6 +122,7 @@ void CXTPRecentFileList::ReadList() {
     }
     arrange();
     afx::recent::remember(m_strSectionName, m_arrNames);
+    afx::recent::sweepBeside(m_arrNames);
 }
 
 // As the list without pins; an entry another program pinned comes in pinned.

@@ -494,6 +494,14 @@ std::string undoMark(int level) {
 
 int Store::beginUndoableBatch() {
     const int level = ++batchDepth_;
+    // The outermost transaction holds the store's writes from its start, as a transaction that
+    // reads before it writes needs: what it read is still so when it commits, and another
+    // process's changes in between are not lost under its own.
+    if (level == 1 && !batchOpen_ && !readOnly_ && db_ != nullptr) {
+        awaitCreationSync();
+        if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK)
+            batchOpen_ = true;
+    }
     bool marked = false;
     if (batchOpen_ && db_ && !sqlite3_get_autocommit(db_))
         marked = sqlite3_exec(db_, ("SAVEPOINT " + undoMark(level)).c_str(), nullptr, nullptr, nullptr) ==
