@@ -29,6 +29,7 @@
 #include "DravikUI/PopupControls.h"
 #include "DravikUI/TabView.h"
 #include "XTToolkitPro.h"
+#include "pal/path.h"
 #include "drawing_fixture.h"
 #include "frame_fixtures.h"
 #include "frame_sandbox.h"
@@ -188,7 +189,7 @@ TEST_F(BackstageTest, EachPageShowsInTheBackstageWithItsHelpTopic) {
             .size(),
         3u);
     EXPECT_EQ(DravikManagedUIProxy::ExportController::GetFilters(ribbon->GetExportPage(false)->m_hWnd).size(),
-              5u);
+              3u);
     EXPECT_EQ(ribbon->GetPrintPage(false)->GetPrintWindow(), nullptr);
     GetSettings().templateFolder = savedFolder;
 }
@@ -356,11 +357,13 @@ TEST_F(BackstageTest, TheExportFormatsAreLoadedAgainOnlyAfterAContentChange) {
         page->OnSetActive();
         page->OnKillActive();
     }
-    // A chosen format is exported from the active document.
+    // A chosen format is exported from the active document, to the file the person names.
     dvtrace::test::clear();
+    answer(pal::path::fromNative(root() / "page.png"));
     page->OnExportFormatChosen(1);
     EXPECT_EQ(dvtrace::test::callsOf("DravikKernel"),
               std::vector<std::string>{"LTModuleProxy::Export(1,file)"});
+    EXPECT_GT(std::filesystem::file_size(root() / "page.png"), 0u);
 }
 
 // The print page keeps its preview while it is given the same document again.

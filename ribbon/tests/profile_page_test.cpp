@@ -13,6 +13,7 @@
 #include "DravikKernel/ProfileManager.h"
 #include "DravikKernel/test/hooks.h"
 #include "pal/path.h"
+#include "pal/test/hooks.h"
 #include "pal/test/pump.h"
 #include "pal/test/sandbox_test.h"
 #include "pal/test/snapshot.h"
@@ -570,7 +571,8 @@ TEST_F(ProfilePageTest, TheLongStepsShowTheHourglassUntilTheyEndAlsoWhenTheyFail
         HCURSOR ValueItem::*cursor; // the cursor a category saw while the step ran, or none
     };
     const std::wstring out = pal::path::fromNative(root() / "Work.dvenv");
-    const std::wstring nowhere = pal::path::fromNative(root() / "Missing" / "Work.dvenv");
+    // A file the dialog lets by whose writing then fails (the disk full as it is written).
+    const std::wstring refused = pal::path::fromNative(root() / "Refused.dvenv");
     const Case cases[] = {
         {"apply",
          [&] { return top(L"Work"); },
@@ -630,9 +632,13 @@ TEST_F(ProfilePageTest, TheLongStepsShowTheHourglassUntilTheyEndAlsoWhenTheyFail
          nullptr},
         {"export, the write refused",
          [&] { return top(L"Work"); },
-         {nowhere, IDOK},
+         {refused, IDOK},
          L"",
-         [&] { click(DravikProfilePage::kExport); },
+         [&] {
+             pal::test::injectWriteFailure(pal::test::WriteStep::DiskFull, ENOSPC);
+             click(DravikProfilePage::kExport);
+             pal::test::clearWriteFailure();
+         },
          "FileDialog wait MessageBox arrow",
          nullptr},
     };
