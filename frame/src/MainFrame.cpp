@@ -411,17 +411,14 @@ CRect cascadedPlace(const CFrameWnd* self, CRect place) {
             return std::abs(t.x - corner.x) < step / 2 && std::abs(t.y - corner.y) < step / 2;
         });
     };
-    // The window keeps its size where the work area has room for it, and is cut to the work
-    // area where it has not: a window partly off the screen cannot be seen whole nor resized by
-    // its far corner. It stops stepping before its corner leaves the upper half of the work area.
+    // The window keeps its size, as the one it steps off has it, so that it is laid out alike;
+    // it stops stepping before its corner leaves the upper half of the work area.
     const CRect work(monitor.rcWork);
     for (std::size_t i = 0; i <= taken.size() && covers(place.TopLeft()); ++i) {
         if (place.left + step >= work.right - place.Width() / 2 ||
             place.top + step >= work.bottom - place.Height() / 2)
             break;
         place.OffsetRect(step, step);
-        place.right = std::min(place.right, work.right);
-        place.bottom = std::min(place.bottom, work.bottom);
     }
     return place;
 }

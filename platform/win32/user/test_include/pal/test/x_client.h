@@ -10,6 +10,7 @@
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -139,18 +140,28 @@ inline pal::gdi::Surface pictureOfWindow(Display* dpy, Window w) {
     XWindowAttributes a{};
     if (!XGetWindowAttributes(dpy, w, &a) || a.width <= 0 || a.height <= 0)
         return {};
-    XImage* image = XGetImage(dpy, w, 0, 0, static_cast<unsigned>(a.width), static_cast<unsigned>(a.height),
+    // Only what lies on the screen is shown, and only that can be read: a window reaching past
+    // the screen's edge is pictured up to it.
+    int left = 0, top = 0;
+    Window child = 0;
+    XTranslateCoordinates(dpy, w, DefaultRootWindow(dpy), 0, 0, &left, &top, &child);
+    const int fromX = left < 0 ? -left : 0, fromY = top < 0 ? -top : 0;
+    const int width = std::min(a.width, DisplayWidth(dpy, DefaultScreen(dpy)) - left) - fromX;
+    const int height = std::min(a.height, DisplayHeight(dpy, DefaultScreen(dpy)) - top) - fromY;
+    if (width <= 0 || height <= 0)
+        return {};
+    XImage* image = XGetImage(dpy, w, fromX, fromY, static_cast<unsigned>(width), static_cast<unsigned>(height),
                               AllPlanes, ZPixmap);
     if (!image)
         return {};
-    pal::gdi::Surface picture = pal::gdi::Surface::create(a.width, a.height);
+    pal::gdi::Surface picture = pal::gdi::Surface::create(width, height);
     if (picture) {
         cairo_surface_flush(picture.get());
         unsigned char* data = cairo_image_surface_get_data(picture.get());
         const int stride = cairo_image_surface_get_stride(picture.get());
-        for (int y = 0; y < a.height; ++y) {
+        for (int y = 0; y < height; ++y) {
             auto* row = reinterpret_cast<std::uint32_t*>(data + static_cast<size_t>(y) * stride);
-            for (int x = 0; x < a.width; ++x)
+            for (int x = 0; x < width; ++x)
                 row[x] = 0xFF000000u | static_cast<std::uint32_t>(XGetPixel(image, x, y) & 0xFFFFFF);
         }
         cairo_surface_mark_dirty(picture.get());
