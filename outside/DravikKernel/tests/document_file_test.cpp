@@ -43,7 +43,10 @@ protected:
         dvkernel::test::reset();
         dir_ = root() / "work";
         fs::create_directories(dir_);
-        sample_ = binDir() / "Samples/sample-a3.grb";
+        // A copy of the bundled sample: a drawing opened for editing is held by its opener, and
+        // tests running side by side would otherwise hold one file.
+        sample_ = root() / "sample-a3.grb";
+        fs::copy_file(binDir() / "Samples/sample-a3.grb", sample_);
     }
     void TearDown() override {
         dvkernel::test::reset();

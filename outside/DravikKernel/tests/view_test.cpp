@@ -70,7 +70,10 @@ protected:
         dvkernel::test::reset();
         run_ = std::make_unique<pal::test::AppRun>(app_);
         ASSERT_TRUE(run_->init());
-        sample_ = binDir() / "Samples/sample-a3.grb";
+        // A copy of the bundled sample: a drawing opened for editing is held by its opener, and
+        // tests running side by side would otherwise hold one file.
+        sample_ = root() / "sample-a3.grb";
+        fs::copy_file(binDir() / "Samples/sample-a3.grb", sample_);
         // New documents come from the bundled prototypes beside the binaries.
         GetSettings().templateFolder = viewPathText(binDir() / "Prototypes");
     }

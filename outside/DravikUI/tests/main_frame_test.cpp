@@ -185,6 +185,14 @@ protected:
         return frame;
     }
     static COLORREF barFace() { return CXTPPaintManager::Current()->GetColors().clrBarFace; }
+    // The bundled sample copied into the sandbox: a drawing opened for editing is held by its
+    // opener, and tests running side by side would otherwise hold one file.
+    std::filesystem::path heldSample() const {
+        const std::filesystem::path copy = root() / "sample-a3.grb";
+        if (!std::filesystem::exists(copy))
+            std::filesystem::copy_file(binDir() / "Samples" / "sample-a3.grb", copy);
+        return copy;
+    }
 };
 
 TEST_F(MainFrameTest, AFrameIsMadeWithItsCommandBarsAndPanesAndBecomesTheActiveOne) {
@@ -341,7 +349,7 @@ TEST_F(MainFrameTest, TheFramelessBarsFollowTheActiveView) {
     ASSERT_NE(drawings, nullptr);
     application.AddDocTemplate(drawings);
     application.m_pMainWnd = frame;
-    const auto sample = pal::path::fromNative(binDir() / "Samples" / "sample-a3.grb");
+    const auto sample = pal::path::fromNative(heldSample());
     auto* drawing = dynamic_cast<CDvw32Doc*>(drawings->OpenDocumentFile(sample.c_str()));
     ASSERT_NE(drawing, nullptr);
     auto pages = drawing->Cont2D()->GetPages();
@@ -444,7 +452,7 @@ TEST_F(MainFrameTest, AnActiveViewThatGoesReadsAsNoneWhenAnotherWindowIsActivate
     ASSERT_NE(drawings, nullptr);
     application.AddDocTemplate(drawings);
     application.m_pMainWnd = frame;
-    const auto sample = pal::path::fromNative(binDir() / "Samples" / "sample-a3.grb");
+    const auto sample = pal::path::fromNative(heldSample());
     const auto copy = root() / "second.grb";
     std::filesystem::copy_file(binDir() / "Samples" / "sample-a3.grb", copy);
     auto* other = dynamic_cast<CDvw32Doc*>(drawings->OpenDocumentFile(pal::path::fromNative(copy).c_str()));
@@ -507,7 +515,7 @@ TEST_F(MainFrameTest, AViewOfAWindowInTheBackgroundReadsAsNoneOnceThatWindowClos
     auto* behind = dynamic_cast<CDvw32Doc*>(drawings->OpenDocumentFile(pal::path::fromNative(copy).c_str()));
     ASSERT_NE(behind, nullptr);
     CMDIChildWnd* behindChild = frame->MDIGetActive();
-    const auto sample = pal::path::fromNative(binDir() / "Samples" / "sample-a3.grb");
+    const auto sample = pal::path::fromNative(heldSample());
     auto* front = dynamic_cast<CDvw32Doc*>(drawings->OpenDocumentFile(sample.c_str()));
     ASSERT_NE(front, nullptr);
     pal::test::pump();

@@ -48,7 +48,10 @@ class TabViewTest : public pal::test::UserTest {
 protected:
     void SetUp() override {
         UserTest::SetUp();
-        samplePath = binDir() / "Samples" / "sample-a3.grb";
+        // A copy of the bundled sample: a drawing opened for editing is held by its opener, and
+        // tests running side by side would otherwise hold one file.
+        samplePath = root() / "sample-a3.grb";
+        std::filesystem::copy_file(binDir() / "Samples" / "sample-a3.grb", samplePath);
         saved = CDVTabCtrl::GetDefaults();
         ASSERT_TRUE(run.init());
         auto* document = dynamic_cast<CDvw32Doc*>(
