@@ -75,6 +75,8 @@ TEST_F(StructurePanes, TheMaterialsContentEndsWithItsHostAfterTheModuleDetached)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        // One application object at a time: the one before goes first.
+        app.reset();
         app = std::make_unique<DravikApp>();
         const std::size_t before = dvkernel::test::materialWindowsAlive();
         CDVCom_Is3D::Attach(CDVCom_Is3D::Modelling);
