@@ -71,37 +71,23 @@ protected:
     // The viewable main windows titled `prefix` of each run, with the run's process id.
     std::vector<std::pair<Window, long>> runsWindows(const std::string& prefix) {
         std::vector<std::pair<Window, long>> found;
-        std::vector<Window> level{DefaultRootWindow(dpy_)};
-        for (int depth = 0; depth < 3; ++depth) {
-            std::vector<Window> next;
-            for (Window w : level) {
-                Window root = 0, parent = 0, *children = nullptr;
-                unsigned count = 0;
-                if (!XQueryTree(dpy_, w, &root, &parent, &children, &count))
-                    continue;
-                for (unsigned i = 0; i < count; ++i) {
-                    XWindowAttributes a{};
-                    const std::string title = titleOf(children[i]);
-                    XClassHint cls{};
-                    const bool frame = XGetClassHint(dpy_, children[i], &cls) && cls.res_name &&
-                                       std::string(cls.res_name) == "AfxFrameOrView";
-                    if (cls.res_name)
-                        XFree(cls.res_name);
-                    if (cls.res_class)
-                        XFree(cls.res_class);
-                    if (frame && title.rfind(prefix, 0) == 0 && XGetWindowAttributes(dpy_, children[i], &a) &&
-                        a.map_state == IsViewable) {
-                        const auto pid = property(children[i], "_NET_WM_PID", XA_CARDINAL, 1);
-                        found.emplace_back(children[i], pid.empty() ? 0 : pid[0]);
-                    } else {
-                        next.push_back(children[i]);
-                    }
-                }
-                if (children)
-                    XFree(children);
-            }
-            level = std::move(next);
-        }
+        walkWindows([&](Window w) {
+            XWindowAttributes a{};
+            const std::string title = titleOf(w);
+            XClassHint cls{};
+            const bool frame =
+                XGetClassHint(dpy_, w, &cls) && cls.res_name && std::string(cls.res_name) == "AfxFrameOrView";
+            if (cls.res_name)
+                XFree(cls.res_name);
+            if (cls.res_class)
+                XFree(cls.res_class);
+            if (!frame || title.rfind(prefix, 0) != 0 || !XGetWindowAttributes(dpy_, w, &a) ||
+                a.map_state != IsViewable)
+                return false;
+            const auto pid = property(w, "_NET_WM_PID", XA_CARDINAL, 1);
+            found.emplace_back(w, pid.empty() ? 0 : pid[0]);
+            return true;
+        });
         return found;
     }
 

@@ -66,17 +66,8 @@ TEST_F(ProgramOnX11, ADrawingDroppedFromTheDesktopOnAnOpenDrawingGoesInAsAFragme
 std::vector<unsigned long> lowerLeft(Display* dpy, Window w) {
     XWindowAttributes a{};
     XGetWindowAttributes(dpy, w, &a);
-    const int width = 280, top = a.height * 4 / 5, height = a.height * 3 / 20;
-    XImage* image = XGetImage(dpy, w, 0, top, static_cast<unsigned>(width), static_cast<unsigned>(height),
-                              AllPlanes, ZPixmap);
-    std::vector<unsigned long> pixels;
-    if (!image)
-        return pixels;
-    for (int j = 0; j < height; ++j)
-        for (int i = 0; i < width; ++i)
-            pixels.push_back(XGetPixel(image, i, j) & 0xFFFFFF);
-    XDestroyImage(image);
-    return pixels;
+    const int top = a.height * 4 / 5;
+    return pixelsIn(dpy, w, RECT{0, top, 280, top + a.height * 3 / 20});
 }
 
 // A title-block editor changes the designer through the automation server while the drawing is

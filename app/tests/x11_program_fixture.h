@@ -27,6 +27,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -39,6 +40,24 @@ namespace fs = std::filesystem;
 using pal::test::eventually;
 
 inline constexpr const char* kMain = "DRAVIK CAD 3D";
+
+// The pixels the X server shows of a rectangle of a window, row by row; none when it cannot be
+// read.
+inline std::vector<unsigned long> pixelsIn(Display* dpy, Window w, const RECT& r) {
+    const int width = r.right - r.left, height = r.bottom - r.top;
+    std::vector<unsigned long> pixels;
+    if (width <= 0 || height <= 0)
+        return pixels;
+    XImage* image = XGetImage(dpy, w, r.left, r.top, static_cast<unsigned>(width),
+                              static_cast<unsigned>(height), AllPlanes, ZPixmap);
+    if (!image)
+        return pixels;
+    for (int j = 0; j < height; ++j)
+        for (int i = 0; i < width; ++i)
+            pixels.push_back(XGetPixel(image, i, j) & 0xFFFFFF);
+    XDestroyImage(image);
+    return pixels;
+}
 
 class ProgramOnX11 : public pal::test::SandboxTest {
 protected:
@@ -163,9 +182,10 @@ protected:
     // for one (the mail composer) instead of reaching the real desktop.
     std::string programsFirst_;
 
-    // The viewable client window whose title starts with `prefix`, below the window manager's
-    // frames; 0 when there is none.
-    Window titled(const std::string& prefix) {
+    // Calls `visit` on each window of the three levels below the root (the window manager's frames
+    // and the clients in them), a level at a time; a window `visit` answers true for is not looked
+    // into.
+    void walkWindows(const std::function<bool(Window)>& visit) {
         std::vector<Window> level{DefaultRootWindow(dpy_)};
         for (int depth = 0; depth < 3; ++depth) {
             std::vector<Window> next;
@@ -174,28 +194,35 @@ protected:
                 unsigned count = 0;
                 if (!XQueryTree(dpy_, w, &root, &parent, &children, &count))
                     continue;
-                for (unsigned i = 0; i < count; ++i) {
-                    char* name = nullptr;
-                    XWindowAttributes a{};
-                    const bool match = XFetchName(dpy_, children[i], &name) && name &&
-                                       std::string(name).rfind(prefix, 0) == 0 &&
-                                       XGetWindowAttributes(dpy_, children[i], &a) &&
-                                       a.map_state == IsViewable;
-                    if (name)
-                        XFree(name);
-                    if (match) {
-                        const Window found = children[i];
-                        XFree(children);
-                        return found;
-                    }
-                    next.push_back(children[i]);
-                }
+                for (unsigned i = 0; i < count; ++i)
+                    if (!visit(children[i]))
+                        next.push_back(children[i]);
                 if (children)
                     XFree(children);
             }
             level = std::move(next);
         }
-        return 0;
+    }
+
+    // The viewable client window whose title starts with `prefix`, below the window manager's
+    // frames; 0 when there is none.
+    Window titled(const std::string& prefix) {
+        Window found = 0;
+        walkWindows([&](Window w) {
+            if (found != 0)
+                return true;
+            char* name = nullptr;
+            XWindowAttributes a{};
+            const bool match = XFetchName(dpy_, w, &name) && name &&
+                               std::string(name).rfind(prefix, 0) == 0 && XGetWindowAttributes(dpy_, w, &a) &&
+                               a.map_state == IsViewable;
+            if (name)
+                XFree(name);
+            if (match)
+                found = w;
+            return match;
+        });
+        return found;
     }
 
     // The client windows of every main window, below the window manager's frames.
@@ -364,17 +391,7 @@ protected:
     std::vector<unsigned long> panes(Window w) {
         XWindowAttributes a{};
         XGetWindowAttributes(dpy_, w, &a);
-        const int x = 0, y = a.height / 4, width = a.width / 4, height = a.height / 2;
-        XImage* image = XGetImage(dpy_, w, x, y, static_cast<unsigned>(width), static_cast<unsigned>(height),
-                                  AllPlanes, ZPixmap);
-        std::vector<unsigned long> pixels;
-        if (!image)
-            return pixels;
-        for (int j = 0; j < height; ++j)
-            for (int i = 0; i < width; ++i)
-                pixels.push_back(XGetPixel(image, i, j) & 0xFFFFFF);
-        XDestroyImage(image);
-        return pixels;
+        return pixelsIn(dpy_, w, RECT{0, a.height / 4, a.width / 4, a.height / 4 + a.height / 2});
     }
 
     // The viewable windows straight under the root (popups are among them).
