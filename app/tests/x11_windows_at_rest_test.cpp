@@ -1,5 +1,6 @@
 // Panes and menus a person reads at a glance, on a real X11 display with a window manager, driven
-// only by keys and the pointer: an empty Messages pane says so.
+// only by keys and the pointer: an empty Messages pane says so; a ribbon group's menu closes after
+// its command; the backstage marks one row at a time.
 #include "x11_program_fixture.h"
 
 #include <X11/extensions/XTest.h>
@@ -43,6 +44,95 @@ TEST_F(AtRestClassicOnX11, AnEmptyMessagesPaneSaysSo) {
     };
     EXPECT_TRUE(eventually(written)) << "see x11-messages-pane-empty.png";
     EXPECT_TRUE(keepPicture(main, "x11-messages-pane-empty"));
+}
+
+// From the main window's top-left corner: the caption of the Home tab's Document group, where a
+// right click opens the group's menu, and the Open button of that group; in that menu, from its
+// top-left corner, the Open entry (which takes Open off the group or puts it back) and "Reset
+// this group".
+constexpr POINT kDocumentGroupCaption{125, 149};
+constexpr RECT kOpenButton{168, 68, 230, 86};
+constexpr POINT kOpenInGroupMenu{52, 138};
+constexpr POINT kResetThisGroup{87, 241};
+
+class AtRestOnX11 : public ProgramOnX11 {
+protected:
+    // The group's menu, opened by a right click on the group's caption; 0 when it does not open.
+    Window groupMenu(Window main) {
+        const RECT m = onScreen(main);
+        const std::vector<Window> before = topLevel();
+        XTestFakeMotionEvent(dpy_, -1, m.left + kDocumentGroupCaption.x, m.top + kDocumentGroupCaption.y,
+                             CurrentTime);
+        pal::test::click(dpy_, 3);
+        Window menu = 0;
+        eventually([&] { return (menu = newPopup(before)) != 0; });
+        return menu;
+    }
+    // Clicks an entry of an open menu and waits for the menu to go; false when it stays.
+    bool chosen(Window menu, POINT entry) {
+        const RECT r = onScreen(menu);
+        pal::test::clickAt(dpy_, r.left + entry.x, r.top + entry.y);
+        return eventually([&] {
+            const std::vector<Window> now = topLevel();
+            return std::find(now.begin(), now.end(), menu) == now.end();
+        });
+    }
+};
+
+// A person takes Open off the Document group through the group's menu, then puts the group back
+// with "Reset this group": the menu closes after each command and Open is back where it was.
+TEST_F(AtRestOnX11, TheGroupsMenuClosesAfterResetThisGroupAndTheGroupIsAsItWas) {
+    std::vector<unsigned long> settled;
+    const Window main = started(&settled);
+    ASSERT_NE(main, 0u);
+    const auto openButton = [&] { return pixelsIn(dpy_, main, kOpenButton); };
+    const std::vector<unsigned long> withOpen = openButton();
+    Window menu = groupMenu(main);
+    ASSERT_NE(menu, 0u) << "a right click on the group's caption opens its menu";
+    ASSERT_TRUE(chosen(menu, kOpenInGroupMenu)) << "the menu closes after Open is taken off";
+    ASSERT_TRUE(eventually([&] { return openButton() != withOpen; })) << "Open leaves the group";
+    menu = groupMenu(main);
+    ASSERT_NE(menu, 0u);
+    EXPECT_TRUE(pal::test::keepScreen(dpy_, "x11-ribbon-group-menu"));
+    EXPECT_TRUE(chosen(menu, kResetThisGroup)) << "the menu closes after Reset this group";
+    EXPECT_TRUE(eventually([&] { return openButton() == withOpen; })) << "Open is back in the group";
+    EXPECT_TRUE(keepPicture(main, "x11-ribbon-group-reset"));
+}
+
+// The backstage's rows, from the main window's top-left corner: a point at the left of the
+// column, clear of the captions, and the middle of each row from New to Exit.
+constexpr int kBackstageRowLeft = 8;
+constexpr int kBackstageRows[] = {110, 148, 186, 234, 272, 310, 358, 396, 434, 482, 520};
+
+// With the backstage open on New, the pointer passing over Open and on to Save leaves one row
+// marked, the one under it.
+TEST_F(AtRestOnX11, TheBackstageMarksOneRowAtATime) {
+    std::vector<unsigned long> before;
+    const Window main = started(&before);
+    ASSERT_NE(main, 0u);
+    keys({XK_Alt_L, XK_f});
+    ASSERT_TRUE(eventually([&] { return panes(main) != before; })) << "the backstage opens";
+    const RECT m = onScreen(main);
+    for (const int row : {kBackstageRows[1], kBackstageRows[3]}) {
+        XTestFakeMotionEvent(dpy_, -1, m.left + 60, m.top + row, CurrentTime);
+        XSync(dpy_, False);
+    }
+    // The rows whose ground differs from the column's, below the last row.
+    const auto marked = [&] {
+        const pal::gdi::Surface now = pictureOf(main);
+        std::vector<int> rows;
+        if (!now)
+            return rows;
+        const std::uint32_t ground = now.pixel(kBackstageRowLeft, kBackstageRows[10] + 40) & 0xFFFFFF;
+        for (const int row : kBackstageRows)
+            if ((now.pixel(kBackstageRowLeft, row) & 0xFFFFFF) != ground)
+                rows.push_back(row);
+        return rows;
+    };
+    EXPECT_TRUE(eventually([&] { return marked() == std::vector<int>{kBackstageRows[3]}; }))
+        << "Save alone is marked; see x11-backstage-one-row.png";
+    EXPECT_TRUE(keepPicture(main, "x11-backstage-one-row"));
+    keys({XK_Escape});
 }
 
 } // namespace
