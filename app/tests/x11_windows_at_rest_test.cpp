@@ -1,6 +1,6 @@
 // Panes and menus a person reads at a glance, on a real X11 display with a window manager, driven
 // only by keys and the pointer: an empty Messages pane says so; a ribbon group's menu closes after
-// its command; the backstage marks one row at a time.
+// its command; the backstage marks one row at a time; a pane's caption buttons name what they do.
 #include "x11_program_fixture.h"
 
 #include <X11/extensions/XTest.h>
@@ -133,6 +133,32 @@ TEST_F(AtRestOnX11, TheBackstageMarksOneRowAtATime) {
         << "Save alone is marked; see x11-backstage-one-row.png";
     EXPECT_TRUE(keepPicture(main, "x11-backstage-one-row"));
     keys({XK_Escape});
+}
+
+// The Documents pane's pin and close buttons, from the main window's top-left corner.
+constexpr POINT kDocumentsPin{278, 169};
+constexpr POINT kDocumentsClose{296, 169};
+
+// The pointer resting on a pane's pin or close button shows a tip that says what it does.
+TEST_F(AtRestOnX11, APanesPinAndCloseButtonsShowTheirTips) {
+    const Window main = started();
+    ASSERT_NE(main, 0u);
+    const RECT m = onScreen(main);
+    for (const auto& [name, at] : {std::pair{"pin", kDocumentsPin}, std::pair{"close", kDocumentsClose}}) {
+        SCOPED_TRACE(name);
+        const std::vector<Window> before = topLevel();
+        XTestFakeMotionEvent(dpy_, -1, m.left + at.x, m.top + at.y, CurrentTime);
+        XSync(dpy_, False);
+        Window tip = 0;
+        EXPECT_TRUE(eventually([&] { return (tip = newPopup(before)) != 0; })) << "the button's tip shows";
+        if (tip != 0) {
+            EXPECT_TRUE(keepPicture(tip, std::string("x11-pane-") + name + "-tip"));
+        }
+        // Into the pane's list, where no tip shows, so that the next button's tip is a new one.
+        XTestFakeMotionEvent(dpy_, -1, m.left + 100, m.top + 400, CurrentTime);
+        XSync(dpy_, False);
+        EXPECT_TRUE(eventually([&] { return newPopup(before) == 0; })) << "the tip goes";
+    }
 }
 
 } // namespace

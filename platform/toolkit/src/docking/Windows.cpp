@@ -6,6 +6,7 @@
 #include "xtp/DockingPaneManager.h"
 #include "xtp/ImageManager.h"
 #include "xtp/PaintManager.h"
+#include "xtp/ResourceManager.h"
 #include "xtp/TabManager.h"
 
 #include <algorithm>
@@ -96,10 +97,12 @@ void drawTurnedTab(CDC& dc, const CXTPDockingPaneManager* manager, const CXTPDoc
     dc.SelectObject(old);
 }
 
-// The tooltips of containers whose tabs show icons alone: each such tab names its pane.
+// The tooltips of a container: its caption buttons say what they do, and each tab that shows its
+// icon alone names its pane.
 struct TabTip {
     HWND tip = nullptr;
-    // The tabs the tip's tools stand for (empty captions for tabs without a tip), numbered from 1.
+    // The tabs and caption buttons the tip's tools stand for (empty captions for tabs without a
+    // tip), numbered from 1.
     std::vector<std::pair<CRect, CString>> tools;
 };
 std::map<HWND, TabTip>& tabTips() {
@@ -128,6 +131,12 @@ void relayTabTip(CXTPDockingPaneTabbedContainer& container, const CXTPDockingPan
         const CRect& tab = tabs[i++];
         now.emplace_back(tab, showsIconOnly(hwnd, manager, pane, tab) ? pane->GetTabCaption() : CString());
     }
+    now.emplace_back(container.GetCloseButtonRect(),
+                     XTPResourceManager()->LoadString(XTP_IDS_DOCKINGPANE_CLOSE));
+    if (const CRect pin = container.GetPinButtonRect(); !pin.IsRectEmpty())
+        now.emplace_back(pin, XTPResourceManager()->LoadString(container.IsAutoHidden()
+                                                                   ? XTP_IDS_DOCKINGPANE_KEEPOPEN
+                                                                   : XTP_IDS_DOCKINGPANE_AUTOHIDE));
     // The tools follow the tabs only when these changed, so that a tip shown stays up.
     if (now != t.tools) {
         for (std::size_t id = 1; id <= t.tools.size(); ++id) {
