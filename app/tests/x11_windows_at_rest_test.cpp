@@ -1,6 +1,7 @@
 // Panes and menus a person reads at a glance, on a real X11 display with a window manager, driven
 // only by keys and the pointer: an empty Messages pane says so; a ribbon group's menu closes after
-// its command; the backstage marks one row at a time; a pane's caption buttons name what they do.
+// its command; the backstage marks one row at a time; a pane's caption buttons name what they do;
+// a pane that hides automatically slides out whenever the pointer rests on its tab.
 #include "x11_program_fixture.h"
 
 #include <X11/extensions/XTest.h>
@@ -158,6 +159,42 @@ TEST_F(AtRestOnX11, APanesPinAndCloseButtonsShowTheirTips) {
         XTestFakeMotionEvent(dpy_, -1, m.left + 100, m.top + 400, CurrentTime);
         XSync(dpy_, False);
         EXPECT_TRUE(eventually([&] { return newPopup(before) == 0; })) << "the tip goes";
+    }
+}
+
+// Once the left panes hide automatically, from the main window's top-left corner: the Documents
+// tab on the strip at the window's left edge, a place in the drawing area away from the strip,
+// and the area the pane slides out over.
+constexpr POINT kDocumentsStripTab{20, 465};
+constexpr POINT kAwayFromStrip{885, 585};
+constexpr RECT kSlidOutPane{40, 250, 300, 600};
+
+// The person pins the left panes away; the Documents pane slides out each time the pointer rests
+// on its tab, not only the first time, and slides back when the pointer leaves it.
+TEST_F(AtRestOnX11, APaneThatHidesAutomaticallySlidesOutOnEveryHover) {
+    const Window main = started();
+    ASSERT_NE(main, 0u);
+    const RECT m = onScreen(main);
+    const auto pointAt = [&](POINT at) {
+        XTestFakeMotionEvent(dpy_, -1, m.left + at.x, m.top + at.y, CurrentTime);
+        XSync(dpy_, False);
+    };
+    const auto area = [&] { return pixelsIn(dpy_, main, kSlidOutPane); };
+    const std::vector<unsigned long> docked = area();
+    pal::test::clickAt(dpy_, m.left + kDocumentsPin.x, m.top + kDocumentsPin.y);
+    pointAt(kAwayFromStrip);
+    std::vector<unsigned long> hidden;
+    ASSERT_TRUE(eventually([&] {
+        hidden = area();
+        return hidden != docked && area() == hidden;
+    })) << "the panes hide to the strip";
+    for (int hover = 1; hover <= 2; ++hover) {
+        SCOPED_TRACE(hover);
+        pointAt(kDocumentsStripTab);
+        EXPECT_TRUE(eventually([&] { return area() != hidden; })) << "the pane slides out";
+        EXPECT_TRUE(keepPicture(main, "x11-pane-slid-out-" + std::to_string(hover)));
+        pointAt(kAwayFromStrip);
+        EXPECT_TRUE(eventually([&] { return area() == hidden; })) << "and back once the pointer leaves";
     }
 }
 
