@@ -1,7 +1,8 @@
 // Panes and menus a person reads at a glance, on a real X11 display with a window manager, driven
 // only by keys and the pointer: an empty Messages pane says so; a ribbon group's menu closes after
 // its command; the backstage marks one row at a time; a pane's caption buttons name what they do;
-// a pane that hides automatically slides out whenever the pointer rests on its tab.
+// a pane that hides automatically slides out whenever the pointer rests on its tab; a pane dragged
+// off lands under the pointer and, docked again, takes its former width.
 #include "x11_program_fixture.h"
 
 #include <X11/extensions/XTest.h>
@@ -179,23 +180,76 @@ TEST_F(AtRestOnX11, APaneThatHidesAutomaticallySlidesOutOnEveryHover) {
         XTestFakeMotionEvent(dpy_, -1, m.left + at.x, m.top + at.y, CurrentTime);
         XSync(dpy_, False);
     };
-    const auto area = [&] { return pixelsIn(dpy_, main, kSlidOutPane); };
-    const std::vector<unsigned long> docked = area();
+    // How much of the area differs from what it showed before: the pane sliding out covers most
+    // of it; a caret or a focus mark in the pane under it is a few pixels.
+    const auto changedShare = [&](const std::vector<unsigned long>& before) {
+        const std::vector<unsigned long> now = pixelsIn(dpy_, main, kSlidOutPane);
+        if (now.size() != before.size() || now.empty())
+            return 1.0;
+        std::size_t changed = 0;
+        for (std::size_t i = 0; i < now.size(); ++i)
+            changed += now[i] != before[i];
+        return static_cast<double>(changed) / static_cast<double>(now.size());
+    };
+    const std::vector<unsigned long> docked = pixelsIn(dpy_, main, kSlidOutPane);
     pal::test::clickAt(dpy_, m.left + kDocumentsPin.x, m.top + kDocumentsPin.y);
     pointAt(kAwayFromStrip);
     std::vector<unsigned long> hidden;
     ASSERT_TRUE(eventually([&] {
-        hidden = area();
-        return hidden != docked && area() == hidden;
+        hidden = pixelsIn(dpy_, main, kSlidOutPane);
+        return changedShare(docked) > 0.2 && changedShare(hidden) == 0.0;
     })) << "the panes hide to the strip";
     for (int hover = 1; hover <= 2; ++hover) {
         SCOPED_TRACE(hover);
         pointAt(kDocumentsStripTab);
-        EXPECT_TRUE(eventually([&] { return area() != hidden; })) << "the pane slides out";
+        EXPECT_TRUE(eventually([&] { return changedShare(hidden) > 0.2; })) << "the pane slides out";
         EXPECT_TRUE(keepPicture(main, "x11-pane-slid-out-" + std::to_string(hover)));
         pointAt(kAwayFromStrip);
-        EXPECT_TRUE(eventually([&] { return area() == hidden; })) << "and back once the pointer leaves";
+        EXPECT_TRUE(eventually([&] { return changedShare(hidden) < 0.01; }))
+            << "and back once the pointer leaves";
     }
+}
+
+// From the main window's top-left corner: a point of the Variables pane's caption, where the
+// drag begins, and the lower left where the pane is docked, with the drawing area right of it.
+constexpr POINT kVariablesCaption{105, 795};
+constexpr RECT kLowerLeft{0, 780, 420, 930};
+
+// The person drags the Variables pane off by its caption: the floating pane lands with its caption
+// under the pointer where it was let go. A double click on that caption docks it back as wide as
+// it was.
+TEST_F(AtRestOnX11, AFloatedPaneLandsWhereDroppedAndDocksBackAsWideAsItWas) {
+    const Window main = started();
+    ASSERT_NE(main, 0u);
+    const RECT m = onScreen(main);
+    const auto lowerLeft = [&] { return pixelsIn(dpy_, main, kLowerLeft); };
+    const std::vector<unsigned long> docked = lowerLeft();
+    POINT at{m.left + kVariablesCaption.x, m.top + kVariablesCaption.y};
+    XTestFakeMotionEvent(dpy_, -1, at.x, at.y, CurrentTime);
+    XTestFakeButtonEvent(dpy_, 1, True, CurrentTime);
+    XSync(dpy_, False);
+    for (int step = 0; step < 10; ++step) {
+        at.x += 60;
+        at.y -= 30;
+        XTestFakeMotionEvent(dpy_, -1, at.x, at.y, CurrentTime);
+        XSync(dpy_, False);
+    }
+    XTestFakeButtonEvent(dpy_, 1, False, CurrentTime);
+    XSync(dpy_, False);
+    Window floating = 0;
+    ASSERT_TRUE(eventually([&] { return (floating = titled("Variables")) != 0; })) << "the pane floats";
+    RECT f{};
+    EXPECT_TRUE(eventually([&] {
+        f = onScreen(floating);
+        return at.x > f.left && at.x < f.right && at.y > f.top && at.y < f.top + 24;
+    })) << "its caption is under the pointer at "
+        << at.x << "," << at.y << ", not at " << f.left << "," << f.top;
+    EXPECT_TRUE(pal::test::keepScreen(dpy_, "x11-pane-floated"));
+    pal::test::clickAt(dpy_, at.x, at.y);
+    pal::test::click(dpy_, 1);
+    EXPECT_TRUE(eventually([&] { return titled("Variables") == 0; })) << "a double click docks it";
+    EXPECT_TRUE(eventually([&] { return lowerLeft() == docked; })) << "as wide as it was";
+    EXPECT_TRUE(keepPicture(main, "x11-pane-docked-back"));
 }
 
 } // namespace
