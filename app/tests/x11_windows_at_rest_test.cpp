@@ -48,6 +48,43 @@ TEST_F(AtRestClassicOnX11, AnEmptyMessagesPaneSaysSo) {
     EXPECT_TRUE(keepPicture(main, "x11-messages-pane-empty"));
 }
 
+// In the classic layout, once the technical requirements pane shows under the drawing, from the
+// main window's top-left corner: its tool bar's Create and Requirement types buttons.
+constexpr POINT kRequirementsCreate{322, 728};
+constexpr POINT kRequirementsTypes{584, 728};
+
+// The technical requirements pane, opened from the View menu on a drawing: the pointer resting on
+// a button of its tool bar shows the button's tip.
+TEST_F(AtRestClassicOnX11, TheRequirementsPanesToolBarButtonsShowTheirTips) {
+    const Window main = startedWithPlan();
+    ASSERT_NE(main, 0u);
+    const std::vector<Window> shown = topLevel();
+    keys({XK_Alt_L, XK_v});
+    ASSERT_TRUE(eventually([&] { return newPopup(shown) != 0; })) << "Alt, V opens the View menu";
+    // Technical requirements is the last pane of the menu, the twenty-second entry.
+    for (int i = 0; i < 21; ++i)
+        keys({XK_Down});
+    keys({XK_Return});
+    ASSERT_TRUE(eventually([&] { return newPopup(shown) == 0; })) << "the menu closes";
+    const RECT m = onScreen(main);
+    for (const auto& [name, at] :
+         {std::pair{"create", kRequirementsCreate}, std::pair{"types", kRequirementsTypes}}) {
+        SCOPED_TRACE(name);
+        XTestFakeMotionEvent(dpy_, -1, m.left + at.x, m.top + at.y, CurrentTime);
+        XSync(dpy_, False);
+        Window tip = 0;
+        EXPECT_TRUE(eventually([&] { return (tip = newPopup(shown)) != 0; })) << "the button's tip shows";
+        if (tip != 0) {
+            EXPECT_TRUE(keepPicture(tip, std::string("x11-requirements-") + name + "-tip"));
+        }
+        // Onto the drawing, where no tip shows, so that the next button's tip is a new one.
+        XTestFakeMotionEvent(dpy_, -1, m.left + 700, m.top + 300, CurrentTime);
+        XSync(dpy_, False);
+        EXPECT_TRUE(eventually([&] { return newPopup(shown) == 0; })) << "the tip goes";
+    }
+    EXPECT_TRUE(keepPicture(main, "x11-requirements-pane"));
+}
+
 // From the main window's top-left corner: the caption of the Home tab's Document group, where a
 // right click opens the group's menu, and the Open button of that group; in that menu, from its
 // top-left corner, the Open entry (which takes Open off the group or puts it back) and "Reset
