@@ -43,6 +43,8 @@ constexpr int kIconAttention = 4152;
 constexpr int kIconNoMessages = 4153;
 constexpr UINT kHidePromptOne = 42349;
 constexpr const wchar_t* kAutoShowKey = L"ErrorWnd_AutoShow";
+// What the pane says while it shows no list.
+constexpr const wchar_t* kNoMessages = L"No messages";
 
 CMainFrame* mainFrameOf(const CWnd* window) {
     if (window == nullptr || !::IsWindow(window->GetSafeHwnd()))
@@ -57,6 +59,7 @@ ON_WM_CREATE()
 ON_WM_SIZE()
 ON_WM_SHOWWINDOW()
 ON_WM_DESTROY()
+ON_WM_PAINT()
 ON_MESSAGE(ErrorWindow::kShowPaneMessage, &ErrorWindow::OnShowPaneMessage)
 ON_COMMAND(kClosePane, &ErrorWindow::OnClosePane)
 ON_COMMAND(kHideSelected, &ErrorWindow::HideSelectedMessages)
@@ -100,6 +103,21 @@ void ErrorWindow::OnDestroy() {
     if (std::exchange(m_showedDialogs, false))
         DiagnosticsWindow::Instance()->ForgetDialogs();
     Dravik::UI::DockingPaneChildWindow::OnDestroy();
+}
+
+// Without a drawing's list of messages (no drawing, or one the kernel found nothing in) the pane
+// says so, rather than staying a blank area a person takes for a fault.
+void ErrorWindow::OnPaint() {
+    CPaintDC dc(this);
+    CRect client;
+    GetClientRect(&client);
+    dc.FillSolidRect(&client, ::GetSysColor(COLOR_WINDOW));
+    if (CWnd* dialog = GetActiveWnd(); dialog != nullptr && dialog->IsWindowVisible())
+        return;
+    dc.SelectObject(CFont::FromHandle(static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT))));
+    dc.SetBkMode(TRANSPARENT);
+    dc.SetTextColor(::GetSysColor(COLOR_GRAYTEXT));
+    dc.DrawText(kNoMessages, -1, &client, DT_SINGLELINE | DT_CENTER | DT_VCENTER | DT_NOPREFIX);
 }
 
 void ErrorWindow::placeDialog(UINT flags) {

@@ -139,18 +139,19 @@ TEST_F(ChangedDrawingOnX11, EscapeCancelsTheSavePromptOfEveryCloseRoad) {
     }
 }
 
-// The quick-access bar's Open and Save buttons.
+// The quick-access bar's Open and Save buttons, and the Home tab's New button.
 constexpr POINT kQuickOpen{27, 22};
 constexpr POINT kQuickSave{51, 22};
+constexpr POINT kHomeNew{47, 77};
 
-// A person who rests the pointer on Open reads the keys that open a file on its card, as Save's
-// card names Ctrl+S: the two cards, each of a title, a line of description and the lines of
-// keys, command name and help, are alike in height.
-TEST_F(EverydayOnX11, OpensTooltipNamesItsKeysAsSavesDoes) {
+// A person who rests the pointer on Open or New reads the keys that run it on its card, as Save's
+// card names Ctrl+S: the cards, each of a title, a line of description and the lines of keys,
+// command name and help, are alike in height.
+TEST_F(EverydayOnX11, OpensAndNewsTooltipsNameTheirKeysAsSavesDoes) {
     const Window main = started();
     ASSERT_NE(main, 0u);
     const RECT frame = onScreen(main);
-    const auto cardHeight = [&](POINT at, const char* picture) {
+    const auto cardHeight = [&](POINT at, const std::string& picture) {
         const std::vector<Window> before = topLevel();
         XTestFakeMotionEvent(dpy_, 0, frame.left + at.x, frame.top + at.y, CurrentTime);
         XFlush(dpy_);
@@ -167,9 +168,13 @@ TEST_F(EverydayOnX11, OpensTooltipNamesItsKeysAsSavesDoes) {
         return LONG{shown.bottom - shown.top};
     };
     const LONG save = cardHeight(kQuickSave, "x11-save-tooltip");
-    const LONG open = cardHeight(kQuickOpen, "x11-open-tooltip");
     ASSERT_GT(save, 0);
-    EXPECT_EQ(open, save) << "Open's card lacks the line of its keys (see x11-open-tooltip.png)";
+    for (const auto& [name, at] : {std::pair{"open", kQuickOpen}, std::pair{"new", kHomeNew}}) {
+        SCOPED_TRACE(name);
+        const std::string picture = std::string("x11-") + name + "-tooltip";
+        EXPECT_EQ(cardHeight(at, picture), save)
+            << "the card lacks the line of its keys (see " << picture << ".png)";
+    }
 }
 
 // DravikCad started by a desktop in a host folder of its own, outside the sandbox, with "plan.grb"
@@ -263,12 +268,14 @@ TEST_F(EverydayOnX11, SaveAsMakesAFolderNamedAsTypedAndSavesIntoIt) {
 // The first row of the keyboard page's "Current keys" list, from the sheet window's top-left
 // corner.
 constexpr RECT kCurrentKeysRow{250, 64, 450, 78};
-// The keyboard tab's middle and File's Open in the page's list of commands, from the same corner.
+// The keyboard tab's middle, and File's New and Open in the page's list of commands, from the
+// same corner.
 constexpr int kKeyboardTabMiddle = 237;
+constexpr POINT kNewCommandRow{60, 114};
 constexpr POINT kOpenCommandRow{60, 192};
 
-// On the keyboard page, File's Open lists the Ctrl+O that opens a drawing.
-TEST_F(ClassicEverydayOnX11, TheKeyboardPageListsOpensCtrlO) {
+// On the keyboard page, File's New and Open list the Ctrl+N and Ctrl+O that run them.
+TEST_F(ClassicEverydayOnX11, TheKeyboardPageListsNewsCtrlNAndOpensCtrlO) {
     const Window main = started();
     ASSERT_NE(main, 0u);
     const std::vector<Window> shown = topLevel();
@@ -278,14 +285,13 @@ TEST_F(ClassicEverydayOnX11, TheKeyboardPageListsOpensCtrlO) {
     Window sheet = 0;
     ASSERT_TRUE(eventually([&] { return (sheet = titled("Customize")) != 0 && focused() == sheet; }));
     // Options, Ribbon, Commands, then Keyboard, where File's commands are listed; once it shows
-    // (its tab stands taller, its top edge white), Open is clicked there.
+    // (its tab stands taller, its top edge white), New and then Open are clicked there.
     for (int i = 0; i < 3; ++i)
         chord({XK_Control_L}, XK_Next);
     ASSERT_TRUE(eventually([&] {
         const pal::gdi::Surface now = pictureOf(sheet);
         return now && (now.pixel(kKeyboardTabMiddle, 7) & 0xFFFFFF) == 0xFFFFFF;
     }));
-    clickIn(sheet, kOpenCommandRow);
     const auto keysListed = [&] {
         const pal::gdi::Surface now = pictureOf(sheet);
         int black = 0;
@@ -294,8 +300,13 @@ TEST_F(ClassicEverydayOnX11, TheKeyboardPageListsOpensCtrlO) {
                 black += (now.pixel(x, y) & 0xFFFFFF) == 0;
         return black > 0;
     };
-    EXPECT_TRUE(eventually(keysListed)) << "see x11-customize-keyboard-open.png";
-    EXPECT_TRUE(keepPicture(sheet, "x11-customize-keyboard-open"));
+    for (const auto& [name, row] : {std::pair{"new", kNewCommandRow}, std::pair{"open", kOpenCommandRow}}) {
+        SCOPED_TRACE(name);
+        const std::string picture = std::string("x11-customize-keyboard-") + name;
+        clickIn(sheet, row);
+        EXPECT_TRUE(eventually(keysListed)) << "see " << picture << ".png";
+        EXPECT_TRUE(keepPicture(sheet, picture));
+    }
     keys({XK_Escape});
     EXPECT_TRUE(eventually([&] { return titled("Customize") == 0; }));
 }

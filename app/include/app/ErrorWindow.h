@@ -51,6 +51,7 @@ protected:
     void OnSize(UINT type, int cx, int cy);
     void OnShowWindow(BOOL show, UINT status);
     void OnDestroy();
+    void OnPaint();
     LRESULT OnShowPaneMessage(WPARAM, LPARAM);
     void OnClosePane();
     void OnHiddenMessages();

@@ -103,6 +103,11 @@ protected:
     // once the mouse has moved far enough.
     bool m_bDragging = false;
     CPoint m_ptDrag;
+    // Where in its frame the pointer holds a floating frame being dragged, once known: the frame
+    // is placed from the pointer itself, so that a place the window manager reports late (a
+    // frame just made) cannot carry it off.
+    CSize m_szGrab;
+    bool m_bGrabKnown = false;
     bool m_bAutoHide = false;
     XTPDockingPaneDirection m_autoHideSide = xtpPaneDockLeft;
     // How far it slides out from its side (its docked size stays for when it is pinned back).

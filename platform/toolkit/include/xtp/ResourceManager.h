@@ -27,6 +27,11 @@ constexpr UINT XTP_IDS_ASSIGNED_TO = 9185;
 constexpr UINT XTP_IDS_UNASSIGNED = 9186;
 constexpr UINT XTP_IDS_RIBBON_QUICKACCESS_ADD = 9187;
 constexpr UINT XTP_IDS_RIBBON_QUICKACCESS_REMOVE = 9188;
+// The tips of a docking pane's caption buttons: close, and the pin of a docked pane and of one
+// that hides automatically.
+constexpr UINT XTP_IDS_DOCKINGPANE_CLOSE = 9189;
+constexpr UINT XTP_IDS_DOCKINGPANE_AUTOHIDE = 9190;
+constexpr UINT XTP_IDS_DOCKINGPANE_KEEPOPEN = 9191;
 
 class CXTPResourceManager {
 public:

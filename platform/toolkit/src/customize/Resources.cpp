@@ -29,6 +29,9 @@ const AFX_STRING_RESOURCE kStrings[] = {
     {XTP_IDS_UNASSIGNED, L"Currently assigned to: [unassigned]"},
     {XTP_IDS_RIBBON_QUICKACCESS_ADD, L"Add to the quick access bar"},
     {XTP_IDS_RIBBON_QUICKACCESS_REMOVE, L"Remove from the quick access bar"},
+    {XTP_IDS_DOCKINGPANE_CLOSE, L"Close"},
+    {XTP_IDS_DOCKINGPANE_AUTOHIDE, L"Hide automatically"},
+    {XTP_IDS_DOCKINGPANE_KEEPOPEN, L"Keep open"},
 };
 AFX_STRING_TABLE(kStrings);
 

@@ -6,6 +6,7 @@
 #include "xtp/DockingPaneManager.h"
 #include "xtp/ImageManager.h"
 #include "xtp/PaintManager.h"
+#include "xtp/ResourceManager.h"
 #include "xtp/TabManager.h"
 
 #include <algorithm>
@@ -96,10 +97,12 @@ void drawTurnedTab(CDC& dc, const CXTPDockingPaneManager* manager, const CXTPDoc
     dc.SelectObject(old);
 }
 
-// The tooltips of containers whose tabs show icons alone: each such tab names its pane.
+// The tooltips of a container: its caption buttons say what they do, and each tab that shows its
+// icon alone names its pane.
 struct TabTip {
     HWND tip = nullptr;
-    // The tabs the tip's tools stand for (empty captions for tabs without a tip), numbered from 1.
+    // The tabs and caption buttons the tip's tools stand for (empty captions for tabs without a
+    // tip), numbered from 1.
     std::vector<std::pair<CRect, CString>> tools;
 };
 std::map<HWND, TabTip>& tabTips() {
@@ -128,6 +131,12 @@ void relayTabTip(CXTPDockingPaneTabbedContainer& container, const CXTPDockingPan
         const CRect& tab = tabs[i++];
         now.emplace_back(tab, showsIconOnly(hwnd, manager, pane, tab) ? pane->GetTabCaption() : CString());
     }
+    now.emplace_back(container.GetCloseButtonRect(),
+                     XTPResourceManager()->LoadString(XTP_IDS_DOCKINGPANE_CLOSE));
+    if (const CRect pin = container.GetPinButtonRect(); !pin.IsRectEmpty())
+        now.emplace_back(pin, XTPResourceManager()->LoadString(container.IsAutoHidden()
+                                                                   ? XTP_IDS_DOCKINGPANE_KEEPOPEN
+                                                                   : XTP_IDS_DOCKINGPANE_AUTOHIDE));
     // The tools follow the tabs only when these changed, so that a tip shown stays up.
     if (now != t.tools) {
         for (std::size_t id = 1; id <= t.tools.size(); ++id) {
@@ -448,6 +457,7 @@ void CXTPDockingPaneTabbedContainer::OnClick(CPoint point) {
         manager->focusPane(selected);
     if (GetCaptionRect().PtInRect(point) && !m_bAutoHide) {
         m_bDragging = true;
+        m_bGrabKnown = false;
         m_ptDrag = point;
         ClientToScreen(&m_ptDrag);
         ::SetCapture(m_hWnd);
@@ -487,14 +497,19 @@ LRESULT CXTPDockingPaneTabbedContainer::WindowProc(UINT message, WPARAM wParam, 
         if (!m_bDragging)
             relayTabTip(*this, GetDockingPaneManager(), message, wParam, lParam);
         if (m_bDragging) {
-            CPoint at(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)));
-            ClientToScreen(&at);
+            // The pointer as the screen has it: the point of the message is from where this
+            // window was when the pointer moved, which a frame moved since no longer is.
+            const CPoint at = cursor();
             CXTPDockingPaneManager* manager = GetDockingPaneManager();
             auto* mini = dynamic_cast<CXTPDockingPaneMiniWnd*>(m_pParentContainer);
             if (mini != nullptr && mini->m_hWnd != nullptr) {
                 CRect rc;
                 mini->GetWindowRect(&rc);
-                rc.OffsetRect(at - m_ptDrag);
+                if (!m_bGrabKnown) {
+                    m_szGrab = m_ptDrag - rc.TopLeft();
+                    m_bGrabKnown = true;
+                }
+                rc.MoveToXY(at - m_szGrab);
                 mini->SetWindowPos(nullptr, rc.left, rc.top, 0, 0,
                                    SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
                 m_ptDrag = at;
@@ -510,6 +525,8 @@ LRESULT CXTPDockingPaneTabbedContainer::WindowProc(UINT message, WPARAM wParam, 
                 rc.OffsetRect(at - m_ptDrag);
                 rc.InflateRect(floatBorder(), floatBorder());
                 m_ptDrag = at;
+                m_szGrab = at - rc.TopLeft();
+                m_bGrabKnown = true;
                 manager->FloatPane(this, rc);
                 manager->dockTargets().track(this, at, (wParam & MK_CONTROL) != 0);
             }
@@ -526,17 +543,20 @@ LRESULT CXTPDockingPaneTabbedContainer::WindowProc(UINT message, WPARAM wParam, 
             if (manager == nullptr || mini == nullptr || mini->m_hWnd == nullptr)
                 return 0;
             if (message == WM_LBUTTONUP) {
-                CPoint at(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)));
-                ClientToScreen(&at);
+                const CPoint at = cursor();
                 // Let go over a target: docked there (this container may be gone after).
                 if (manager->dockTargets().drop(this, at, (wParam & MK_CONTROL) != 0))
                     return 0;
             } else {
                 manager->dockTargets().hide();
             }
-            // Let go elsewhere: the frame's place is brought onto a screen.
+            // Let go elsewhere: the frame stays where it was let go, brought onto a screen.
             CRect rc;
             mini->GetWindowRect(&rc);
+            if (message == WM_LBUTTONUP && m_bGrabKnown) {
+                const CPoint at = cursor();
+                rc.MoveToXY(at - m_szGrab);
+            }
             manager->FloatPane(this, rc);
         }
         return 0;

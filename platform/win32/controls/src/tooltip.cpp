@@ -7,6 +7,8 @@
 #include "paint.h"
 
 #include <algorithm>
+#include <map>
+#include <mutex>
 #include <vector>
 
 namespace pal::ctl {
@@ -230,6 +232,55 @@ void relay(HWND hwnd, Tips& t, const MSG* msg) {
     }
 }
 
+// Tools added with TTF_SUBCLASS: the tool's window hands its mouse messages to the tips itself,
+// through a window procedure put in front of its own, so that its owner need not relay them.
+struct Relayed {
+    WNDPROC proc = nullptr;
+    std::vector<HWND> tips;
+};
+std::mutex gRelayedMutex;
+std::map<HWND, Relayed>& relayedWindows() {
+    static auto* windows = new std::map<HWND, Relayed>;
+    return *windows;
+}
+
+LRESULT relayingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    WNDPROC proc = nullptr;
+    std::vector<HWND> tips;
+    {
+        std::lock_guard lock(gRelayedMutex);
+        const auto it = relayedWindows().find(window);
+        if (it == relayedWindows().end())
+            return DefWindowProcW(window, message, wParam, lParam);
+        proc = it->second.proc;
+        tips = it->second.tips;
+        if (message == WM_NCDESTROY) {
+            SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(proc));
+            relayedWindows().erase(it);
+        }
+    }
+    if ((message >= WM_MOUSEMOVE && message <= WM_MBUTTONDBLCLK) || message == WM_NCMOUSEMOVE) {
+        MSG msg{window, message, wParam, lParam, 0, {}};
+        for (HWND tip : tips)
+            if (IsWindow(tip))
+                SendMessageW(tip, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&msg));
+    }
+    return CallWindowProcW(proc, window, message, wParam, lParam);
+}
+
+void relayFrom(HWND tip, const Tool& tool) {
+    const HWND window = (tool.flags & TTF_IDISHWND) ? reinterpret_cast<HWND>(tool.id) : tool.hwnd;
+    if (!(tool.flags & TTF_SUBCLASS) || !IsWindow(window))
+        return;
+    std::lock_guard lock(gRelayedMutex);
+    Relayed& r = relayedWindows()[window];
+    if (r.proc == nullptr)
+        r.proc = reinterpret_cast<WNDPROC>(
+            SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&relayingProc)));
+    if (std::find(r.tips.begin(), r.tips.end(), tip) == r.tips.end())
+        r.tips.push_back(tip);
+}
+
 void paintTip(HWND hwnd, Tips& t, UINT message, WPARAM wParam) {
     paintControl(hwnd, message, wParam, [&](HDC dc, const RECT& client) {
         const HBRUSH back = CreateSolidBrush(t.bk == CLR_DEFAULT ? GetSysColor(COLOR_INFOBK) : t.bk);
@@ -310,6 +361,7 @@ LRESULT toolTipProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             return FALSE;
         Tool tool;
         applyInfo(tool, info);
+        relayFrom(hwnd, tool);
         t->tools.push_back(tool);
         return TRUE;
     }
