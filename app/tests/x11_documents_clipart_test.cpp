@@ -42,6 +42,8 @@ constexpr POINT kFirstIcon{43, 75};
 constexpr POINT kSecondIcon{120, 75};
 // Where a clipart's list begins, below its caption (coloured by activation) and its bar.
 constexpr int kListTop = 56;
+// More pixels of a clipart's list than a selection or a hot icon changes: another level shows.
+constexpr long kLevelChange = 500;
 
 // How many pixels of two pictures of a clipart differ in its list.
 long listDifference(const pal::gdi::Surface& a, const pal::gdi::Surface& b) {
@@ -109,6 +111,14 @@ protected:
         eventually([&] { return pal::test::differingPixels(was, pictureOf(w)) > 0; });
         return settled(w);
     }
+    // The picture of a clipart once its list shows another level than in `was` and two looks in
+    // a row agree. Any other change is no sign: the pointer brought onto a button shows it hot,
+    // and a selection shows, before the click that follows is taken.
+    pal::gdi::Surface otherLevel(Window clipart, const pal::gdi::Surface& was) {
+        EXPECT_TRUE(eventually([&] { return listDifference(was, pictureOf(clipart)) > kLevelChange; }))
+            << "another level shows";
+        return settled(clipart);
+    }
     // The library opened in a floating window of its own through its row's menu (Open in file
     // manager, Open in a window); 0 when it does not come up.
     Window libraryInAWindow(Window main) {
@@ -135,30 +145,29 @@ TEST_F(DocumentsClipartOnX11, AFloatingClipartSelectsOpensAndWalksItsLevels) {
     clickIn(clipart, kFirstIcon);
     EXPECT_TRUE(eventually([&] { return listDifference(before, pictureOf(clipart)) > 50; }))
         << "the icon clicked shows selected";
+    const pal::gdi::Surface selected = settled(clipart);
     EXPECT_TRUE(keepPicture(clipart, "x11-clipart-selection"));
 
-    // Each button clicked is greyed at the place it leads to, so the pointer resting on it
-    // changes nothing in the pictures compared.
+    // Each step is judged once the list shows another level: the pointer resting on a button
+    // shows it hot before the click is taken, which is no step.
     clickIn(clipart, kLevelUp);
-    const pal::gdi::Surface configuration = settledOther(clipart, before);
-    EXPECT_GT(listDifference(before, configuration), 500) << "level up: the configuration";
+    const pal::gdi::Surface configuration = otherLevel(clipart, selected);
+    EXPECT_GT(listDifference(before, configuration), kLevelChange) << "level up: the configuration";
     EXPECT_TRUE(keepPicture(clipart, "x11-clipart-configuration"));
     ASSERT_TRUE(eventually([&] { return buttonLooksEnabled(clipart, kBack); }));
     clickIn(clipart, kBack);
-    // Back and Forward each go to another level: the list changes as much as a level's does
-    // (what stays selected or hovered on the level come back to is not compared).
-    const pal::gdi::Surface back = settledOther(clipart, configuration);
-    EXPECT_GT(listDifference(back, configuration), 500) << "back: the library";
+    // Back and Forward each go to another level (what stays selected or hovered on the level
+    // come back to is not compared).
+    const pal::gdi::Surface back = otherLevel(clipart, configuration);
     EXPECT_LT(listDifference(back, before), listDifference(configuration, before)) << "back: the library";
     ASSERT_TRUE(eventually([&] { return buttonLooksEnabled(clipart, kForward); }));
     clickIn(clipart, kForward);
-    const pal::gdi::Surface forward = settledOther(clipart, back);
-    EXPECT_GT(listDifference(forward, back), 500) << "forward: the configuration";
+    const pal::gdi::Surface forward = otherLevel(clipart, back);
     EXPECT_LT(listDifference(forward, configuration), listDifference(back, configuration))
         << "forward: the configuration";
 
     doubleClickIn(clipart, kFirstIcon);
-    const pal::gdi::Surface opened = settledOther(clipart, forward);
+    const pal::gdi::Surface opened = otherLevel(clipart, forward);
     EXPECT_EQ(listDifference(opened, before), 0) << "a double click opens the library";
     doubleClickIn(clipart, kFirstIcon);
     EXPECT_TRUE(eventually([&] { return titleOf(main).find("bolt") != std::string::npos; }))
