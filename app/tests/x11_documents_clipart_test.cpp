@@ -1,8 +1,8 @@
 // The documents browser's lists and cliparts in DravikCad on a real X11 display, driven by the
 // pointer and keys alone: a library opened in a window of its own takes clicks (select, open,
 // level up, back and forward), a right click on a row that is not selected acts on that row, a
-// modal dialog keeps the clicks of a floating clipart, and a group added in the preview is
-// listed once.
+// modal dialog keeps the clicks of a floating clipart, a group added in the preview is listed
+// once, and Add folder takes the folders chosen in the folder chooser.
 #include "x11_program_fixture.h"
 
 // Named: the batch build shares the unit with other X11 tests that have points of the same names.
@@ -16,11 +16,14 @@ using namespace dvapp::test::x11;
 constexpr POINT kExpandConfiguration{16, 283};
 constexpr POINT kConfigurationRow{75, 283};
 constexpr POINT kLibraryRow{75, 305};
-// In the preview beside the tree, below its icons; the places of its second and third icons with
-// their names.
+// In the preview beside the tree, below its icons; the places of its first three icons with their
+// names.
 constexpr POINT kPreviewEmpty{260, 600};
+constexpr RECT kFirstSlot{205, 284, 300, 340};
 constexpr RECT kSecondSlot{205, 355, 300, 410};
 constexpr RECT kThirdSlot{205, 428, 300, 482};
+// The folder chooser's OK button, from its top-left corner.
+constexpr POINT kChooserOk{274, 373};
 
 // The dark pixels of a picture in a rectangle.
 long inkIn(const pal::gdi::Surface& picture, const RECT& r) {
@@ -221,7 +224,8 @@ TEST_F(DocumentsClipartOnX11, AGroupAddedInThePreviewIsListedOnce) {
     const Window main = started();
     ASSERT_NE(main, 0u);
     clickIn(main, kConfigurationRow);
-    const pal::gdi::Surface shown = settledOther(main, pictureOf(main));
+    ASSERT_TRUE(eventually([&] { return inkIn(pictureOf(main), kFirstSlot) > 40; }));
+    const pal::gdi::Surface shown = settled(main);
     // Add folder, Add group.
     const Window menu = menuAt(main, kPreviewEmpty);
     ASSERT_NE(menu, 0u);
@@ -230,6 +234,37 @@ TEST_F(DocumentsClipartOnX11, AGroupAddedInThePreviewIsListedOnce) {
     EXPECT_TRUE(keepPicture(main, "x11-preview-group-added"));
     EXPECT_GT(inkIn(added, kSecondSlot), 40) << "the library and the new group";
     EXPECT_EQ(inkIn(added, kThirdSlot), 0) << "and nothing more";
+}
+
+// Add folder in the configuration's menu asks with the folder chooser: the person walks its tree
+// by keys, adds a second folder with Ctrl, and clicks OK; each folder becomes a library of the
+// configuration.
+TEST_F(DocumentsClipartOnX11, AddFolderTakesTheFoldersChosenInTheChooser) {
+    fs::create_directories(documents() / "Gears");
+    fs::create_directories(documents() / "Hinges");
+    const Window main = started();
+    ASSERT_NE(main, 0u);
+    // The configuration may show in the preview already: its library is waited for, not a change.
+    clickIn(main, kConfigurationRow);
+    ASSERT_TRUE(eventually([&] { return inkIn(pictureOf(main), kFirstSlot) > 40; }));
+    ASSERT_EQ(inkIn(settled(main), kSecondSlot), 0);
+    // Add folder...
+    ASSERT_NE(menuAt(main, kPreviewEmpty), 0u);
+    keys({XK_Down, XK_Return});
+    Window chooser = 0;
+    ASSERT_TRUE(
+        eventually([&] { return (chooser = titled("Choose the folders")) != 0 && focused() == chooser; }));
+    // It opens at the person's Documents: opened, then Hinges typed, then Gears above it with Ctrl.
+    keys({XK_Right});
+    type("hinges");
+    chord({XK_Control_L}, XK_Up);
+    EXPECT_TRUE(keepPicture(chooser, "x11-folder-chooser"));
+    const RECT place = onScreen(chooser);
+    pal::test::clickAt(dpy_, place.left + kChooserOk.x, place.top + kChooserOk.y);
+    ASSERT_TRUE(eventually([&] { return titled("Choose the folders") == 0; }));
+    EXPECT_TRUE(eventually([&] { return inkIn(pictureOf(main), kThirdSlot) > 40; }))
+        << "the two folders are listed beside the library";
+    EXPECT_TRUE(keepPicture(main, "x11-folders-added"));
 }
 
 } // namespace
