@@ -122,6 +122,38 @@ protected:
             << "another level shows";
         return settled(clipart);
     }
+    // Whether a window shows above another: their outermost windows below the root (a window
+    // manager's frames) in the root's stacking order, which lists the lowest first.
+    bool stackedAbove(Window upper, Window lower) {
+        const auto outermost = [&](Window w) {
+            for (;;) {
+                Window root = 0, parent = 0, *children = nullptr;
+                unsigned count = 0;
+                if (!XQueryTree(dpy_, w, &root, &parent, &children, &count))
+                    return w;
+                if (children)
+                    XFree(children);
+                if (parent == root || parent == 0)
+                    return w;
+                w = parent;
+            }
+        };
+        const Window a = outermost(upper), b = outermost(lower);
+        Window root = 0, parent = 0, *children = nullptr;
+        unsigned count = 0;
+        if (!XQueryTree(dpy_, DefaultRootWindow(dpy_), &root, &parent, &children, &count))
+            return false;
+        int at = -1, below = -1;
+        for (unsigned i = 0; i < count; ++i) {
+            if (children[i] == a)
+                at = static_cast<int>(i);
+            if (children[i] == b)
+                below = static_cast<int>(i);
+        }
+        if (children)
+            XFree(children);
+        return at >= 0 && below >= 0 && at > below;
+    }
     // The library opened in a floating window of its own through its row's menu (Open in file
     // manager, Open in a window); 0 when it does not come up.
     Window libraryInAWindow(Window main) {
@@ -217,6 +249,23 @@ TEST_F(DocumentsClipartOnX11, AModalDialogKeepsTheClicksOfAFloatingClipart) {
     EXPECT_TRUE(eventually([&] { return listDifference(before, pictureOf(clipart)) > 50; }))
         << "with the dialog gone, the click selects";
     EXPECT_TRUE(keepPicture(clipart, "x11-clipart-after-the-dialog"));
+}
+
+// A modal dialog stands above a floating clipart of its owner: the window manager stacks only
+// the windows it frames, the clipart is not one of them.
+TEST_F(DocumentsClipartOnX11, AModalDialogIsStackedAboveAFloatingClipart) {
+    const Window main = started();
+    ASSERT_NE(main, 0u);
+    const Window clipart = libraryInAWindow(main);
+    ASSERT_NE(clipart, 0u);
+    ASSERT_TRUE(eventually([&] { return focused() == main; }));
+    openAbout();
+    Window about = 0;
+    ASSERT_TRUE(eventually([&] { return (about = titled("About")) != 0 && focused() == about; }));
+    EXPECT_TRUE(eventually([&] { return stackedAbove(about, clipart); }));
+    keys({XK_Escape});
+    ASSERT_TRUE(eventually([&] { return titled("About") == 0; }));
+    EXPECT_TRUE(stackedAbove(clipart, main)) << "the clipart floats above its main window again";
 }
 
 // A group added from the preview's menu of the configuration is listed once.
