@@ -251,6 +251,33 @@ TEST_F(Panel, TheStructuresMenuFollowsTheSelectionAndThePanel) {
                                                 "|show_invisible", "|hide_exclusions"}));
 }
 
+// Counts what the panel tells its clients.
+struct CountingPanelClient : DocumentsMenuDlg::IClient {
+    int told = 0;
+    void OnShowHiddenChanged() override { ++told; }
+    void OnShowExcludedChanged() override { ++told; }
+    void OnDocumentHiddenChanged(ILibrary*, const std::wstring&) override { ++told; }
+    void OnLibrariesGroupHiddenChanged(ILibrariesGroup*) override { ++told; }
+    void OnLibraryHiddenChanged(ILibrary*) override { ++told; }
+};
+
+// A client registered twice is told once; one never registered is removed without harm; a
+// layout that shows the excluded items tells no client, as the panel rebuilds its views itself.
+TEST_F(Panel, ClientsAreToldOnceAndNotByALoadedLayout) {
+    CountingPanelClient client, stranger;
+    panel.AddClient(&client);
+    panel.AddClient(&client);
+    panel.RemoveClient(&stranger);
+    ASSERT_TRUE(panel.SetShowHidden(true));
+    EXPECT_EQ(client.told, 1);
+
+    client.told = 0;
+    load(LR"(<Pane ShowExcluded="true"/>)");
+    EXPECT_TRUE(panel.IsShowExcluded());
+    EXPECT_EQ(client.told, 0);
+    panel.RemoveClient(&client);
+}
+
 // The layout keeps whether the search bar shows and the preview's icon size; a layout without
 // the bar's key shows it, and sizes no preview can have are logged and left.
 TEST_F(Panel, TheLayoutKeepsTheSearchBarAndTheIconSize) {
