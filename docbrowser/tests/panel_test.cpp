@@ -251,6 +251,17 @@ TEST_F(Panel, TheStructuresMenuFollowsTheSelectionAndThePanel) {
                                                 "|show_invisible", "|hide_exclusions"}));
 }
 
+// The header shows while two columns or more do: the name alone needs none.
+TEST_F(Panel, OneVisibleColumnHidesTheHeader) {
+    StructureView& tree = panel.GetStructure().GetTree();
+    for (int i = 1; i < tree.GetColumnCount(); ++i)
+        tree.GetColumn(i)->SetVisible(FALSE);
+    ASSERT_EQ(tree.GetVisibleColumnCount(), 1);
+    EXPECT_FALSE(tree.IsHeaderVisible());
+    tree.GetColumn(1)->SetVisible(TRUE);
+    EXPECT_TRUE(tree.IsHeaderVisible());
+}
+
 // Counts what the panel tells its clients.
 struct CountingPanelClient : DocumentsMenuDlg::IClient {
     int told = 0;
