@@ -16,6 +16,9 @@ using namespace dvapp::test::x11;
 constexpr POINT kExpandConfiguration{16, 283};
 constexpr POINT kConfigurationRow{75, 283};
 constexpr POINT kLibraryRow{75, 305};
+// The library's expanding box, and the eye of its first drawing's row below it.
+constexpr POINT kExpandLibrary{32, 305};
+constexpr POINT kFirstDrawingEye{163, 327};
 // In the preview beside the tree, below its icons; the places of its first three icons with their
 // names.
 constexpr POINT kPreviewEmpty{260, 600};
@@ -43,6 +46,9 @@ constexpr POINT kBack{44, 41};
 constexpr POINT kForward{68, 41};
 constexpr POINT kFirstIcon{43, 75};
 constexpr POINT kSecondIcon{120, 75};
+// The first two icons with their names.
+constexpr RECT kFirstIconSlot{20, 60, 80, 110};
+constexpr RECT kSecondIconSlot{95, 60, 150, 110};
 // Where a clipart's list begins, below its caption (coloured by activation) and its bar.
 constexpr int kListTop = 56;
 // More pixels of a clipart's list than a selection or a hot icon changes: another level shows.
@@ -158,6 +164,10 @@ protected:
     // manager, Open in a window); 0 when it does not come up.
     Window libraryInAWindow(Window main) {
         clickIn(main, kExpandConfiguration);
+        return libraryRowInAWindow(main);
+    }
+    // The same from the library's row, its configuration unfolded.
+    Window libraryRowInAWindow(Window main) {
         clickIn(main, kLibraryRow);
         const Window menu = menuAt(main, kLibraryRow);
         if (menu == 0)
@@ -249,6 +259,25 @@ TEST_F(DocumentsClipartOnX11, AModalDialogKeepsTheClicksOfAFloatingClipart) {
     EXPECT_TRUE(eventually([&] { return listDifference(before, pictureOf(clipart)) > 50; }))
         << "with the dialog gone, the click selects";
     EXPECT_TRUE(keepPicture(clipart, "x11-clipart-after-the-dialog"));
+}
+
+// A drawing hidden in the panel by its eye is not listed in a clipart of its library.
+TEST_F(DocumentsClipartOnX11, ADrawingHiddenInThePanelIsNotListedInAClipart) {
+    const Window main = started();
+    ASSERT_NE(main, 0u);
+    clickIn(main, kExpandConfiguration);
+    clickIn(main, kExpandLibrary);
+    const pal::gdi::Surface drawings = settledOther(main, pictureOf(main));
+    EXPECT_TRUE(keepPicture(main, "x11-drawings-in-the-tree"));
+    clickIn(main, kFirstDrawingEye);
+    settledOther(main, drawings);
+    EXPECT_TRUE(keepPicture(main, "x11-drawing-hidden"));
+    const Window clipart = libraryRowInAWindow(main);
+    ASSERT_NE(clipart, 0u);
+    const pal::gdi::Surface listed = settled(clipart);
+    EXPECT_TRUE(keepPicture(clipart, "x11-clipart-without-the-hidden-drawing"));
+    EXPECT_GT(inkIn(listed, kFirstIconSlot), 40) << "nut.grb";
+    EXPECT_EQ(inkIn(listed, kSecondIconSlot), 0) << "and not bolt.grb";
 }
 
 // A modal dialog stands above a floating clipart of its owner: the window manager stacks only
