@@ -41,6 +41,7 @@ long inkIn(const pal::gdi::Surface& picture, const RECT& r) {
 
 // From a clipart's top-left corner: its navigation buttons (level up, back, forward) and its
 // first two icons.
+constexpr POINT kCaption{120, 14};
 constexpr POINT kLevelUp{20, 41};
 constexpr POINT kBack{44, 41};
 constexpr POINT kForward{68, 41};
@@ -53,6 +54,23 @@ constexpr RECT kSecondIconSlot{95, 60, 150, 110};
 constexpr int kListTop = 56;
 // More pixels of a clipart's list than a selection or a hot icon changes: another level shows.
 constexpr long kLevelChange = 500;
+
+// Where a clipart docked at the main window's left edge shows, from the main window's top-left
+// corner: its level up button, its first icon and its list.
+constexpr POINT kDockedLevelUp{24, 196};
+constexpr POINT kDockedFirstIcon{48, 233};
+constexpr RECT kDockedList{10, 208, 122, 600};
+
+// How many pixels of two pictures differ in a rectangle.
+long differenceIn(const pal::gdi::Surface& a, const pal::gdi::Surface& b, const RECT& r) {
+    if (!a || !b || a.width() != b.width() || a.height() != b.height())
+        return -1;
+    long differing = 0;
+    for (int y = r.top; y < r.bottom && y < a.height(); ++y)
+        for (int x = r.left; x < r.right && x < a.width(); ++x)
+            differing += a.pixel(x, y) != b.pixel(x, y);
+    return differing;
+}
 
 // How many pixels of two pictures of a clipart differ in its list.
 long listDifference(const pal::gdi::Surface& a, const pal::gdi::Surface& b) {
@@ -278,6 +296,40 @@ TEST_F(DocumentsClipartOnX11, ADrawingHiddenInThePanelIsNotListedInAClipart) {
     EXPECT_TRUE(keepPicture(clipart, "x11-clipart-without-the-hidden-drawing"));
     EXPECT_GT(inkIn(listed, kFirstIconSlot), 40) << "nut.grb";
     EXPECT_EQ(inkIn(listed, kSecondIconSlot), 0) << "and not bolt.grb";
+}
+
+// A clipart docked by a double click on its caption takes the same clicks: select, open, level up.
+TEST_F(DocumentsClipartOnX11, ADockedClipartSelectsOpensAndGoesUp) {
+    const Window main = started();
+    ASSERT_NE(main, 0u);
+    const Window floating = libraryInAWindow(main);
+    ASSERT_NE(floating, 0u);
+    settled(floating);
+    doubleClickIn(floating, kCaption);
+    ASSERT_TRUE(eventually([&] { return titled("Parts") == 0; })) << "docked into the main window";
+    ASSERT_TRUE(eventually([&] { return inkIn(pictureOf(main), kDockedList) > 40; }));
+    const pal::gdi::Surface before = settled(main);
+    EXPECT_TRUE(keepPicture(main, "x11-clipart-docked"));
+
+    clickIn(main, kDockedFirstIcon);
+    EXPECT_TRUE(eventually([&] { return differenceIn(before, pictureOf(main), kDockedList) > 50; }))
+        << "the icon clicked shows selected";
+    const pal::gdi::Surface selected = settled(main);
+    EXPECT_TRUE(keepPicture(main, "x11-docked-clipart-selection"));
+    clickIn(main, kDockedLevelUp);
+    EXPECT_TRUE(eventually([&] {
+        return differenceIn(selected, pictureOf(main), kDockedList) > kLevelChange;
+    })) << "level up: the configuration";
+    const pal::gdi::Surface configuration = settled(main);
+    doubleClickIn(main, kDockedFirstIcon);
+    EXPECT_TRUE(eventually([&] {
+        return differenceIn(configuration, pictureOf(main), kDockedList) > kLevelChange;
+    })) << "a double click opens the library";
+    const pal::gdi::Surface library = settled(main);
+    EXPECT_LT(differenceIn(library, before, kDockedList), differenceIn(configuration, before, kDockedList));
+    doubleClickIn(main, kDockedFirstIcon);
+    EXPECT_TRUE(eventually([&] { return titleOf(main).find("bolt") != std::string::npos; }))
+        << "a double click on a drawing opens it";
 }
 
 // A modal dialog stands above a floating clipart of its owner: the window manager stacks only
