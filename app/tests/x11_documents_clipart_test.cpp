@@ -1,8 +1,9 @@
 // The documents browser's lists and cliparts in DravikCad on a real X11 display, driven by the
 // pointer and keys alone: a library opened in a window of its own takes clicks (select, open,
-// level up, back and forward), a right click on a row that is not selected acts on that row, a
-// modal dialog keeps the clicks of a floating clipart, a group added in the preview is listed
-// once, and Add folder takes the folders chosen in the folder chooser.
+// level up, back and forward), floating or docked, and leaves out a drawing the panel hides; a
+// right click on a row that is not selected acts on that row; a modal dialog stands above a
+// floating clipart and keeps its clicks; a group added in the preview is listed once; and Add
+// folder takes the folders chosen in the folder chooser.
 #include "x11_program_fixture.h"
 
 // Named: the batch build shares the unit with other X11 tests that have points of the same names.
