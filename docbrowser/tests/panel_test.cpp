@@ -8,6 +8,7 @@
 
 #include "DVDiagnostics/DVLog.h"
 #include "DVDiagnostics/test/hooks.h"
+#include "DravikKernel/KernelServices.h"
 #include "DravikKernel/test/hooks.h"
 #include "DravikUI/ReportPaintManager.h"
 #include "DravikUI/Themes.h"
@@ -15,6 +16,7 @@
 #include "xtp/PaintManager.h"
 #include "xtp/PropExchange.h"
 #include "xtp/ToolBar.h"
+#include "xtp/ToolTipContext.h"
 
 #include <algorithm>
 #include <optional>
@@ -249,6 +251,26 @@ TEST_F(Panel, TheStructuresMenuFollowsTheSelectionAndThePanel) {
     EXPECT_EQ(menu(), (std::vector<std::string>{"|[new open save_all close_all ]", "|[tree *libraries_only ]",
                                                 "|[none horizontal_split *vertical_split ]",
                                                 "|show_invisible", "|hide_exclusions"}));
+}
+
+// The open button's two parts have tips of their own: the button opens a configuration, the
+// arrow lists the installed ones.
+TEST_F(Panel, TheOpenButtonsPartsHaveTipsOfTheirOwn) {
+    CXTPToolBar* bar = panel.GetConfigurationToolBar();
+    OpenConfigurationButton* open = nullptr;
+    for (CXTPControl* c : *bar->GetControls())
+        if (auto* o = dynamic_cast<OpenConfigurationButton*>(c))
+            open = o;
+    ASSERT_NE(open, nullptr);
+    const CRect r = open->GetRect();
+    ASSERT_FALSE(r.IsRectEmpty());
+    CXTPToolTipContext* tips = panel.GetCommandBars()->GetToolTipContext();
+    bar->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(r.left + 3, r.CenterPoint().y));
+    EXPECT_EQ(std::wstring(tips->GetText()), DVLoadString(691));
+    bar->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(r.right - 2, r.CenterPoint().y));
+    EXPECT_EQ(std::wstring(tips->GetText()), DVLoadString(13087));
+    bar->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(r.left + 4, r.CenterPoint().y));
+    EXPECT_EQ(std::wstring(tips->GetText()), DVLoadString(691)) << "back on the button";
 }
 
 // The header shows while two columns or more do: the name alone needs none.
