@@ -39,6 +39,8 @@ void CDvw32App::ReopenConfigurations() {
     const int count = ReadListCount(kOpenConfigurations, L"Count", kMostConfigurations);
     const int active = static_cast<int>(GetProfileInt(kOpenConfigurations, L"Active", -1));
     DocumentsMenu::IConfiguration* activeConfiguration = nullptr;
+    // One batch: the browser shows the configurations once they are all open.
+    DocumentsMenu::GlobalCfgGroup().BeginUpdate();
     for (int i = 0; i < count; ++i) {
         CString name;
         name.Format(L"Configuration%d", i);
@@ -58,6 +60,7 @@ void CDvw32App::ReopenConfigurations() {
                 activeConfiguration = configuration;
         }
     }
+    DocumentsMenu::GlobalCfgGroup().EndUpdate();
     if (activeConfiguration != nullptr)
         activeConfiguration->SetActive(true);
 }

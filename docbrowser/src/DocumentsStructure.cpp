@@ -187,9 +187,31 @@ void StructureView::SetHiddenRecordsVisible(bool visible) {
     UpdateVisibleColumnIcon();
 }
 
-void StructureView::OnConfigurationAdded(IConfigurationsGroup*, IConfiguration*) {
-    // The rows are made again from the group, so that their order and filter stay the fill's.
+void StructureView::OnConfigurationAdded(IConfigurationsGroup*, IConfiguration* configuration) {
+    Record* added = configuration != nullptr ? AddConfigurationRows(configuration) : nullptr;
+    if (updateCount_ > 0)
+        return;
+    Populate();
+    if (added == nullptr)
+        return;
+    if (CXTPReportRow* row = FindRow(added); row != nullptr && GetFocusedRow() != row)
+        SetFocusedRow(row);
+}
+
+void StructureView::OnConfigurationsChanged() {
     Fill(std::wstring());
+}
+
+void StructureView::BeginUpdate() {
+    if (++updateCount_ == 1)
+        CXTPReportControl::BeginUpdate();
+}
+
+void StructureView::EndUpdate() {
+    if (updateCount_ == 0 || --updateCount_ > 0)
+        return;
+    Populate();
+    CXTPReportControl::EndUpdate();
 }
 
 void StructureView::OnConfigurationRemoved(IConfigurationsGroup*, IConfiguration*) {
@@ -310,6 +332,20 @@ void TreeView::Fill(const std::wstring& filter) {
     Populate();
 }
 
+Record* TreeView::AddConfigurationRows(IConfiguration* configuration) {
+    DocumentsMenuDlg* panel = GetOwnerPanel();
+    const bool excluded = configuration->IsExcluded();
+    if (excluded && (panel == nullptr || !panel->IsShowExcluded()))
+        return nullptr;
+    auto* record = configuration->IsFromPdm() ? new PDMConfigurationRecord(configuration)
+                                              : new ConfigurationRecord(configuration);
+    AddRecord(record);
+    record->Init();
+    Place(record, excluded, panel != nullptr && panel->IsLibrariesGroupExpanded(configuration),
+          panel != nullptr && panel->IsLibrariesGroupHidden(configuration), std::wstring());
+    return record;
+}
+
 void LibrariesList::CreateColumns() {
     static constexpr ColumnRow kColumns[] = {
         {L"Name", 0, "docs_menu.title", true},         {L"Configuration", 6, "docs_menu.configuration", true},
@@ -343,6 +379,24 @@ void LibrariesList::Fill(const std::wstring& filter) {
               childFilter);
     }
     Populate();
+}
+
+Record* LibrariesList::AddConfigurationRows(IConfiguration* configuration) {
+    DocumentsMenuDlg* panel = GetOwnerPanel();
+    const bool showExcluded = panel != nullptr && panel->IsShowExcluded();
+    if (configuration->IsExcluded() && !showExcluded)
+        return nullptr;
+    for (ILibrary* library : CollectAllLibraries(configuration)) {
+        if (library == nullptr || (library->IsExcluded() && !showExcluded))
+            continue;
+        auto* record = new LibraryListRecord(library);
+        AddRecord(record);
+        record->Init();
+        Place(record, library->IsExcluded(), panel != nullptr && panel->IsLibraryExpanded(library),
+              panel != nullptr && panel->IsLibraryHidden(library), std::wstring());
+    }
+    // Only the tree's new row takes the focus.
+    return nullptr;
 }
 
 BEGIN_MESSAGE_MAP(DocumentsStructure, CWnd)

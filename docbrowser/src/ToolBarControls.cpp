@@ -8,6 +8,7 @@
 #include "DravikKernel/DocumentsMenu.h"
 #include "DravikKernel/KernelServices.h"
 #include "xtp/CommandBar.h"
+#include "xtp/PaintManager.h"
 #include "xtp/PopupBar.h"
 
 #include <algorithm>
@@ -53,6 +54,23 @@ OpenConfigurationButton::OpenConfigurationButton(CXTPCommandBars* commandBars) {
     CXTPPopupBar* bar = CXTPPopupBar::CreatePopupBar(commandBars);
     SetCommandBar(bar);
     bar->InternalRelease();
+}
+
+int OpenConfigurationButton::OnToolTipPart(CPoint point, CRect& part, CString& tip) {
+    const CRect whole = GetRect();
+    const int arrow = CXTPPaintManager::Current()->GetSplitDropDownWidth();
+    const bool across = GetParent() == nullptr || GetParent()->IsHorizontal();
+    const CRect button = across ? CRect(whole.left, whole.top, whole.right - arrow, whole.bottom)
+                                : CRect(whole.left, whole.top, whole.right, whole.bottom - arrow);
+    if (button.PtInRect(point)) {
+        part = button;
+        tip = DVLoadString(ToolBarIds::kOpenConfiguration).c_str();
+        return 1;
+    }
+    part = across ? CRect(button.right, whole.top, whole.right, whole.bottom)
+                  : CRect(whole.left, button.bottom, whole.right, whole.bottom);
+    tip = DVLoadString(ToolBarIds::kOpenArrowTip).c_str();
+    return 2;
 }
 
 void OpenConfigurationButton::OnExecute() {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 namespace {
@@ -143,6 +144,31 @@ TEST_F(BrowserViewStateTest, StaleEntriesAreNotWritten) {
     EXPECT_NE(stored.find(L"M8.grb"), std::wstring::npos);
     EXPECT_NE(stored.find(text(group)), std::wstring::npos);
     EXPECT_TRUE(state.IsDocumentHidden(bolts, L"M10.grb")) << "kept in memory";
+}
+
+// Any one kind of hidden entry alone makes hidden items; expanded entries do not.
+TEST_F(BrowserViewStateTest, EachHiddenKindAloneMakesHiddenItems) {
+    const struct {
+        const char* what;
+        std::function<void(BrowserViewState&)> set;
+        bool hidden;
+    } cases[] = {
+        {"a document", [&](BrowserViewState& s) { s.SetDocumentHidden(bolts, L"M8.grb", true); }, true},
+        {"a library", [&](BrowserViewState& s) { s.SetLibraryHidden(bolts, true); }, true},
+        {"a group", [&](BrowserViewState& s) { s.SetGroupHidden(group, true); }, true},
+        {"expanded ones",
+         [&](BrowserViewState& s) {
+             s.SetGroupExpanded(group, true);
+             s.SetLibraryExpanded(bolts, true);
+         },
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        BrowserViewState state;
+        c.set(state);
+        EXPECT_EQ(state.HasHiddenItems(), c.hidden);
+    }
 }
 
 TEST(BrowserViewStateOrder, IdentifiersSortAsThePlatformHoldsThemInMemory) {

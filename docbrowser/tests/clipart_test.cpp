@@ -379,5 +379,16 @@ TEST_F(Cliparts, ThePaneIconComesAgainAtEveryPlace) {
     ::DestroyIcon(given);
 }
 
+// The cliparts' pane ids run from 11000 to 20999, both ends included: the custom tool bars'
+// ids begin right after.
+TEST(ClipartPaneIds, TheRangeHoldsBothEndsAndNothingBeyond) {
+    const struct {
+        int id;
+        bool clipart;
+    } cases[] = {{10999, false}, {11000, true}, {20999, true}, {21000, false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(IsClipartPaneId(c.id), c.clipart) << c.id;
+}
+
 } // namespace
 } // namespace rows_test

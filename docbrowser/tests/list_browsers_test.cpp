@@ -199,9 +199,12 @@ TEST_F(ListBrowsers, ALabelEditRenamesTheFileAndNamesThatLeaveTheFolderAreRefuse
     const Case cases[] = {{nullptr, false}, {L"", false},          {L".", false},
                           {L"..", false},   {L"../up.grb", false}, {L"x\\y.grb", false}};
     for (const Case& c : cases) {
+        const std::size_t asked = journal("SHFileOperation").size();
         endEdit(list, L"b.grb", c.typed);
         EXPECT_TRUE(fs::exists(root() / "lib/Bolts/b.grb"))
             << (c.typed ? pal::text::toUtf8(c.typed) : "cancelled");
+        // Refused before the shell is asked: it would take ".." as the folder above.
+        EXPECT_EQ(journal("SHFileOperation").size(), asked) << (c.typed ? pal::text::toUtf8(c.typed) : "");
         EXPECT_EQ(itemLabelled(list, L"b.grb")->GetText(), L"b.grb");
     }
     EXPECT_FALSE(fs::exists(root() / "lib/up.grb"));

@@ -114,6 +114,16 @@ TEST_F(NamesEditor, PastedLinesFillEmptyRowsAndAddNewOnes) {
     }
 }
 
+// The name ends at the first semicolon: the alternative keeps the second.
+TEST_F(NamesEditor, ALineWithTwoSemicolonsIsSplitAtTheFirst) {
+    const std::wstring text = L"Pin;ISO;8734\n";
+    editor->PasteText(text.c_str(), text.size());
+    NamesTable& table = editor->GetTable();
+    ASSERT_GE(table.GetRecordCount(), 3);
+    EXPECT_EQ(table.GetName(2), L"Pin");
+    EXPECT_EQ(table.GetAlterName(2), L"ISO;8734");
+}
+
 // The clipboard's Unicode text reaches the grid through Ctrl+V; without text nothing happens.
 TEST_F(NamesEditor, CtrlVPastesTheClipboardsText) {
     const auto put = [](const wchar_t* text) {

@@ -8,6 +8,7 @@
 
 #include "DVDiagnostics/DVLog.h"
 #include "DVDiagnostics/test/hooks.h"
+#include "DravikKernel/KernelServices.h"
 #include "DravikKernel/test/hooks.h"
 #include "DravikUI/ReportPaintManager.h"
 #include "DravikUI/Themes.h"
@@ -15,6 +16,7 @@
 #include "xtp/PaintManager.h"
 #include "xtp/PropExchange.h"
 #include "xtp/ToolBar.h"
+#include "xtp/ToolTipContext.h"
 
 #include <algorithm>
 #include <optional>
@@ -249,6 +251,64 @@ TEST_F(Panel, TheStructuresMenuFollowsTheSelectionAndThePanel) {
     EXPECT_EQ(menu(), (std::vector<std::string>{"|[new open save_all close_all ]", "|[tree *libraries_only ]",
                                                 "|[none horizontal_split *vertical_split ]",
                                                 "|show_invisible", "|hide_exclusions"}));
+}
+
+// The open button's two parts have tips of their own: the button opens a configuration, the
+// arrow lists the installed ones.
+TEST_F(Panel, TheOpenButtonsPartsHaveTipsOfTheirOwn) {
+    CXTPToolBar* bar = panel.GetConfigurationToolBar();
+    OpenConfigurationButton* open = nullptr;
+    for (CXTPControl* c : *bar->GetControls())
+        if (auto* o = dynamic_cast<OpenConfigurationButton*>(c))
+            open = o;
+    ASSERT_NE(open, nullptr);
+    const CRect r = open->GetRect();
+    ASSERT_FALSE(r.IsRectEmpty());
+    CXTPToolTipContext* tips = panel.GetCommandBars()->GetToolTipContext();
+    bar->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(r.left + 3, r.CenterPoint().y));
+    EXPECT_EQ(std::wstring(tips->GetText()), DVLoadString(691));
+    bar->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(r.right - 2, r.CenterPoint().y));
+    EXPECT_EQ(std::wstring(tips->GetText()), DVLoadString(13087));
+    bar->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(r.left + 4, r.CenterPoint().y));
+    EXPECT_EQ(std::wstring(tips->GetText()), DVLoadString(691)) << "back on the button";
+}
+
+// The header shows while two columns or more do: the name alone needs none.
+TEST_F(Panel, OneVisibleColumnHidesTheHeader) {
+    StructureView& tree = panel.GetStructure().GetTree();
+    for (int i = 1; i < tree.GetColumnCount(); ++i)
+        tree.GetColumn(i)->SetVisible(FALSE);
+    ASSERT_EQ(tree.GetVisibleColumnCount(), 1);
+    EXPECT_FALSE(tree.IsHeaderVisible());
+    tree.GetColumn(1)->SetVisible(TRUE);
+    EXPECT_TRUE(tree.IsHeaderVisible());
+}
+
+// Counts what the panel tells its clients.
+struct CountingPanelClient : DocumentsMenuDlg::IClient {
+    int told = 0;
+    void OnShowHiddenChanged() override { ++told; }
+    void OnShowExcludedChanged() override { ++told; }
+    void OnDocumentHiddenChanged(ILibrary*, const std::wstring&) override { ++told; }
+    void OnLibrariesGroupHiddenChanged(ILibrariesGroup*) override { ++told; }
+    void OnLibraryHiddenChanged(ILibrary*) override { ++told; }
+};
+
+// A client registered twice is told once; one never registered is removed without harm; a
+// layout that shows the excluded items tells no client, as the panel rebuilds its views itself.
+TEST_F(Panel, ClientsAreToldOnceAndNotByALoadedLayout) {
+    CountingPanelClient client, stranger;
+    panel.AddClient(&client);
+    panel.AddClient(&client);
+    panel.RemoveClient(&stranger);
+    ASSERT_TRUE(panel.SetShowHidden(true));
+    EXPECT_EQ(client.told, 1);
+
+    client.told = 0;
+    load(LR"(<Pane ShowExcluded="true"/>)");
+    EXPECT_TRUE(panel.IsShowExcluded());
+    EXPECT_EQ(client.told, 0);
+    panel.RemoveClient(&client);
 }
 
 // The layout keeps whether the search bar shows and the preview's icon size; a layout without

@@ -106,6 +106,14 @@ TEST_F(Rows, FiltersShowWhatMatchesAndThePathToIt) {
     EXPECT_FALSE(MatchesFilterInDescendants(worksConfiguration, L"m6", &panel));
     panel.SetShowHidden(true);
     EXPECT_TRUE(MatchesFilterInDescendants(worksConfiguration, L"m6", &panel));
+    // A hidden group hides its own name and everything below it alike.
+    panel.SetShowHidden(false);
+    panel.SetLibraryHidden(nutsLibrary, false);
+    panel.SetLibrariesGroupHidden(fastenersGroup, true);
+    EXPECT_FALSE(MatchesFilterInDescendants(worksConfiguration, L"fasten", &panel));
+    EXPECT_FALSE(MatchesFilterInDescendants(worksConfiguration, L"m6", &panel));
+    panel.SetShowHidden(true);
+    EXPECT_TRUE(MatchesFilterInDescendants(worksConfiguration, L"fasten", &panel));
 }
 
 TEST_F(Rows, ExcludedObjectsShowGreyOnlyWhenAskedFor) {

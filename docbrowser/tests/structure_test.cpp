@@ -150,5 +150,39 @@ TEST_F(Structure, TheFindFilterAndTheExcludedSwitchDecideTheTreesRows) {
     EXPECT_EQ(treeRow(L"Empty")->GetRecord()->GetItem(0)->GetTextColor(), ::GetSysColor(COLOR_GRAYTEXT));
 }
 
+// A configuration opened while the find filters the tree comes as one more row, which takes the
+// focus; the filtered rows stay. Within the model's batches the rows show once the outermost
+// ends; the configurations changed as a whole fill the view again, unfiltered.
+TEST_F(Structure, AnOpenedConfigurationAddsItsRowAndKeepsTheFilter) {
+    panel.GetStructure().SetFilter(L"M6");
+    const std::vector<std::wstring> filtered{L"Works", L"  Fasteners", L"    Nuts", L"      m6.grb"};
+    ASSERT_EQ(shownIn(view()), filtered);
+    GlobalCfgGroup().Add(std::make_unique<IConfiguration>(L"Tools"));
+    std::vector<std::wstring> rows = filtered;
+    rows.insert(rows.begin(), L"Tools");
+    EXPECT_EQ(shownIn(view()), rows);
+    ASSERT_NE(view().GetFocusedRow(), nullptr);
+    EXPECT_EQ(view().GetFocusedRow(), treeRow(L"Tools"));
+
+    GlobalCfgGroup().BeginUpdate();
+    GlobalCfgGroup().BeginUpdate();
+    GlobalCfgGroup().Add(std::make_unique<IConfiguration>(L"Gauges"));
+    GlobalCfgGroup().EndUpdate();
+    EXPECT_EQ(shownIn(view()), rows) << "the outer batch goes on";
+    GlobalCfgGroup().EndUpdate();
+    rows.insert(rows.begin(), L"Gauges");
+    EXPECT_EQ(shownIn(view()), rows);
+    view().EndUpdate();
+    EXPECT_EQ(view().GetUpdateCount(), 0) << "an end without a beginning changes nothing";
+
+    view().OnConfigurationsChanged();
+    const std::vector<std::wstring> unfiltered = shownIn(view());
+    for (const wchar_t* row : {L"Empty", L"    Bolts"})
+        EXPECT_NE(std::find(unfiltered.begin(), unfiltered.end(), row), unfiltered.end()) << "unfiltered";
+    GlobalCfgGroup().Clear();
+    EXPECT_TRUE(shownIn(view()).empty());
+    EXPECT_EQ(view().GetUpdateCount(), 0);
+}
+
 } // namespace
 } // namespace rows_test

@@ -38,8 +38,16 @@ public:
     // The name column takes the width the other shown columns leave, at least its own 100.
     void FitNameColumn(int width);
 
+    // A configuration opened adds its rows to those shown, the find's filter kept; outside a batch
+    // they show at once.
     void OnConfigurationAdded(IConfigurationsGroup*, IConfiguration*) override;
     void OnConfigurationRemoved(IConfigurationsGroup*, IConfiguration*) override;
+    // The configurations changed as a whole: the rows are made again, unfiltered.
+    void OnConfigurationsChanged() override;
+    // A batch of changes to the model: the rows show once the outermost batch ends.
+    void BeginUpdate() override;
+    void EndUpdate() override;
+    int GetUpdateCount() const { return updateCount_; }
 
     // The look of a report theme code (4, 8, 11, else the classic one); the same look again is
     // only refreshed. Rows show no grid lines in any look.
@@ -59,6 +67,9 @@ protected:
         bool visible;
     };
     void AddColumns(const ColumnRow* rows, std::size_t count);
+    // The rows of a configuration just added to the model, not yet populated; the record to focus,
+    // or null.
+    virtual Record* AddConfigurationRows(IConfiguration* configuration) = 0;
     // The record's common finishing: grey when excluded, expanded as kept, hidden as kept.
     void Place(Record* record, bool excluded, bool expanded, bool hidden, const std::wstring& childFilter);
     void OnSelectionChanged() override;
@@ -80,6 +91,7 @@ public:
 
 private:
     int themeCode_ = -1;
+    int updateCount_ = 0;
     int themeSecond_ = -1;
 };
 
@@ -96,6 +108,9 @@ public:
     using StructureView::StructureView;
     void Fill(const std::wstring& filter) override;
     void CreateColumns() override;
+
+protected:
+    Record* AddConfigurationRows(IConfiguration* configuration) override;
 };
 
 class LibrariesList : public StructureView {
@@ -103,6 +118,9 @@ public:
     using StructureView::StructureView;
     void Fill(const std::wstring& filter) override;
     void CreateColumns() override;
+
+protected:
+    Record* AddConfigurationRows(IConfiguration* configuration) override;
 };
 
 class DocumentsStructure : public CWnd {

@@ -43,6 +43,8 @@ public:
     explicit OpenConfigurationButton(CXTPCommandBars* commandBars);
     void OnExecute() override;
     BOOL OnSetPopup(BOOL bPopup) override;
+    // The button's part tells what it opens, the arrow that it lists the installed ones.
+    int OnToolTipPart(CPoint point, CRect& part, CString& tip) override;
     // The installed configurations, sorted by name, each ticked while it is open.
     void FillPopup();
 };

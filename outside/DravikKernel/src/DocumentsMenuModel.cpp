@@ -388,8 +388,19 @@ IConfiguration* IConfigurationsGroup::Add(std::unique_ptr<IConfiguration> config
 }
 
 void IConfigurationsGroup::Clear() {
+    BeginUpdate();
     while (!configurations_.empty())
         delete configurations_.back();
+    EndUpdate();
+    clients_.tell([](IClient* c) { c->OnConfigurationsChanged(); });
+}
+
+void IConfigurationsGroup::BeginUpdate() {
+    clients_.tell([](IClient* c) { c->BeginUpdate(); });
+}
+
+void IConfigurationsGroup::EndUpdate() {
+    clients_.tell([](IClient* c) { c->EndUpdate(); });
 }
 
 void IConfigurationsGroup::Detach(IConfiguration* configuration) {

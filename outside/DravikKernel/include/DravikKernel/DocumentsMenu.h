@@ -348,6 +348,11 @@ public:
         virtual ~IClient() = default;
         virtual void OnConfigurationAdded(IConfigurationsGroup*, IConfiguration*) {}
         virtual void OnConfigurationRemoved(IConfigurationsGroup*, IConfiguration*) {}
+        // The configurations changed as a whole.
+        virtual void OnConfigurationsChanged() {}
+        // Around a batch of changes: what a client shows may wait for the batch's end.
+        virtual void BeginUpdate() {}
+        virtual void EndUpdate() {}
     };
 
     IConfigurationsGroup() = default;
@@ -367,8 +372,11 @@ public:
     // configuration is then deleted). Identifiers that an open configuration already uses are
     // given afresh, so that every object stays found by its own.
     IConfiguration* Add(std::unique_ptr<IConfiguration> configuration);
-    // Deletes every configuration without saving.
+    // Deletes every configuration without saving, as one batch that changes the whole.
     void Clear();
+    // Brackets a batch of changes for the clients; batches nest.
+    void BeginUpdate();
+    void EndUpdate();
 
 private:
     friend class IConfiguration;

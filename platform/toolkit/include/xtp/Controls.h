@@ -194,6 +194,10 @@ public:
     // A double click on the control; true when it used it, else the bar takes it as a press.
     virtual BOOL OnLButtonDblClk(CPoint point) { return FALSE; }
     virtual void OnMouseMove(CPoint point) {}
+    // The part of the control under a point whose tip is its own (a split button's arrow): the
+    // part's rectangle and tip, and a code from 1 to 7 that tells the parts apart; 0 when one tip
+    // serves the whole control.
+    virtual int OnToolTipPart(CPoint point, CRect& part, CString& tip) { return 0; }
     // A key while the control is selected in its bar; true when the control used it.
     virtual BOOL OnHookKeyDown(UINT nChar, LPARAM lParam) { return FALSE; }
     // Carries out the control's command: closes its popups, tells the frame of its bars

@@ -594,14 +594,20 @@ void CXTPCommandBar::updateToolTip(CPoint point) {
         return;
     CXTPToolTipContext* tips = m_pCommandBars->GetToolTipContext();
     const int hit = HitTest(point);
-    if (hit != m_nToolTip) {
-        m_nToolTip = hit;
-        CXTPControl* c = GetControl(hit);
+    CXTPControl* c = GetControl(hit);
+    CRect rect = c != nullptr ? c->GetRect() : CRect();
+    CString tip;
+    const int part = c != nullptr ? c->OnToolTipPart(point, rect, tip) : 0;
+    // Each part of a control with parts is a tool of its own.
+    const int tool = hit < 0 ? hit : hit * 8 + part;
+    if (tool != m_nToolTip) {
+        m_nToolTip = tool;
         // Menus carry their captions already: only bars and button popups show tips.
         const BOOL wanted = c != nullptr && (!IsPopupBar() || (c->GetFlags() & xtpFlagShowPopupBarTip));
-        tips->SetToolTip(m_hWnd, c != nullptr ? static_cast<UINT>(c->GetID()) : 0,
-                         c != nullptr ? c->GetRect() : CRect(),
-                         wanted ? dv::toolkit::tooltipOf(c) : CString());
+        tips->SetToolTip(m_hWnd, c != nullptr ? static_cast<UINT>(c->GetID()) : 0, rect,
+                         !wanted     ? CString()
+                         : part != 0 ? tip
+                                     : dv::toolkit::tooltipOf(c));
     }
     tips->RelayEvent(m_hWnd, WM_MOUSEMOVE, point);
 }

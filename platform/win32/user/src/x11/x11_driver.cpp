@@ -1241,6 +1241,7 @@ private:
                 break;
             if (e.type == FocusIn) {
                 withInputContext(e.xfocus.window, XSetICFocus);
+                keepFloatersBelow(h);
                 native::focusIn(h);
             } else {
                 withInputContext(e.xfocus.window, XUnsetICFocus);
@@ -1639,6 +1640,47 @@ private:
         if (data)
             XFree(data);
         return type == XA_ATOM;
+    }
+
+    // An owned window the manager frames (a dialog) that has the keyboard stands above the
+    // windows the program floats without the manager (floating panes, override-redirect): the
+    // manager stacks only its own frames, and a dialog left below such a window would be hidden
+    // by it. The dialog's own drop-downs and the topmost tips stay where they are.
+    void keepFloatersBelow(HWND h) {
+        ::Window dialog = 0;
+        std::vector<::Window> floaters;
+        {
+            std::lock_guard lock(mutex_);
+            auto it = windows_.find(h);
+            if (it == windows_.end() || !it->second.mapped || it->second.state.popup ||
+                !it->second.state.owner)
+                return;
+            dialog = it->second.xid;
+            for (const auto& [hwnd, n] : windows_)
+                if (n.mapped && n.state.popup && !n.state.topmost && n.state.owner && n.state.owner != h)
+                    floaters.push_back(n.xid);
+        }
+        if (floaters.empty())
+            return;
+        // The frame the manager put the dialog in is what stands among the root's children.
+        for (;;) {
+            ::Window root = 0, parent = 0, *children = nullptr;
+            unsigned count = 0;
+            if (!XQueryTree(dpy_, dialog, &root, &parent, &children, &count))
+                return;
+            if (children)
+                XFree(children);
+            if (parent == root || parent == 0)
+                break;
+            dialog = parent;
+        }
+        for (const ::Window f : floaters) {
+            XWindowChanges below{};
+            below.sibling = dialog;
+            below.stack_mode = Below;
+            XConfigureWindow(dpy_, f, CWSibling | CWStackMode, &below);
+        }
+        XFlush(dpy_);
     }
 
     void onButton(HWND h, const XButtonEvent& b) {
