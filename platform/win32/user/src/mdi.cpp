@@ -545,6 +545,15 @@ LRESULT DefMDIChildProcW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) 
         if (!c->busy && c->active != hwnd)
             activate(client, c, hwnd);
         return DefWindowProcW(hwnd, message, wParam, lParam);
+    case WM_MOUSEACTIVATE: {
+        // A click anywhere on a document window, its caption and boxes or a view inside it,
+        // brings it forward as a click on its caption does; the frame above still has its say.
+        const LRESULT r = DefWindowProcW(hwnd, message, wParam, lParam);
+        if ((r == MA_ACTIVATE || r == MA_ACTIVATEANDEAT) && !c->busy && c->active != hwnd &&
+            IsWindowEnabled(hwnd) && IsWindowVisible(hwnd))
+            SendMessageW(hwnd, WM_CHILDACTIVATE, 0, 0);
+        return r;
+    }
     case WM_CLOSE:
         SendMessageW(client, WM_MDIDESTROY, reinterpret_cast<WPARAM>(hwnd), 0);
         return 0;

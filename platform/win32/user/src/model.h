@@ -220,7 +220,16 @@ RECT screenRect(Window* w);
 RECT nonClientInsets(DWORD style, DWORD exStyle, bool menuBar);
 // What part of a window a screen point is on, by its styles (DefWindowProc's WM_NCHITTEST):
 // `window` and `client` in screen coordinates.
-LRESULT frameHitTest(DWORD style, const RECT& window, const RECT& client, POINT p);
+LRESULT frameHitTest(DWORD style, DWORD exStyle, const RECT& window, const RECT& client, POINT p);
+// The caption band and its boxes, in the coordinates `window` is given in; a box the window does
+// not have is empty, and so is the band of a window without a caption.
+struct CaptionBoxes {
+    RECT band{};
+    RECT close{};
+    RECT maximize{};
+    RECT minimize{};
+};
+CaptionBoxes captionBoxes(DWORD style, DWORD exStyle, const RECT& window);
 
 // Flags the model adds to WINDOWPOS for WM_WINDOWPOSCHANGED, with the platform's values:
 // the client area kept its size / its place; the window was minimised, maximised or restored.
