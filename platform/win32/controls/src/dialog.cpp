@@ -191,8 +191,8 @@ HWND build(const pal::win::DialogTemplate& t, HWND owner, DLGPROC proc, LPARAM p
     return dialog;
 }
 
-INT_PTR runModal(HWND dialog, HWND owner) {
-    pal::win::beginModal(dialog);
+INT_PTR runModal(HWND dialog, HWND owner, HWND disabledOwner) {
+    pal::win::beginModal(dialog, disabledOwner);
     DialogState* s = dialogState(dialog);
     if (s && !s->ended)
         ShowWindow(dialog, SW_SHOWNORMAL);
@@ -344,10 +344,18 @@ HWND createDialog(const DialogTemplate& t, HWND owner, DLGPROC proc, LPARAM para
 INT_PTR dialogBox(const DialogTemplate& t, HWND owner, DLGPROC proc, LPARAM param) {
     if (owner)
         owner = GetAncestor(owner, GA_ROOT);
+    // The owner is disabled before the dialog is made, as the platform does: it has given up
+    // its focus and any capture before the dialog hears its first message.
+    const bool disables = owner && IsWindowEnabled(owner);
+    if (disables)
+        EnableWindow(owner, FALSE);
     const HWND dialog = build(t, owner, proc, param, true);
-    if (!dialog)
+    if (!dialog) {
+        if (disables)
+            EnableWindow(owner, TRUE);
         return -1;
-    return runModal(dialog, owner);
+    }
+    return runModal(dialog, owner, disables ? owner : nullptr);
 }
 
 void beginModal(HWND dialog, HWND disabledOwner) {
