@@ -280,17 +280,22 @@ LRESULT DefWindowProcW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         const auto* wp = reinterpret_cast<const WINDOWPOS*>(lParam);
         if (!wp)
             return 0;
-        // A window made hidden and shown maximised or minimised hears its first size here,
-        // once, in the order a new window hears it.
-        if ((wp->flags & SWP_SHOWWINDOW) && (wp->flags & kStateChanged) && sendPendingSize(hwnd))
-            return 0;
+        // A window made hidden and shown minimised hears its first size here, once, in the
+        // order a new window hears it; shown maximised, it hears its place and then its size,
+        // whether they changed or not.
+        bool firstSize = false;
+        if ((wp->flags & SWP_SHOWWINDOW) && (wp->flags & kStateChanged)) {
+            if (!IsZoomed(hwnd) && sendPendingSize(hwnd))
+                return 0;
+            firstSize = takePendingSize(hwnd);
+        }
         const Facts f = factsOf(hwnd);
         if (!f.exists)
             return 0;
-        if (!(wp->flags & kNoClientMove))
+        if (firstSize || !(wp->flags & kNoClientMove))
             send(hwnd, WM_MOVE, 0,
                  MAKELPARAM(static_cast<WORD>(f.client.left), static_cast<WORD>(f.client.top)));
-        if (!(wp->flags & kNoClientSize)) {
+        if (firstSize || !(wp->flags & kNoClientSize)) {
             const WPARAM kind = (f.style & WS_MINIMIZE)   ? SIZE_MINIMIZED
                                 : (f.style & WS_MAXIMIZE) ? SIZE_MAXIMIZED
                                                           : SIZE_RESTORED;

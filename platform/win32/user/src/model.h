@@ -314,7 +314,9 @@ bool handleOneSent();
 bool mouseActivate(const MSG& msg);
 
 // Position, activation and focus work of the owner thread.
-bool setWindowPos(HWND hwnd, HWND after, int x, int y, int cx, int cy, UINT flags);
+// `byCaller`: asked for through SetWindowPos, whose hiding of the active window keeps it active
+// when no other window can take over; ShowWindow and DestroyWindow deactivate it all the same.
+bool setWindowPos(HWND hwnd, HWND after, int x, int y, int cx, int cy, UINT flags, bool byCaller = false);
 // An activation the display reported (its keyboard went to the window already) is not told
 // back to the driver; any other is, so that the display's keyboard follows the program's.
 void activate(HWND hwnd, WORD how, bool reportedByDisplay = false);
@@ -344,6 +346,8 @@ void sendSizeAndMove(HWND hwnd);
 // The WM_SIZE and WM_MOVE an overlapped window made hidden was not sent yet, sent once; false
 // when they were sent already.
 bool sendPendingSize(HWND hwnd);
+// Whether that size was still to be sent, no longer to be from now on.
+bool takePendingSize(HWND hwnd);
 // WM_PARENTNOTIFY up the chain of parents, for WM_CREATE and WM_DESTROY.
 void notifyParents(HWND hwnd, UINT event);
 
