@@ -138,22 +138,22 @@ void focusThroughClient(HWND client) {
         SendMessageW(client, WM_SETFOCUS, reinterpret_cast<WPARAM>(client), 0);
 }
 
-// The platform's order: the new window is raised and told WM_CHILDACTIVATE, the old one is
-// deactivated, the maximised state moves, the new one is drawn active and gets the focus
-// through the client, and only then hears WM_MDIACTIVATE.
-void activate(HWND client, Client* c, HWND next) {
+// What WM_CHILDACTIVATE does: the old window is deactivated, the new one raised, the maximised
+// state moves, the new one is drawn active and gets the focus through the client, and only then
+// hears WM_MDIACTIVATE.
+void switchTo(HWND client, Client* c, HWND next) {
     HWND prev = c->active;
     if (prev == next)
         return;
     Busy busy(c);
     const bool maximised = prev && IsZoomed(prev);
     c->active = next;
-    if (next)
-        SetWindowPos(next, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
     if (prev && IsWindow(prev)) {
         SendMessageW(prev, WM_NCACTIVATE, FALSE, 0);
         SendMessageW(prev, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(prev), reinterpret_cast<LPARAM>(next));
     }
+    if (next && IsWindow(next))
+        raiseOnActivation(next);
     if (next) {
         if (maximised && IsWindow(prev)) {
             ShowWindow(next, SW_MAXIMIZE);
@@ -171,6 +171,20 @@ void activate(HWND client, Client* c, HWND next) {
     if (maximised || (next && IsZoomed(next)))
         updateFrameTitle(client, c);
     refreshList(c);
+}
+
+// The platform's order: the new window is placed on top, and the WM_CHILDACTIVATE that tells it
+// so activates it before it hears WM_WINDOWPOSCHANGED. One that does not take the activation
+// then (disabled, hidden, or its procedure keeps it) is switched to all the same.
+void activate(HWND client, Client* c, HWND next) {
+    if (c->active == next)
+        return;
+    if (next && !c->busy && IsWindowVisible(next)) {
+        SetWindowPos(next, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+        if (c->active == next || !IsWindow(next))
+            return;
+    }
+    switchTo(client, c, next);
 }
 
 // The child that takes over from one that goes away: the next visible one in stacking order.
@@ -539,7 +553,7 @@ LRESULT DefMDIChildProcW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) 
     case WM_CHILDACTIVATE:
         // A disabled window is shown, not activated.
         if (!c->busy && IsWindowEnabled(hwnd))
-            activate(client, c, hwnd);
+            switchTo(client, c, hwnd);
         return 0;
     case WM_SETFOCUS:
         if (!c->busy && c->active != hwnd)

@@ -224,14 +224,31 @@ const OrderCase kOrder[] = {
      join({{"dialog:WM_NCACTIVATE", "a:WM_NCACTIVATE", "dialog:WM_KILLFOCUS"},
            kThroughClient,
            {"a:WM_SETFOCUS"}})},
+    // WM_MDIACTIVATE in full, between restored windows: the raise's WM_CHILDACTIVATE does the
+    // switch, with the raise asked again, and the raise is reported changed only at the end.
+    {"MdiActivateSwitchesBetweenRestoredChildrenInsideTheRaise", two,
+     [](MdiTest& t) { SendMessageW(t.client, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(t.win("a")), 0); },
+     join({{"a:WM_WINDOWPOSCHANGING", "a:WM_CHILDACTIVATE", "b:WM_NCACTIVATE", "b:WM_MDIACTIVATE",
+            "a:WM_WINDOWPOSCHANGING", "a:WM_NCACTIVATE", "b:WM_KILLFOCUS"},
+           kThroughClient,
+           {"a:WM_SETFOCUS", "a:WM_MDIACTIVATE", "a:WM_WINDOWPOSCHANGED"}}),
+     true},
+    // WM_CHILDACTIVATE sent to an enabled inactive window activates it and raises it.
+    {"ChildActivateToAnInactiveChildActivatesAndRaisesIt", two,
+     [](MdiTest& t) { SendMessageW(t.win("a"), WM_CHILDACTIVATE, 0, 0); },
+     join({{"a:WM_CHILDACTIVATE", "b:WM_NCACTIVATE", "b:WM_MDIACTIVATE", "a:WM_WINDOWPOSCHANGING",
+            "a:WM_WINDOWPOSCHANGED", "a:WM_NCACTIVATE", "b:WM_KILLFOCUS"},
+           kThroughClient,
+           {"a:WM_SETFOCUS", "a:WM_MDIACTIVATE"}}),
+     true},
     // WM_MDICREATE in full: the window is made (maximised after WM_CREATE when the active one is
     // maximised), shown, raised and told WM_CHILDACTIVATE, then activated with the focus.
     {"MdiCreateMakesShowsAndActivatesTheWindow", none, [](MdiTest& t) { t.child("a"); },
      join({{"a:WM_NCCREATE", "a:WM_NCCALCSIZE", "a:WM_CREATE", "a:WM_SIZE", "a:WM_MOVE",
             "client:WM_PARENTNOTIFY", "a:WM_SHOWWINDOW", "a:WM_WINDOWPOSCHANGING", "a:WM_WINDOWPOSCHANGED",
-            "a:WM_WINDOWPOSCHANGING", "a:WM_CHILDACTIVATE", "a:WM_WINDOWPOSCHANGED", "a:WM_NCACTIVATE"},
+            "a:WM_WINDOWPOSCHANGING", "a:WM_CHILDACTIVATE", "a:WM_WINDOWPOSCHANGING", "a:WM_NCACTIVATE"},
            kThroughClient,
-           {"a:WM_SETFOCUS", "a:WM_MDIACTIVATE"}}),
+           {"a:WM_SETFOCUS", "a:WM_MDIACTIVATE", "a:WM_WINDOWPOSCHANGED"}}),
      true},
     {"MdiCreateBesideAMaximisedChildMakesTheNewOneMaximised",
      [](MdiTest& t) { SendMessageW(t.client, WM_MDIMAXIMIZE, reinterpret_cast<WPARAM>(t.child("a")), 0); },
@@ -253,9 +270,9 @@ const OrderCase kOrder[] = {
             "b:WM_WINDOWPOSCHANGED",
             "b:WM_WINDOWPOSCHANGING",
             "b:WM_CHILDACTIVATE",
-            "b:WM_WINDOWPOSCHANGED",
             "a:WM_NCACTIVATE",
             "a:WM_MDIACTIVATE",
+            "b:WM_WINDOWPOSCHANGING",
             "a:WM_WINDOWPOSCHANGING",
             "a:WM_GETMINMAXINFO",
             "a:WM_NCCALCSIZE",
@@ -265,7 +282,7 @@ const OrderCase kOrder[] = {
             "b:WM_NCACTIVATE",
             "a:WM_KILLFOCUS"},
            kThroughClient,
-           {"b:WM_SETFOCUS", "b:WM_MDIACTIVATE"}}),
+           {"b:WM_SETFOCUS", "b:WM_MDIACTIVATE", "b:WM_WINDOWPOSCHANGED"}}),
      true},
 };
 

@@ -77,6 +77,8 @@ constexpr Name kNames[] = {
     {WM_MDICREATE, "WM_MDICREATE"},
     {WM_MDIDESTROY, "WM_MDIDESTROY"},
     {WM_MDIREFRESHMENU, "WM_MDIREFRESHMENU"},
+    {0x0131, "WM_LBTRACKPOINT"},
+    {0x00B1, "EM_SETSEL"},
 };
 
 } // namespace
