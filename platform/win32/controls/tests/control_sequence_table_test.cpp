@@ -215,5 +215,34 @@ TEST_F(DialogSequence, AListBoxClickFocusesTellsThePressAndTheSelectionAfterTheR
     EXPECT_EQ(SendMessageW(list, LB_GETCURSEL, 0, 0), 0);
 }
 
+// BM_CLICK on an auto radio button is a press and a release: the pushed state shows through
+// BM_SETSTATE, the button checks itself and clears the rest of its group while it holds the
+// capture, and the parent hears BN_CLICKED once it let go.
+TEST_F(DialogSequence, BmClickOnAnAutoRadioButtonChecksItClearsTheGroupAndTellsTheParentLast) {
+    const auto make = [&](const wchar_t* cls, const char* name, DWORD style, int id, int y) {
+        const HWND h = CreateWindowExW(0, cls, L"", WS_CHILD | WS_VISIBLE | style, 10, y, 120, 20, parent,
+                                       reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)), nullptr, nullptr);
+        recorder.watch(h, name);
+        return h;
+    };
+    const HWND radio1 = make(L"Button", "radio1", WS_GROUP | WS_TABSTOP | BS_AUTORADIOBUTTON, 501, 10);
+    const HWND radio2 = make(L"Button", "radio2", BS_AUTORADIOBUTTON, 502, 35);
+    const HWND radio3 = make(L"Button", "radio3", BS_AUTORADIOBUTTON, 503, 60);
+    make(L"Static", "text", 0, 504, 85);
+    SendMessageW(radio1, BM_SETCHECK, BST_CHECKED, 0);
+    take();
+    SendMessageW(radio2, BM_CLICK, 0, 0);
+    const Seq expected = {"radio2:BM_CLICK",          "radio2:WM_LBUTTONDOWN", "radio2:BM_SETSTATE",
+                          "radio2:WM_LBUTTONUP",      "radio2:BM_SETSTATE",    "radio2:WM_GETDLGCODE",
+                          "radio2:BM_SETCHECK",       "radio1:WM_GETDLGCODE",  "radio1:BM_SETCHECK",
+                          "radio3:WM_GETDLGCODE",     "radio3:BM_SETCHECK",    "text:WM_GETDLGCODE",
+                          "radio2:WM_CAPTURECHANGED", "parent:WM_COMMAND"};
+    const Seq got = spokenOf(take(), expected);
+    EXPECT_TRUE(usertest::sameOrder(got, expected)) << usertest::describeOrder(got, expected);
+    EXPECT_EQ(SendMessageW(radio2, BM_GETCHECK, 0, 0), BST_CHECKED);
+    EXPECT_EQ(SendMessageW(radio1, BM_GETCHECK, 0, 0), BST_UNCHECKED);
+    EXPECT_EQ(SendMessageW(radio3, BM_GETCHECK, 0, 0), BST_UNCHECKED);
+}
+
 } // namespace
 } // namespace controlstest

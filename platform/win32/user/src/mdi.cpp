@@ -22,6 +22,7 @@ struct Client {
     std::vector<HWND> children; // in the order they were made
     HWND active = nullptr;
     std::wstring frameTitle; // the frame's own text, without a maximised child's title
+    bool titleKnown = false; // read from the frame when first needed, not as the client is made
     int busy = 0;            // arranging: activations the layer reports meanwhile are ours
     bool listed = false;     // the window menu holds our separator and items
 };
@@ -67,6 +68,10 @@ void updateFrameTitle(HWND client, Client* c) {
     HWND frame = GetParent(client);
     if (!frame)
         return;
+    if (!c->titleKnown) {
+        c->frameTitle = textOf(frame);
+        c->titleKnown = true;
+    }
     std::wstring text = c->frameTitle;
     if (c->active && IsZoomed(c->active)) {
         const std::wstring child = textOf(c->active);
@@ -380,8 +385,6 @@ LRESULT clientProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             made->firstId = ccs->idFirstChild;
         }
         made->style = cs->style;
-        if (cs->hwndParent)
-            made->frameTitle = textOf(cs->hwndParent);
         SetWindowLongPtrW(hwnd, 0, reinterpret_cast<LONG_PTR>(made));
         return DefWindowProcW(hwnd, message, wParam, lParam);
     }
@@ -533,6 +536,7 @@ LRESULT DefFrameProcW(HWND hwnd, HWND hwndMDIClient, UINT message, WPARAM wParam
         return 0;
     case WM_SETTEXT:
         c->frameTitle = lParam ? reinterpret_cast<LPCWSTR>(lParam) : L"";
+        c->titleKnown = true;
         updateFrameTitle(hwndMDIClient, c);
         return TRUE;
     case WM_NCACTIVATE:

@@ -344,6 +344,35 @@ TEST_F(MdiTest, AMaximisedChildSharesTheFrameCaptionAndNewChildrenJoinMaximised)
     EXPECT_EQ(frameText(), L"App");
 }
 
+// The client is made without asking its frame anything: the frame's own title is read when a
+// maximised window first lends it its own, and it is the title the frame had.
+TEST_F(MdiTest, AClientIsMadeWithoutAskingItsFrameAndReadsTheTitleWhenFirstNeeded) {
+    HWND other = create("other", WS_OVERLAPPEDWINDOW | WS_VISIBLE, nullptr, {0, 0, 640, 480});
+    DefWindowProcW(other, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"Other"));
+    int asked = 0;
+    const auto frameHook = recorder.hook;
+    recorder.hook = [&](HWND h, UINT m, WPARAM w, LPARAM l, LRESULT& result) {
+        if (h == other && (m == WM_GETTEXT || m == WM_GETTEXTLENGTH))
+            ++asked;
+        return frameHook(h, m, w, l, result);
+    };
+    CLIENTCREATESTRUCT ccs{nullptr, kFirstChild};
+    HWND second = CreateWindowExW(0, L"MDICLIENT", nullptr, WS_CHILD | WS_VISIBLE, 0, 0, 600, 400, other,
+                                  nullptr, nullptr, &ccs);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(asked, 0) << "the frame is asked nothing while its client is made";
+    recorder.pending = "c";
+    HWND c = CreateMDIWindowW(L"Recorded", L"c", WS_VISIBLE | WS_MAXIMIZE, CW_USEDEFAULT, CW_USEDEFAULT,
+                              CW_USEDEFAULT, CW_USEDEFAULT, second, nullptr, 0);
+    recorder.pending = nullptr;
+    ASSERT_NE(c, nullptr);
+    SendMessageW(second, WM_MDIMAXIMIZE, reinterpret_cast<WPARAM>(c), 0);
+    wchar_t text[64]{};
+    GetWindowTextW(other, text, 64);
+    EXPECT_STREQ(text, L"Other - [c]");
+    recorder.hook = frameHook;
+}
+
 TEST_F(MdiTest, NextAndPreviousCycleThroughTheVisibleChildren) {
     HWND a = child("a");
     HWND b = child("b");

@@ -79,6 +79,9 @@ constexpr Name kNames[] = {
     {WM_MDIREFRESHMENU, "WM_MDIREFRESHMENU"},
     {0x0131, "WM_LBTRACKPOINT"},
     {0x00B1, "EM_SETSEL"},
+    {0x00F1, "BM_SETCHECK"},
+    {0x00F3, "BM_SETSTATE"},
+    {0x00F5, "BM_CLICK"},
 };
 
 } // namespace
