@@ -185,7 +185,9 @@ void activate(HWND client, Client* c, HWND next) {
     if (c->active == next)
         return;
     if (next && !c->busy && IsWindowVisible(next)) {
-        SetWindowPos(next, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+        // One already on top is placed where it is: nothing changes, and it hears no change.
+        const UINT inPlace = GetWindow(client, GW_CHILD) == next ? SWP_NOZORDER : 0;
+        SetWindowPos(next, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | inPlace);
         if (c->active == next || !IsWindow(next))
             return;
     }
@@ -271,7 +273,9 @@ HWND create(HWND client, Client* c, const MDICREATESTRUCTW* mcs) {
     }
     if (!child)
         return nullptr;
-    c->children.push_back(child);
+    if (std::find(c->children.begin(), c->children.end(), child) == c->children.end())
+        c->children.push_back(child);
+    renumber(c);
     if (style & WS_VISIBLE) {
         ShowWindow(child, SW_SHOW);
         activate(client, c, child);
@@ -486,17 +490,33 @@ LRESULT clientProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
                          SWP_NOZORDER | SWP_NOACTIVATE);
         }
         return DefWindowProcW(hwnd, message, wParam, lParam);
-    case WM_PARENTNOTIFY:
-        // A child destroyed without WM_MDIDESTROY is forgotten all the same.
+    case WM_PARENTNOTIFY: {
+        // A document window made without WM_MDICREATE is taken in all the same, and one
+        // destroyed without WM_MDIDESTROY is forgotten.
+        const HWND made = reinterpret_cast<HWND>(lParam);
+        if (LOWORD(wParam) == WM_CREATE && (GetWindowLongPtrW(made, GWL_EXSTYLE) & WS_EX_MDICHILD) &&
+            std::find(c->children.begin(), c->children.end(), made) == c->children.end()) {
+            c->children.push_back(made);
+            renumber(c);
+        }
         if (LOWORD(wParam) == WM_DESTROY)
-            forget(hwnd, c, reinterpret_cast<HWND>(lParam));
+            forget(hwnd, c, made);
         return 0;
+    }
     default:
         return DefWindowProcW(hwnd, message, wParam, lParam);
     }
 }
 
 } // namespace
+
+void documentWindowShown(HWND child) {
+    HWND client = nullptr;
+    if (!clientOf(child, &client))
+        return;
+    SendMessageW(client, WM_MDIREFRESHMENU, 0, 0);
+    SendMessageW(client, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(child), 0);
+}
 
 std::shared_ptr<WindowClass> makeMdiClientClass() {
     auto cls = std::make_shared<WindowClass>();

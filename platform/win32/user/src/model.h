@@ -348,6 +348,9 @@ void sendSizeAndMove(HWND hwnd);
 bool sendPendingSize(HWND hwnd);
 // Whether that size was still to be sent, no longer to be from now on.
 bool takePendingSize(HWND hwnd);
+// A document window made visible straight into its "MDICLIENT" (WS_EX_MDICHILD, without
+// WM_MDICREATE), just shown: the client brings its menu up to date and activates it.
+void documentWindowShown(HWND child);
 // WM_PARENTNOTIFY up the chain of parents, for WM_CREATE and WM_DESTROY.
 void notifyParents(HWND hwnd, UINT event);
 

@@ -248,7 +248,7 @@ const OrderCase kOrder[] = {
             "client:WM_PARENTNOTIFY", "a:WM_SHOWWINDOW", "a:WM_WINDOWPOSCHANGING", "a:WM_WINDOWPOSCHANGED",
             "a:WM_WINDOWPOSCHANGING", "a:WM_CHILDACTIVATE", "a:WM_WINDOWPOSCHANGING", "a:WM_NCACTIVATE"},
            kThroughClient,
-           {"a:WM_SETFOCUS", "a:WM_MDIACTIVATE", "a:WM_WINDOWPOSCHANGED"}}),
+           {"a:WM_SETFOCUS", "a:WM_MDIACTIVATE"}}),
      true},
     {"MdiCreateBesideAMaximisedChildMakesTheNewOneMaximised",
      [](MdiTest& t) { SendMessageW(t.client, WM_MDIMAXIMIZE, reinterpret_cast<WPARAM>(t.child("a")), 0); },
@@ -371,6 +371,29 @@ TEST_F(MdiTest, AClientIsMadeWithoutAskingItsFrameAndReadsTheTitleWhenFirstNeede
     GetWindowTextW(other, text, 64);
     EXPECT_STREQ(text, L"Other - [c]");
     recorder.hook = frameHook;
+}
+
+// A document window made visible straight into the client, without WM_MDICREATE, is taken in
+// as one made by it: the client refreshes its menu and activates it, and it holds the focus.
+TEST_F(MdiTest, AVisibleChildMadeWithCreateWindowIsTakenInAndActivated) {
+    recorder.pending = "a";
+    HWND a = CreateWindowExW(WS_EX_MDICHILD, L"Recorded", L"a", WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW,
+                             10, 10, 200, 150, client, nullptr, nullptr, nullptr);
+    recorder.pending = nullptr;
+    ASSERT_NE(a, nullptr);
+    const MdiSeq expected =
+        join({{"a:WM_NCCREATE", "a:WM_NCCALCSIZE", "a:WM_CREATE", "a:WM_SIZE", "a:WM_MOVE",
+               "client:WM_PARENTNOTIFY", "a:WM_SHOWWINDOW", "a:WM_WINDOWPOSCHANGING", "a:WM_WINDOWPOSCHANGED",
+               "client:WM_MDIREFRESHMENU", "a:WM_WINDOWPOSCHANGING", "a:WM_CHILDACTIVATE",
+               "a:WM_WINDOWPOSCHANGING", "a:WM_NCACTIVATE"},
+              kThroughClient,
+              {"a:WM_SETFOCUS", "a:WM_MDIACTIVATE"}});
+    const MdiSeq got = keptRows(take(), [](const std::string& who, const std::string& message) {
+        return who != "frame" && message != "WM_MDIACTIVATE" ? true : who == "a";
+    });
+    EXPECT_TRUE(sameOrder(got, expected)) << describeOrder(got, expected);
+    EXPECT_EQ(active(), a);
+    EXPECT_EQ(GetFocus(), a);
 }
 
 TEST_F(MdiTest, NextAndPreviousCycleThroughTheVisibleChildren) {
