@@ -244,5 +244,37 @@ TEST_F(DialogSequence, BmClickOnAnAutoRadioButtonChecksItClearsTheGroupAndTellsT
     EXPECT_EQ(SendMessageW(radio3, BM_GETCHECK, 0, 0), BST_UNCHECKED);
 }
 
+// Down on a closed drop-down list: the list tells the box of its new selection, then the parent
+// hears the choice made (CBN_SELENDOK) and the selection changed.
+TEST_F(DialogSequence, DownOnAClosedDropDownListTellsTheBoxThenTheParentSelEndOkAndSelChange) {
+    const HWND combo =
+        CreateWindowExW(0, L"ComboBox", L"", WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST, 10, 10, 150, 120,
+                        parent, reinterpret_cast<HMENU>(static_cast<UINT_PTR>(15)), nullptr, nullptr);
+    ASSERT_NE(combo, nullptr);
+    for (const wchar_t* text : {L"first", L"second"})
+        SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
+    SendMessageW(combo, CB_SETCURSEL, 0, 0);
+    SetFocus(combo);
+    recorder.watch(combo, "combo");
+    std::vector<WPARAM> told;
+    recorder.hook = [&](HWND hwnd, UINT message, WPARAM wParam, LPARAM, LRESULT&) {
+        if (hwnd == parent && message == WM_COMMAND)
+            told.push_back(wParam);
+        return false;
+    };
+    pal::test::pump();
+    take();
+    told.clear();
+    pal::test::pressKey(VK_DOWN);
+    pal::test::pump();
+    recorder.hook = nullptr;
+    const Seq expected = {"combo:WM_KEYDOWN", "combo:WM_COMMAND", "parent:WM_COMMAND", "parent:WM_COMMAND",
+                          "combo:WM_KEYUP"};
+    const Seq got = spokenOf(take(), expected);
+    EXPECT_TRUE(usertest::sameOrder(got, expected)) << usertest::describeOrder(got, expected);
+    EXPECT_EQ(told, (std::vector<WPARAM>{MAKEWPARAM(15, CBN_SELENDOK), MAKEWPARAM(15, CBN_SELCHANGE)}));
+    EXPECT_EQ(SendMessageW(combo, CB_GETCURSEL, 0, 0), 1);
+}
+
 } // namespace
 } // namespace controlstest
