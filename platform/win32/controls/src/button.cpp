@@ -5,6 +5,7 @@
 #include "paint.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace pal::ctl {
 namespace {
@@ -103,35 +104,58 @@ void setCheck(HWND hwnd, Button& b, WPARAM value) {
     }
 }
 
-// An auto radio button clears every other radio button of its group, automatic or not.
+// An auto radio button clears every other radio button of its group, automatic or not, going
+// through the group from its first control as the platform does.
 void clearGroup(HWND hwnd) {
     const HWND parent = GetParent(hwnd);
     if (!parent)
         return;
-    for (HWND other = GetNextDlgGroupItem(parent, hwnd, FALSE); other && other != hwnd;
-         other = GetNextDlgGroupItem(parent, other, FALSE)) {
+    std::vector<HWND> group;
+    bool mine = false;
+    for (HWND c = GetWindow(parent, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+        if ((GetWindowLongW(c, GWL_STYLE) & WS_GROUP) && !group.empty()) {
+            if (mine)
+                break;
+            group.clear();
+        }
+        group.push_back(c);
+        mine = mine || c == hwnd;
+    }
+    if (!mine)
+        return;
+    for (HWND other : group) {
+        if (other == hwnd || !IsWindow(other))
+            continue;
         if (SendMessageW(other, WM_GETDLGCODE, 0, 0) & DLGC_RADIOBUTTON)
             SendMessageW(other, BM_SETCHECK, BST_UNCHECKED, 0);
     }
 }
 
-// The click itself: auto buttons change their state first, then the parent hears BN_CLICKED.
-void click(HWND hwnd, Button& b) {
+// What a click changes of an auto button, as messages to itself as the platform sends them: a
+// radio button asks what it is, checks itself and clears the rest of its group.
+void changeByClick(HWND hwnd, const Button& b) {
     switch (typeOf(styleOf(hwnd))) {
     case BS_AUTOCHECKBOX:
-        setCheck(hwnd, b, b.check == BST_CHECKED ? BST_UNCHECKED : BST_CHECKED);
+        SendMessageW(hwnd, BM_SETCHECK, b.check == BST_CHECKED ? BST_UNCHECKED : BST_CHECKED, 0);
         break;
     case BS_AUTO3STATE:
-        setCheck(hwnd, b, static_cast<WPARAM>((b.check + 1) % 3));
+        SendMessageW(hwnd, BM_SETCHECK, static_cast<WPARAM>((b.check + 1) % 3), 0);
         break;
     case BS_AUTORADIOBUTTON:
-        setCheck(hwnd, b, BST_CHECKED);
+        if (SendMessageW(hwnd, WM_GETDLGCODE, 0, 0) & DLGC_RADIOBUTTON)
+            SendMessageW(hwnd, BM_SETCHECK, BST_CHECKED, 0);
         clearGroup(hwnd);
         break;
     default:
         break;
     }
-    notifyCommand(hwnd, BN_CLICKED);
+}
+
+// The click itself: auto buttons change their state first, then the parent hears BN_CLICKED.
+void click(HWND hwnd, Button& b) {
+    changeByClick(hwnd, b);
+    if (IsWindow(hwnd))
+        notifyCommand(hwnd, BN_CLICKED);
 }
 
 // A click: a split button that is not split has only its drop-down to offer.
@@ -148,6 +172,15 @@ void setPushed(HWND hwnd, Button& b, bool pushed, bool notifyParent) {
     b.pushed = pushed;
     redraw(hwnd);
     if (notifyParent)
+        notifyIfAsked(hwnd, pushed ? BN_HILITE : BN_UNHILITE);
+}
+
+// The pointer's press and release show through BM_SETSTATE, as the platform sends it; the
+// parent that asked hears of them as of any other change of the pushed state.
+void pushByPointer(HWND hwnd, const Button& b, bool pushed) {
+    const bool was = b.pushed;
+    SendMessageW(hwnd, BM_SETSTATE, pushed ? TRUE : FALSE, 0);
+    if (was != pushed && IsWindow(hwnd))
         notifyIfAsked(hwnd, pushed ? BN_HILITE : BN_UNHILITE);
 }
 
@@ -216,7 +249,7 @@ LRESULT buttonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         }
         SetFocus(hwnd);
         SetCapture(hwnd);
-        setPushed(hwnd, *b, true, true);
+        pushByPointer(hwnd, *b, true);
         return 0;
     case WM_MOUSEMOVE:
         if (GetCapture() == hwnd)
@@ -226,10 +259,20 @@ LRESULT buttonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         if (GetCapture() != hwnd)
             return 0;
         const bool wasPushed = b->pushed && inside(hwnd, lParam);
-        ReleaseCapture();
-        setPushed(hwnd, *b, false, true);
-        if (wasPushed)
-            clickOrDropDown(hwnd, *b);
+        pushByPointer(hwnd, *b, false);
+        // A split button's drop-down may track a menu: the capture goes first. Any other button
+        // changes its state while it still holds it, and tells its parent once it let it go.
+        if (!IsWindow(hwnd) || !wasPushed || isSplit(type)) {
+            ReleaseCapture();
+            if (wasPushed && IsWindow(hwnd))
+                clickOrDropDown(hwnd, *b);
+            return 0;
+        }
+        changeByClick(hwnd, *b);
+        if (GetCapture() == hwnd)
+            ReleaseCapture();
+        if (IsWindow(hwnd))
+            notifyCommand(hwnd, BN_CLICKED);
         return 0;
     }
     case WM_CAPTURECHANGED:

@@ -146,6 +146,11 @@ void chooseClosed(HWND hwnd, Combo& c, int index) {
     if (index == selection(c))
         return;
     SendMessageW(c.list, LB_SETCURSEL, static_cast<WPARAM>(index), 0);
+    // The list tells the box of its new selection, as the platform's list does, before the
+    // box tells its parent.
+    SendMessageW(hwnd, WM_COMMAND, MAKEWPARAM(kListId, LBN_SELCHANGE), reinterpret_cast<LPARAM>(c.list));
+    if (!IsWindow(hwnd))
+        return;
     showSelectionInEdit(hwnd, c);
     notifyCommand(hwnd, CBN_SELENDOK);
     notifyCommand(hwnd, CBN_SELCHANGE);

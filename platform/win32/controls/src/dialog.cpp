@@ -191,8 +191,8 @@ HWND build(const pal::win::DialogTemplate& t, HWND owner, DLGPROC proc, LPARAM p
     return dialog;
 }
 
-INT_PTR runModal(HWND dialog, HWND owner) {
-    pal::win::beginModal(dialog);
+INT_PTR runModal(HWND dialog, HWND owner, HWND disabledOwner) {
+    pal::win::beginModal(dialog, disabledOwner);
     DialogState* s = dialogState(dialog);
     if (s && !s->ended)
         ShowWindow(dialog, SW_SHOWNORMAL);
@@ -243,11 +243,13 @@ void saveFocus(HWND dialog) {
 
 void restoreFocus(HWND dialog) {
     DialogState* s = dialogState(dialog);
+    if (s && s->focusing)
+        return;
     HWND focus = s && s->savedFocus && IsWindow(s->savedFocus) && IsChild(dialog, s->savedFocus)
                      ? s->savedFocus
                      : firstTabItem(dialog);
     if (focus)
-        focusControl(dialog, focus);
+        focusControl(dialog, focus, false);
 }
 
 } // namespace
@@ -272,7 +274,7 @@ LRESULT dialogCode(HWND control, const MSG* msg) {
     return SendMessageW(control, WM_GETDLGCODE, msg ? msg->wParam : 0, reinterpret_cast<LPARAM>(msg));
 }
 
-void focusControl(HWND dialog, HWND control) {
+void focusControl(HWND dialog, HWND control, bool moveDefault) {
     if (!control)
         return;
     const LRESULT code = dialogCode(control);
@@ -280,12 +282,22 @@ void focusControl(HWND dialog, HWND control) {
     // EN_SETFOCUS stands.
     if (code & DLGC_HASSETSEL)
         SendMessageW(control, EM_SETSEL, 0, -1);
+    if (DialogState* s = dialogState(dialog))
+        s->focusing = true;
     SetFocus(control);
-    // The default frame moves to a push button that takes the focus, and back when it leaves.
+    if (DialogState* s = dialogState(dialog))
+        s->focusing = false;
+    // The focus given back (the dialog's WM_SETFOCUS and activation) leaves the default alone.
+    if (!moveDefault || !IsWindow(control))
+        return;
+    // The default frame moves to a push button that takes the focus, and back when it leaves:
+    // the control that has it now is asked again, then the dialog for its default, then the
+    // other buttons.
+    const LRESULT now = dialogCode(control);
     const LRESULT def = SendMessageW(dialog, DM_GETDEFID, 0, 0);
     const HWND defButton = HIWORD(def) == DC_HASDEFID ? GetDlgItem(dialog, LOWORD(def)) : nullptr;
     for (HWND c : dialogControls(dialog)) {
-        const LRESULT cc = dialogCode(c);
+        const LRESULT cc = c == control ? now : dialogCode(c);
         if (!(cc & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)) || (styleOf(c) & BS_TYPEMASK) == BS_OWNERDRAW)
             continue;
         const bool pushButtonFocused = (code & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)) != 0;
@@ -344,10 +356,18 @@ HWND createDialog(const DialogTemplate& t, HWND owner, DLGPROC proc, LPARAM para
 INT_PTR dialogBox(const DialogTemplate& t, HWND owner, DLGPROC proc, LPARAM param) {
     if (owner)
         owner = GetAncestor(owner, GA_ROOT);
+    // The owner is disabled before the dialog is made, as the platform does: it has given up
+    // its focus and any capture before the dialog hears its first message.
+    const bool disables = owner && IsWindowEnabled(owner);
+    if (disables)
+        EnableWindow(owner, FALSE);
     const HWND dialog = build(t, owner, proc, param, true);
-    if (!dialog)
+    if (!dialog) {
+        if (disables)
+            EnableWindow(owner, TRUE);
         return -1;
-    return runModal(dialog, owner);
+    }
+    return runModal(dialog, owner, disables ? owner : nullptr);
 }
 
 void beginModal(HWND dialog, HWND disabledOwner) {
@@ -459,7 +479,8 @@ LRESULT DefDlgProcW(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_KILLFOCUS:
         return 0;
     case DM_GETDEFID:
-        return s && s->defId ? MAKELONG(s->defId, DC_HASDEFID) : 0;
+        // A dialog without a default button names OK, as Enter then commands it.
+        return MAKELONG(s && s->defId ? s->defId : IDOK, DC_HASDEFID);
     case DM_SETDEFID:
         setDefaultButton(dialog, static_cast<WORD>(wParam));
         return TRUE;

@@ -9,6 +9,8 @@ namespace pal::ctl {
 
 struct DialogState {
     HWND savedFocus = nullptr;
+    // A control of the dialog is being given the focus: the activation it brings restores none.
+    bool focusing = false;
     WORD defId = 0;
     bool modal = false;
     bool ended = false;
@@ -31,7 +33,7 @@ void removeDialogState(HWND dialog);
 
 // Moves the focus to a control of the dialog as the dialog keyboard does: an edit gets its whole
 // text selected, and the default button follows the focus among push buttons.
-void focusControl(HWND dialog, HWND control);
+void focusControl(HWND dialog, HWND control, bool moveDefault = true);
 
 // The dialog's controls in order, the children of WS_EX_CONTROLPARENT windows in their place.
 std::vector<HWND> dialogControls(HWND dialog);

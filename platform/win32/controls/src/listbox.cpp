@@ -12,6 +12,9 @@
 namespace pal::ctl {
 namespace {
 
+// WM_LBTRACKPOINT, which the platform's list box sends its parent on a press.
+constexpr UINT kTrackPoint = 0x0131;
+
 struct Item {
     std::wstring text;
     ULONG_PTR data = 0;
@@ -742,6 +745,9 @@ LRESULT listBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         }
         if (outside && i < 0)
             return 0;
+        // The parent hears where the press began (WM_LBTRACKPOINT), as it may start a drag there.
+        if (const HWND parent = GetParent(hwnd))
+            SendMessageW(parent, kTrackPoint, static_cast<WPARAM>(std::max(i, 0)), lParam);
         const bool changed = choose(hwnd, *l, i, (wParam & MK_SHIFT) != 0, (wParam & MK_CONTROL) != 0, true);
         l->downSelection = l->current;
         l->pressChanged = changed;

@@ -12,6 +12,7 @@ namespace pal::win {
 void activate(HWND hwnd, WORD how, bool reportedByDisplay) {
     HWND old = nullptr;
     std::vector<HWND> threadWindows;
+    bool raisedLast = false;
     {
         Lock lock = lockModel();
         Queue& q = currentQueue();
@@ -20,6 +21,9 @@ void activate(HWND hwnd, WORD how, bool reportedByDisplay) {
             if (!w || w->thread != q.thread)
                 return;
             hwnd = rootOf(w);
+            // The platform activates a dialog first and raises it after, its focus placed.
+            const Window* top = find(hwnd);
+            raisedLast = top && top->cls && top->cls->name == L"#32770";
         }
         old = live(q.active);
         if (old == hwnd)
@@ -42,7 +46,8 @@ void activate(HWND hwnd, WORD how, bool reportedByDisplay) {
              reinterpret_cast<LPARAM>(hwnd));
     }
     if (hwnd) {
-        raiseOnActivation(hwnd);
+        if (!raisedLast)
+            raiseOnActivation(hwnd);
         if (!reportedByDisplay)
             driver().activated(hwnd);
     }
@@ -53,6 +58,8 @@ void activate(HWND hwnd, WORD how, bool reportedByDisplay) {
     if (hwnd) {
         send(hwnd, WM_NCACTIVATE, TRUE, 0);
         send(hwnd, WM_ACTIVATE, MAKEWPARAM(how, IsIconic(hwnd) ? 1 : 0), reinterpret_cast<LPARAM>(old));
+        if (raisedLast && IsWindow(hwnd))
+            raiseOnActivation(hwnd);
     } else {
         for (HWND t : threadWindows)
             send(t, WM_ACTIVATEAPP, FALSE, 0);

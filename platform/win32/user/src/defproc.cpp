@@ -69,7 +69,7 @@ RECT clientWithin(const Facts& f, RECT r) {
 LRESULT hitTest(const Facts& f, POINT p) {
     const RECT client{f.origin.x, f.origin.y, f.origin.x + (f.client.right - f.client.left),
                       f.origin.y + (f.client.bottom - f.client.top)};
-    return frameHitTest(f.style, f.rect, client, p);
+    return frameHitTest(f.style, f.exStyle, f.rect, client, p);
 }
 
 // The class brush over what the DC may draw on.
@@ -144,6 +144,28 @@ bool movesOrSizes(WPARAM hit) {
            (hit >= static_cast<WPARAM>(HTLEFT) && hit <= static_cast<WPARAM>(HTBOTTOMRIGHT));
 }
 
+// The system command a caption box gives, none for a box the window's style does not offer.
+UINT boxCommand(HWND hwnd, WPARAM hit) {
+    const DWORD style = factsOf(hwnd).style;
+    switch (static_cast<LRESULT>(hit)) {
+    case HTCLOSE:
+        return (style & WS_SYSMENU) ? SC_CLOSE : 0;
+    case HTMAXBUTTON:
+        return !(style & WS_MAXIMIZEBOX) ? 0 : (style & WS_MAXIMIZE) ? SC_RESTORE : SC_MAXIMIZE;
+    case HTMINBUTTON:
+        return !(style & WS_MINIMIZEBOX) ? 0 : (style & WS_MINIMIZE) ? SC_RESTORE : SC_MINIMIZE;
+    default:
+        return 0;
+    }
+}
+
+// The caption box a press chose, until its release.
+struct PressedBox {
+    HWND hwnd = nullptr;
+    WPARAM hit = 0;
+};
+thread_local PressedBox pressedBox;
+
 // Child windows leave some messages to their parents.
 LRESULT toParent(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     const Facts f = factsOf(hwnd);
@@ -187,9 +209,21 @@ LRESULT DefWindowProcW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
                               POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
             return 0;
         }
+        if (boxCommand(hwnd, wParam)) {
+            pressedBox = {hwnd, wParam};
+            return 0;
+        }
         [[fallthrough]];
     case WM_NCMOUSEMOVE:
     case WM_NCLBUTTONUP:
+        // A caption box acts when the press that chose it is let go over it.
+        if (message == WM_NCLBUTTONUP && boxCommand(hwnd, wParam)) {
+            const bool chosen = pressedBox.hwnd == hwnd && pressedBox.hit == wParam;
+            pressedBox = {};
+            if (chosen)
+                send(hwnd, WM_SYSCOMMAND, boxCommand(hwnd, wParam), lParam);
+            return 0;
+        }
         if (wParam == static_cast<WPARAM>(HTVSCROLL) || wParam == static_cast<WPARAM>(HTHSCROLL))
             pal::detail::clickWindowScrollBar(hwnd, wParam == static_cast<WPARAM>(HTVSCROLL), message,
                                               POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
@@ -246,17 +280,22 @@ LRESULT DefWindowProcW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         const auto* wp = reinterpret_cast<const WINDOWPOS*>(lParam);
         if (!wp)
             return 0;
-        // A window made hidden and shown maximised or minimised hears its first size here,
-        // once, in the order a new window hears it.
-        if ((wp->flags & SWP_SHOWWINDOW) && (wp->flags & kStateChanged) && sendPendingSize(hwnd))
-            return 0;
+        // A window made hidden and shown minimised hears its first size here, once, in the
+        // order a new window hears it; shown maximised, it hears its place and then its size,
+        // whether they changed or not.
+        bool firstSize = false;
+        if ((wp->flags & SWP_SHOWWINDOW) && (wp->flags & kStateChanged)) {
+            if (!IsZoomed(hwnd) && sendPendingSize(hwnd))
+                return 0;
+            firstSize = takePendingSize(hwnd);
+        }
         const Facts f = factsOf(hwnd);
         if (!f.exists)
             return 0;
-        if (!(wp->flags & kNoClientMove))
+        if (firstSize || !(wp->flags & kNoClientMove))
             send(hwnd, WM_MOVE, 0,
                  MAKELPARAM(static_cast<WORD>(f.client.left), static_cast<WORD>(f.client.top)));
-        if (!(wp->flags & kNoClientSize)) {
+        if (firstSize || !(wp->flags & kNoClientSize)) {
             const WPARAM kind = (f.style & WS_MINIMIZE)   ? SIZE_MINIMIZED
                                 : (f.style & WS_MAXIMIZE) ? SIZE_MAXIMIZED
                                                           : SIZE_RESTORED;

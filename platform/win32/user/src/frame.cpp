@@ -77,7 +77,9 @@ void captionButton(HDC dc, RECT r, Glyph glyph, bool enabled) {
     }
 }
 
-void caption(HDC dc, RECT r, const FrameFacts& f, bool active) {
+void caption(HDC dc, const FrameFacts& f, bool active) {
+    const CaptionBoxes boxes = captionBoxes(f.style, f.exStyle, f.window);
+    RECT r = boxes.band;
     // The caption's last row is a line of the face colour between caption and what follows.
     fill(dc, RECT{r.left, r.bottom - 1, r.right, r.bottom}, COLOR_3DFACE);
     --r.bottom;
@@ -90,21 +92,16 @@ void caption(HDC dc, RECT r, const FrameFacts& f, bool active) {
     GRADIENT_RECT g{0, 1};
     GradientFill(dc, v, 2, &g, 1, GRADIENT_FILL_RECT_H);
     int textRight = r.right - 2;
-    if (f.style & WS_SYSMENU) {
-        const int bh = std::max(4, int(r.bottom - r.top) - 4);
-        const int bw = bh + 2;
-        RECT button{r.right - 2 - bw, r.top + 2, r.right - 2, r.top + 2 + bh};
-        captionButton(dc, button, Glyph::Close, true);
-        textRight = button.left - 2;
-        if ((f.style & (WS_MAXIMIZEBOX | WS_MINIMIZEBOX)) && !(f.exStyle & WS_EX_TOOLWINDOW)) {
-            OffsetRect(&button, -bw - 2, 0);
-            captionButton(dc, button, (f.style & WS_MAXIMIZE) ? Glyph::Restore : Glyph::Maximize,
-                          f.style & WS_MAXIMIZEBOX);
-            OffsetRect(&button, -bw, 0);
-            captionButton(dc, button, (f.style & WS_MINIMIZE) ? Glyph::Restore : Glyph::Minimize,
-                          f.style & WS_MINIMIZEBOX);
-            textRight = button.left - 2;
-        }
+    if (!IsRectEmpty(&boxes.close)) {
+        captionButton(dc, boxes.close, Glyph::Close, true);
+        textRight = boxes.close.left - 2;
+    }
+    if (!IsRectEmpty(&boxes.minimize)) {
+        captionButton(dc, boxes.maximize, (f.style & WS_MAXIMIZE) ? Glyph::Restore : Glyph::Maximize,
+                      f.style & WS_MAXIMIZEBOX);
+        captionButton(dc, boxes.minimize, (f.style & WS_MINIMIZE) ? Glyph::Restore : Glyph::Minimize,
+                      f.style & WS_MINIMIZEBOX);
+        textRight = boxes.minimize.left - 2;
     }
     // A window menu's window shows its own small icon at the caption's left, the title after it.
     int textLeft = r.left + 6;
@@ -188,6 +185,35 @@ void scrollBar(HWND hwnd, HDC dc, RECT r, bool vertical) {
 
 } // namespace
 
+CaptionBoxes captionBoxes(DWORD style, DWORD exStyle, const RECT& window) {
+    CaptionBoxes boxes;
+    if ((style & WS_CAPTION) != WS_CAPTION)
+        return boxes;
+    int edge = 0;
+    if (style & WS_THICKFRAME)
+        edge = GetSystemMetrics(SM_CXSIZEFRAME) + GetSystemMetrics(SM_CXPADDEDBORDER);
+    else if ((style & WS_DLGFRAME) || (exStyle & WS_EX_DLGMODALFRAME))
+        edge = GetSystemMetrics(SM_CXFIXEDFRAME);
+    else if (style & WS_BORDER)
+        edge = 1;
+    const int height = GetSystemMetrics((exStyle & WS_EX_TOOLWINDOW) ? SM_CYSMCAPTION : SM_CYCAPTION);
+    boxes.band = RECT{window.left + edge, window.top + edge, window.right - edge, window.top + edge + height};
+    if (!(style & WS_SYSMENU))
+        return boxes;
+    // The last row of the band is the line under the caption; the boxes sit in the rows above.
+    const RECT& r = boxes.band;
+    const int bh = std::max(4, int(r.bottom - 1 - r.top) - 4);
+    const int bw = bh + 2;
+    boxes.close = RECT{r.right - 2 - bw, r.top + 2, r.right - 2, r.top + 2 + bh};
+    if ((style & (WS_MAXIMIZEBOX | WS_MINIMIZEBOX)) && !(exStyle & WS_EX_TOOLWINDOW)) {
+        boxes.maximize = boxes.close;
+        OffsetRect(&boxes.maximize, -bw - 2, 0);
+        boxes.minimize = boxes.maximize;
+        OffsetRect(&boxes.minimize, -bw, 0);
+    }
+    return boxes;
+}
+
 void paintFrame(HWND hwnd, HDC dc, bool active) {
     FrameFacts f;
     {
@@ -221,9 +247,8 @@ void paintFrame(HWND hwnd, HDC dc, bool active) {
         InflateRect(&r, -1, -1);
     }
     if ((f.style & WS_CAPTION) == WS_CAPTION) {
-        const int height = GetSystemMetrics((f.exStyle & WS_EX_TOOLWINDOW) ? SM_CYSMCAPTION : SM_CYCAPTION);
-        caption(dc, RECT{r.left, r.top, r.right, r.top + height}, f, active);
-        r.top += height;
+        caption(dc, f, active);
+        r.top = captionBoxes(f.style, f.exStyle, f.window).band.bottom;
     }
     if (f.menuBar) {
         const int height = GetSystemMetrics(SM_CYMENU);

@@ -193,6 +193,24 @@ Window* mouseTarget(POINT p) {
     return find(pointerWindowAt(p));
 }
 
+// What a press at screen point `p` outside `w`'s client area is on, when the window takes it as
+// a non-client press: a top-level window's caption, boxes and sizing edges, a child's caption
+// and boxes. HTNOWHERE otherwise.
+LRESULT captionPress(Window* w, POINT p) {
+    const RECT window = screenRect(w);
+    const POINT o = clientOrigin(w);
+    const RECT client{o.x, o.y, o.x + (w->client.right - w->client.left),
+                      o.y + (w->client.bottom - w->client.top)};
+    if (PtInRect(&client, p))
+        return HTNOWHERE;
+    const LRESULT edge = frameHitTest(w->style, w->exStyle, window, client, p);
+    if (edge == HTCAPTION || edge == HTCLOSE || edge == HTMAXBUTTON || edge == HTMINBUTTON)
+        return edge;
+    if (!w->parent && edge >= HTLEFT && edge <= HTBOTTOMRIGHT)
+        return edge;
+    return HTNOWHERE;
+}
+
 void pressButton(POINT p, pal::detail::MouseButton button, bool down, bool doubleClick) {
     static constexpr UINT kMessages[3][3] = {{WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK},
                                              {WM_RBUTTONDOWN, WM_RBUTTONUP, WM_RBUTTONDBLCLK},
@@ -220,6 +238,15 @@ void pressButton(POINT p, pal::detail::MouseButton button, bool down, bool doubl
     Window* target = mouseTarget(p);
     if (!target)
         return;
+    // A release over a caption box is the box's: the press there chose it.
+    if (b == 0 && !down && !find(model().capture)) {
+        const LRESULT edge = captionPress(target, p);
+        if (edge == HTCLOSE || edge == HTMAXBUTTON || edge == HTMINBUTTON) {
+            postInput(target, WM_NCLBUTTONUP, static_cast<WPARAM>(edge),
+                      MAKELPARAM(static_cast<WORD>(p.x), static_cast<WORD>(p.y)));
+            return;
+        }
+    }
     UINT message = kMessages[b][down ? 0 : 1];
     if (down && doubleClick && target->cls && (target->cls->style & CS_DBLCLKS))
         message = kMessages[b][2];
@@ -236,10 +263,11 @@ void pressButton(POINT p, pal::detail::MouseButton button, bool down, bool doubl
         else if ((target->style & WS_HSCROLL) && inColumns && p.y >= o.y + height &&
                  p.y < o.y + height + GetSystemMetrics(SM_CYHSCROLL))
             hit = HTHSCROLL;
-        // A press on a top-level window's own caption or frame moves or sizes it.
-        if (hit == HTNOWHERE && !target->parent && !PtInRect(&target->client, p)) {
-            const LRESULT edge = frameHitTest(target->style, target->rect, target->client, p);
-            if (edge == HTCAPTION || (edge >= HTLEFT && edge <= HTBOTTOMRIGHT)) {
+        // A press on a top-level window's own caption or frame moves or sizes it; on a child's
+        // caption (a document window's) it is the child's to answer.
+        if (hit == HTNOWHERE) {
+            const LRESULT edge = captionPress(target, p);
+            if (edge != HTNOWHERE) {
                 postInput(target, WM_NCLBUTTONDOWN, static_cast<WPARAM>(edge),
                           MAKELPARAM(static_cast<WORD>(p.x), static_cast<WORD>(p.y)));
                 return;
@@ -367,7 +395,8 @@ void updateKeyState(std::array<BYTE, 256>& keys, const MSG& msg) {
 }
 
 bool mouseActivate(const MSG& msg) {
-    if (!isButtonPress(msg.message))
+    const bool nonClient = msg.message == WM_NCLBUTTONDOWN;
+    if (!isButtonPress(msg.message) && !nonClient)
         return true;
     HWND top = nullptr;
     {
@@ -377,8 +406,9 @@ bool mouseActivate(const MSG& msg) {
             return true;
         top = rootOf(w);
     }
-    const LRESULT r = send(msg.hwnd, WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(top),
-                           MAKELPARAM(static_cast<WORD>(HTCLIENT), static_cast<WORD>(msg.message)));
+    const LRESULT r = send(
+        msg.hwnd, WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(top),
+        MAKELPARAM(static_cast<WORD>(nonClient ? msg.wParam : HTCLIENT), static_cast<WORD>(msg.message)));
     if (r == MA_ACTIVATE || r == MA_ACTIVATEANDEAT) {
         bool inactive = false;
         {

@@ -22,6 +22,7 @@ struct Client {
     std::vector<HWND> children; // in the order they were made
     HWND active = nullptr;
     std::wstring frameTitle; // the frame's own text, without a maximised child's title
+    bool titleKnown = false; // read from the frame when first needed, not as the client is made
     int busy = 0;            // arranging: activations the layer reports meanwhile are ours
     bool listed = false;     // the window menu holds our separator and items
 };
@@ -67,6 +68,10 @@ void updateFrameTitle(HWND client, Client* c) {
     HWND frame = GetParent(client);
     if (!frame)
         return;
+    if (!c->titleKnown) {
+        c->frameTitle = textOf(frame);
+        c->titleKnown = true;
+    }
     std::wstring text = c->frameTitle;
     if (c->active && IsZoomed(c->active)) {
         const std::wstring child = textOf(c->active);
@@ -138,22 +143,22 @@ void focusThroughClient(HWND client) {
         SendMessageW(client, WM_SETFOCUS, reinterpret_cast<WPARAM>(client), 0);
 }
 
-// The platform's order: the new window is raised and told WM_CHILDACTIVATE, the old one is
-// deactivated, the maximised state moves, the new one is drawn active and gets the focus
-// through the client, and only then hears WM_MDIACTIVATE.
-void activate(HWND client, Client* c, HWND next) {
+// What WM_CHILDACTIVATE does: the old window is deactivated, the new one raised, the maximised
+// state moves, the new one is drawn active and gets the focus through the client, and only then
+// hears WM_MDIACTIVATE.
+void switchTo(HWND client, Client* c, HWND next) {
     HWND prev = c->active;
     if (prev == next)
         return;
     Busy busy(c);
     const bool maximised = prev && IsZoomed(prev);
     c->active = next;
-    if (next)
-        SetWindowPos(next, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
     if (prev && IsWindow(prev)) {
         SendMessageW(prev, WM_NCACTIVATE, FALSE, 0);
         SendMessageW(prev, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(prev), reinterpret_cast<LPARAM>(next));
     }
+    if (next && IsWindow(next))
+        raiseOnActivation(next);
     if (next) {
         if (maximised && IsWindow(prev)) {
             ShowWindow(next, SW_MAXIMIZE);
@@ -171,6 +176,22 @@ void activate(HWND client, Client* c, HWND next) {
     if (maximised || (next && IsZoomed(next)))
         updateFrameTitle(client, c);
     refreshList(c);
+}
+
+// The platform's order: the new window is placed on top, and the WM_CHILDACTIVATE that tells it
+// so activates it before it hears WM_WINDOWPOSCHANGED. One that does not take the activation
+// then (disabled, hidden, or its procedure keeps it) is switched to all the same.
+void activate(HWND client, Client* c, HWND next) {
+    if (c->active == next)
+        return;
+    if (next && !c->busy && IsWindowVisible(next)) {
+        // One already on top is placed where it is: nothing changes, and it hears no change.
+        const UINT inPlace = GetWindow(client, GW_CHILD) == next ? SWP_NOZORDER : 0;
+        SetWindowPos(next, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | inPlace);
+        if (c->active == next || !IsWindow(next))
+            return;
+    }
+    switchTo(client, c, next);
 }
 
 // The child that takes over from one that goes away: the next visible one in stacking order.
@@ -252,7 +273,9 @@ HWND create(HWND client, Client* c, const MDICREATESTRUCTW* mcs) {
     }
     if (!child)
         return nullptr;
-    c->children.push_back(child);
+    if (std::find(c->children.begin(), c->children.end(), child) == c->children.end())
+        c->children.push_back(child);
+    renumber(c);
     if (style & WS_VISIBLE) {
         ShowWindow(child, SW_SHOW);
         activate(client, c, child);
@@ -366,8 +389,6 @@ LRESULT clientProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             made->firstId = ccs->idFirstChild;
         }
         made->style = cs->style;
-        if (cs->hwndParent)
-            made->frameTitle = textOf(cs->hwndParent);
         SetWindowLongPtrW(hwnd, 0, reinterpret_cast<LONG_PTR>(made));
         return DefWindowProcW(hwnd, message, wParam, lParam);
     }
@@ -469,17 +490,33 @@ LRESULT clientProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
                          SWP_NOZORDER | SWP_NOACTIVATE);
         }
         return DefWindowProcW(hwnd, message, wParam, lParam);
-    case WM_PARENTNOTIFY:
-        // A child destroyed without WM_MDIDESTROY is forgotten all the same.
+    case WM_PARENTNOTIFY: {
+        // A document window made without WM_MDICREATE is taken in all the same, and one
+        // destroyed without WM_MDIDESTROY is forgotten.
+        const HWND made = reinterpret_cast<HWND>(lParam);
+        if (LOWORD(wParam) == WM_CREATE && (GetWindowLongPtrW(made, GWL_EXSTYLE) & WS_EX_MDICHILD) &&
+            std::find(c->children.begin(), c->children.end(), made) == c->children.end()) {
+            c->children.push_back(made);
+            renumber(c);
+        }
         if (LOWORD(wParam) == WM_DESTROY)
-            forget(hwnd, c, reinterpret_cast<HWND>(lParam));
+            forget(hwnd, c, made);
         return 0;
+    }
     default:
         return DefWindowProcW(hwnd, message, wParam, lParam);
     }
 }
 
 } // namespace
+
+void documentWindowShown(HWND child) {
+    HWND client = nullptr;
+    if (!clientOf(child, &client))
+        return;
+    SendMessageW(client, WM_MDIREFRESHMENU, 0, 0);
+    SendMessageW(client, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(child), 0);
+}
 
 std::shared_ptr<WindowClass> makeMdiClientClass() {
     auto cls = std::make_shared<WindowClass>();
@@ -519,6 +556,7 @@ LRESULT DefFrameProcW(HWND hwnd, HWND hwndMDIClient, UINT message, WPARAM wParam
         return 0;
     case WM_SETTEXT:
         c->frameTitle = lParam ? reinterpret_cast<LPCWSTR>(lParam) : L"";
+        c->titleKnown = true;
         updateFrameTitle(hwndMDIClient, c);
         return TRUE;
     case WM_NCACTIVATE:
@@ -539,12 +577,21 @@ LRESULT DefMDIChildProcW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) 
     case WM_CHILDACTIVATE:
         // A disabled window is shown, not activated.
         if (!c->busy && IsWindowEnabled(hwnd))
-            activate(client, c, hwnd);
+            switchTo(client, c, hwnd);
         return 0;
     case WM_SETFOCUS:
         if (!c->busy && c->active != hwnd)
             activate(client, c, hwnd);
         return DefWindowProcW(hwnd, message, wParam, lParam);
+    case WM_MOUSEACTIVATE: {
+        // A click anywhere on a document window, its caption and boxes or a view inside it,
+        // brings it forward as a click on its caption does; the frame above still has its say.
+        const LRESULT r = DefWindowProcW(hwnd, message, wParam, lParam);
+        if ((r == MA_ACTIVATE || r == MA_ACTIVATEANDEAT) && !c->busy && c->active != hwnd &&
+            IsWindowEnabled(hwnd) && IsWindowVisible(hwnd))
+            SendMessageW(hwnd, WM_CHILDACTIVATE, 0, 0);
+        return r;
+    }
     case WM_CLOSE:
         SendMessageW(client, WM_MDIDESTROY, reinterpret_cast<WPARAM>(hwnd), 0);
         return 0;

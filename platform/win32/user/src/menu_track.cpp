@@ -144,9 +144,8 @@ bool Tracker::open(HMENU menu, RECT anchor, bool beside, int parentIndex) {
     levels_.push_back(std::move(level));
     if (levels_.size() == 1) {
         opened_ = true;
-        // The menu takes the mouse, and its owner hears it lost it even when it did not hold it.
-        if (SetCapture(levels_[0]->window) != owner_)
-            SendMessageW(owner_, WM_CAPTURECHANGED, 0, reinterpret_cast<LPARAM>(levels_[0]->window));
+        // The menu takes the mouse; to its owner the capture is its own until the menu ends.
+        SetCapture(levels_[0]->window);
     }
     return true;
 }
@@ -436,17 +435,20 @@ UINT Tracker::run(POINT at) {
     prompt_.flags = flags_;
 
     SendMessageW(owner_, WM_ENTERMENULOOP, TRUE, 0);
-    // An owner that ends the menu (EndMenu) as its loop begins sees nothing of it.
-    if (done_) {
+    // The menu holds the owner's capture from here on: an owner that held it hears it lost it.
+    if (GetCapture() == owner_)
+        ReleaseCapture();
+    // An owner that ends the menu (EndMenu) as its loop begins still sees it shown, and asked
+    // nothing.
+    if (done_)
         journaled_ = true;
-    } else {
-        SendMessageW(owner_, WM_INITMENU, reinterpret_cast<WPARAM>(root_), 0);
-        const RECT anchor{at.x, at.y, at.x, at.y};
-        // A menu that is still empty once its owner was asked to fill it shows nothing and asks
-        // nothing.
-        if (!open(root_, anchor, false, -1))
-            done_ = journaled_ = true;
-    }
+    SendMessageW(owner_, WM_INITMENU, reinterpret_cast<WPARAM>(root_), 0);
+    const RECT anchor{at.x, at.y, at.x, at.y};
+    // A menu that is still empty once its owner was asked to fill it shows nothing and asks
+    // nothing.
+    const bool empty = !open(root_, anchor, false, -1);
+    if (empty)
+        done_ = journaled_ = true;
 
     while (!done_) {
         MSG msg{};
@@ -481,9 +483,16 @@ UINT Tracker::run(POINT at) {
 
     if (GetCapture() && !levels_.empty() && GetCapture() == levels_[0]->window)
         ReleaseCapture();
-    closeFrom(0);
-    SendMessageW(owner_, WM_MENUSELECT, MAKEWPARAM(0, 0xFFFF), 0);
-    SendMessageW(owner_, WM_EXITMENULOOP, TRUE, 0);
+    SendMessageW(owner_, WM_CAPTURECHANGED, 0, 0);
+    if (empty) {
+        // Nothing was shown, nothing was selected: the loop ends before its popup is let go.
+        SendMessageW(owner_, WM_EXITMENULOOP, TRUE, 0);
+        SendMessageW(owner_, WM_UNINITMENUPOPUP, reinterpret_cast<WPARAM>(root_), 0);
+    } else {
+        closeFrom(0);
+        SendMessageW(owner_, WM_MENUSELECT, MAKEWPARAM(0, 0xFFFF), 0);
+        SendMessageW(owner_, WM_EXITMENULOOP, TRUE, 0);
+    }
     // A refused or missing answer has been journaled already; other endings are journaled here.
     if (!journaled_)
         pal::responder::answered(prompt_, describe(), fromResponder_ ? "responder" : "input");

@@ -307,13 +307,21 @@ RECT nonClientInsets(DWORD style, DWORD exStyle, bool menuBar) {
     return in;
 }
 
-LRESULT frameHitTest(DWORD style, const RECT& window, const RECT& client, POINT p) {
+LRESULT frameHitTest(DWORD style, DWORD exStyle, const RECT& window, const RECT& client, POINT p) {
     if (!PtInRect(&window, p))
         return HTNOWHERE;
     if (PtInRect(&client, p))
         return HTCLIENT;
-    if ((style & WS_CAPTION) == WS_CAPTION && p.y < client.top && p.x >= client.left && p.x < client.right)
+    if ((style & WS_CAPTION) == WS_CAPTION && p.y < client.top && p.x >= client.left && p.x < client.right) {
+        const CaptionBoxes boxes = captionBoxes(style, exStyle, window);
+        if (PtInRect(&boxes.close, p))
+            return HTCLOSE;
+        if (PtInRect(&boxes.maximize, p))
+            return HTMAXBUTTON;
+        if (PtInRect(&boxes.minimize, p))
+            return HTMINBUTTON;
         return HTCAPTION;
+    }
     if (style & WS_THICKFRAME) {
         const bool left = p.x < client.left, right = p.x >= client.right;
         const bool top = p.y < window.top + GetSystemMetrics(SM_CYSIZEFRAME), bottom = p.y >= client.bottom;

@@ -220,7 +220,16 @@ RECT screenRect(Window* w);
 RECT nonClientInsets(DWORD style, DWORD exStyle, bool menuBar);
 // What part of a window a screen point is on, by its styles (DefWindowProc's WM_NCHITTEST):
 // `window` and `client` in screen coordinates.
-LRESULT frameHitTest(DWORD style, const RECT& window, const RECT& client, POINT p);
+LRESULT frameHitTest(DWORD style, DWORD exStyle, const RECT& window, const RECT& client, POINT p);
+// The caption band and its boxes, in the coordinates `window` is given in; a box the window does
+// not have is empty, and so is the band of a window without a caption.
+struct CaptionBoxes {
+    RECT band{};
+    RECT close{};
+    RECT maximize{};
+    RECT minimize{};
+};
+CaptionBoxes captionBoxes(DWORD style, DWORD exStyle, const RECT& window);
 
 // Flags the model adds to WINDOWPOS for WM_WINDOWPOSCHANGED, with the platform's values:
 // the client area kept its size / its place; the window was minimised, maximised or restored.
@@ -305,7 +314,9 @@ bool handleOneSent();
 bool mouseActivate(const MSG& msg);
 
 // Position, activation and focus work of the owner thread.
-bool setWindowPos(HWND hwnd, HWND after, int x, int y, int cx, int cy, UINT flags);
+// `byCaller`: asked for through SetWindowPos, whose hiding of the active window keeps it active
+// when no other window can take over; ShowWindow and DestroyWindow deactivate it all the same.
+bool setWindowPos(HWND hwnd, HWND after, int x, int y, int cx, int cy, UINT flags, bool byCaller = false);
 // An activation the display reported (its keyboard went to the window already) is not told
 // back to the driver; any other is, so that the display's keyboard follows the program's.
 void activate(HWND hwnd, WORD how, bool reportedByDisplay = false);
@@ -335,6 +346,11 @@ void sendSizeAndMove(HWND hwnd);
 // The WM_SIZE and WM_MOVE an overlapped window made hidden was not sent yet, sent once; false
 // when they were sent already.
 bool sendPendingSize(HWND hwnd);
+// Whether that size was still to be sent, no longer to be from now on.
+bool takePendingSize(HWND hwnd);
+// A document window made visible straight into its "MDICLIENT" (WS_EX_MDICHILD, without
+// WM_MDICREATE), just shown: the client brings its menu up to date and activates it.
+void documentWindowShown(HWND child);
 // WM_PARENTNOTIFY up the chain of parents, for WM_CREATE and WM_DESTROY.
 void notifyParents(HWND hwnd, UINT event);
 

@@ -131,8 +131,10 @@ void applySizeLimits(HWND hwnd, WINDOWPOS& wp) {
     {
         Lock lock = lockModel();
         Window* w = find(hwnd);
-        // A minimised or maximised window has its size from its state, not from the limits.
-        if (!w || !asksMinMax(w->style) || (w->style & (WS_MINIMIZE | WS_MAXIMIZE)))
+        // A minimised or maximised window has its size from its state, not from the limits;
+        // a hidden one shown maximised is asked all the same, as the platform asks it.
+        const bool shownMaximised = w && (w->style & WS_MAXIMIZE) && (wp.flags & SWP_SHOWWINDOW);
+        if (!w || !asksMinMax(w->style) || ((w->style & (WS_MINIMIZE | WS_MAXIMIZE)) && !shownMaximised))
             return;
         mmi = defaultMinMax(w);
     }
@@ -140,14 +142,18 @@ void applySizeLimits(HWND hwnd, WINDOWPOS& wp) {
     clampToTracking(mmi, wp.cx, wp.cy);
 }
 
+bool takePendingSize(HWND hwnd) {
+    Lock lock = lockModel();
+    Window* w = find(hwnd);
+    if (!w || !w->sizePending)
+        return false;
+    w->sizePending = false;
+    return true;
+}
+
 bool sendPendingSize(HWND hwnd) {
-    {
-        Lock lock = lockModel();
-        Window* w = find(hwnd);
-        if (!w || !w->sizePending)
-            return false;
-        w->sizePending = false;
-    }
+    if (!takePendingSize(hwnd))
+        return false;
     sendSizeAndMove(hwnd);
     return true;
 }
@@ -191,12 +197,11 @@ MINMAXINFO defaultMinMax(Window* w) {
     return mmi;
 }
 
-bool setWindowPos(HWND hwnd, HWND after, int x, int y, int cx, int cy, UINT flags) {
+bool setWindowPos(HWND hwnd, HWND after, int x, int y, int cx, int cy, UINT flags, bool byCaller) {
     WINDOWPOS wp{hwnd, after, x, y, cx, cy, flags & ~(kNoClientSize | kNoClientMove | kStateChanged)};
     RECT oldRect{}, oldClient{};
     bool wasVisible = false;
     bool child = false;
-    bool documentWindow = false;
     {
         Lock lock = lockModel();
         Window* w = findOrFail(hwnd);
@@ -204,7 +209,6 @@ bool setWindowPos(HWND hwnd, HWND after, int x, int y, int cx, int cy, UINT flag
             return false;
         wasVisible = w->style & WS_VISIBLE;
         child = w->parent && (w->style & WS_CHILD);
-        documentWindow = child && (w->exStyle & WS_EX_MDICHILD);
         oldRect = w->rect;
         oldClient = w->client;
         if ((wp.flags & SWP_SHOWWINDOW) && wasVisible)
@@ -249,10 +253,9 @@ bool setWindowPos(HWND hwnd, HWND after, int x, int y, int cx, int cy, UINT flag
     }
     const bool showing = wp.flags & SWP_SHOWWINDOW;
     const bool hiding = wp.flags & SWP_HIDEWINDOW;
-    // A child shown without SWP_NOACTIVATE is told it became the active child; a document
-    // window is told whenever it is placed so, as that is what activates it among its siblings.
-    const bool childActivates =
-        child && (showing || (documentWindow && wasVisible && !hiding)) && !(flags & SWP_NOACTIVATE);
+    // A child placed without SWP_NOACTIVATE, shown or already showing, is told it became the
+    // active child; for a document window that is what activates it among its siblings.
+    const bool childActivates = child && (showing || (wasVisible && !hiding)) && !(flags & SWP_NOACTIVATE);
     bool visibleAfter = false;
     {
         Lock lock = lockModel();
@@ -286,13 +289,18 @@ bool setWindowPos(HWND hwnd, HWND after, int x, int y, int cx, int cy, UINT flag
     if (childActivates)
         send(hwnd, WM_CHILDACTIVATE, 0, 0);
     const bool stateChanged = flags & kStateChanged;
-    if (!stateChanged && newClient.left == oldClient.left && newClient.top == oldClient.top)
+    // A new state is always told with its size; a client that stays where it was is not moved.
+    if (newClient.left == oldClient.left && newClient.top == oldClient.top)
         wp.flags |= kNoClientMove;
     if (!stateChanged && width(newClient) == width(oldClient) && height(newClient) == height(oldClient))
         wp.flags |= kNoClientSize;
     if (stateChanged)
         wp.flags |= kStateChanged;
-    send(hwnd, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&wp));
+    // Nothing changed, nothing is reported as changed.
+    const bool changed = moved || sized || showing || hiding || stateChanged ||
+                         (wp.flags & SWP_FRAMECHANGED) || !(wp.flags & SWP_NOZORDER);
+    if (changed)
+        send(hwnd, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&wp));
     // A window made hidden that hides before it heard its first size hears it now, before the
     // activation passes on.
     if (hiding)
@@ -303,8 +311,11 @@ bool setWindowPos(HWND hwnd, HWND after, int x, int y, int cx, int cy, UINT flag
             Lock lock = lockModel();
             wasActive = currentQueue().active == hwnd;
         }
-        if (wasActive)
-            activate(nextToActivate(hwnd), WA_ACTIVE);
+        if (wasActive) {
+            const HWND next = nextToActivate(hwnd);
+            if (next || !byCaller)
+                activate(next, WA_ACTIVE);
+        }
     }
     return true;
 }
@@ -462,8 +473,9 @@ BOOL ShowWindow(HWND hwnd, int command) {
 }
 
 BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT flags) {
-    return positionOnOwner(
-        hwnd, [=] { return static_cast<LRESULT>(setWindowPos(hwnd, insertAfter, x, y, cx, cy, flags)); });
+    return positionOnOwner(hwnd, [=] {
+        return static_cast<LRESULT>(setWindowPos(hwnd, insertAfter, x, y, cx, cy, flags, true));
+    });
 }
 
 BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint) {

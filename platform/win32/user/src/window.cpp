@@ -276,8 +276,11 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
     notifyParents(hwnd, WM_CREATE);
     if (!IsWindow(hwnd))
         return nullptr;
-    if (style & WS_VISIBLE)
+    if (style & WS_VISIBLE) {
         ShowWindow(hwnd, SW_SHOW);
+        if ((exStyle & WS_EX_MDICHILD) && IsWindow(hwnd))
+            documentWindowShown(hwnd);
+    }
     Lock lock = lockModel();
     return live(hwnd);
 }

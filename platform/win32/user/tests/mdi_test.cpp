@@ -224,12 +224,29 @@ const OrderCase kOrder[] = {
      join({{"dialog:WM_NCACTIVATE", "a:WM_NCACTIVATE", "dialog:WM_KILLFOCUS"},
            kThroughClient,
            {"a:WM_SETFOCUS"}})},
+    // WM_MDIACTIVATE in full, between restored windows: the raise's WM_CHILDACTIVATE does the
+    // switch, with the raise asked again, and the raise is reported changed only at the end.
+    {"MdiActivateSwitchesBetweenRestoredChildrenInsideTheRaise", two,
+     [](MdiTest& t) { SendMessageW(t.client, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(t.win("a")), 0); },
+     join({{"a:WM_WINDOWPOSCHANGING", "a:WM_CHILDACTIVATE", "b:WM_NCACTIVATE", "b:WM_MDIACTIVATE",
+            "a:WM_WINDOWPOSCHANGING", "a:WM_NCACTIVATE", "b:WM_KILLFOCUS"},
+           kThroughClient,
+           {"a:WM_SETFOCUS", "a:WM_MDIACTIVATE", "a:WM_WINDOWPOSCHANGED"}}),
+     true},
+    // WM_CHILDACTIVATE sent to an enabled inactive window activates it and raises it.
+    {"ChildActivateToAnInactiveChildActivatesAndRaisesIt", two,
+     [](MdiTest& t) { SendMessageW(t.win("a"), WM_CHILDACTIVATE, 0, 0); },
+     join({{"a:WM_CHILDACTIVATE", "b:WM_NCACTIVATE", "b:WM_MDIACTIVATE", "a:WM_WINDOWPOSCHANGING",
+            "a:WM_WINDOWPOSCHANGED", "a:WM_NCACTIVATE", "b:WM_KILLFOCUS"},
+           kThroughClient,
+           {"a:WM_SETFOCUS", "a:WM_MDIACTIVATE"}}),
+     true},
     // WM_MDICREATE in full: the window is made (maximised after WM_CREATE when the active one is
     // maximised), shown, raised and told WM_CHILDACTIVATE, then activated with the focus.
     {"MdiCreateMakesShowsAndActivatesTheWindow", none, [](MdiTest& t) { t.child("a"); },
      join({{"a:WM_NCCREATE", "a:WM_NCCALCSIZE", "a:WM_CREATE", "a:WM_SIZE", "a:WM_MOVE",
             "client:WM_PARENTNOTIFY", "a:WM_SHOWWINDOW", "a:WM_WINDOWPOSCHANGING", "a:WM_WINDOWPOSCHANGED",
-            "a:WM_WINDOWPOSCHANGING", "a:WM_CHILDACTIVATE", "a:WM_WINDOWPOSCHANGED", "a:WM_NCACTIVATE"},
+            "a:WM_WINDOWPOSCHANGING", "a:WM_CHILDACTIVATE", "a:WM_WINDOWPOSCHANGING", "a:WM_NCACTIVATE"},
            kThroughClient,
            {"a:WM_SETFOCUS", "a:WM_MDIACTIVATE"}}),
      true},
@@ -253,9 +270,9 @@ const OrderCase kOrder[] = {
             "b:WM_WINDOWPOSCHANGED",
             "b:WM_WINDOWPOSCHANGING",
             "b:WM_CHILDACTIVATE",
-            "b:WM_WINDOWPOSCHANGED",
             "a:WM_NCACTIVATE",
             "a:WM_MDIACTIVATE",
+            "b:WM_WINDOWPOSCHANGING",
             "a:WM_WINDOWPOSCHANGING",
             "a:WM_GETMINMAXINFO",
             "a:WM_NCCALCSIZE",
@@ -265,7 +282,7 @@ const OrderCase kOrder[] = {
             "b:WM_NCACTIVATE",
             "a:WM_KILLFOCUS"},
            kThroughClient,
-           {"b:WM_SETFOCUS", "b:WM_MDIACTIVATE"}}),
+           {"b:WM_SETFOCUS", "b:WM_MDIACTIVATE", "b:WM_WINDOWPOSCHANGED"}}),
      true},
 };
 
@@ -325,6 +342,58 @@ TEST_F(MdiTest, AMaximisedChildSharesTheFrameCaptionAndNewChildrenJoinMaximised)
     EXPECT_EQ(active(&maximised), b);
     EXPECT_FALSE(maximised);
     EXPECT_EQ(frameText(), L"App");
+}
+
+// The client is made without asking its frame anything: the frame's own title is read when a
+// maximised window first lends it its own, and it is the title the frame had.
+TEST_F(MdiTest, AClientIsMadeWithoutAskingItsFrameAndReadsTheTitleWhenFirstNeeded) {
+    HWND other = create("other", WS_OVERLAPPEDWINDOW | WS_VISIBLE, nullptr, {0, 0, 640, 480});
+    DefWindowProcW(other, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"Other"));
+    int asked = 0;
+    const auto frameHook = recorder.hook;
+    recorder.hook = [&](HWND h, UINT m, WPARAM w, LPARAM l, LRESULT& result) {
+        if (h == other && (m == WM_GETTEXT || m == WM_GETTEXTLENGTH))
+            ++asked;
+        return frameHook(h, m, w, l, result);
+    };
+    CLIENTCREATESTRUCT ccs{nullptr, kFirstChild};
+    HWND second = CreateWindowExW(0, L"MDICLIENT", nullptr, WS_CHILD | WS_VISIBLE, 0, 0, 600, 400, other,
+                                  nullptr, nullptr, &ccs);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(asked, 0) << "the frame is asked nothing while its client is made";
+    recorder.pending = "c";
+    HWND c = CreateMDIWindowW(L"Recorded", L"c", WS_VISIBLE | WS_MAXIMIZE, CW_USEDEFAULT, CW_USEDEFAULT,
+                              CW_USEDEFAULT, CW_USEDEFAULT, second, nullptr, 0);
+    recorder.pending = nullptr;
+    ASSERT_NE(c, nullptr);
+    SendMessageW(second, WM_MDIMAXIMIZE, reinterpret_cast<WPARAM>(c), 0);
+    wchar_t text[64]{};
+    GetWindowTextW(other, text, 64);
+    EXPECT_STREQ(text, L"Other - [c]");
+    recorder.hook = frameHook;
+}
+
+// A document window made visible straight into the client, without WM_MDICREATE, is taken in
+// as one made by it: the client refreshes its menu and activates it, and it holds the focus.
+TEST_F(MdiTest, AVisibleChildMadeWithCreateWindowIsTakenInAndActivated) {
+    recorder.pending = "a";
+    HWND a = CreateWindowExW(WS_EX_MDICHILD, L"Recorded", L"a", WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW,
+                             10, 10, 200, 150, client, nullptr, nullptr, nullptr);
+    recorder.pending = nullptr;
+    ASSERT_NE(a, nullptr);
+    const MdiSeq expected =
+        join({{"a:WM_NCCREATE", "a:WM_NCCALCSIZE", "a:WM_CREATE", "a:WM_SIZE", "a:WM_MOVE",
+               "client:WM_PARENTNOTIFY", "a:WM_SHOWWINDOW", "a:WM_WINDOWPOSCHANGING", "a:WM_WINDOWPOSCHANGED",
+               "client:WM_MDIREFRESHMENU", "a:WM_WINDOWPOSCHANGING", "a:WM_CHILDACTIVATE",
+               "a:WM_WINDOWPOSCHANGING", "a:WM_NCACTIVATE"},
+              kThroughClient,
+              {"a:WM_SETFOCUS", "a:WM_MDIACTIVATE"}});
+    const MdiSeq got = keptRows(take(), [](const std::string& who, const std::string& message) {
+        return who != "frame" && message != "WM_MDIACTIVATE" ? true : who == "a";
+    });
+    EXPECT_TRUE(sameOrder(got, expected)) << describeOrder(got, expected);
+    EXPECT_EQ(active(), a);
+    EXPECT_EQ(GetFocus(), a);
 }
 
 TEST_F(MdiTest, NextAndPreviousCycleThroughTheVisibleChildren) {

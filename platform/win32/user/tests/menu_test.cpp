@@ -156,8 +156,10 @@ void PrintTo(const MenuOrderCase& c, std::ostream* os) {
 
 class MenuOrder : public MenuTest, public ::testing::WithParamInterface<MenuOrderCase> {
 public:
+    using MenuTest::main;
     using MenuTest::onEnterLoop;
     using MenuTest::onIdle;
+    using MenuTest::owner;
 };
 
 TEST_P(MenuOrder, OwnerIsToldInThePlatformsOrder) {
@@ -172,15 +174,15 @@ const MenuOrderCase kOrder[] = {
                            keys({VK_DOWN, VK_RETURN});
                        }; },
      0,
-     {"ENTERMENULOOP 1", "INITMENU main", "INITMENUPOPUP main 0", "CAPTURECHANGED", "MENUSELECT main 101",
+     {"ENTERMENULOOP 1", "INITMENU main", "INITMENUPOPUP main 0", "MENUSELECT main 101", "CAPTURECHANGED",
       "UNINITMENUPOPUP main", "MENUSELECT closed", "EXITMENULOOP 1", "COMMAND 0x65 0"}},
     {"IntoASubmenuByKeys",
      [](MenuTest& t) {
          static_cast<MenuOrder&>(t).onIdle = [](HWND) { keys({VK_UP, VK_UP, VK_RIGHT, VK_DOWN, VK_RETURN}); };
      },
      0,
-     {"ENTERMENULOOP 1", "INITMENU main", "INITMENUPOPUP main 0", "CAPTURECHANGED", "MENUSELECT main 9029",
-      "MENUSELECT main 3", "INITMENUPOPUP recent 3", "MENUSELECT recent 201", "MENUSELECT recent 202",
+     {"ENTERMENULOOP 1", "INITMENU main", "INITMENUPOPUP main 0", "MENUSELECT main 9029", "MENUSELECT main 3",
+      "INITMENUPOPUP recent 3", "MENUSELECT recent 201", "MENUSELECT recent 202", "CAPTURECHANGED",
       "UNINITMENUPOPUP recent", "UNINITMENUPOPUP main", "MENUSELECT closed", "EXITMENULOOP 1",
       "COMMAND 0xCA 0"}},
     {"DismissedWithEscape",
@@ -188,18 +190,29 @@ const MenuOrderCase kOrder[] = {
                            keys({VK_DOWN, VK_ESCAPE});
                        }; },
      0,
-     {"ENTERMENULOOP 1", "INITMENU main", "INITMENUPOPUP main 0", "CAPTURECHANGED", "MENUSELECT main 101",
+     {"ENTERMENULOOP 1", "INITMENU main", "INITMENUPOPUP main 0", "MENUSELECT main 101", "CAPTURECHANGED",
       "UNINITMENUPOPUP main", "MENUSELECT closed", "EXITMENULOOP 1"}},
     {"ChosenByTheResponderThroughASubmenu",
      [](MenuTest&) { pal::test::pushAnswer(L"Second.dwg"); },
      TPM_RETURNCMD,
-     {"ENTERMENULOOP 1", "INITMENU main", "INITMENUPOPUP main 0", "CAPTURECHANGED", "MENUSELECT main 3",
-      "INITMENUPOPUP recent 3", "MENUSELECT recent 202", "UNINITMENUPOPUP recent", "UNINITMENUPOPUP main",
-      "MENUSELECT closed", "EXITMENULOOP 1"}},
+     {"ENTERMENULOOP 1", "INITMENU main", "INITMENUPOPUP main 0", "MENUSELECT main 3",
+      "INITMENUPOPUP recent 3", "MENUSELECT recent 202", "CAPTURECHANGED", "UNINITMENUPOPUP recent",
+      "UNINITMENUPOPUP main", "MENUSELECT closed", "EXITMENULOOP 1"}},
+    // Ended as its loop begins, the menu is still filled and shown, and then let go at once.
     {"EndedByItsOwnerAsItsLoopBegins",
      [](MenuTest& t) { static_cast<MenuOrder&>(t).onEnterLoop = [] { EndMenu(); }; },
      0,
-     {"ENTERMENULOOP 1", "MENUSELECT closed", "EXITMENULOOP 1"}},
+     {"ENTERMENULOOP 1", "INITMENU main", "INITMENUPOPUP main 0", "CAPTURECHANGED", "UNINITMENUPOPUP main",
+      "MENUSELECT closed", "EXITMENULOOP 1"}},
+    // An owner that held the capture hears it lost it as the loop begins, and again at its end.
+    {"EndedWhenIdleWhileItsOwnerHeldTheCapture",
+     [](MenuTest& t) {
+         SetCapture(static_cast<MenuOrder&>(t).owner);
+         static_cast<MenuOrder&>(t).onIdle = [](HWND) { EndMenu(); };
+     },
+     0,
+     {"ENTERMENULOOP 1", "CAPTURECHANGED", "INITMENU main", "INITMENUPOPUP main 0", "CAPTURECHANGED",
+      "UNINITMENUPOPUP main", "MENUSELECT closed", "EXITMENULOOP 1"}},
     {"EndedByItsOwnerWhenIdle",
      [](MenuTest& t) { static_cast<MenuOrder&>(t).onIdle = [](HWND) { EndMenu(); }; },
      0,
@@ -313,8 +326,9 @@ TEST_F(MenuTest, AMenuWithNoItemsAsksItsOwnerToFillItAndShowsNothingWhenItStaysE
     names[empty] = "empty";
     EXPECT_EQ(TrackPopupMenu(empty, TPM_RETURNCMD, 10, 10, 0, owner, nullptr), 0);
     EXPECT_EQ(TrackPopupMenu(empty, 0, 10, 10, 0, owner, nullptr), 0);
-    const Log once{"ENTERMENULOOP 1", "INITMENU empty", "INITMENUPOPUP empty 0", "MENUSELECT closed",
-                   "EXITMENULOOP 1"};
+    // Nothing is selected, and the loop ends before the popup is let go.
+    const Log once{"ENTERMENULOOP 1", "INITMENU empty", "INITMENUPOPUP empty 0",
+                   "CAPTURECHANGED",  "EXITMENULOOP 1", "UNINITMENUPOPUP empty"};
     Log twice = once;
     twice.insert(twice.end(), once.begin(), once.end());
     EXPECT_EQ(log, twice);

@@ -153,8 +153,8 @@ const Case kCases[] = {
      [](RecordedTest& t) { ShowWindow(static_cast<SequenceTest&>(t).win("frame"), SW_SHOWMAXIMIZED); },
      {"frame:WM_GETMINMAXINFO", "frame:WM_WINDOWPOSCHANGING", optional("frame:WM_GETMINMAXINFO"),
       "frame:WM_NCCALCSIZE", "frame:WM_WINDOWPOSCHANGING", "frame:WM_ACTIVATEAPP", "frame:WM_NCACTIVATE",
-      "frame:WM_ACTIVATE", "frame:WM_SETFOCUS", "frame:WM_WINDOWPOSCHANGED", "frame:WM_SIZE",
-      "frame:WM_MOVE"}},
+      "frame:WM_ACTIVATE", "frame:WM_SETFOCUS", "frame:WM_WINDOWPOSCHANGED", "frame:WM_MOVE",
+      "frame:WM_SIZE"}},
     {"HidingTheActiveWindowWithNoActivateStillPassesActivationOn",
      [](RecordedTest& t) {
          auto& s = static_cast<SequenceTest&>(t);
