@@ -597,8 +597,10 @@ void CXTPCommandBar::updateToolTip(CPoint point) {
     if (hit != m_nToolTip) {
         m_nToolTip = hit;
         CXTPControl* c = GetControl(hit);
-        // Menus carry their captions already: only bars and button popups show tips.
-        const BOOL wanted = c != nullptr && (!IsPopupBar() || (c->GetFlags() & xtpFlagShowPopupBarTip));
+        // Menus carry their captions already: only bars and button popups show tips, and a
+        // menu's disabled entry the reason its command gave.
+        const BOOL wanted = c != nullptr && (!IsPopupBar() || (c->GetFlags() & xtpFlagShowPopupBarTip) ||
+                                             (!c->GetEnabled() && !c->GetDisabledReason().empty()));
         tips->SetToolTip(m_hWnd, c != nullptr ? static_cast<UINT>(c->GetID()) : 0,
                          c != nullptr ? c->GetRect() : CRect(),
                          wanted ? dv::toolkit::tooltipOf(c) : CString());
