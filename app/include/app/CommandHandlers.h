@@ -24,6 +24,9 @@ int WindowTileHorizontal(std::int64_t);
 int WindowCascade(std::int64_t);
 int WindowArrangeIcons(std::int64_t); // 57649
 int WindowTileVertical(std::int64_t);
+// Arranging and closing need a document window; the PDM windows need the PDM system connected.
+void UpdateArrangeWindows(CCmdUI* cmdUI);
+void UpdateWorkMixCommand(CCmdUI* cmdUI);
 int WindowCloseAll(std::int64_t);
 int NewMainWindow(std::int64_t);
 int DocumentNew(std::int64_t); // also 57600
