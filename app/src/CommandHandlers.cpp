@@ -575,6 +575,10 @@ int WindowOpen(CDvw32Doc* document) {
     return new_window(document) != nullptr ? 1 : 0;
 }
 
+void UpdatePhotoView(CDvw32Doc*, CCmdUI* cmdUI) {
+    enable(cmdUI, false, Dravik::I18n::Translate("commands.disabled.no_photo_view"));
+}
+
 int ViewPhoto(CDvw32Doc*) {
     DV_NOT_BUILT_YET("ViewPhoto: the photo view");
     return 0;

@@ -54,8 +54,8 @@ constexpr NamedCommandRecord kNamedCommands[] = {
     system(L"WindowCloseAll", 1204, h::WindowCloseAll, h::UpdateArrangeWindows, 0),
     document(L"WindowOpen", 1059, h::WindowOpen, none, 8),
     system(L"NewMainWindow", 2046, h::NewMainWindow, none, 24),
-    document(L"ViewPhoto", 1419, h::ViewPhoto, none, 8),
-    document(L"PhotoProperties", 3182, h::PhotoProperties, none, 8),
+    document(L"ViewPhoto", 1419, h::ViewPhoto, h::UpdatePhotoView, 8),
+    document(L"PhotoProperties", 3182, h::PhotoProperties, h::UpdatePhotoView, 8),
     document(L"DocumentClose", 1200, h::DocumentClose, none, 0),
     // New documents.
     system(L"DocumentNew", 1065, h::DocumentNew, none, 0),

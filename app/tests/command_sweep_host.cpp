@@ -178,7 +178,7 @@ std::string documentsOf() {
 }
 
 // The sandbox's files as the person's own folders show them, but for what the sweep itself and
-// the log write.
+// the log write, and the registry's store (a setting written is no effect a person sees).
 std::string filesOf() {
     std::ostringstream out;
     std::error_code ec;
@@ -188,7 +188,7 @@ std::string filesOf() {
         const std::string relative = it->path().lexically_relative(root).generic_string();
         if (relative == "sweep.txt" || relative == "journal.log" ||
             relative.find("/Logs/") != std::string::npos || relative.ends_with(".log") ||
-            !it->is_regular_file(ec))
+            relative.starts_with("registry.db") || !it->is_regular_file(ec))
             continue;
         out << relative << ' ' << it->file_size(ec) << ' '
             << it->last_write_time(ec).time_since_epoch().count() << '\n';
@@ -309,14 +309,27 @@ private:
                 continue;
             }
             const Looks before = look(frame, id);
+            const std::vector<CMainFrame*> frames = GetMainFrames();
             frame->SendMessage(WM_COMMAND, id, 0);
+            settle();
+            if (GetMainFrame() != frame || !::IsWindow(frame->GetSafeHwnd())) {
+                line("ended " + std::to_string(id));
+                return;
+            }
+            const Looks after = look(frame, id);
+            // A main window the command opened goes again once seen, so that the next commands
+            // run in the window that holds the drawing.
+            for (CMainFrame* opened : GetMainFrames())
+                if (std::find(frames.begin(), frames.end(), opened) == frames.end() && opened != frame &&
+                    ::IsWindow(opened->GetSafeHwnd()))
+                    opened->SendMessage(WM_CLOSE);
             settle();
             CMainFrame* still = GetMainFrame();
             if (still == nullptr || !::IsWindow(still->GetSafeHwnd())) {
                 line("ended " + std::to_string(id));
                 return;
             }
-            const std::string effect = effectOf(before, look(still, id));
+            const std::string effect = effectOf(before, after);
             line((effect.empty() ? "nothing " : "acted ") + std::to_string(id) +
                  (effect.empty() ? "" : " " + effect));
         }

@@ -67,6 +67,8 @@ int CheckForUpdates(std::int64_t);
 
 // Document commands.
 int WindowOpen(CDvw32Doc* document);
+// The photo view is not part of this program: its commands stand disabled, saying so.
+void UpdatePhotoView(CDvw32Doc* document, CCmdUI* cmdUI);
 int ViewPhoto(CDvw32Doc* document);
 int PhotoProperties(CDvw32Doc* document);
 int DocumentClose(CDvw32Doc* document);
