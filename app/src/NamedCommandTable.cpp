@@ -112,8 +112,8 @@ constexpr NamedCommandRecord kNamedCommands[] = {
     system(L"WindowOpenLibrary", 1243, h::WindowOpenLibrary, none, 0),
     system(L"OpenFolderWindow", 1244, h::OpenFolderWindow, none, 0),
     system(L"WindowOpenOrsa", 2003, h::WindowOpenOrsa, h::UpdateWorkMixCommand, 48),
-    system(L"EnableAutoParameterization", 1965, h::EnableAutoParameterization,
-           h::UpdateEnableAutoParameterization, 8),
+    system(L"EnableAutoParameterization", 1965, h::EnableAutoParameterization, h::UpdateEnableAutoParameterization,
+           8),
     system(L"EnableAutoDimensions", 2935, h::EnableAutoDimensions, h::UpdateEnableAutoDimensions, 8),
     system(L"WindowStartPage", 1068, h::WindowStartPage, none, 16),
     // Panes of the main frame.
