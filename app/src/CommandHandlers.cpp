@@ -21,6 +21,7 @@
 #include "DVPDMProxy/WorkMix.h"
 
 #include "DVPDMProxy/Files.h"
+#include "DVTextCore/I18n.h"
 
 #include "DravikKernel/Commands.h"
 #include "DravikKernel/DVDocument.h"
@@ -122,6 +123,13 @@ void enable(CCmdUI* cmdUI, bool on) {
         cmdUI->Enable(on ? TRUE : FALSE);
 }
 
+// Disabled, the command's button says why in its tip.
+void enable(CCmdUI* cmdUI, bool on, const std::wstring& why) {
+    enable(cmdUI, on);
+    if (cmdUI != nullptr && !on)
+        cmdUI->SetDisabledReason(why.c_str());
+}
+
 // Every PDM command follows the work mix.
 bool isWorkMixEnabled() {
     return DVPDMWorkMix::Instance().IsEnabled();
@@ -184,10 +192,11 @@ void updateAutomationCommand(AutomationSwitch which, CCmdUI* cmdUI) {
     if (cmdUI == nullptr)
         return;
     if (view == nullptr) {
-        cmdUI->Enable(FALSE);
+        enable(cmdUI, false, Dravik::I18n::Translate("commands.disabled.no_drawing"));
         return;
     }
-    cmdUI->Enable(runsDrawingCommand(*view->GetDvwDocument()) ? TRUE : FALSE);
+    enable(cmdUI, runsDrawingCommand(*view->GetDvwDocument()),
+           Dravik::I18n::Translate("commands.disabled.no_drawing_command"));
     const auto* automation = automationOfShownPage(*view);
     cmdUI->SetCheck(automation != nullptr && automation->*which ? 1 : 0);
 }
@@ -268,6 +277,15 @@ int WindowArrangeIcons(std::int64_t) {
 
 int WindowTileVertical(std::int64_t) {
     return arrangeWindows(WM_MDITILE, MDITILE_VERTICAL);
+}
+
+void UpdateArrangeWindows(CCmdUI* cmdUI) {
+    enable(cmdUI, Dravik::DocumentManager::Instance().GetDocumentCount() > 0,
+           Dravik::I18n::Translate("commands.disabled.no_windows"));
+}
+
+void UpdateWorkMixCommand(CCmdUI* cmdUI) {
+    enable(cmdUI, isWorkMixEnabled(), Dravik::I18n::Translate("commands.disabled.no_pdm"));
 }
 
 int WindowCloseAll(std::int64_t) {
@@ -361,7 +379,8 @@ int DocumentSetAccess(std::int64_t) {
 }
 
 void UpdateDocumentSetAccess(CCmdUI* cmdUI) {
-    enable(cmdUI, !IsDocumentProtectionDisabled());
+    enable(cmdUI, !IsDocumentProtectionDisabled(),
+           Dravik::I18n::Translate("commands.disabled.protection_off"));
 }
 
 int LibraryConfigurationNew(std::int64_t) {
@@ -417,7 +436,8 @@ int LibraryConfigurationCloseAll(std::int64_t) {
 }
 
 void UpdateLibraryConfigurations(CCmdUI* cmdUI) {
-    enable(cmdUI, DocumentsMenu::GlobalCfgGroup().GetCount() > 0);
+    enable(cmdUI, DocumentsMenu::GlobalCfgGroup().GetCount() > 0,
+           Dravik::I18n::Translate("commands.disabled.no_configuration"));
 }
 
 int FEAHelp(std::int64_t) {
@@ -426,7 +446,8 @@ int FEAHelp(std::int64_t) {
 }
 
 void UpdateFEAHelp(CCmdUI* cmdUI) {
-    enable(cmdUI, helpFileExists(L"FEA.chm"));
+    enable(cmdUI, helpFileExists(L"FEA.chm"),
+           Dravik::I18n::Translate("commands.disabled.help_not_installed"));
 }
 
 int DynamicsHelp(std::int64_t) {
@@ -435,7 +456,8 @@ int DynamicsHelp(std::int64_t) {
 }
 
 void UpdateDynamicsHelp(CCmdUI* cmdUI) {
-    enable(cmdUI, helpFileExists(L"DVDynamics.chm"));
+    enable(cmdUI, helpFileExists(L"DVDynamics.chm"),
+           Dravik::I18n::Translate("commands.disabled.help_not_installed"));
 }
 
 int LibraryConfigurationEdit(std::int64_t) {
@@ -553,6 +575,10 @@ int WindowOpen(CDvw32Doc* document) {
     return new_window(document) != nullptr ? 1 : 0;
 }
 
+void UpdatePhotoView(CDvw32Doc*, CCmdUI* cmdUI) {
+    enable(cmdUI, false, Dravik::I18n::Translate("commands.disabled.no_photo_view"));
+}
+
 int ViewPhoto(CDvw32Doc*) {
     DV_NOT_BUILT_YET("ViewPhoto: the photo view");
     return 0;
@@ -592,8 +618,14 @@ int DocumentSaveAsRevision(CDvw32Doc* document) {
     });
 }
 
+// Why a PDM command of a drawing cannot run now.
+std::wstring whyNoPdmDocumentCommand(const CDvw32Doc* document) {
+    return Dravik::I18n::Translate(document == nullptr ? "commands.disabled.no_drawing"
+                                                       : "commands.disabled.no_pdm");
+}
+
 void UpdatePdmSave(CDvw32Doc* document, CCmdUI* cmdUI) {
-    enable(cmdUI, document != nullptr && isWorkMixEnabled());
+    enable(cmdUI, document != nullptr && isWorkMixEnabled(), whyNoPdmDocumentCommand(document));
 }
 
 int DocumentSave(CDvw32Doc* document) {
@@ -623,7 +655,7 @@ int SelectOrsaMaterial(CDvw32Doc* document) {
 }
 
 void UpdateSelectOrsaMaterial(CDvw32Doc* document, CCmdUI* cmdUI) {
-    enable(cmdUI, document != nullptr && isWorkMixEnabled());
+    enable(cmdUI, document != nullptr && isWorkMixEnabled(), whyNoPdmDocumentCommand(document));
 }
 
 int EditGlobalVariables(CDvw32Doc*) {

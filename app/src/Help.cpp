@@ -1,10 +1,13 @@
 // Help: the help-context stack that dialogs push and pop, and the routes from a help request to
-// the compiled help file, to a listener that shows help itself, or to the online pages.
+// the compiled help file, to a listener that shows help itself, to the online pages, or to the
+// program's own pages.
 #include "app/Dvw32App.h"
+#include "app/HelpPages.h"
 #include "app/HelpPath.h"
 #include "app/HtmlHelp.h"
 #include "app/HtmlLinks.h"
 #include "app/ServerAppProxy.h"
+#include "frame/MainFrame.h"
 
 #include "DVDiagnostics/DVLog.h"
 #include "DVTextCore/I18n.h"
@@ -68,8 +71,13 @@ UINT CDvw32App::SetHelpContext(UINT helpId, const wchar_t* helpFile, int delta) 
 }
 
 bool CDvw32App::ShowContextHelp() {
-    // The running command's own help id comes first once the UI module reports running commands.
-    return ShowHelpTopic(m_helpContextId);
+    // The command running in the active main frame asks for its own topic; a command the
+    // container has no id for (-1) has none and leaves the context's.
+    UINT helpId = m_helpContextId;
+    if (const CMainFrame* frame = GetMainFrame(); frame != nullptr && ::IsWindow(frame->GetSafeHwnd()))
+        if (const int running = frame->GetActiveCommandId(); running > 0)
+            helpId = static_cast<UINT>(running);
+    return ShowHelpTopic(helpId);
 }
 
 void CDvw32App::OnContextHelpCommand() {
@@ -117,8 +125,10 @@ bool CDvw32App::RouteHelp(DWORD_PTR data, UINT command, const std::wstring& cont
     const std::wstring requested = args.HelpFile;
     const std::wstring helpFile = ResolveHelpFilePath(requested);
     if (helpFile.empty()) {
+        // Without a help file of its own the request goes to the program's own pages, which say
+        // which page is missing rather than show nothing.
         if (!SameNameNoCase(FileNamePart(requested), dvapp::kHelpFileName))
-            return false;
+            return dvapp::ShowHelpPage(topic);
         if (topic < 2 && GetServerAppProxy().IsOfflineMode())
             return false;
         wchar_t url[2048];

@@ -1,6 +1,7 @@
 #include "startup_fixture.h"
 
 #include "app/CommandStatistics.h"
+#include "app/HelpPages.h"
 #include "app/ServerAppProxy.h"
 #include "app/StartPageThemes.h"
 
@@ -141,8 +142,8 @@ TEST_F(HelpAndThemes, HelpRequestsReachTheViewerTheListenerOrTheOnlinePage) {
         {"offline: no page for ids below 2", missing("help2/Dravik.chm"), 1, HELP_CONTEXT, true},
         {"offline: other ids still go online", missing("help2/Dravik.chm"), 2, HELP_CONTEXT, true, false,
          English, L"", -1, -1, online + "2"},
-        {"another missing file shows nothing", missing("help2/other.chm"), 500},
-        {"a folder is no help file", missing("folder.chm"), 500},
+        {"another missing file: the program's own pages", missing("help2/other.chm"), 500},
+        {"a folder is no help file: the program's own pages", missing("folder.chm"), 500},
         {"a folder named as the help file: online", missing("folder/Dravik.chm"), 7, HELP_CONTEXT, false,
          false, English, L"", -1, -1, online + "7"},
         {"the Polish forms help from its own set-up", L"VIRELOFORM3D.chm", 9, HELP_CONTEXT, false, false,
@@ -188,6 +189,47 @@ TEST_F(HelpAndThemes, HelpRequestsReachTheViewerTheListenerOrTheOnlinePage) {
             EXPECT_EQ(shell.back().get("file"), c.page);
         }
     }
+}
+
+// Without a help file of its own, a request goes to the program's own pages: the topic's page,
+// or the contents saying which page is missing (the contents stand for topics below 2), and
+// the log says which.
+TEST_F(HelpAndThemes, TheProgramsOwnPagesShowATopicOrSayWhichPageIsMissing) {
+    const std::wstring folder = DVAppendProgramPath(L"Help", 0, false);
+    struct Case {
+        const char* name;
+        int topic;
+        std::wstring page;
+        bool missing;
+    };
+    const Case cases[] = {
+        {"no topic: the contents", 1, L"index.html", false},
+        {"topic 0: the contents", 0, L"index.html", false},
+        {"a pane's page", 823, L"823.html", false},
+        {"a topic without a page", 4242, L"4242.html", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const dvapp::HelpPageChoice choice = dvapp::ChooseHelpPage(c.topic);
+        if (!c.missing) {
+            EXPECT_EQ(choice.url, folder + L"\\" + c.page);
+            EXPECT_TRUE(choice.missing.empty());
+            continue;
+        }
+        EXPECT_EQ(choice.missing, folder + L"\\" + c.page);
+        ASSERT_TRUE(choice.url.starts_with(L"about:"));
+        EXPECT_NE(choice.url.find(L"There is no help page for topic 4242"), std::wstring::npos);
+        EXPECT_NE(choice.url.find(L"<base href=\"file://"), std::wstring::npos)
+            << "the contents' links still lead to the pages beside them";
+        EXPECT_NE(choice.url.find(L"href=\"tab-home.html\""), std::wstring::npos) << "the contents follow";
+    }
+
+    help().setHelpFile(L"");
+    dvlog::test::clearCapture();
+    app->WinHelpInternal(4242, HELP_CONTEXT);
+    const auto warnings = dvlog::test::capturedAt(DVLogWarning);
+    ASSERT_EQ(warnings.size(), 1u) << "a missing page is never passed over in silence";
+    EXPECT_NE(warnings[0].find("topic 4242 has no page"), std::string::npos) << warnings[0];
 }
 
 TEST_F(HelpAndThemes, TheHelpCommandsShowTheContextAndItsFileInTheProgramFolder) {

@@ -232,11 +232,16 @@ TEST_F(StartedRibbon, ARibbonButtonsTipIsItsCommandCardWhichExpandsAfterTwoSecon
     EXPECT_FALSE(tip->IsExpandable());
     EXPECT_TRUE(pal::test::keepSnapshot(tip->m_hWnd, "command-card-short-save"));
     // The button's own tip, which the plain tips show, says the same: composed as it is first
-    // hovered, with its title, what it does and its keys.
+    // hovered, with its title, what it does and its keys, and, as Save is disabled without a
+    // drawing, why.
     const std::wstring plain = frame->GetCommandBars()->GetToolTipContext()->GetText().GetString();
-    EXPECT_EQ(plain.rfind(tip->GetContent().title + L"\n" + tip->GetContent().description, 0), 0u)
+    const std::wstring& description = tip->GetContent().description;
+    const size_t lineEnd = description.find(L'\n');
+    ASSERT_NE(lineEnd, std::wstring::npos) << "the reason follows what the command does";
+    EXPECT_EQ(plain.rfind(tip->GetContent().title + L"\n" + description.substr(0, lineEnd), 0), 0u)
         << pal::text::toUtf8(plain);
     EXPECT_NE(plain.find(L"Ctrl+S"), std::wstring::npos) << pal::text::toUtf8(plain);
+    EXPECT_TRUE(plain.ends_with(description.substr(lineEnd))) << pal::text::toUtf8(plain);
 
     // Line: its description file adds a longer text and a picture after two seconds.
     tip = hoverRibbonButton(frame, ribbon, 1640);

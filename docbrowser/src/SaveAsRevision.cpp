@@ -428,4 +428,10 @@ void UpdateDocumentSaveAsRevision(CDvw32Doc* document, CCmdUI* cmdUI) {
         DVPDMProxy::Release(nomenclature);
     }
     cmdUI->Enable(enabled ? TRUE : FALSE);
+    if (!enabled)
+        cmdUI->SetDisabledReason(Dravik::I18n::Translate(document == nullptr ? "commands.disabled.no_drawing"
+                                                         : !DVPDMWorkMix::Instance().IsEnabled()
+                                                             ? "commands.disabled.no_pdm"
+                                                             : "commands.disabled.no_revision")
+                                     .c_str());
 }

@@ -12,6 +12,7 @@
 
 #include "DVDiagnostics/DVLog.h"
 #include "DVPDMProxy/WorkMix.h"
+#include "DVTextCore/I18n.h"
 #include "DravikKernel/ApplicationManager.h"
 #include "DravikKernel/Commands.h"
 #include "DravikKernel/DocTemplate.h"
@@ -888,5 +889,8 @@ void CMainFrame::OnColorBook() {
 }
 
 void CMainFrame::OnUpdateColorBook(CCmdUI* cmdUI) {
-    cmdUI->Enable(DYNAMIC_DOWNCAST(CDvw32Doc, ActiveDocumentOf(*this)) != nullptr);
+    const bool drawing = DYNAMIC_DOWNCAST(CDvw32Doc, ActiveDocumentOf(*this)) != nullptr;
+    cmdUI->Enable(drawing);
+    if (!drawing)
+        cmdUI->SetDisabledReason(Dravik::I18n::Translate("commands.disabled.no_drawing").c_str());
 }

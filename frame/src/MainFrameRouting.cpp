@@ -6,6 +6,7 @@
 
 #include "app/CrashGuard.h"
 
+#include "DVTextCore/I18n.h"
 #include "DravikKernel/DocumentManager.h"
 #include "DravikKernel/GenerateDumpFileContext.h"
 #include "DravikKernel/Settings.h"
@@ -147,7 +148,19 @@ BOOL CMainFrame::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO*
         return MdiMainFrame::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
     if (MainFrameRouting::Instance().OfferToKernelCommands(nID, nCode, pExtra, pHandlerInfo, document))
         return TRUE;
-    return MdiMainFrame::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+    if (MdiMainFrame::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
+        return TRUE;
+    // A command that nothing here carries out is disabled as any such command is, and its button
+    // says why rather than stand grey without a word.
+    AFX_CMDHANDLERINFO handler;
+    if (nCode == CN_UPDATE_COMMAND_UI && pExtra != nullptr && nID != 0 &&
+        !OnCmdMsg(nID, CN_COMMAND, nullptr, &handler)) {
+        auto* ui = static_cast<CCmdUI*>(pExtra);
+        ui->Enable(FALSE);
+        ui->SetDisabledReason(Dravik::I18n::Translate("commands.not_in_this_kernel").c_str());
+        return TRUE;
+    }
+    return FALSE;
 }
 
 BOOL CMainFrame::OnCommand(WPARAM wParam, LPARAM lParam) {

@@ -57,6 +57,21 @@ COLORREF readableOnCard(COLORREF text) {
 }
 
 // "&&" stands for "&"; a single "&" marks the next letter and goes.
+// What a command's update handler answers: whether it is enabled and, if not, why.
+class ReasonProbe : public CCmdUI {
+public:
+    void Enable(BOOL on) override {
+        enabled = on != FALSE;
+        m_bEnableChanged = TRUE;
+    }
+    void SetCheck(int) override {}
+    void SetRadio(BOOL) override {}
+    void SetText(LPCTSTR) override {}
+    void SetDisabledReason(LPCWSTR why) override { reason = why != nullptr ? why : L""; }
+    bool enabled = true;
+    std::wstring reason;
+};
+
 std::wstring withoutAccessKeys(const wchar_t* text) {
     std::wstring plain;
     for (const wchar_t* c = text; *c != 0; ++c) {
@@ -165,6 +180,14 @@ CSize DVExtendedToolTip::CalcToolSize(CDC* pDC) {
     if (m_content.title.empty() && m_content.description.empty() && m_content.extendedDescription.empty()) {
         m_content.title = m_pContext->GetText().GetString();
         m_content.description = m_content.title;
+    }
+    // A disabled command tells, after its description, the reason its update handler gives.
+    if (CWnd* site = bars != nullptr ? bars->GetSite() : nullptr) {
+        ReasonProbe probe;
+        probe.m_nID = GetToolId();
+        probe.DoUpdate(site, TRUE);
+        if (!probe.enabled && !probe.reason.empty())
+            m_content.description += (m_content.description.empty() ? L"" : L"\n") + probe.reason;
     }
     if (bars != nullptr && bars->GetCommandBarsOptions()->bShowKeyboardTips)
         m_content.keyboardCall = m_record->keyboardCall;

@@ -2,6 +2,8 @@
 // the user commands and their dialog, and the paths a document sends the frame.
 #include "ribbon/FrameToolsApplication.h"
 #include "ribbon/FrameToolsEngine.h"
+
+#include "DVTextCore/I18n.h"
 #include "ribbon/UserCommandFile.h"
 #include "ribbon/UserCommands.h"
 #include "ribbon/UserToolsPage.h"
@@ -60,6 +62,8 @@ void CFrameToolsEngine::OnShowRulers() {
 void CFrameToolsEngine::OnUpdateShowRulers(CCmdUI* ui) {
     CDVTabView* view = GetActiveTabView();
     ui->Enable(view != nullptr);
+    if (view == nullptr)
+        ui->SetDisabledReason(Dravik::I18n::Translate("commands.disabled.no_drawing").c_str());
     ui->SetCheck(view != nullptr && view->AreRulersShown());
 }
 
@@ -71,6 +75,8 @@ void CFrameToolsEngine::OnTabs() {
 void CFrameToolsEngine::OnUpdateTabs(CCmdUI* ui) {
     CDVTabView* view = GetActiveTabView();
     ui->Enable(view != nullptr);
+    if (view == nullptr)
+        ui->SetDisabledReason(Dravik::I18n::Translate("commands.disabled.no_drawing").c_str());
     ui->SetCheck(view != nullptr && view->ArePageTabsShown());
 }
 

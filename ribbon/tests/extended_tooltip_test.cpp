@@ -226,6 +226,39 @@ TEST_F(CardWindowTest, ATwoPartDescriptionShowsItsLongerTextAndPictureAfterTwoSe
     EXPECT_FALSE(tip->IsExpanded());
 }
 
+// The frame behind the bars: its update handler disables one command, saying why, or enables it.
+class ReasonSite : public CWnd {
+public:
+    BOOL OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* info) override {
+        if (id != kId || code != CN_UPDATE_COMMAND_UI || extra == nullptr)
+            return CWnd::OnCmdMsg(id, code, extra, info);
+        auto* ui = static_cast<CCmdUI*>(extra);
+        ui->Enable(enabled);
+        if (!enabled)
+            ui->SetDisabledReason(L"Open a drawing first.");
+        return TRUE;
+    }
+    static constexpr UINT kId = 5105;
+    bool enabled = false;
+};
+
+TEST_F(CardWindowTest, ADisabledCommandsCardSaysWhyAfterItsDescription) {
+    describe(ReasonSite::kId, L"CardTest.Disabled");
+    ReasonSite site;
+    bars.SetSite(&site);
+    for (const bool enabled : {false, true}) {
+        SCOPED_TRACE(enabled ? "enabled" : "disabled");
+        site.enabled = enabled;
+        DVExtendedToolTip* tip = hover(ReasonSite::kId);
+        ASSERT_NE(tip, nullptr);
+        EXPECT_EQ(tip->GetContent().description,
+                  enabled ? L"Kernel description" : L"Kernel description\nOpen a drawing first.");
+        context->CancelToolTips();
+        pal::test::pump();
+    }
+    bars.SetSite(nullptr);
+}
+
 TEST_F(CardWindowTest, TheKeysComeFromTheBarsAndTheNameLineFollowsTheSetting) {
     describe(5102, L"CardTest.Keys");
     bars.GetShortcutManager()->AddShortcut(CXTPShortcutManagerAccel(5102, FVIRTKEY | FCONTROL, 'J'));

@@ -24,6 +24,9 @@ int WindowTileHorizontal(std::int64_t);
 int WindowCascade(std::int64_t);
 int WindowArrangeIcons(std::int64_t); // 57649
 int WindowTileVertical(std::int64_t);
+// Arranging and closing need a document window; the PDM windows need the PDM system connected.
+void UpdateArrangeWindows(CCmdUI* cmdUI);
+void UpdateWorkMixCommand(CCmdUI* cmdUI);
 int WindowCloseAll(std::int64_t);
 int NewMainWindow(std::int64_t);
 int DocumentNew(std::int64_t); // also 57600
@@ -64,6 +67,8 @@ int CheckForUpdates(std::int64_t);
 
 // Document commands.
 int WindowOpen(CDvw32Doc* document);
+// The photo view is not part of this program: its commands stand disabled, saying so.
+void UpdatePhotoView(CDvw32Doc* document, CCmdUI* cmdUI);
 int ViewPhoto(CDvw32Doc* document);
 int PhotoProperties(CDvw32Doc* document);
 int DocumentClose(CDvw32Doc* document);

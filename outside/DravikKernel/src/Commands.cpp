@@ -4,6 +4,7 @@
 #include "KernelState.h"
 
 #include "DVDiagnostics/Trace.h"
+#include "DVTextCore/I18n.h"
 #include "afx/cmdtarget.h"
 #include "pal/text.h"
 
@@ -178,9 +179,10 @@ bool DVCommandContainer::OnCmdMsg(unsigned id, int code, void* extra, AFX_CMDHAN
         auto* cmdUI = static_cast<CCmdUI*>(extra);
         if (cmdUI == nullptr)
             return false;
-        if (!runnable)
+        if (!runnable) {
             cmdUI->Enable(FALSE);
-        else if (!command->UpdateUI(activeDocument, cmdUI))
+            cmdUI->SetDisabledReason(Dravik::I18n::Translate("commands.disabled.no_drawing").c_str());
+        } else if (!command->UpdateUI(activeDocument, cmdUI))
             cmdUI->Enable(TRUE);
         return true;
     }

@@ -135,6 +135,9 @@ public:
     virtual void SetCheck(int nCheck = 1);
     virtual void SetRadio(BOOL bOn = TRUE);
     virtual void SetText(LPCTSTR lpszText);
+    // Why the update handler disabled the command, said after Enable(FALSE), for the tip of the
+    // button that shows it; an item without a tip keeps nothing.
+    virtual void SetDisabledReason(LPCWSTR lpszWhy) {}
     // Called by an update handler that wants the next target to decide as well.
     void ContinueRouting() { m_bContinueRouting = TRUE; }
     // Routes the update to pTarget; with bDisableIfNoHndler an item that no update handler

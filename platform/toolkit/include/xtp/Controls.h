@@ -98,6 +98,9 @@ public:
     // The tooltip: the control's own, else its caption without accelerator marks. A tip to be
     // composed is composed first.
     CString GetTooltip() const;
+    // The tip as the pointer shows it: while the control is disabled, the reason its update
+    // handler gave follows on a line of its own.
+    CString GetTooltipShown() const;
     void SetTooltip(LPCWSTR lpszTooltip) {
         m_strTooltip = lpszTooltip;
         m_composeTooltip = nullptr;
@@ -109,6 +112,9 @@ public:
     using TooltipComposer = std::optional<std::wstring> (*)(CXTPCommandBars* bars, int id);
     void ComposeTooltipWhenRead(TooltipComposer compose) { m_composeTooltip = compose; }
     bool HasTooltipToCompose() const { return m_composeTooltip != nullptr; }
+    // Why the control's command is disabled; empty when its handler said nothing.
+    void SetDisabledReason(LPCWSTR lpszWhy) { m_disabledReason = lpszWhy != nullptr ? lpszWhy : L""; }
+    const std::wstring& GetDisabledReason() const { return m_disabledReason; }
     // The tooltip as it stands, without composing one still to be composed.
     CString GetTooltipAsIs() const;
     // The text for the frame's status bar while the control is selected.
@@ -245,6 +251,7 @@ protected:
     CString m_strCaption;
     CString m_strDescription;
     mutable CString m_strTooltip;
+    std::wstring m_disabledReason;
     mutable TooltipComposer m_composeTooltip = nullptr;
     CString m_strPrompt;
     CString m_strParameter;

@@ -602,8 +602,10 @@ void CXTPCommandBar::updateToolTip(CPoint point) {
     const int tool = hit < 0 ? hit : hit * 8 + part;
     if (tool != m_nToolTip) {
         m_nToolTip = tool;
-        // Menus carry their captions already: only bars and button popups show tips.
-        const BOOL wanted = c != nullptr && (!IsPopupBar() || (c->GetFlags() & xtpFlagShowPopupBarTip));
+        // Menus carry their captions already: only bars and button popups show tips, and a
+        // menu's disabled entry the reason its command gave.
+        const BOOL wanted = c != nullptr && (!IsPopupBar() || (c->GetFlags() & xtpFlagShowPopupBarTip) ||
+                                             (!c->GetEnabled() && !c->GetDisabledReason().empty()));
         tips->SetToolTip(m_hWnd, c != nullptr ? static_cast<UINT>(c->GetID()) : 0, rect,
                          !wanted     ? CString()
                          : part != 0 ? tip

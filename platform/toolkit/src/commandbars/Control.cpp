@@ -24,9 +24,12 @@ public:
         m_pOther = control->GetParent();
     }
     void Enable(BOOL bOn) override {
+        // A reason is the handler's to give again each time it disables the command.
+        control_->SetDisabledReason(L"");
         control_->SetEnabled(bOn);
         m_bEnableChanged = TRUE;
     }
+    void SetDisabledReason(LPCWSTR lpszWhy) override { control_->SetDisabledReason(lpszWhy); }
     void SetCheck(int nCheck) override { control_->SetChecked(nCheck != 0); }
     void SetRadio(BOOL bOn) override { control_->SetChecked(bOn); }
     void SetText(LPCTSTR lpszText) override { control_->SetCaption(lpszText); }
@@ -95,6 +98,15 @@ CString CXTPControl::GetTooltip() const {
             m_strTooltip = tip->c_str();
     }
     return GetTooltipAsIs();
+}
+
+CString CXTPControl::GetTooltipShown() const {
+    CString tip = GetTooltip();
+    if (!m_bEnabled && !m_disabledReason.empty()) {
+        tip += L"\n";
+        tip += m_disabledReason.c_str();
+    }
+    return tip;
 }
 
 CString CXTPControl::GetTooltipAsIs() const {

@@ -787,7 +787,8 @@ void CXTPRibbonBar::OnRibbonMouseMove(CPoint point) {
     SetHot(hit.control, hit.tab, hit.launcher);
     if (m_pCommandBars && hit.control && hit.control != m_pSystemButton) {
         m_pCommandBars->GetToolTipContext()->SetToolTip(m_hWnd, static_cast<UINT>(hit.control->GetID()),
-                                                        hit.control->GetRect(), hit.control->GetTooltip());
+                                                        hit.control->GetRect(),
+                                                        hit.control->GetTooltipShown());
         m_pCommandBars->GetToolTipContext()->RelayEvent(m_hWnd, WM_MOUSEMOVE, point);
     }
 }

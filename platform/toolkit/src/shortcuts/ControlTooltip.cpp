@@ -10,11 +10,15 @@ CString tooltipOf(CXTPControl* pControl) {
         return CString();
     CString tip = pControl->GetTooltip();
     CXTPCommandBars* bars = pControl->GetCommandBars();
-    if (tip.IsEmpty() || bars == nullptr || !bars->GetCommandBarsOptions()->bToolBarAccelTips)
-        return tip;
     CString keys;
-    if (bars->GetShortcutManager()->FindDefaultAccelerator(pControl->GetID(), keys))
+    if (!tip.IsEmpty() && bars != nullptr && bars->GetCommandBarsOptions()->bToolBarAccelTips &&
+        bars->GetShortcutManager()->FindDefaultAccelerator(pControl->GetID(), keys))
         tip += L" (" + keys + L")";
+    // The reason a disabled command gives follows its name and keys.
+    if (!pControl->GetEnabled() && !pControl->GetDisabledReason().empty()) {
+        tip += L"\n";
+        tip += pControl->GetDisabledReason().c_str();
+    }
     return tip;
 }
 

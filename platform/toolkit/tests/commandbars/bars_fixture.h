@@ -52,7 +52,12 @@ public:
     int OnCreate(LPCREATESTRUCTW lpcs);
     void build();
     void OnCommandId(UINT id) { log.push_back("command " + std::to_string(id)); }
-    void OnUpdateSave(CCmdUI* ui) { ui->Enable(saveEnabled); }
+    void OnUpdateSave(CCmdUI* ui) {
+        ui->Enable(saveEnabled);
+        if (!saveEnabled && !saveDisabledBecause.empty())
+            ui->SetDisabledReason(saveDisabledBecause.c_str());
+    }
+    std::wstring saveDisabledBecause;
     void OnUpdateAny(CCmdUI* ui) { ui->Enable(TRUE); }
     void OnScaleEdit() { log.push_back("scale edited " + text(scale->GetEditText())); }
     void OnScaleSelect() { log.push_back("scale selected " + std::to_string(scale->GetCurSel())); }

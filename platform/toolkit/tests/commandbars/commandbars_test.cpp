@@ -73,6 +73,39 @@ TEST_F(BarsTest, AButtonClickReachesTheFrameAndItsUpdateHandlerDisablesItAtTheNe
     EXPECT_TRUE(manual->GetEnabled());
 }
 
+// The reason an update handler gives for disabling a command follows the button's tip while it
+// is disabled, and goes when the handler enables it again or disables it saying nothing.
+TEST_F(BarsTest, ADisabledButtonsTipSaysWhyItsHandlerDisabledIt) {
+    App app;
+    pal::test::AppRun run(app);
+    ASSERT_TRUE(run.init());
+    run.pump();
+    CXTPControl* save = app.frame.standard->FindControl(kSave);
+    ASSERT_NE(save, nullptr);
+    const CString tip = save->GetTooltip();
+    struct Step {
+        const char* name;
+        bool enabled;
+        std::wstring why;
+        CString shown;
+    };
+    const Step steps[] = {
+        {"disabled saying why", false, L"Nothing to save.", tip + L"\nNothing to save."},
+        {"enabled again", true, L"Nothing to save.", tip},
+        {"disabled saying nothing", false, L"", tip},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        app.frame.saveEnabled = step.enabled;
+        app.frame.saveDisabledBecause = step.why;
+        app.frame.PostMessage(WM_NULL);
+        run.pump();
+        EXPECT_EQ(save->GetEnabled() != FALSE, step.enabled);
+        EXPECT_EQ(save->GetTooltipShown(), step.shown);
+        EXPECT_EQ(save->GetTooltip(), tip) << "the tip of its own stays as it was";
+    }
+}
+
 TEST_F(BarsTest, AMenuOpenedByAClickAndNavigatedByKeysRunsTheChosenCommand) {
     App app;
     pal::test::AppRun run(app);
