@@ -26,6 +26,43 @@ bool KeepsDrawingControls(std::int32_t mode) {
 }
 
 constexpr int kDefaultFontControl = 914;
+// The ribbon tab that holds the copies of the system panel's controls.
+constexpr GUID kCommandParametersTab{
+    0x0E7C3B55, 0x91D4, 0x4F26, {0xB8, 0xA2, 0x6C, 0x4D, 0x2E, 0x9F, 0x1A, 0x38}};
+constexpr int kFirstPanelControl = 904, kLastPanelControl = 999, kCoordinateSystemControl = 912;
+
+// A copy the kernel has enabled: its own update no longer decides its state.
+bool GivenByTheKernel(const CXTPControl* control) {
+    const int id = control->GetID();
+    return id >= kFirstPanelControl && id <= kLastPanelControl && control->GetEnabled() &&
+           (control->GetFlags() & xtpFlagManualUpdate) != 0;
+}
+
+// Each copy shows while the panel shows its control for the running command's set, or while
+// the kernel has enabled it; true when any does.
+bool ShowGivenCopies(const CXTPRibbonTab& tab, const CXTPControls* panelControls) {
+    bool any = false;
+    const CXTPRibbonGroups* groups = tab.GetGroups();
+    for (int g = 0; groups != nullptr && g < groups->GetCount(); ++g) {
+        const CXTPRibbonGroup* group = groups->GetAt(g);
+        for (int c = 0; group != nullptr && c < group->GetCount(); ++c) {
+            CXTPControl* copy = group->GetAt(c);
+            if (copy == nullptr || copy->GetID() < kFirstPanelControl || copy->GetID() > kLastPanelControl)
+                continue;
+            // The coordinate system is never taken from the panel: it stays beside what is there.
+            if (copy->GetID() == kCoordinateSystemControl) {
+                copy->SetVisible(TRUE);
+                continue;
+            }
+            const bool shown =
+                GivenByTheKernel(copy) ||
+                (panelControls != nullptr && panelControls->FindControl(copy->GetID()) != nullptr);
+            copy->SetVisible(shown ? TRUE : FALSE);
+            any = any || shown;
+        }
+    }
+    return any;
+}
 
 } // namespace
 
@@ -55,6 +92,7 @@ void CMainFrame::SetSelectionFilterSet(int set) {
     MdiMainFrame::SetSelectionFilterSet(set);
     if (CSysPanelToolbar* panel = GetSysPanelToolbar())
         panel->SetSelectionFilterSet(set);
+    FollowCommandParameters();
 }
 
 void CMainFrame::ShowSelectionFilterButton(UINT id, bool show) {
@@ -140,6 +178,7 @@ void CMainFrame::DisableSyspanelControls() {
         ribbon->DisableSystemPanelControls();
     if (CSysPanelToolbar* panel = GetSysPanelToolbar())
         panel->DisableSystemPanelControls();
+    FollowCommandParameters();
 }
 
 void CMainFrame::EnableSyspanelControl(int id, bool enable) {
@@ -147,6 +186,7 @@ void CMainFrame::EnableSyspanelControl(int id, bool enable) {
         ribbon->EnableControl(id, enable);
     if (CSysPanelToolbar* panel = GetSysPanelToolbar())
         panel->EnableControl(id, enable);
+    FollowCommandParameters();
 }
 
 void CMainFrame::SetSyspanelButtonStatus(int id, bool enabled, bool ticked) {
@@ -154,6 +194,7 @@ void CMainFrame::SetSyspanelButtonStatus(int id, bool enabled, bool ticked) {
         ribbon->SetControlState(id, enabled, ticked);
     if (CSysPanelToolbar* panel = GetSysPanelToolbar())
         panel->SetControlState(id, ticked, !enabled);
+    FollowCommandParameters();
 }
 
 void CMainFrame::SetSyspanelDoubleVar(Dravik::DVDocument* document, int id, double value, std::int32_t code) {
@@ -161,6 +202,7 @@ void CMainFrame::SetSyspanelDoubleVar(Dravik::DVDocument* document, int id, doub
         ribbon->SetControlDoubleVar(document, id, value, code);
     if (CSysPanelToolbar* panel = GetSysPanelToolbar())
         panel->SetRealValue(document, id, value, code);
+    FollowCommandParameters();
 }
 
 void CMainFrame::SetSyspanelFont(Dravik::DVDocument* document, int id, const std::wstring& face) {
@@ -168,6 +210,7 @@ void CMainFrame::SetSyspanelFont(Dravik::DVDocument* document, int id, const std
         ribbon->SetControlValue(document, id, face);
     if (CSysPanelToolbar* panel = GetSysPanelToolbar())
         panel->SetFontValue(document, id, face);
+    FollowCommandParameters();
 }
 
 void CMainFrame::SetSyspanelInt(Dravik::DVDocument* document, int id, std::int32_t value) {
@@ -175,6 +218,7 @@ void CMainFrame::SetSyspanelInt(Dravik::DVDocument* document, int id, std::int32
         ribbon->SetControlInt(document, id, value);
     if (CSysPanelToolbar* panel = GetSysPanelToolbar())
         panel->SetIntValue(document, id, value);
+    FollowCommandParameters();
 }
 
 void CMainFrame::SetSyspanelIntVar(Dravik::DVDocument* document, int id, int value, std::int32_t code) {
@@ -182,6 +226,7 @@ void CMainFrame::SetSyspanelIntVar(Dravik::DVDocument* document, int id, int val
         ribbon->SetControlIntVar(document, id, value, code);
     if (CSysPanelToolbar* panel = GetSysPanelToolbar())
         panel->SetRealValueFromInt(document, id, value, code);
+    FollowCommandParameters();
 }
 
 void CMainFrame::SetSyspanelCString(Dravik::DVDocument* document, int id, const std::wstring& text) {
@@ -189,6 +234,7 @@ void CMainFrame::SetSyspanelCString(Dravik::DVDocument* document, int id, const 
         ribbon->SetControlValue(document, id, text);
     if (CSysPanelToolbar* panel = GetSysPanelToolbar())
         panel->SetControlValue(document, id, TextValue(text));
+    FollowCommandParameters();
 }
 
 void CMainFrame::SetSyspanelControls(const std::vector<CSysPanelToolbar::CommandButton>& buttons) {
@@ -240,6 +286,38 @@ void CMainFrame::UpdateSystemPanelControls(CSysPanelToolbar* panel) {
             DVRibbonBar::GetActiveViewRibbonTabs(active, tabs);
             ribbon->UpdateViewTabs(tabs, false, active != nullptr ? active->GetDocument() : nullptr);
         }
+}
+
+void CMainFrame::FollowCommandParameters() {
+    DVRibbonBar* ribbon = GetDVRibbonBar();
+    Dravik::UI::RibbonTab* tab =
+        ribbon != nullptr ? DVRibbonBar::FindTabByGuid(ribbon, kCommandParametersTab) : nullptr;
+    if (tab == nullptr)
+        return;
+    // The panel's controls count only while a command has chosen the set they belong to.
+    CSysPanelToolbar* panel = GetSysPanelToolbar();
+    const bool setInForce = GetSelectionFilterSet() >= 0 && panel != nullptr &&
+                            panel->GetCurrentFilterSet() == GetSelectionFilterSet();
+    const bool show = ShowGivenCopies(*tab, setInForce ? panel->GetControls() : nullptr);
+    if (show == (tab->IsVisible() != FALSE))
+        return;
+    if (show) {
+        const CXTPRibbonTab* selected = ribbon->GetSelectedTab();
+        m_tabBeforeParameters = selected != nullptr ? selected->GetIndex() : -1;
+        tab->SetDisabledByUser(false);
+        tab->SetVisible(TRUE);
+        ribbon->SelectTab(tab->GetIndex());
+        return;
+    }
+    const bool wasSelected = ribbon->GetSelectedTab() == tab;
+    tab->SetVisible(FALSE);
+    // Kept out of the view tabs' showing while no command gives it controls.
+    tab->SetDisabledByUser(true);
+    if (wasSelected && m_tabBeforeParameters >= 0 && m_tabBeforeParameters < ribbon->GetTabCount())
+        if (const CXTPRibbonTab* before = ribbon->GetTab(m_tabBeforeParameters);
+            before != nullptr && before->IsVisible())
+            ribbon->SelectTab(m_tabBeforeParameters);
+    m_tabBeforeParameters = -1;
 }
 
 // --- questions ---

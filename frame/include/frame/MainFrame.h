@@ -481,6 +481,8 @@ protected:
     void OnUpdateToolBarAt(CCmdUI* ui);
     void OnPaneCommand(UINT id);
     void OnUpdatePaneCommand(CCmdUI* ui);
+    void OnFindCommandEdit(UINT id);
+    void OnUpdateFindCommandEdit(CCmdUI* ui);
     void OnFrameToggle(UINT id);
     void OnUpdateFrameToggle(CCmdUI* ui);
     void OnTabToolBarOption(UINT id);
@@ -559,6 +561,10 @@ private:
     void CopySelectionModeControls();
     // The steps of UpdateSystemPanel, run while both copies' redrawing is locked.
     void UpdateSystemPanelControls(CSysPanelToolbar* panel);
+    // The ribbon's tab of the running command's parameters shows while the kernel has put
+    // controls on the system panel, and gives the selection back when they leave.
+    void FollowCommandParameters();
+    int m_tabBeforeParameters = -1;
     std::vector<std::unique_ptr<Dravik::UI::MessageBar>> m_messageBars;
     int m_screenMode = 0;
     bool m_shown = false;
