@@ -11,6 +11,8 @@
 #include "panels/SysPanelControls.h"
 #include "ribbon/RibbonBar.h"
 
+#include <set>
+
 namespace {
 
 // The fields of the value record each setter carries.
@@ -31,16 +33,10 @@ constexpr GUID kCommandParametersTab{
     0x0E7C3B55, 0x91D4, 0x4F26, {0xB8, 0xA2, 0x6C, 0x4D, 0x2E, 0x9F, 0x1A, 0x38}};
 constexpr int kFirstPanelControl = 904, kLastPanelControl = 999, kCoordinateSystemControl = 912;
 
-// A copy the kernel has enabled: its own update no longer decides its state.
-bool GivenByTheKernel(const CXTPControl* control) {
-    const int id = control->GetID();
-    return id >= kFirstPanelControl && id <= kLastPanelControl && control->GetEnabled() &&
-           (control->GetFlags() & xtpFlagManualUpdate) != 0;
-}
-
 // Each copy shows while the panel shows its control for the running command's set, or while
 // the kernel has enabled it; true when any does.
-bool ShowGivenCopies(const CXTPRibbonTab& tab, const CXTPControls* panelControls) {
+bool ShowGivenCopies(const CXTPRibbonTab& tab, const CXTPControls* panelControls,
+                     const std::set<int>& enabled) {
     bool any = false;
     const CXTPRibbonGroups* groups = tab.GetGroups();
     for (int g = 0; groups != nullptr && g < groups->GetCount(); ++g) {
@@ -55,7 +51,7 @@ bool ShowGivenCopies(const CXTPRibbonTab& tab, const CXTPControls* panelControls
                 continue;
             }
             const bool shown =
-                GivenByTheKernel(copy) ||
+                enabled.count(copy->GetID()) > 0 ||
                 (panelControls != nullptr && panelControls->FindControl(copy->GetID()) != nullptr);
             copy->SetVisible(shown ? TRUE : FALSE);
             any = any || shown;
@@ -92,6 +88,7 @@ void CMainFrame::SetSelectionFilterSet(int set) {
     MdiMainFrame::SetSelectionFilterSet(set);
     if (CSysPanelToolbar* panel = GetSysPanelToolbar())
         panel->SetSelectionFilterSet(set);
+    m_panelSetInForce = set >= 0;
     FollowCommandParameters();
 }
 
@@ -105,6 +102,9 @@ void CMainFrame::HideAllSelectionFilterButtons() {
     MdiMainFrame::HideAllSelectionFilterButtons();
     if (CSysPanelToolbar* panel = GetSysPanelToolbar())
         panel->HideAllSelectionFilterButtons();
+    // The kernel's way of taking the set away when its command ends.
+    m_panelSetInForce = false;
+    FollowCommandParameters();
 }
 
 void CMainFrame::SetSelectionFilterButtonIconAndToolTip(UINT id, int icon, unsigned toolTipId) {
@@ -174,6 +174,7 @@ void CMainFrame::UpdateSelectionFilters(CView* view, int command, bool force) {
 // --- relays: the ribbon's copy first, then the panel ---
 
 void CMainFrame::DisableSyspanelControls() {
+    m_panelEnabled.clear();
     if (DVRibbonBar* ribbon = GetDVRibbonBar())
         ribbon->DisableSystemPanelControls();
     if (CSysPanelToolbar* panel = GetSysPanelToolbar())
@@ -182,6 +183,10 @@ void CMainFrame::DisableSyspanelControls() {
 }
 
 void CMainFrame::EnableSyspanelControl(int id, bool enable) {
+    if (enable)
+        m_panelEnabled.insert(id);
+    else
+        m_panelEnabled.erase(id);
     if (DVRibbonBar* ribbon = GetDVRibbonBar())
         ribbon->EnableControl(id, enable);
     if (CSysPanelToolbar* panel = GetSysPanelToolbar())
@@ -190,6 +195,10 @@ void CMainFrame::EnableSyspanelControl(int id, bool enable) {
 }
 
 void CMainFrame::SetSyspanelButtonStatus(int id, bool enabled, bool ticked) {
+    if (enabled)
+        m_panelEnabled.insert(id);
+    else
+        m_panelEnabled.erase(id);
     if (DVRibbonBar* ribbon = GetDVRibbonBar())
         ribbon->SetControlState(id, enabled, ticked);
     if (CSysPanelToolbar* panel = GetSysPanelToolbar())
@@ -202,7 +211,6 @@ void CMainFrame::SetSyspanelDoubleVar(Dravik::DVDocument* document, int id, doub
         ribbon->SetControlDoubleVar(document, id, value, code);
     if (CSysPanelToolbar* panel = GetSysPanelToolbar())
         panel->SetRealValue(document, id, value, code);
-    FollowCommandParameters();
 }
 
 void CMainFrame::SetSyspanelFont(Dravik::DVDocument* document, int id, const std::wstring& face) {
@@ -210,7 +218,6 @@ void CMainFrame::SetSyspanelFont(Dravik::DVDocument* document, int id, const std
         ribbon->SetControlValue(document, id, face);
     if (CSysPanelToolbar* panel = GetSysPanelToolbar())
         panel->SetFontValue(document, id, face);
-    FollowCommandParameters();
 }
 
 void CMainFrame::SetSyspanelInt(Dravik::DVDocument* document, int id, std::int32_t value) {
@@ -218,7 +225,6 @@ void CMainFrame::SetSyspanelInt(Dravik::DVDocument* document, int id, std::int32
         ribbon->SetControlInt(document, id, value);
     if (CSysPanelToolbar* panel = GetSysPanelToolbar())
         panel->SetIntValue(document, id, value);
-    FollowCommandParameters();
 }
 
 void CMainFrame::SetSyspanelIntVar(Dravik::DVDocument* document, int id, int value, std::int32_t code) {
@@ -226,7 +232,6 @@ void CMainFrame::SetSyspanelIntVar(Dravik::DVDocument* document, int id, int val
         ribbon->SetControlIntVar(document, id, value, code);
     if (CSysPanelToolbar* panel = GetSysPanelToolbar())
         panel->SetRealValueFromInt(document, id, value, code);
-    FollowCommandParameters();
 }
 
 void CMainFrame::SetSyspanelCString(Dravik::DVDocument* document, int id, const std::wstring& text) {
@@ -234,7 +239,6 @@ void CMainFrame::SetSyspanelCString(Dravik::DVDocument* document, int id, const 
         ribbon->SetControlValue(document, id, text);
     if (CSysPanelToolbar* panel = GetSysPanelToolbar())
         panel->SetControlValue(document, id, TextValue(text));
-    FollowCommandParameters();
 }
 
 void CMainFrame::SetSyspanelControls(const std::vector<CSysPanelToolbar::CommandButton>& buttons) {
@@ -296,9 +300,9 @@ void CMainFrame::FollowCommandParameters() {
         return;
     // The panel's controls count only while a command has chosen the set they belong to.
     CSysPanelToolbar* panel = GetSysPanelToolbar();
-    const bool setInForce = GetSelectionFilterSet() >= 0 && panel != nullptr &&
+    const bool setInForce = m_panelSetInForce && GetSelectionFilterSet() >= 0 && panel != nullptr &&
                             panel->GetCurrentFilterSet() == GetSelectionFilterSet();
-    const bool show = ShowGivenCopies(*tab, setInForce ? panel->GetControls() : nullptr);
+    const bool show = ShowGivenCopies(*tab, setInForce ? panel->GetControls() : nullptr, m_panelEnabled);
     if (show == (tab->IsVisible() != FALSE))
         return;
     if (show) {

@@ -23,6 +23,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <set>
 #include <span>
 #include <string>
 #include <vector>
@@ -565,6 +566,10 @@ private:
     // controls on the system panel, and gives the selection back when they leave.
     void FollowCommandParameters();
     int m_tabBeforeParameters = -1;
+    // The panel's controls the kernel has enabled since it last disabled them all.
+    std::set<int> m_panelEnabled;
+    // A command has put a set of controls on the panel and not yet taken it away.
+    bool m_panelSetInForce = false;
     std::vector<std::unique_ptr<Dravik::UI::MessageBar>> m_messageBars;
     int m_screenMode = 0;
     bool m_shown = false;
