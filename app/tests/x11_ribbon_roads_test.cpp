@@ -139,15 +139,17 @@ TEST_F(RibbonRoadsWithAFolderOnX11, LibrariesAndTipsOfTheHomeTab) {
 
     // The kernel's folder chooser has no window of its own: the person's choice comes from the
     // answers, and the folder opens in a pane.
-    EXPECT_TRUE(changesTheWindow(main, "x11-road-open-folder", [&] {
-        keys({XK_Alt_L, XK_h, XK_o, XK_4});
-    })) << "the folder opens";
+    const Window folder = popupOf([&] { keys({XK_Alt_L, XK_h, XK_o, XK_4}); });
+    ASSERT_NE(folder, 0u) << "the folder opens in a pane of its own";
+    EXPECT_TRUE(keepPicture(folder, "x11-road-open-folder"));
 
     const Window tips = popupOf([&] { keys({XK_Alt_L, XK_h, XK_t, XK_5}); });
     ASSERT_NE(tips, 0u) << "the tips popup opens";
     EXPECT_TRUE(keepPicture(tips, "x11-road-tips-popup"));
-    EXPECT_TRUE(changesTheWindow(main, "x11-road-tip-strip", [&] { keys({XK_Return}); }))
-        << "the first tip shows";
+    // Its first entry, Tips, shows the strip over the drawings with the first bundled tip.
+    const Window strip = popupOf([&] { keys({XK_Return}); });
+    ASSERT_NE(strip, 0u) << "the tip strip shows";
+    EXPECT_TRUE(keepPicture(strip, "x11-road-tip-strip"));
 }
 
 // The Edit tab's find-command box opens the find-command pane below it, where typing a part of a
@@ -163,7 +165,13 @@ TEST_F(RibbonRoadsOnX11, TheFindCommandBoxFindsTheTechnicalRequirements) {
     if (found == 0) { // a floating pane may come as a window the manager frames
         ASSERT_TRUE(eventually([&] { return (found = titled("Find a command")) != 0; }));
     }
+    // The search box heads the pane.
+    const RECT place = onScreen(found);
+    pal::test::clickAt(dpy_, place.left + 60, place.top + 20);
+    const pal::gdi::Surface everything = pictureOf(found);
     type("requirem");
+    EXPECT_TRUE(eventually([&] { return pal::test::differingPixels(everything, pictureOf(found)) > 0; }))
+        << "the finds narrow";
     EXPECT_TRUE(keepPicture(found, "x11-road-find-command"));
 }
 
