@@ -17,6 +17,10 @@ const std::wstring kRoadsStoredProfiles = L"Software\\Dravik\\DRAVIK CAD 18.0\\P
 
 // The ribbon's band of tabs and groups, from the main window's top-left corner.
 constexpr RECT kRoadsRibbonBand{0, 20, 1250, 150};
+// The arrow at the right end of the row of tabs.
+constexpr POINT kRoadsTabsRightArrow{1233, 50};
+// The PDM tab once the arrow has brought the last tabs into view.
+constexpr POINT kRoadsPdmTab{1078, 50};
 
 class RibbonRoadsOnX11 : public ProgramOnX11 {
 protected:
@@ -189,6 +193,30 @@ TEST_F(RibbonRoadsOnX11, MovesTypedKeyRunsMoveAndTheCommandTabShowsItsParameters
     EXPECT_TRUE(keepPicture(main, "x11-road-move-parameters"));
     keys({XK_Escape});
     EXPECT_TRUE(eventually([&] { return ribbon(main) == before; })) << "the ribbon is as it was";
+}
+
+// A PDM vault in the person's Documents and the settings naming the PDM system.
+class RibbonRoadsWithPdmOnX11 : public RibbonRoadsOnX11 {
+protected:
+    void arrange() override {
+        fs::create_directories(documents() / "PDM Vault" / "Settings");
+        setSetting(L"PdmText", L"PDM Vault");
+    }
+};
+
+// Once the PDM system is connected from the caption's popup, the PDM tab offers Save as revision.
+TEST_F(RibbonRoadsWithPdmOnX11, ThePdmTabOffersSaveAsRevisionOnceConnected) {
+    const Window main = started();
+    ASSERT_NE(main, 0u);
+    ASSERT_TRUE(firstPdmEntry(main)) << "the PDM popup connects";
+    ASSERT_TRUE(eventually([&] { return titleOf(main).find("Work mix") != std::string::npos; }));
+    // The tab row's right arrow brings the last tabs into view.
+    const RECT frame = onScreen(main);
+    for (int i = 0; i < 8; ++i)
+        pal::test::clickAt(dpy_, frame.left + kRoadsTabsRightArrow.x, frame.top + kRoadsTabsRightArrow.y);
+    EXPECT_TRUE(changesTheWindow(main, "x11-road-pdm-tab", [&] {
+        pal::test::clickAt(dpy_, frame.left + kRoadsPdmTab.x, frame.top + kRoadsPdmTab.y);
+    })) << "the PDM tab shows";
 }
 
 } // namespace
