@@ -189,8 +189,6 @@ HOME = [
                   (1060, ALL)]),
     ("Help", [(57670, ALL), (1206, ALL), (1048, ALL), (2110, ALL), (57664, ALL),
               Popup("Tips", 1863, [(1863, ALL), (1864, ALL), (1865, ALL), (1866, ALL)])]),
-    # After the groups that were there first: a group's guid follows its place.
-    ("Library", [(1109, ALL), (1243, ALL), (1244, ALL), (1249, ALL)]),
 ]
 
 # The tab of the panes: every pane of the frame a person opens, each by its own command.
@@ -199,6 +197,7 @@ VIEW = [
     ("Panes", [(823, ALL), (784, ALL), (799, ALL), (7306, ALL), (812, ALL), (782, ALL), (783, ALL), (811, ALL),
                (786, ALL), (785, 941), (795, 941), (793, 941), (796, 941), (794, 941), (816, 941), (821, 941),
                (813, 941)]),
+    ("Library", [(1109, ALL), (1243, ALL), (1244, ALL), (1249, ALL)]),
     ("Screen", [(801, ALL), (802, ALL), (803, ALL), (804, ALL), (805, ALL), (903, ALL), (1254, ALL),
                 (2814, ALL), (2851, ALL)]),
 ]

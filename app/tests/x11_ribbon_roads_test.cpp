@@ -1,6 +1,6 @@
 // The roads a person takes in the default ribbon layout to the parts that had none, by keys and
 // the pointer alone: the panes of the View tab, the settings, profiles, libraries and tips of
-// the Home tab, the find-command box of the Edit tab, and Move started by its typed key with the
+// the Home and View tabs, the find-command box of the Edit tab, and Move started by its typed key with the
 // Command tab of its parameters.
 #include "x11_program_fixture.h"
 
@@ -129,12 +129,12 @@ protected:
     }
 };
 
-// Home's Library group opens a library and a folder in windows of their own, and the Help
+// The View tab's Library group opens a library and a folder in windows of their own, and the Help
 // group's Tips show the bundled tips in the strip over the drawings.
 TEST_F(RibbonRoadsWithAFolderOnX11, LibrariesAndTipsOfTheHomeTab) {
     const Window main = started();
     ASSERT_NE(main, 0u);
-    keys({XK_Alt_L, XK_h, XK_o, XK_3});
+    keys({XK_Alt_L, XK_v, XK_o, XK_2});
     const Window library = dialogTakingTheKeys(main);
     ASSERT_NE(library, 0u) << "Open library asks which";
     EXPECT_TRUE(keepPicture(library, "x11-road-open-library"));
@@ -143,7 +143,7 @@ TEST_F(RibbonRoadsWithAFolderOnX11, LibrariesAndTipsOfTheHomeTab) {
 
     // The kernel's folder chooser has no window of its own: the person's choice comes from the
     // answers, and the folder opens in a pane.
-    const Window folder = popupOf([&] { keys({XK_Alt_L, XK_h, XK_o, XK_4}); });
+    const Window folder = popupOf([&] { keys({XK_Alt_L, XK_v, XK_o, XK_3}); });
     ASSERT_NE(folder, 0u) << "the folder opens in a pane of its own";
     EXPECT_TRUE(keepPicture(folder, "x11-road-open-folder"));
 
