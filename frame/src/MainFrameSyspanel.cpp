@@ -88,7 +88,8 @@ void CMainFrame::SetSelectionFilterSet(int set) {
     MdiMainFrame::SetSelectionFilterSet(set);
     if (CSysPanelToolbar* panel = GetSysPanelToolbar())
         panel->SetSelectionFilterSet(set);
-    m_panelSetInForce = set >= 0;
+    // Set 0 is the drawing's own, shown with no command running; the others are a command's.
+    m_panelSetInForce = set > 0;
     FollowCommandParameters();
 }
 
@@ -302,7 +303,10 @@ void CMainFrame::FollowCommandParameters() {
     CSysPanelToolbar* panel = GetSysPanelToolbar();
     const bool setInForce = m_panelSetInForce && GetSelectionFilterSet() >= 0 && panel != nullptr &&
                             panel->GetCurrentFilterSet() == GetSelectionFilterSet();
-    const bool show = ShowGivenCopies(*tab, setInForce ? panel->GetControls() : nullptr, m_panelEnabled);
+    // Controls the kernel enables count while a command runs: a drawing at rest has some too.
+    static const std::set<int> kNone;
+    const bool show = ShowGivenCopies(*tab, setInForce ? panel->GetControls() : nullptr,
+                                      GetActiveCommandId() != 0 ? m_panelEnabled : kNone);
     if (show == (tab->IsVisible() != FALSE))
         return;
     if (show) {
