@@ -179,14 +179,18 @@ TEST_F(RibbonRoadsOnX11, TheFindCommandBoxFindsTheTechnicalRequirements) {
     EXPECT_TRUE(keepPicture(found, "x11-road-find-command"));
 }
 
-// A drawing open and the keyboard in it: M shows the code typed so far, V completes Move's code
-// and runs it; the Command tab shows the controls the running command put on the system panel,
-// and Escape ends the command and gives the ribbon back as it was.
+// A drawing open and the keyboard in it: M, the first letter of Move's code MV that no other code
+// begins with, runs Move; the Command tab shows the controls the running command put on the
+// system panel, and Escape ends the command and gives the ribbon back as it was.
 TEST_F(RibbonRoadsOnX11, MovesTypedKeyRunsMoveAndTheCommandTabShowsItsParameters) {
     const Window main = startedWithPlan();
     ASSERT_NE(main, 0u);
     const std::vector<unsigned long> before = ribbon(main);
-    type("mv");
+    // A click on the drawing gives it the keyboard, as a person's first click does.
+    const RECT place = onScreen(main);
+    pal::test::clickAt(dpy_, (place.left + place.right) / 2, (place.top + place.bottom) / 2);
+    ASSERT_TRUE(eventually([&] { return focused() == main; }));
+    type("m");
     ASSERT_TRUE(eventually([] { return logged("Switched system panel to selection filter set #5"); }))
         << "Move runs";
     ASSERT_TRUE(eventually([&] { return ribbon(main) != before; })) << "the Command tab shows";
