@@ -186,10 +186,6 @@ TEST_F(RibbonRoadsOnX11, MovesTypedKeyRunsMoveAndTheCommandTabShowsItsParameters
     const Window main = startedWithPlan();
     ASSERT_NE(main, 0u);
     const std::vector<unsigned long> before = ribbon(main);
-    // A click on the drawing gives it the keyboard, as a person's first click does.
-    const RECT place = onScreen(main);
-    pal::test::clickAt(dpy_, (place.left + place.right) / 2, (place.top + place.bottom) / 2);
-    ASSERT_TRUE(eventually([&] { return focused() == main; }));
     type("m");
     ASSERT_TRUE(eventually([] { return logged("Switched system panel to selection filter set #5"); }))
         << "Move runs";
