@@ -75,7 +75,13 @@ def read_table():
 
 def control_lines(entries, outer_mask, indent):
     lines = []
-    for command, mask in entries:
+    for entry in entries:
+        if isinstance(entry, Popup):
+            lines.append(f"{indent}<popup{attrs(id=0, caption=entry.caption, icon=entry.icon)}>")
+            lines += control_lines(entry.entries, outer_mask, indent + "  ")
+            lines.append(f"{indent}</popup>")
+            continue
+        command, mask = entry
         tag = "separator" if command == 0 else "button"
         ident = None if command == 0 else command
         lines.append(f"{indent}<{tag}{attrs(id=ident, modes=modes(mask) if mask != outer_mask else None)}/>")
@@ -128,8 +134,8 @@ def tab_lines(guid, caption, mask, groups, since=None):
     lines = [f"      <ribbonTab{attrs(guid=guid, caption=caption, modes=modes(mask))}>"]
     for index, (group_caption, entries) in enumerate(groups):
         group_mask = 0
-        for _, entry_mask in entries:
-            group_mask |= entry_mask
+        for entry in entries:
+            group_mask |= ALL if isinstance(entry, Popup) else entry[1]
         group_guid = "{%s}" % str(uuid.uuid5(GROUP_NAMESPACE, f"{guid}/{index}")).upper()
         group_modes = modes(group_mask) if group_mask & ALL != mask & ALL else None
         title = group_caption if group_caption is not None else caption_of(entries)
@@ -140,9 +146,19 @@ def tab_lines(guid, caption, mask, groups, since=None):
     return lines
 
 
+class Popup:
+    """A drop-down of a ribbon group: its caption, the command whose icon it shows, its entries."""
+
+    def __init__(self, caption, icon, entries):
+        self.caption, self.icon, self.entries = caption, icon, entries
+
+
 def popup(caption, entries, mask=ALL):
     return (caption, entries, mask)
 
+
+# The stored profiles take the drop-down's first places; Profiles follows them.
+PROFILES = Popup("Stored profiles", 1061, [(1190, ALL), (1061, ALL)])
 
 MENU = [
     popup("&File", [(1065, ALL), (1064, 941), (2044, ALL), (2043, ALL), (1120, 941), (1072, ALL), (0, ALL),
@@ -151,22 +167,47 @@ MENU = [
     popup("&View", [(800, ALL), (801, ALL), (802, ALL), (803, ALL), (804, ALL), (805, ALL), (807, ALL), (0, ALL),
                     (782, ALL), (783, ALL), (784, ALL), (785, 941), (786, ALL), (793, 941), (794, 941), (795, 941),
                     (796, 941), (811, ALL), (812, 941), (813, 941), (816, 941), (821, 941), (823, ALL), (0, ALL),
-                    (903, ALL), (1254, ALL), (2814, ALL), (2851, ALL)]),
+                    (903, ALL), (1254, ALL), (2814, ALL), (2851, ALL),
+                    (0, ALL), (799, ALL), (7306, ALL)]),
     popup("&Library", [(1119, ALL), (1109, ALL), (1249, ALL), (1139, ALL), (1127, ALL), (0, ALL), (1243, ALL),
                        (1244, ALL), (9101, ALL), (2003, ALL)]),
     popup("&Tools", [(1111, ALL), (1061, ALL), (1060, ALL), (0, ALL), (1258, ALL), (1047, ALL), (1220, 941),
-                     (1708, ALL), (0, ALL), (1965, ALL), (2935, ALL)]),
+                     (1708, ALL), (0, ALL), (1965, ALL), (2935, ALL),
+                     (0, ALL), PROFILES, (1118, ALL)]),
     popup("&Window", [(2046, ALL), (1059, ALL), (0, ALL), (1062, ALL), (1092, ALL), (1063, ALL), (0, ALL),
                       (1204, ALL), (1068, ALL)]),
     popup("&Help", [(57670, ALL), (1206, ALL), (1763, 575), (1205, ALL), (1996, ALL), (0, ALL), (1048, ALL),
-                    (2110, ALL), (0, ALL), (57664, ALL)]),
+                    (2110, ALL), (0, ALL), (57664, ALL), (0, ALL), (1863, ALL), (1864, ALL), (1865, ALL),
+                    (1866, ALL)]),
 ]
 
 HOME = [
     ("Document", [(1065, ALL), (1064, 941), (1072, ALL), (1001, ALL), (1029, ALL), (1201, ALL)]),
     ("Window", [(2046, ALL), (1062, ALL), (1092, ALL), (1063, ALL), (1204, ALL), (1068, ALL)]),
-    ("Settings", [(1111, ALL), (1061, ALL), (1258, ALL), (1047, ALL), (1220, 941)]),
-    ("Help", [(57670, ALL), (1206, ALL), (1048, ALL), (2110, ALL), (57664, ALL)]),
+    # What was added since keeps to the end: the buttons before stay where a person knew them.
+    ("Settings", [(1111, ALL), (1061, ALL), (1258, ALL), (1047, ALL), (1220, 941), PROFILES, (1118, ALL),
+                  (1060, ALL)]),
+    ("Help", [(57670, ALL), (1206, ALL), (1048, ALL), (2110, ALL), (57664, ALL),
+              Popup("Tips", 1863, [(1863, ALL), (1864, ALL), (1865, ALL), (1866, ALL)])]),
+]
+
+# The tab of the panes: every pane of the frame a person opens, each by its own command.
+VIEW_GUID = "{5B0E64D2-8C1F-4E7A-9A3B-2F6D1C8E4A70}"
+VIEW = [
+    ("Panes", [(823, ALL), (784, ALL), (799, ALL), (7306, ALL), (812, ALL), (782, ALL), (783, ALL), (811, ALL),
+               (786, ALL), (785, 941), (795, 941), (793, 941), (796, 941), (794, 941), (816, 941), (821, 941),
+               (813, 941)]),
+    ("Library", [(1109, ALL), (1243, ALL), (1244, ALL), (1249, ALL)]),
+    ("Screen", [(801, ALL), (802, ALL), (803, ALL), (804, ALL), (805, ALL), (903, ALL), (1254, ALL),
+                (2814, ALL), (2851, ALL)]),
+]
+
+# Shown while the running command has put its controls on the system panel: the ribbon's copies
+# of them, which take the kernel's requests as the panel does.
+COMMAND_GUID = "{0E7C3B55-91D4-4F26-B8A2-6C4D2E9F1A38}"
+COMMAND = [
+    ("Parameters", [(904, ALL), (918, ALL), (905, ALL), (906, ALL), (907, ALL), (908, ALL), (909, ALL),
+                    (910, ALL), (911, ALL), (912, ALL), (914, ALL), (915, ALL)]),
 ]
 
 PDM = [
@@ -190,11 +231,13 @@ def main():
     lines.append("    </menuBar>")
     lines.append("    <ribbonBar>")
     lines += tab_lines(HOME_GUID, "Home", ALL, HOME)
+    lines += tab_lines(VIEW_GUID, "View", ALL, VIEW)
     for bar in bars:
         if bar["kind"] != 1 or bar["caption"] == "Startup":
             continue
         lines += tab_lines(bar["guid"], bar["caption"], bar["mask"], [(None, g) for g in groups_of(bar["entries"])])
     lines += tab_lines(PDM_GUID, "PDM", ALL, PDM)
+    lines += tab_lines(COMMAND_GUID, "Command", ALL, COMMAND)
     lines.append('      <quickAccess><button id="1001"/><button id="1029"/><button id="1201"/><popup id="0" state="ribbonTabsPopup"/></quickAccess>')
     lines.append("      <backstage>")
     lines += ["        " + entry for entry in BACKSTAGE]

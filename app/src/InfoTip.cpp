@@ -64,6 +64,11 @@ CInfoTip& GetInfoTip() {
 
 void CInfoTip::LoadStyle(const dvio::IniFile& ini) {
     m_fileName = ini.GetString(kSection, L"FileName", L"");
+    // A bare name, or one relative to a folder, is the program folder's.
+    const bool absolute = !m_fileName.empty() && (m_fileName.front() == L'\\' || m_fileName.front() == L'/' ||
+                                                  m_fileName.find(L':') != std::wstring::npos);
+    if (!m_fileName.empty() && !absolute)
+        m_fileName = DVAppendProgramPath(m_fileName.c_str(), 0, false);
     m_background = ReadColor(ini, L"Bk_R", L"Bk_G", L"Bk_B", 255);
     m_textColor = ReadColor(ini, L"Font_R", L"Font_G", L"Font_B", 0);
     m_border = ReadColor(ini, L"Border_R", L"Border_G", L"Border_B", 0);

@@ -151,6 +151,37 @@ TEST_F(CommandCatalogueTest, TheCatalogueNamesEachCommandOnceAndEachIdOnce) {
     }
 }
 
+TEST_F(CommandCatalogueTest, CommandsAPersonMustTellApartShowPicturesThatDiffer) {
+    // Each row: commands that stand side by side in a group or a menu. The theme links many
+    // names to one file, so the pictures are compared as drawn, not by name.
+    const std::vector<std::vector<unsigned>> kNeighbours = {
+        {1065, 1072, 1120},       // New, New from prototype, New sheet metal part
+        {1206, 1048, 57664},      // Tutorials, Technical support, About
+        {57670, 1205, 1996},      // Help, Analysis help, Dynamics help
+        {1109, 1243, 1244},       // Open configuration, Open library, Open folder
+        {2046, 1059},             // New main window, New window
+        {8029, 8031, 8251, 8253}, // the BOM tab's Editing and Report groups
+        {1285, 1287},
+        {1903, 1905}, // Insert row above / rows, Insert column left / columns
+        {2087, 2089},
+        {2090, 2092}, // the same in the database tab
+        {1665, 1709}, // Refresh, Update automatically
+        {8216, 8217}, // Update geometry, Update all links
+    };
+    for (const auto& neighbours : kNeighbours)
+        for (const bool dark : {false, true}) {
+            std::map<std::string, unsigned> pictures;
+            for (const unsigned id : neighbours) {
+                const std::wstring path = DVCommandIconPath(id, dark);
+                ASSERT_FALSE(path.empty()) << id;
+                const std::string picture = fileText(pal::path::toNative(path));
+                ASSERT_FALSE(picture.empty()) << id;
+                const auto [at, added] = pictures.emplace(picture, id);
+                EXPECT_TRUE(added) << id << " looks like " << at->second << (dark ? " (dark)" : "");
+            }
+        }
+}
+
 TEST_F(CommandCatalogueTest, CommandsWithoutAPictureShowTheFallbackGlyph) {
     // The catalogue gives every command a picture of the theme; only a command whose file is
     // gone shows the glyph of its caption's first letter. No command relies on it today.

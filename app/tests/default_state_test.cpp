@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -125,7 +126,7 @@ TEST_P(DefaultState, LoadsWithTheDefaultToolBarsOfTheEdition) {
     BuiltToolBars built;
     BuildToolBars(table, edition.mode, built);
     ASSERT_TRUE(state.ribbonBar);
-    std::size_t tabs = 2; // Home and PDM
+    std::size_t tabs = 4; // Home, View, PDM and the running command's
     for (const BuiltToolBar& bar : built.span()) {
         if (bar.count == 0)
             continue;
@@ -151,6 +152,44 @@ TEST_P(DefaultState, LoadsWithTheDefaultToolBarsOfTheEdition) {
         EXPECT_TRUE(builtHere || ids.empty() || ids == Ids{1075}) << bar.id;
     }
     EXPECT_NE(state.ribbonBar->findTab(L"{84F3EAA9-60FB-4DF4-AE1D-3F08A30223AE}"), nullptr);
+}
+
+// Every id of the controls, at any depth of their popups.
+void collectIds(const std::vector<XML::Control>& controls, std::set<int>& ids) {
+    for (const XML::Control& control : controls) {
+        ids.insert(control.id);
+        collectIds(control.controls, ids);
+    }
+}
+
+TEST_P(DefaultState, TheRibbonReachesThePanesSettingsLibrariesTipsAndTheCommandsParameters) {
+    XML::SetProduct(GetParam().product);
+    XML::SetMode(GetParam().mode);
+    Dravik::UI::MainFrameState state;
+    ASSERT_TRUE(state.loadDefault(named("DefaultStateFile"), XML::FormatVersion));
+    ASSERT_TRUE(state.ribbonBar);
+    std::set<int> ribbon;
+    for (const XML::RibbonTab& tab : state.ribbonBar->tabs)
+        for (const XML::RibbonGroup& group : tab.groups)
+            collectIds(group.controls, ribbon);
+    const struct {
+        const char* what;
+        std::vector<int> ids;
+    } kRoads[] = {
+        {"panes", {823, 784, 799, 7306, 812, 782, 783, 811, 786}},
+        {"settings", {1060, 1118, 1190, 1061}},
+        {"libraries", {1243, 1244, 1249}},
+        {"info tip", {1863, 1864, 1865, 1866}},
+        {"system panel", {904, 905, 907, 909, 911, 912, 914, 915, 918}},
+        {"find command", {2872}},
+    };
+    for (const auto& road : kRoads)
+        for (const int id : road.ids) {
+            // The edit tab, which holds the find-command box, is not in every edition.
+            if (id == 2872 && (GetParam().mode & (128 | 256)) != 0)
+                continue;
+            EXPECT_EQ(ribbon.count(id), 1u) << road.what << ": " << id;
+        }
 }
 
 INSTANTIATE_TEST_SUITE_P(Editions, DefaultState, ::testing::ValuesIn(kEditions),

@@ -238,6 +238,18 @@ TEST_F(InfoTipTest, BadTipsFilesLoadWhatTheyCan) {
     EXPECT_EQ(last.GetTimes(), (std::vector<unsigned>{0, 0, 0}));
 }
 
+TEST_F(InfoTipTest, ABareFileNameIsTheOneBesideTheProgramWhereTheBundledTipsLie) {
+    dvio::IniFile ini;
+    ini.Parse("[Tips]\nFileName=Tips.txt\n");
+    tip = std::make_unique<CInfoTip>();
+    tip->LoadStyle(ini);
+    EXPECT_EQ(tip->GetFileName(), DVAppendProgramPath(L"Tips.txt", 0, false));
+    if (GetMainFrame() == nullptr)
+        newFrame();
+    ASSERT_TRUE(tip->Create());
+    EXPECT_GE(tip->GetTips().size(), 3u) << "the bundled tips";
+}
+
 TEST_F(InfoTipTest, StartUpReadsTheStyleAndTheCommandsReachTheStrip) {
     const fs::path tips = writeFile("tips/tips.txt", "From the product INI#3\n");
     writeProductIni("[SETTINGS]\nConfig=3D\n[Tips]\nFileName=" + tips.string() + "\nFont_Size=18\n");

@@ -50,12 +50,12 @@ protected:
 
 // From the sheet window's top-left corner: the plus of the ribbon tree's first tab (Home), the
 // File menu category's "Save as prototype", the Home tab's last group (Help) once Home is open, the
-// 2D tab's row once that command has joined Help (Help open beneath it), and OK.
+// second tab's row (View) once that command has joined Help (Help open beneath it), and OK.
 constexpr POINT kHomePlus{443, 110};
 constexpr POINT kHomeRow{506, 110};
 constexpr POINT kSaveAsPrototypeCommand{72, 304};
 constexpr POINT kHelpGroup{520, 182};
-constexpr POINT kTabBelowOpenHelp{498, 308};
+constexpr POINT kTabBelowOpenHelp{498, 326};
 constexpr POINT kOk{524, 497};
 // Rows of the ribbon tree well below its first tabs, from the sheet's corner: every step below
 // moves them (rows open above them or leave), while a row's selection, a drop mark on the way or
@@ -63,7 +63,7 @@ constexpr POINT kOk{524, 497};
 constexpr RECT kLowerRibbonRows{455, 330, 720, 395};
 // The ribbon's band of buttons, from the main window's top-left corner.
 constexpr RECT kRibbonBand{0, 75, 1000, 165};
-// The ribbon's second tab (2D), from the same corner.
+// The ribbon's second tab (View), from the same corner.
 constexpr POINT kSecondTab{153, 50};
 
 TEST_F(RibbonPageOnX11, ACommandAndAGroupCarriedWithTheMouseShowOnTheLiveRibbonAfterOk) {
@@ -119,7 +119,7 @@ TEST_F(RibbonPageOnX11, ACommandAndAGroupCarriedWithTheMouseShowOnTheLiveRibbonA
 
     before = pictureOf(sheet);
     drag(onSheet(kHelpGroup), onSheet(kTabBelowOpenHelp));
-    ASSERT_TRUE(settledChange(before)) << "the Help group dropped on the 2D tab moves there";
+    ASSERT_TRUE(settledChange(before)) << "the Help group dropped on the View tab moves there";
     ASSERT_TRUE(keepPicture(sheet, "x11-ribbon-page-group-dropped"));
 
     pal::test::clickAt(dpy_, onSheet(kOk).x, onSheet(kOk).y);
@@ -130,10 +130,10 @@ TEST_F(RibbonPageOnX11, ACommandAndAGroupCarriedWithTheMouseShowOnTheLiveRibbonA
     ASSERT_TRUE(mainAfter);
     EXPECT_GT(changedIn(mainBefore, mainAfter, kRibbonBand), 0)
         << "the Home tab no longer shows its Help group";
-    // The 2D tab now ends with the Help group, Save as prototype among its buttons.
+    // The View tab now ends with the Help group, Save as prototype among its buttons.
     pal::test::clickAt(dpy_, at.left + kSecondTab.x, at.top + kSecondTab.y);
     ASSERT_TRUE(eventually([&] { return pal::test::differingPixels(mainAfter, pictureOf(main)) > 0; }))
-        << "a click on 2D shows its groups";
+        << "a click on View shows its groups";
     EXPECT_TRUE(keepPicture(main, "x11-ribbon-page-main-2d"));
 }
 

@@ -41,6 +41,8 @@ const FixedControl kFixedControls[] = {
     {2825, {C::MoveToMainWindowPopup}},
     {2851, {C::ThemesPopup, nullptr, 0, 0.0, false, 0, -1, -1, 8}},
     {2852, {C::DockingPanesPopup}},
+    // The find-command box of a bar: the find-command pane, opened below the button.
+    {2872, {C::FindCommandButton}},
 };
 
 // A group id, its commands, 0; as the groups were listed when the popups were designed.

@@ -41,6 +41,8 @@ CSize PaneSize(CXTPDockingPane* pane) {
     return size;
 }
 
+constexpr int kSmallestWidth = 320, kSmallestHeight = 360;
+
 } // namespace
 
 void FindCommandButton::OnExecute() {
@@ -54,7 +56,12 @@ void FindCommandButton::OnExecute() {
         MONITORINFO monitor{};
         monitor.cbSize = sizeof(monitor);
         if (::GetMonitorInfoW(::MonitorFromRect(&button, MONITOR_DEFAULTTONEAREST), &monitor)) {
-            const CRect place = PlaceBelowButton(button, PaneSize(pane), CRect(monitor.rcWork));
+            // A pane never shown yet has no size of its own: it opens at one that shows a search
+            // and a few of its finds.
+            CSize size = PaneSize(pane);
+            size.cx = std::max<LONG>(size.cx, CXTPDpi::ScaleX(kSmallestWidth));
+            size.cy = std::max<LONG>(size.cy, CXTPDpi::ScaleY(kSmallestHeight));
+            const CRect place = PlaceBelowButton(button, size, CRect(monitor.rcWork));
             frame->GetPaneManager().FloatPane(pane, place);
             frame->GetPaneManager().ShowPane(pane);
         }

@@ -31,6 +31,7 @@ struct CMainFrame::CommandRow {
 namespace {
 
 constexpr UINT kFirstToolBarToggle = 700;
+constexpr UINT kFindCommandPaneCommand = 799;
 constexpr UINT kClassicAutoMenu = 800, kStatusLine = 801, kSystemPanel = 802, kRulers = 803, kPageTabs = 804;
 constexpr UINT kWorkbook = 805, kRibbonMode = 806, kTabbedToolBar = 807, kLockPanes = 903;
 constexpr UINT kShowTabs = 1067, kLockTabs = 1123, kShowPrompts = 1126, kLargeIcons = 1221;
@@ -70,6 +71,7 @@ std::span<const CMainFrame::CommandRow> CMainFrame::CommandTable() {
         {2814,  2814,  &CMainFrame::OnScreenModeCommand,   &CMainFrame::OnUpdateScreenModeCommand},
         {2929,  2930,  &CMainFrame::OnPdmCommand,          &CMainFrame::OnUpdatePdmCommand},
         {2938,  2938,  &CMainFrame::OnPdmCommand,          &CMainFrame::OnUpdatePdmCommand},
+        {2872,  2872,  &CMainFrame::OnFindCommandEdit,     &CMainFrame::OnUpdateFindCommandEdit},
         {2826,  2826,  &CMainFrame::OnMoveToNewMainFrame,  &CMainFrame::OnUpdateMoveToNewMainFrame},
         {3450,  3499,  &CMainFrame::OnMoveToMainFrame,     nullptr},
         {7000,  7199,  &CMainFrame::OnSelectTab,           &CMainFrame::OnUpdateSelectTab},
@@ -209,6 +211,15 @@ void CMainFrame::OnUpdatePaneCommand(CCmdUI* ui) {
     CXTPDockingPane* pane = FindPaneByCommand(ui->m_nID);
     ui->Enable(pane != nullptr);
     ui->SetCheck(pane != nullptr && !pane->IsClosed() ? 1 : 0);
+}
+
+// The find-command box is the find-command pane's: it acts as that pane's command.
+void CMainFrame::OnFindCommandEdit(UINT) {
+    SelectPaneForCommand(kFindCommandPaneCommand);
+}
+
+void CMainFrame::OnUpdateFindCommandEdit(CCmdUI* ui) {
+    ui->Enable(FindPaneByCommand(kFindCommandPaneCommand) != nullptr);
 }
 
 void CMainFrame::OnFrameToggle(UINT id) {

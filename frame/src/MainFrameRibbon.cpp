@@ -49,4 +49,5 @@ void CMainFrame::InitRibbonControls() {
             twin != nullptr && (twin->GetFlags() & xtpFlagManualUpdate) != 0)
             control->SetFlags(control->GetFlags() | xtpFlagManualUpdate);
     });
+    FollowCommandParameters();
 }

@@ -11,6 +11,8 @@
 #include "panels/SysPanelControls.h"
 #include "ribbon/RibbonBar.h"
 
+#include <set>
+
 namespace {
 
 // The fields of the value record each setter carries.
@@ -26,6 +28,37 @@ bool KeepsDrawingControls(std::int32_t mode) {
 }
 
 constexpr int kDefaultFontControl = 914;
+// The ribbon tab that holds the copies of the system panel's controls.
+constexpr GUID kCommandParametersTab{
+    0x0E7C3B55, 0x91D4, 0x4F26, {0xB8, 0xA2, 0x6C, 0x4D, 0x2E, 0x9F, 0x1A, 0x38}};
+constexpr int kFirstPanelControl = 904, kLastPanelControl = 999, kCoordinateSystemControl = 912;
+
+// Each copy shows while the panel shows its control for the running command's set, or while
+// the kernel has enabled it; true when any does.
+bool ShowGivenCopies(const CXTPRibbonTab& tab, const CXTPControls* panelControls,
+                     const std::set<int>& enabled) {
+    bool any = false;
+    const CXTPRibbonGroups* groups = tab.GetGroups();
+    for (int g = 0; groups != nullptr && g < groups->GetCount(); ++g) {
+        const CXTPRibbonGroup* group = groups->GetAt(g);
+        for (int c = 0; group != nullptr && c < group->GetCount(); ++c) {
+            CXTPControl* copy = group->GetAt(c);
+            if (copy == nullptr || copy->GetID() < kFirstPanelControl || copy->GetID() > kLastPanelControl)
+                continue;
+            // The coordinate system is never taken from the panel: it stays beside what is there.
+            if (copy->GetID() == kCoordinateSystemControl) {
+                copy->SetVisible(TRUE);
+                continue;
+            }
+            const bool shown =
+                enabled.count(copy->GetID()) > 0 ||
+                (panelControls != nullptr && panelControls->FindControl(copy->GetID()) != nullptr);
+            copy->SetVisible(shown ? TRUE : FALSE);
+            any = any || shown;
+        }
+    }
+    return any;
+}
 
 } // namespace
 
@@ -55,6 +88,9 @@ void CMainFrame::SetSelectionFilterSet(int set) {
     MdiMainFrame::SetSelectionFilterSet(set);
     if (CSysPanelToolbar* panel = GetSysPanelToolbar())
         panel->SetSelectionFilterSet(set);
+    // Set 0 is the drawing's own, shown with no command running; the others are a command's.
+    m_panelSetInForce = set > 0;
+    FollowCommandParameters();
 }
 
 void CMainFrame::ShowSelectionFilterButton(UINT id, bool show) {
@@ -67,6 +103,9 @@ void CMainFrame::HideAllSelectionFilterButtons() {
     MdiMainFrame::HideAllSelectionFilterButtons();
     if (CSysPanelToolbar* panel = GetSysPanelToolbar())
         panel->HideAllSelectionFilterButtons();
+    // The kernel's way of taking the set away when its command ends.
+    m_panelSetInForce = false;
+    FollowCommandParameters();
 }
 
 void CMainFrame::SetSelectionFilterButtonIconAndToolTip(UINT id, int icon, unsigned toolTipId) {
@@ -136,24 +175,36 @@ void CMainFrame::UpdateSelectionFilters(CView* view, int command, bool force) {
 // --- relays: the ribbon's copy first, then the panel ---
 
 void CMainFrame::DisableSyspanelControls() {
+    m_panelEnabled.clear();
     if (DVRibbonBar* ribbon = GetDVRibbonBar())
         ribbon->DisableSystemPanelControls();
     if (CSysPanelToolbar* panel = GetSysPanelToolbar())
         panel->DisableSystemPanelControls();
+    FollowCommandParameters();
 }
 
 void CMainFrame::EnableSyspanelControl(int id, bool enable) {
+    if (enable)
+        m_panelEnabled.insert(id);
+    else
+        m_panelEnabled.erase(id);
     if (DVRibbonBar* ribbon = GetDVRibbonBar())
         ribbon->EnableControl(id, enable);
     if (CSysPanelToolbar* panel = GetSysPanelToolbar())
         panel->EnableControl(id, enable);
+    FollowCommandParameters();
 }
 
 void CMainFrame::SetSyspanelButtonStatus(int id, bool enabled, bool ticked) {
+    if (enabled)
+        m_panelEnabled.insert(id);
+    else
+        m_panelEnabled.erase(id);
     if (DVRibbonBar* ribbon = GetDVRibbonBar())
         ribbon->SetControlState(id, enabled, ticked);
     if (CSysPanelToolbar* panel = GetSysPanelToolbar())
         panel->SetControlState(id, ticked, !enabled);
+    FollowCommandParameters();
 }
 
 void CMainFrame::SetSyspanelDoubleVar(Dravik::DVDocument* document, int id, double value, std::int32_t code) {
@@ -240,6 +291,41 @@ void CMainFrame::UpdateSystemPanelControls(CSysPanelToolbar* panel) {
             DVRibbonBar::GetActiveViewRibbonTabs(active, tabs);
             ribbon->UpdateViewTabs(tabs, false, active != nullptr ? active->GetDocument() : nullptr);
         }
+}
+
+void CMainFrame::FollowCommandParameters() {
+    DVRibbonBar* ribbon = GetDVRibbonBar();
+    Dravik::UI::RibbonTab* tab =
+        ribbon != nullptr ? DVRibbonBar::FindTabByGuid(ribbon, kCommandParametersTab) : nullptr;
+    if (tab == nullptr)
+        return;
+    // The panel's controls count only while a command has chosen the set they belong to.
+    CSysPanelToolbar* panel = GetSysPanelToolbar();
+    const bool setInForce = m_panelSetInForce && GetSelectionFilterSet() >= 0 && panel != nullptr &&
+                            panel->GetCurrentFilterSet() == GetSelectionFilterSet();
+    // Controls the kernel enables count while a command runs: a drawing at rest has some too.
+    static const std::set<int> kNone;
+    const bool show = ShowGivenCopies(*tab, setInForce ? panel->GetControls() : nullptr,
+                                      GetActiveCommandId() != 0 ? m_panelEnabled : kNone);
+    if (show == (tab->IsVisible() != FALSE))
+        return;
+    if (show) {
+        const CXTPRibbonTab* selected = ribbon->GetSelectedTab();
+        m_tabBeforeParameters = selected != nullptr ? selected->GetIndex() : -1;
+        tab->SetDisabledByUser(false);
+        tab->SetVisible(TRUE);
+        ribbon->SelectTab(tab->GetIndex());
+        return;
+    }
+    const bool wasSelected = ribbon->GetSelectedTab() == tab;
+    tab->SetVisible(FALSE);
+    // Kept out of the view tabs' showing while no command gives it controls.
+    tab->SetDisabledByUser(true);
+    if (wasSelected && m_tabBeforeParameters >= 0 && m_tabBeforeParameters < ribbon->GetTabCount())
+        if (const CXTPRibbonTab* before = ribbon->GetTab(m_tabBeforeParameters);
+            before != nullptr && before->IsVisible())
+            ribbon->SelectTab(m_tabBeforeParameters);
+    m_tabBeforeParameters = -1;
 }
 
 // --- questions ---

@@ -23,6 +23,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <set>
 #include <span>
 #include <string>
 #include <vector>
@@ -481,6 +482,8 @@ protected:
     void OnUpdateToolBarAt(CCmdUI* ui);
     void OnPaneCommand(UINT id);
     void OnUpdatePaneCommand(CCmdUI* ui);
+    void OnFindCommandEdit(UINT id);
+    void OnUpdateFindCommandEdit(CCmdUI* ui);
     void OnFrameToggle(UINT id);
     void OnUpdateFrameToggle(CCmdUI* ui);
     void OnTabToolBarOption(UINT id);
@@ -559,6 +562,14 @@ private:
     void CopySelectionModeControls();
     // The steps of UpdateSystemPanel, run while both copies' redrawing is locked.
     void UpdateSystemPanelControls(CSysPanelToolbar* panel);
+    // The ribbon's tab of the running command's parameters shows while the kernel has put
+    // controls on the system panel, and gives the selection back when they leave.
+    void FollowCommandParameters();
+    int m_tabBeforeParameters = -1;
+    // The panel's controls the kernel has enabled since it last disabled them all.
+    std::set<int> m_panelEnabled;
+    // A command has put a set of controls on the panel and not yet taken it away.
+    bool m_panelSetInForce = false;
     std::vector<std::unique_ptr<Dravik::UI::MessageBar>> m_messageBars;
     int m_screenMode = 0;
     bool m_shown = false;

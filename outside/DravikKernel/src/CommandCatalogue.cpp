@@ -38,6 +38,13 @@ const DVCatalogueCommand* DVFindCatalogueCommand(unsigned id) {
     return it != all.end() && it->id == id ? &*it : nullptr;
 }
 
+std::wstring DVRegisteredCommandName(unsigned id, std::wstring_view name) {
+    const DVCatalogueCommand* command = DVFindCatalogueCommand(id);
+    if (command == nullptr || command->typedKey == nullptr || *command->typedKey == 0)
+        return std::wstring(name);
+    return std::wstring(command->typedKey) + L":" + std::wstring(name);
+}
+
 std::wstring DVCatalogueCaption(unsigned id) {
     return text(id, L"caption");
 }

@@ -62,7 +62,7 @@ bool DVCommandContainer::RegisterCommand(DVCommand* command, unsigned id) {
         CommandEntry& entry = state().commands[id];
         if (!entry.command) {
             commandsChanged();
-            entry.name = owned->GetName();
+            entry.name = DVRegisteredCommandName(id, owned->GetName());
             entry.commandId = static_cast<int>(owned->GetId());
             entry.flags = owned->GetFlags().raw();
             entry.command = owned;

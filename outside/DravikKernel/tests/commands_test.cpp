@@ -4,10 +4,15 @@
 #include "afx/cmdtarget.h"
 
 #include "DVDiagnostics/test/hooks.h"
+#include "DravikKernel/CommandCatalogue.h"
+#include "pal/test/sandbox_test.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cwctype>
+#include <map>
+#include <string>
 
 namespace {
 
@@ -251,6 +256,51 @@ TEST_F(Commands, SessionRegistrationsOutsideTheCommandSpaceAreIgnored) {
     GlobalContainer::Instance().RegisterCmd(70000, L"TooLarge", 70000, {});
     EXPECT_TRUE(container().GetCommandIds().empty());
     EXPECT_FALSE(GlobalContainer::Instance().UnregisterCmd(-5));
+}
+
+class KernelCommandNames : public pal::test::SandboxTest {
+protected:
+    void SetUp() override {
+        SandboxTest::SetUp();
+        dvkernel::test::reset();
+    }
+    void TearDown() override {
+        dvkernel::test::reset();
+        SandboxTest::TearDown();
+    }
+};
+
+TEST_F(KernelCommandNames, EachCommandTheKernelCarriesOutIsNamedByALetterCodeOfItsOwn) {
+    GlobalContainer& session = GlobalContainer::Instance();
+    ASSERT_TRUE(session.PreInitSession(1));
+    ASSERT_TRUE(session.PostInitSession());
+    ASSERT_TRUE(session.FinishInitSession());
+    DVCommandContainer& commands = DVCommandContainer::Instance();
+    // The code of each, as the typed keys read it: the letters before the colon.
+    std::map<std::wstring, unsigned> codes;
+    for (const unsigned id : commands.GetCommandIds()) {
+        const DVCommand* command = commands.GetCommand(id);
+        if (command == nullptr || command->GetName().empty())
+            continue; // a value control of a command, not one a person starts
+        const std::wstring name = commands.GetCommandName(id).value_or(L"");
+        const auto colon = name.find(L':');
+        ASSERT_NE(colon, std::wstring::npos) << id;
+        const std::wstring code = name.substr(0, colon);
+        EXPECT_TRUE(code.size() == 2 || code.size() == 3) << id;
+        for (const wchar_t c : code)
+            EXPECT_TRUE(std::iswupper(c) || std::iswdigit(c)) << id;
+        EXPECT_EQ(name.substr(colon + 1), command->GetName()) << id;
+        EXPECT_TRUE(codes.emplace(code, id).second) << "two commands typed as one: " << id;
+    }
+    EXPECT_EQ(codes.size(), 3u) << "Move, Text and Extrusion";
+    // No code starts another, so that each runs once all its letters are typed.
+    for (const auto& [code, id] : codes)
+        for (const auto& [other, otherId] : codes)
+            EXPECT_TRUE(id == otherId || other.compare(0, code.size(), code) != 0) << id << " " << otherId;
+    EXPECT_EQ(commands.GetCommandName(1738), L"MV:MoveSelection");
+    // Its running document names it as ever, and that name still finds it.
+    EXPECT_EQ(commands.GetCommandId(L"MoveSelection"), 1738u);
+    session.DestroySession(0);
 }
 
 } // namespace

@@ -361,6 +361,7 @@ TEST_F(BarsTest, ThePaneListHasOneItemPerTitledPaneCheckedWhileOpen) {
     CXTPDockingPane* log = manager.CreatePane(1002, CRect(0, 0, 200, 200), xtpPaneDockBottom);
     manager.CreatePane(1003, CRect(0, 0, 200, 200), xtpPaneDockRight);
     tree->SetTitle(L"Tree");
+    tree->SetIconID(785);
     log->SetTitle(L"Log");
     manager.ClosePane(log);
 
@@ -377,6 +378,8 @@ TEST_F(BarsTest, ThePaneListHasOneItemPerTitledPaneCheckedWhileOpen) {
     EXPECT_FALSE(items->GetControl(0)->GetChecked());
     EXPECT_EQ(items->GetControl(1)->GetCaption(), L"Tree");
     EXPECT_TRUE(items->GetControl(1)->GetChecked());
+    EXPECT_EQ(items->GetControl(1)->GetIconId(), 785) << "a pane's picture is its command's";
+    EXPECT_NE(items->GetControl(0)->GetIconId(), 1002) << "a pane without a picture shows none";
 
     items->GetControl(0)->OnExecute();
     EXPECT_FALSE(log->IsClosed()) << "choosing a closed pane opens it";

@@ -300,7 +300,7 @@ TEST_F(RibbonTest, TheBundledDefaultStateGivesTheRibbonItsTabs) {
     auto* home = dynamic_cast<Dravik::UI::RibbonTab*>(ribbon->GetTab(0));
     ASSERT_NE(home, nullptr);
     EXPECT_TRUE(home->HasGUID(L"{84F3EAA9-60FB-4DF4-AE1D-3F08A30223AE}"));
-    EXPECT_EQ(ribbon->GetSelectedTab()->GetCaption(), L"2D");
+    EXPECT_EQ(ribbon->GetSelectedTab()->GetCaption(), L"View");
     snapshot(app.frame.GetSafeHwnd(), "default-state-ribbon-3d");
 }
 

@@ -8,6 +8,7 @@
 
 #include <span>
 #include <string>
+#include <string_view>
 
 DV_EXPORTS_BEGIN
 
@@ -19,12 +20,18 @@ struct DVCatalogueCommand {
     const char* icon;
     // False for a command only the full kernel carries out: it is shown disabled.
     bool runs;
+    // The letters a person types to start the command ("MV"), or null. A command object
+    // registered under this id is named "<letters>:<name>", the form the typed keys look for.
+    const wchar_t* typedKey = nullptr;
 };
 
 // Every command of the catalogue, in increasing id order.
 std::span<const DVCatalogueCommand> DVCommandCatalogue();
 // The entry of an id, or null.
 const DVCatalogueCommand* DVFindCatalogueCommand(unsigned id);
+// The name a command object registered under `id` goes by: `name`, after the typed key the
+// catalogue gives the id and a colon.
+std::wstring DVRegisteredCommandName(unsigned id, std::wstring_view name);
 
 // The translated caption and one-sentence tip of a catalogue command; empty for an id the
 // catalogue does not hold. The tip of a command this kernel cannot carry out says so.

@@ -105,6 +105,11 @@ void DockingPanesPopup::UpdateControls() {
         CXTPControl* item =
             controls->Add(new PaneItem(manager_, pane->GetID()), pane->GetID(), L"", -1, TRUE);
         item->SetCaption(pane->GetTitle());
+        // The picture of the command that opens the pane, where the pane has one. Pane ids share
+        // the command ids' numbers, so a pane without one (or with its window's own, which lives
+        // with the panes' pictures) names no picture at all rather than a command's.
+        const int icon = pane->GetIconID();
+        item->SetIconId(icon > 0 && icon != pane->GetID() ? icon : -1);
         item->SetChecked(!pane->IsClosed());
         item->SetFlags(item->GetFlags() | xtpFlagManualUpdate);
     }
