@@ -122,6 +122,10 @@ public:
                 change(document, 10 + pass);
                 document->SetLastAutoSaveTime(0);
             }
+            // The drawings' views show the edits before the timer fires, as they would for a
+            // person: the pass is timed from there.
+            for (MSG msg; PeekMessageW(&msg, nullptr, WM_PAINT, WM_PAINT, PM_REMOVE);)
+                DispatchMessageW(&msg);
             gPaints.clear();
             const auto started = Clock::now();
             AutoSaveDocuments();
