@@ -18,10 +18,12 @@
 #include <mutex>
 #include <optional>
 #include <poll.h>
+#include <set>
 #include <sys/eventfd.h>
 #include <sys/inotify.h>
 #include <thread>
 #include <unistd.h>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -146,6 +148,24 @@ struct CDirectoryChangeWatcher::Impl {
     int stop = -1;
     std::thread reader;
     std::map<int, Watch> watches; // by watch descriptor; the owning thread only
+    // The same watches by folder, in the form two names of one path share: a browser watches
+    // hundreds of folders and asks after one at every find.
+    // Every watch under a name alike (another case of one name gives another folder here); the
+    // lowest descriptor is the one found, as a walk in descriptor order finds it.
+    std::unordered_map<SharedPathName, std::set<int>, SharedPathNameHash> byFolder;
+
+    void add(int wd, Watch watch) {
+        byFolder[watch.folder].insert(wd);
+        watches.emplace(wd, std::move(watch));
+    }
+    void erase(std::map<int, Watch>::iterator it) {
+        if (const auto named = byFolder.find(it->second.folder); named != byFolder.end()) {
+            named->second.erase(it->first);
+            if (named->second.empty())
+                byFolder.erase(named);
+        }
+        watches.erase(it);
+    }
 
     std::mutex mutex; // guards the queue
     std::deque<Notice> queue;
@@ -388,10 +408,8 @@ struct CDirectoryChangeWatcher::Impl {
     }
 
     std::map<int, Watch>::iterator find(const SharedPathName& folder) {
-        for (auto it = watches.begin(); it != watches.end(); ++it)
-            if (it->second.folder == folder)
-                return it;
-        return watches.end();
+        const auto named = byFolder.find(folder);
+        return named != byFolder.end() ? watches.find(*named->second.begin()) : watches.end();
     }
 
     bool unwatch(std::map<int, Watch>::iterator it) {
@@ -399,7 +417,7 @@ struct CDirectoryChangeWatcher::Impl {
             return false;
         Watch watch = it->second;
         inotify_rm_watch(inotify, it->first);
-        watches.erase(it);
+        erase(it);
         watch.handler->OnWatchStopped(watch.folder);
         watch.handler->Release();
         return true;
@@ -439,13 +457,12 @@ DWORD CDirectoryChangeWatcher::WatchDirectory(const SharedPathName& folder, DWOR
         // Two names of one folder share the system's watch: the later takes it over.
         if (auto same = impl_->watches.find(wd); same != impl_->watches.end()) {
             Impl::Watch old = same->second;
-            impl_->watches.erase(same);
+            impl_->erase(same);
             old.handler->OnWatchStopped(old.folder);
             old.handler->Release();
         }
         handler->AddRef();
-        impl_->watches.emplace(
-            wd, Impl::Watch{folder, handler, changeMask, patternsOf(include), patternsOf(exclude)});
+        impl_->add(wd, Impl::Watch{folder, handler, changeMask, patternsOf(include), patternsOf(exclude)});
     } else {
         DVLog_Write(DVLogWarning, "Folder watch of \"%s\" failed with error %u",
                     pal::text::toUtf8(folder.asCString()).c_str(), static_cast<unsigned>(error));
