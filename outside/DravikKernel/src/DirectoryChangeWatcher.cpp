@@ -18,7 +18,6 @@
 #include <mutex>
 #include <optional>
 #include <poll.h>
-#include <set>
 #include <sys/eventfd.h>
 #include <sys/inotify.h>
 #include <thread>
@@ -148,23 +147,34 @@ struct CDirectoryChangeWatcher::Impl {
     int stop = -1;
     std::thread reader;
     std::map<int, Watch> watches; // by watch descriptor; the owning thread only
-    // The same watches by folder, in the form two names of one path share: a browser watches
-    // hundreds of folders and asks after one at every find.
-    // Every watch under a name alike (another case of one name gives another folder here); the
-    // lowest descriptor is the one found, as a walk in descriptor order finds it.
-    std::unordered_map<SharedPathName, std::set<int>, SharedPathNameHash> byFolder;
+    // The same watches by their folder's hash, taken as they were added: a browser watches hundreds
+    // of folders and asks after one at every find. A name is shared and follows its folder's
+    // renaming, so a hash may have gone stale: a walk finds such a watch and puts it under its
+    // hash of now.
+    std::unordered_multimap<size_t, int> byFolder;
 
+    void index(int wd, const SharedPathName& folder) { byFolder.emplace(folder.hash(), wd); }
+    void unindex(int wd) {
+        for (auto it = byFolder.begin(); it != byFolder.end();)
+            it = it->second == wd ? byFolder.erase(it) : std::next(it);
+    }
     void add(int wd, Watch watch) {
-        byFolder[watch.folder].insert(wd);
+        index(wd, watch.folder);
         watches.emplace(wd, std::move(watch));
     }
     void erase(std::map<int, Watch>::iterator it) {
-        if (const auto named = byFolder.find(it->second.folder); named != byFolder.end()) {
-            named->second.erase(it->first);
-            if (named->second.empty())
-                byFolder.erase(named);
-        }
+        const int wd = it->first;
+        const size_t hash = it->second.folder.hash();
         watches.erase(it);
+        bool found = false;
+        for (auto [at, end] = byFolder.equal_range(hash); at != end; ++at)
+            if (at->second == wd) {
+                byFolder.erase(at);
+                found = true;
+                break;
+            }
+        if (!found)
+            unindex(wd);
     }
 
     std::mutex mutex; // guards the queue
@@ -408,8 +418,22 @@ struct CDirectoryChangeWatcher::Impl {
     }
 
     std::map<int, Watch>::iterator find(const SharedPathName& folder) {
-        const auto named = byFolder.find(folder);
-        return named != byFolder.end() ? watches.find(*named->second.begin()) : watches.end();
+        // The lowest descriptor of the folder, as a walk in descriptor order finds it.
+        auto found = watches.end();
+        for (auto [at, end] = byFolder.equal_range(folder.hash()); at != end; ++at)
+            if (const auto it = watches.find(at->second);
+                it != watches.end() && (found == watches.end() || it->first < found->first) &&
+                it->second.folder == folder)
+                found = it;
+        if (found != watches.end())
+            return found;
+        for (auto it = watches.begin(); it != watches.end(); ++it)
+            if (it->second.folder == folder) {
+                unindex(it->first);
+                index(it->first, it->second.folder);
+                return it;
+            }
+        return watches.end();
     }
 
     bool unwatch(std::map<int, Watch>::iterator it) {
