@@ -50,22 +50,25 @@ int main(int argc, char** argv) {
     dvdiag::SetAfterFault(endSoonAfterFault);
     // The display and the fonts are made while the modules load and the settings are read.
     pal::win::prepareFirstWindow();
-    // With nobody at a display the run ends by itself, and each main window is kept as a
-    // picture in the sandbox as it closes.
+    // With nobody at a display the run ends by itself. Each main window is kept as a picture in
+    // the sandbox as it closes only when the run asks for it (DV_UNATTENDED_SNAPSHOTS, as ./run
+    // does): encoding the picture costs more than the whole start, which scripts, tests and
+    // automation starts would otherwise pay for nothing.
     theApp.SetUnattendedQuery([] {
         if (pal::responder::personAnswers())
             return false;
-        ::setenv("DV_PAL_SNAPSHOTS", "1", 0);
+        if (const char* asked = std::getenv("DV_UNATTENDED_SNAPSHOTS");
+            asked != nullptr && *asked != '\0' && std::string(asked) != "0")
+            ::setenv("DV_PAL_SNAPSHOTS", "1", 0);
         return true;
     });
     int code = pal::mfc::winMain(argc, argv);
     // A run that met a fault did not end as it should have, whatever its last step answered.
     if (code == 0 && theApp.HasApplicationState(CDvw32App::kStateErrorMark))
         code = 1;
-    if (theApp.IsUnattended()) {
-        const char* folder = std::getenv("DV_PAL_SNAPSHOTS");
-        const auto snapshots =
-            pal::sandbox::root() / (folder == nullptr || std::string(folder) == "1" ? "snapshots" : folder);
+    if (const char* folder = std::getenv("DV_PAL_SNAPSHOTS");
+        theApp.IsUnattended() && folder != nullptr && *folder != '\0' && std::string(folder) != "0") {
+        const auto snapshots = pal::sandbox::root() / (std::string(folder) == "1" ? "snapshots" : folder);
         std::fprintf(stderr, "DravikCad: nobody is at a display; pictures of its main windows are in %s\n",
                      snapshots.string().c_str());
     }

@@ -45,9 +45,14 @@ namespace fs = std::filesystem;
 
 class ProgramServer : public pal::test::SandboxTest {
 protected:
-    pal::test::ProgramEnding run(const fs::path& program, const std::vector<std::string>& args) {
-        return pal::test::runProgram(program, args, root() / (program.filename().string() + ".err"),
-                                     {{"DV_PAL_DISPLAY", "null"}, {"DV_PAL_SNAPSHOTS", std::nullopt}});
+    // With nobody at a display; the main window's picture at the end only when `picture` asks.
+    pal::test::ProgramEnding run(const fs::path& program, const std::vector<std::string>& args,
+                                 bool picture = false) {
+        return pal::test::runProgram(
+            program, args, root() / (program.filename().string() + ".err"),
+            {{"DV_PAL_DISPLAY", "null"},
+             {"DV_PAL_SNAPSHOTS", std::nullopt},
+             {"DV_UNATTENDED_SNAPSHOTS", picture ? std::optional<std::string>("1") : std::nullopt}});
     }
 
     // The name a client asks COM for starts DravikCad.
@@ -367,7 +372,9 @@ TEST_F(ProgramServer, AConfigurationOpenAtTheEndIsOpenAgainAtTheNextStart) {
     app->Release();
     ASSERT_FALSE(logOnceEnded().empty()) << "DravikCad did not end";
 
-    const pal::test::ProgramEnding next = run(binDir() / "DravikCad", {});
+    const char* kept = std::getenv("DV_PAL_SNAPSHOTS");
+    const bool keptForAPerson = kept != nullptr && fs::is_directory(kept);
+    const pal::test::ProgramEnding next = run(binDir() / "DravikCad", {}, keptForAPerson);
     ASSERT_EQ(next.exitCode, 0) << next.err;
     std::smatch match;
     ASSERT_TRUE(std::regex_search(next.err, match, std::regex("the log of this run is ([^\n]+)")))
@@ -377,7 +384,7 @@ TEST_F(ProgramServer, AConfigurationOpenAtTheEndIsOpenAgainAtTheNextStart) {
         << log;
     EXPECT_EQ(log.find("is not opened again"), std::string::npos) << log;
     // The main window's picture, with the pane that shows it, for a person to look at.
-    if (const char* kept = std::getenv("DV_PAL_SNAPSHOTS"); kept != nullptr && fs::is_directory(kept))
+    if (keptForAPerson && fs::is_directory(root() / "snapshots"))
         for (const auto& entry : fs::directory_iterator(root() / "snapshots"))
             if (entry.path().extension() == ".png")
                 fs::copy_file(entry.path(), fs::path(kept) / ("reopened_" + entry.path().filename().string()),

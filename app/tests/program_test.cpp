@@ -46,29 +46,41 @@ TEST_F(Program, SaysWhyAndEndsWhenItsLogCannotBeMade) {
     EXPECT_EQ(e.err.find('\n'), e.err.size() - 1) << "one line, not " << e.err;
 }
 
-// The program in this test's sandbox, with nobody at a display, standard error kept.
+// The program in this test's sandbox, with nobody at a display, standard error kept; the main
+// window's picture at the end only when `picture` asks for it, as ./run does.
 pal::test::ProgramEnding run(const fs::path& program, const std::vector<std::string>& args,
-                             const fs::path& errFile) {
-    return pal::test::runProgram(program, args, errFile,
-                                 {{"DV_PAL_DISPLAY", "null"}, {"DV_PAL_SNAPSHOTS", std::nullopt}});
+                             const fs::path& errFile, bool picture = false) {
+    return pal::test::runProgram(
+        program, args, errFile,
+        {{"DV_PAL_DISPLAY", "null"},
+         {"DV_PAL_SNAPSHOTS", std::nullopt},
+         {"DV_UNATTENDED_SNAPSHOTS", picture ? std::optional<std::string>("1") : std::nullopt}});
 }
 
-TEST_F(Program, WithNobodyAtADisplayItOpensTheDrawingKeepsItsWindowAsAPictureAndEnds) {
+// The picture costs more than the whole start: a run that does not ask for it (a script, a test,
+// an automation start) writes none and says nothing of pictures.
+TEST_F(Program, WithNobodyAtADisplayItOpensTheDrawingKeepsItsWindowAsAPictureOnlyWhenAskedAndEnds) {
     const fs::path drawing = root() / "plate.grb";
     fs::copy_file(binDir() / "Samples" / "sample-a3.grb", drawing);
-    const pal::test::ProgramEnding e = run(binDir() / "DravikCad", {drawing.string()}, root() / "stderr.txt");
-    ASSERT_EQ(e.signal, 0) << e.err;
-    EXPECT_EQ(e.exitCode, 0) << e.err;
-
-    const fs::path snapshots = root() / "snapshots";
-    EXPECT_NE(e.err.find("pictures of its main windows are in " + snapshots.string()), std::string::npos)
-        << e.err;
-    std::vector<fs::path> pictures;
-    if (fs::is_directory(snapshots))
-        for (const auto& entry : fs::directory_iterator(snapshots))
-            if (entry.path().extension() == ".png")
-                pictures.push_back(entry.path());
-    EXPECT_EQ(pictures.size(), 1u) << "the one main window";
+    pal::test::ProgramEnding e;
+    for (const bool asked : {true, false}) {
+        SCOPED_TRACE(asked ? "asked" : "not asked");
+        const fs::path snapshots = root() / "snapshots";
+        fs::remove_all(snapshots);
+        e = run(binDir() / "DravikCad", {drawing.string()}, root() / "stderr.txt", asked);
+        ASSERT_EQ(e.signal, 0) << e.err;
+        EXPECT_EQ(e.exitCode, 0) << e.err;
+        EXPECT_EQ(e.err.find("pictures of its main windows are in " + snapshots.string()) !=
+                      std::string::npos,
+                  asked)
+            << e.err;
+        std::vector<fs::path> pictures;
+        if (fs::is_directory(snapshots))
+            for (const auto& entry : fs::directory_iterator(snapshots))
+                if (entry.path().extension() == ".png")
+                    pictures.push_back(entry.path());
+        EXPECT_EQ(pictures.size(), asked ? 1u : 0u) << "the one main window";
+    }
 
     std::smatch match;
     ASSERT_TRUE(std::regex_search(e.err, match, std::regex("the log of this run is ([^\n]+)"))) << e.err;
@@ -377,7 +389,7 @@ TEST_F(Program, TheRequirementsPaneLeftOpenComesBackOverTheDrawingWithItsColumns
         out << text;
     }
     fs::remove_all(root() / "snapshots");
-    e = run(binDir() / "DravikCad", {drawing.string()}, root() / "stderr.txt");
+    e = run(binDir() / "DravikCad", {drawing.string()}, root() / "stderr.txt", true);
     ASSERT_EQ(e.signal, 0) << e.err;
     EXPECT_EQ(e.exitCode, 0) << e.err;
     text = pal::test::readFile(state);

@@ -2,6 +2,8 @@
 // asks to be painted all the time: the longest stretch in which it was not painted, beside the
 // slowest of the same saves made one by one. Starts up as DravikCad does, on the null display,
 // in a sandbox of its own. Target: the stretch at most 1.2 times the slowest save.
+// With --large, three drawings of 100,000 elements each (20,000 texts of their own) in place of
+// the twenty samples. Target: the stretch at most 1.5 times the slowest save.
 #include "app/DravikApp.h"
 
 #include "DravikKernel/Document.h"
@@ -11,6 +13,7 @@
 #include "pal/sandbox.h"
 
 #include "../common/ApplicationBench.h"
+#include "../common/BigDrawing.h"
 
 #include <algorithm>
 #include <atomic>
@@ -29,8 +32,11 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-constexpr int kDrawings = 20;
 constexpr int kPasses = 3;
+constexpr int kLargeElements = 100'000;
+
+// Three drawings of kLargeElements, or twenty copies of the sample.
+bool gLarge = false;
 
 std::vector<Clock::time_point> gPaints;
 
@@ -65,11 +71,16 @@ public:
         if (!DravikApp::InitInstance())
             return fail("the start-up failed");
         const fs::path sample = pal::folders::programFile().parent_path() / "Samples" / "sample-a3.grb";
+        const int kDrawings = gLarge ? 3 : 20;
         std::vector<CDvw32Doc*> documents;
         for (int i = 0; i < kDrawings; ++i) {
             const fs::path file = pal::sandbox::root() / ("drawing-" + std::to_string(i) + ".grb");
             std::error_code ec;
-            fs::copy_file(sample, file, fs::copy_options::overwrite_existing, ec);
+            if (!gLarge)
+                fs::copy_file(sample, file, fs::copy_options::overwrite_existing, ec);
+            else if (std::wstring error; !dvbench::bigDrawing(kLargeElements)
+                                              ->DoFileSave(pal::path::fromNative(file).c_str(), &error))
+                return fail("a large drawing was not written");
             auto* document =
                 dynamic_cast<CDvw32Doc*>(OpenDocumentFile(pal::path::fromNative(file).c_str(), FALSE));
             if (document == nullptr)
@@ -111,6 +122,10 @@ public:
                 change(document, 10 + pass);
                 document->SetLastAutoSaveTime(0);
             }
+            // The drawings' views show the edits before the timer fires, as they would for a
+            // person: the pass is timed from there.
+            for (MSG msg; PeekMessageW(&msg, nullptr, WM_PAINT, WM_PAINT, PM_REMOVE);)
+                DispatchMessageW(&msg);
             gPaints.clear();
             const auto started = Clock::now();
             AutoSaveDocuments();
@@ -133,7 +148,7 @@ public:
 
         std::printf("longest stretch without painting: %8.3f ms (best pass)\n", best * 1e3);
         std::printf("slowest single save:              %8.3f ms\n", slowest * 1e3);
-        std::printf("ratio: %.2f (target: at most 1.2)\n", best / slowest);
+        std::printf("ratio: %.2f (target: at most %s)\n", best / slowest, gLarge ? "1.5" : "1.2");
         m_ok = saved;
         if (!saved)
             std::fprintf(stderr, "a drawing was not auto-saved\n");
@@ -157,5 +172,12 @@ std::unique_ptr<AutoSaveBench> gApp;
 } // namespace
 
 int main(int argc, char** argv) {
+    // The switch is the bench's own: the application would take it for a file to open.
+    if (argc > 1 && std::string(argv[1]) == "--large") {
+        gLarge = true;
+        argv[1] = argv[0];
+        ++argv;
+        --argc;
+    }
     return dvbench::runApplicationBench(argc, argv, "auto-save", "AutoSaveBench", gApp);
 }

@@ -3,7 +3,8 @@
 // lines and 100 runs of text). Whole processes, run alternately, each DravikCad run in a fresh
 // sandbox of its own and writing no pictures. On the null display, then on an Xvfb of the bench's
 // own with a window manager. The syncs to the disk of each DravikCad run are counted by a
-// preloaded counter, the registry's apart.
+// preloaded counter, the registry's apart. Beside the ratio it prints the machine's load and the
+// instructions of one more run of each, counted by callgrind.
 // Targets: the median run at most 3 times the reference's; at most 10 registry syncs a run.
 #include "pal/test/x_server.h"
 
@@ -71,9 +72,37 @@ Syncs readSyncs(const fs::path& log) {
     return total;
 }
 
+// The machine's load over the last minute, as the ratio moves with it.
+double loadNow() {
+    double load[1] = {-1};
+    return getloadavg(load, 1) == 1 ? load[0] : -1;
+}
+
+// Instructions one run executes in user space, all its threads, counted by callgrind (repeatable
+// where times are not, and the processor's own counters are not offered on a virtual machine);
+// negative when valgrind is missing or the run failed.
+double instructions(const std::vector<std::string>& args, const fs::path& scratch) {
+    static const bool hasValgrind = std::system("valgrind --version >/dev/null 2>&1") == 0;
+    if (!hasValgrind)
+        return -1;
+    const fs::path out = scratch / "callgrind.out";
+    fs::remove(out);
+    std::vector<std::string> counted{"/usr/bin/env", "valgrind", "--tool=callgrind", "-q",
+                                     "--callgrind-out-file=" + out.string()};
+    counted.insert(counted.end(), args.begin(), args.end());
+    if (timed(counted) < 0)
+        return -1;
+    std::ifstream in(out);
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("summary: ", 0) == 0)
+            return std::strtod(line.c_str() + 9, nullptr);
+    return -1;
+}
+
 // One display: kRuns alternate runs of each; false when a run failed.
 bool measure(const char* display, const fs::path& bin, const fs::path& scratch) {
     setenv("DV_PAL_DISPLAY", display, 1);
+    const double loadBefore = loadNow();
     std::vector<double> program, reference, registrySyncs, otherSyncs;
     for (int run = 0; run < kRuns; ++run) {
         const fs::path root = scratch / ("root-" + std::string(display) + "-" + std::to_string(run));
@@ -106,6 +135,19 @@ bool measure(const char* display, const fs::path& bin, const fs::path& scratch) 
     std::printf("  ratio                                        %8.2f (target <= 3.00)\n", mp / mr);
     std::printf("  syncs a run: registry %.0f (target <= 10), other files %.0f\n", median(registrySyncs),
                 median(otherSyncs));
+    std::printf("  machine load (1 min) %.1f before, %.1f after the timed runs\n", loadBefore, loadNow());
+    // One more run of each, counted: the figure that holds when the times move with the machine.
+    const fs::path root = scratch / ("root-" + std::string(display) + "-counted");
+    setenv("DV_PAL_ROOT", root.c_str(), 1);
+    const double ip =
+        instructions({(bin / "DravikCad").string(), (scratch / "sample-a3.grb").string()}, scratch);
+    const double ir = instructions({(bin / "dvbench_startup_reference").string()}, scratch);
+    fs::remove_all(root);
+    if (ip < 0 || ir < 0)
+        std::printf("  instructions: not counted (valgrind missing or a counted run failed)\n");
+    else
+        std::printf("  instructions (callgrind, one run each): DravikCad %.1f M, reference %.1f M, %.2fx\n",
+                    ip / 1e6, ir / 1e6, ip / ir);
     return true;
 }
 

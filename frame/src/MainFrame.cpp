@@ -95,7 +95,8 @@ int CMainFrameProfileItem::LoadState() {
     if (frame == nullptr)
         return CFrameToolsEngine::LoadState();
     UIModule::FakeActiveMainFrameManager active(frame);
-    if (auto theme = UIModuleProxy::Instance().GetCurrentTheme())
+    // A theme already shown is not put on again: that repaints the whole frame and every pane.
+    if (auto theme = UIModuleProxy::Instance().GetCurrentTheme(); theme && theme->Number != frame->GetTheme())
         frame->SetTheme(theme->Number);
     return CFrameToolsEngine::LoadState();
 }

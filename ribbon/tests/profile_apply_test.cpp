@@ -175,6 +175,8 @@ TEST_F(ProfileApplyTest, TheApplyShowsTheHourglassUntilItEndsAlsoWhenItFails) {
         SetCursor(arrow);
         colours_->loadCursor = nullptr;
         if (!c.locked.empty()) {
+            // The live settings differ from the profile, as the case before made them alike.
+            writeCategory(L"Current", L"Colours", 9, false);
             answer(IDOK);
             ASSERT_EQ(pal::test::setRegistryKeyReadOnly(HKEY_CURRENT_USER, c.locked.c_str(), true),
                       ERROR_SUCCESS);

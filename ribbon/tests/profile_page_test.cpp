@@ -582,7 +582,10 @@ TEST_F(ProfilePageTest, TheLongStepsShowTheHourglassUntilTheyEndAlsoWhenTheyFail
          "wait arrow",
          &ValueItem::loadCursor},
         {"apply, the copy refused",
-         [&] { return top(L"Work"); },
+         [&] {
+             colours_->Write(41); // the live settings differ from the profile: there is something to copy
+             return top(L"Work");
+         },
          {IDOK},
          key + L"Current\\Keys",
          [&] { click(DravikProfilePage::kApply); },
@@ -603,7 +606,10 @@ TEST_F(ProfilePageTest, TheLongStepsShowTheHourglassUntilTheyEndAlsoWhenTheyFail
          "MessageBox wait arrow",
          &ValueItem::saveCursor},
         {"save into a profile, refused",
-         [&] { return top(L"Home"); },
+         [&] {
+             colours_->Write(42); // the live settings differ from the profile: there is something to save
+             return top(L"Home");
+         },
          {IDOK, IDOK},
          key + L"Home\\Keys",
          [&] { click(DravikProfilePage::kSave); },

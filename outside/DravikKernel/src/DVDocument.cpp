@@ -7,6 +7,7 @@
 #include "DravikKernel/TechRequirements.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cwchar>
 #include <cwctype>
@@ -178,8 +179,17 @@ void keepChange(std::optional<DVAction>& open, std::vector<DVAction>& undo, std:
 
 } // namespace
 
+namespace {
+// Revisions are drawn from one sequence, so that no two contents ever share one.
+std::uint64_t nextRevision() {
+    static std::atomic<std::uint64_t> last{0};
+    return ++last;
+}
+} // namespace
+
 DVDocument::DVDocument()
-    : pages_(defaultPages()), techRequirements_(std::make_unique<TechRequirementManager>(*this)),
+    : pages_(defaultPages()), revision_(nextRevision()),
+      techRequirements_(std::make_unique<TechRequirementManager>(*this)),
       marks_(std::make_unique<DVMarkContainer>()) {}
 DVDocument::~DVDocument() = default;
 
@@ -603,6 +613,7 @@ void DVDocument::LoadContent(std::vector<Page> pages, std::vector<Variable> vari
 }
 
 void DVDocument::notify() {
+    revision_ = nextRevision();
     if (listener_)
         listener_();
 }

@@ -22,6 +22,7 @@
 #include <sys/inotify.h>
 #include <thread>
 #include <unistd.h>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -146,6 +147,35 @@ struct CDirectoryChangeWatcher::Impl {
     int stop = -1;
     std::thread reader;
     std::map<int, Watch> watches; // by watch descriptor; the owning thread only
+    // The same watches by their folder's hash, taken as they were added: a browser watches hundreds
+    // of folders and asks after one at every find. A name is shared and follows its folder's
+    // renaming, so a hash may have gone stale: a walk finds such a watch and puts it under its
+    // hash of now.
+    std::unordered_multimap<size_t, int> byFolder;
+
+    void index(int wd, const SharedPathName& folder) { byFolder.emplace(folder.hash(), wd); }
+    void unindex(int wd) {
+        for (auto it = byFolder.begin(); it != byFolder.end();)
+            it = it->second == wd ? byFolder.erase(it) : std::next(it);
+    }
+    void add(int wd, Watch watch) {
+        index(wd, watch.folder);
+        watches.emplace(wd, std::move(watch));
+    }
+    void erase(std::map<int, Watch>::iterator it) {
+        const int wd = it->first;
+        const size_t hash = it->second.folder.hash();
+        watches.erase(it);
+        bool found = false;
+        for (auto [at, end] = byFolder.equal_range(hash); at != end; ++at)
+            if (at->second == wd) {
+                byFolder.erase(at);
+                found = true;
+                break;
+            }
+        if (!found)
+            unindex(wd);
+    }
 
     std::mutex mutex; // guards the queue
     std::deque<Notice> queue;
@@ -388,9 +418,21 @@ struct CDirectoryChangeWatcher::Impl {
     }
 
     std::map<int, Watch>::iterator find(const SharedPathName& folder) {
+        // The lowest descriptor of the folder, as a walk in descriptor order finds it.
+        auto found = watches.end();
+        for (auto [at, end] = byFolder.equal_range(folder.hash()); at != end; ++at)
+            if (const auto it = watches.find(at->second);
+                it != watches.end() && (found == watches.end() || it->first < found->first) &&
+                it->second.folder == folder)
+                found = it;
+        if (found != watches.end())
+            return found;
         for (auto it = watches.begin(); it != watches.end(); ++it)
-            if (it->second.folder == folder)
+            if (it->second.folder == folder) {
+                unindex(it->first);
+                index(it->first, it->second.folder);
                 return it;
+            }
         return watches.end();
     }
 
@@ -399,7 +441,7 @@ struct CDirectoryChangeWatcher::Impl {
             return false;
         Watch watch = it->second;
         inotify_rm_watch(inotify, it->first);
-        watches.erase(it);
+        erase(it);
         watch.handler->OnWatchStopped(watch.folder);
         watch.handler->Release();
         return true;
@@ -439,13 +481,12 @@ DWORD CDirectoryChangeWatcher::WatchDirectory(const SharedPathName& folder, DWOR
         // Two names of one folder share the system's watch: the later takes it over.
         if (auto same = impl_->watches.find(wd); same != impl_->watches.end()) {
             Impl::Watch old = same->second;
-            impl_->watches.erase(same);
+            impl_->erase(same);
             old.handler->OnWatchStopped(old.folder);
             old.handler->Release();
         }
         handler->AddRef();
-        impl_->watches.emplace(
-            wd, Impl::Watch{folder, handler, changeMask, patternsOf(include), patternsOf(exclude)});
+        impl_->add(wd, Impl::Watch{folder, handler, changeMask, patternsOf(include), patternsOf(exclude)});
     } else {
         DVLog_Write(DVLogWarning, "Folder watch of \"%s\" failed with error %u",
                     pal::text::toUtf8(folder.asCString()).c_str(), static_cast<unsigned>(error));

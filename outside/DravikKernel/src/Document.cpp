@@ -134,13 +134,31 @@ void DravikDocument2::SetPicture(const std::wstring& name, std::string png) {
     } else {
         pictures_.emplace_back(name, std::move(png));
     }
+    ++picturesChanges_;
     if (name == g_szDocIcon)
         imageManager_.ImageChanged();
 }
 
 void DravikDocument2::SetPictures(std::vector<std::pair<std::wstring, std::string>> pictures) {
     pictures_ = std::move(pictures);
+    ++picturesChanges_;
     imageManager_.ImageChanged();
+}
+
+DravikDocument2::PicturedPage DravikDocument2::picturedPage() const {
+    const Dravik::DVDocument* content = Cont2D();
+    if (content == nullptr)
+        return {0, -1, false, picturesChanges_};
+    return {content->GetRevision(), content->GetCurrentPage(), content->show_sheet_borders(),
+            picturesChanges_};
+}
+
+void DravikDocument2::SetPicturesCurrent() {
+    pictured_ = picturedPage();
+}
+
+bool DravikDocument2::ArePicturesCurrent() const {
+    return Cont2D() != nullptr && pictured_ == picturedPage() && GetPicture(g_szDocPV) != nullptr;
 }
 
 HICON DravikDocument2::LoadIconW(int size) const {
@@ -397,15 +415,21 @@ bool CDvw32Doc::DoFileSave(const std::wstring& path, std::wstring* error) {
         return false;
     }
     AddHold();
-    // The preview is made again at every save, so that browsers show the page as it is kept;
-    // a document without an icon of its own gets one drawn from its page.
-    if (std::string preview = Dravik::MakePreviewPng(*this); !preview.empty())
-        SetPicture(g_szDocPV, std::move(preview));
-    if (!GetPicture(g_szDocIcon) || IsFlagSet(Dravik::kDocFlagGeneratedIcon)) {
-        if (std::string icon = Dravik::MakeIconPng(*this); !icon.empty()) {
-            SetPicture(g_szDocIcon, std::move(icon));
-            SetFlag(Dravik::kDocFlagGeneratedIcon);
+    // The preview is made again at every save of a changed page, so that browsers show the page
+    // as it is kept; a document without an icon of its own gets one drawn from its page. Drawing
+    // and encoding them is a third of a large drawing's save, so a page as the last save drew it
+    // (or as its file brought it) keeps its pictures.
+    if (!ArePicturesCurrent()) {
+        const bool generatedIcon = !GetPicture(g_szDocIcon) || IsFlagSet(Dravik::kDocFlagGeneratedIcon);
+        if (std::string preview = Dravik::MakePreviewPng(*this); !preview.empty())
+            SetPicture(g_szDocPV, std::move(preview));
+        if (generatedIcon) {
+            if (std::string icon = Dravik::MakeIconPng(*this); !icon.empty()) {
+                SetPicture(g_szDocIcon, std::move(icon));
+                SetFlag(Dravik::kDocFlagGeneratedIcon);
+            }
         }
+        SetPicturesCurrent();
     }
     // The file saved is the document's from now on and stays held by it, as an opened one is.
     int held = -1;

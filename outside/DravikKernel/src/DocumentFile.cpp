@@ -670,6 +670,8 @@ bool Decode(std::string_view bytes, DravikDocument2& document, std::wstring* err
     document.Cont2D()->GetTechRequirements().LoadState(std::move(requirements));
     document.Cont2D()->SetCurrentPage(static_cast<int>(current));
     document.SetPictures(std::move(pictures));
+    // The file's preview shows the content it was kept with: a save of it unchanged keeps it.
+    document.SetPicturesCurrent();
     document.SetProperties(std::move(properties));
     return true;
 }

@@ -88,6 +88,31 @@ bool keepOnDisk(const std::wstring& profile) {
     return outcome.ok;
 }
 
+// Whether two folders hold the same files, byte for byte, and nothing else.
+bool sameFiles(const fs::path& one, const fs::path& other) {
+    std::error_code ec;
+    std::size_t files = 0;
+    for (auto it = fs::recursive_directory_iterator(one, ec); it != fs::recursive_directory_iterator();
+         it.increment(ec)) {
+        if (ec)
+            return false;
+        if (it->is_directory(ec))
+            continue;
+        ++files;
+        const auto mine = readFile(it->path());
+        const auto theirs = readFile(other / it->path().lexically_relative(one));
+        if (!mine || !theirs || *mine != *theirs)
+            return false;
+    }
+    if (ec)
+        return false;
+    std::size_t otherFiles = 0;
+    for (auto it = fs::recursive_directory_iterator(other, ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
+        otherFiles += it->is_directory(ec) ? 0 : 1;
+    return !ec && files == otherFiles;
+}
+
 bool copyFolder(const fs::path& from, const fs::path& to) {
     std::error_code ec;
     if (!fs::exists(from, ec))
@@ -390,8 +415,9 @@ bool DravikProfileManager::Copy(const wchar_t* source, const wchar_t* target,
     };
     // The target as it will be, put together in memory and beside its folder first.
     const std::wstring targetKey = absoluteSection(GetProfileSectionName(to.c_str()));
-    dvkernel::RegistryTree result =
-        dvkernel::readRegistryTree(HKEY_CURRENT_USER, targetKey).value_or(dvkernel::RegistryTree{});
+    const std::optional<dvkernel::RegistryTree> present =
+        dvkernel::readRegistryTree(HKEY_CURRENT_USER, targetKey);
+    dvkernel::RegistryTree result = present.value_or(dvkernel::RegistryTree{});
     std::vector<std::string> copied;
     for (const auto& [category, content] : tree->keys) {
         if (!wanted(category))
@@ -403,6 +429,21 @@ bool DravikProfileManager::Copy(const wchar_t* source, const wchar_t* target,
     if (whole)
         for (const auto& [name, value] : tree->values)
             result.values[name] = value;
+    // A target that holds every value it would be given already, and its file those values, with
+    // no data folder to bring, is left as it is: staging its folder, swapping it in and writing
+    // its keys again cost a dozen syncs to the disk for nothing (a profile applied twice, or
+    // applied over the settings it was made from).
+    const auto bringsFolders = [&] {
+        return std::any_of(copied.begin(), copied.end(), [&](const std::string& category) {
+            std::error_code ec;
+            const fs::path source = profilesFolder() / pal::text::toUtf8(from) / category;
+            return fs::exists(source, ec) &&
+                   !sameFiles(source, profilesFolder() / pal::text::toUtf8(to) / category);
+        });
+    };
+    if (present && result == *present && !bringsFolders())
+        if (const auto kept = readFile(profileFile(to)); kept && *kept == dvkernel::formatProfileFile(result))
+            return true;
     StagedFolder staged(to);
     if (!staged.prepare())
         return false;

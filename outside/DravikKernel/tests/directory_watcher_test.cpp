@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cwctype>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -103,6 +104,58 @@ TEST_F(DirectoryWatcher, FileSystemEntryTypes) {
         EXPECT_EQ(Dravik::GetFileSystemEntryType(c.path.c_str()), c.type)
             << std::string(c.path.begin(), c.path.end());
     EXPECT_EQ(Dravik::GetFileSystemEntryType(nullptr), Dravik::FileSystemEntryType::None);
+}
+
+} // namespace
+
+namespace {
+
+// A watch is found under any spelling of its folder's path (separators, case), among many, and
+// goes with its folder's unwatching alone.
+TEST_F(DirectoryWatcher, AWatchedFolderIsFoundUnderAnySpellingOfItsPathAmongMany) {
+    std::vector<std::string> log;
+    CDirectoryChangeWatcher watcher(true, 0);
+    std::vector<SharedPathName> folders;
+    std::vector<Recording*> handlers;
+    for (int i = 0; i < 60; ++i) {
+        const fs::path folder = root() / "library" / ("Folder " + std::to_string(i));
+        fs::create_directories(folder);
+        folders.emplace_back(pal::path::fromNative(folder));
+        handlers.push_back(new Recording(log));
+        ASSERT_EQ(watcher.WatchDirectory(folders.back(), FILE_NOTIFY_CHANGE_FILE_NAME, handlers.back(), FALSE,
+                                         nullptr, nullptr),
+                  ERROR_SUCCESS);
+        handlers.back()->Release();
+    }
+    // The separators turned, and the folder's own name in capitals when `upper` asks.
+    const auto respelt = [](const SharedPathName& p, bool upper) {
+        std::wstring text = p.asCString();
+        const size_t last = text.find_last_of(L"/\\");
+        for (size_t i = 0; i < text.size(); ++i)
+            text[i] = text[i] == L'/'     ? L'\\'
+                      : upper && i > last ? static_cast<wchar_t>(std::towupper(text[i]))
+                                          : text[i];
+        return SharedPathName(text);
+    };
+    for (int i = 0; i < 60; i += 7) {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(watcher.IsWatchingDirectory(respelt(folders[i], true)));
+        EXPECT_EQ(watcher.FindDirectoryChangeHandler(respelt(folders[i], false)), handlers[i]);
+    }
+    EXPECT_FALSE(watcher.IsWatchingDirectory(SharedPathName(pal::path::fromNative(root() / "library"))));
+
+    // The folder watched again takes its watch over, found under any spelling.
+    auto* later = new Recording(log);
+    ASSERT_EQ(
+        watcher.WatchDirectory(folders[3], FILE_NOTIFY_CHANGE_FILE_NAME, later, FALSE, nullptr, nullptr),
+        ERROR_SUCCESS);
+    later->Release();
+    EXPECT_EQ(watcher.GetWatchedDirectoryCount(), 60);
+    EXPECT_EQ(watcher.FindDirectoryChangeHandler(respelt(folders[3], true)), later);
+    EXPECT_TRUE(watcher.UnwatchDirectory(folders[3]));
+    EXPECT_FALSE(watcher.IsWatchingDirectory(respelt(folders[3], true)));
+    EXPECT_TRUE(watcher.IsWatchingDirectory(folders[4]));
+    EXPECT_EQ(watcher.GetWatchedDirectoryCount(), 59);
 }
 
 } // namespace

@@ -542,3 +542,55 @@ TEST_F(Profiles, AnExportThatCannotBeWrittenKeepsTheOldFile) {
 }
 
 } // namespace
+
+namespace {
+
+// A profile applied over the settings it was made from finds nothing to write and leaves the
+// current settings' folder as it is; a value or a data file that differs is written as before.
+TEST_F(Profiles, AnAppliedProfileWritesTheCurrentSettingsOnlyWhereTheyDiffer) {
+    struct Case {
+        const char* name;
+        int liveMinutes;      // the current settings' auto-save interval before the apply
+        const char* liveData; // the current settings' data file; null: none
+        bool written;
+    };
+    const Case cases[] = {
+        {"alike", 7, "layout one", false},
+        {"a value differs", 9, "layout one", true},
+        {"a data file differs", 7, "layout two", true},
+        {"a data file missing", 7, nullptr, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dvkernel::test::reset();
+        fs::remove_all(profilesFolder());
+        const auto dataFile = [](const wchar_t* profile) {
+            return pal::path::toNative(DravikProfileManager::GetProfileSectionAppDataPath(
+                       DravikProfileManager::GetProfileSectionName(profile).c_str(), L"Settings", false,
+                       true)) /
+                   "layout.xml";
+        };
+        std::ofstream(dataFile(nullptr)) << "layout one";
+        saveAutoSave(7);
+        ASSERT_TRUE(DravikProfileManager::Copy(nullptr, L"Work"));
+        ASSERT_EQ(pal::test::readFile(dataFile(L"Work")), "layout one");
+
+        saveAutoSave(c.liveMinutes);
+        if (c.liveData != nullptr)
+            std::ofstream(dataFile(nullptr)) << c.liveData;
+        else
+            fs::remove(dataFile(nullptr));
+        const fs::path live = dataFile(nullptr).parent_path().parent_path();
+        struct stat before {};
+        ASSERT_EQ(::stat(live.c_str(), &before), 0);
+
+        ASSERT_TRUE(DravikProfileManager::Apply(L"Work"));
+        EXPECT_EQ(GetSettings().autoSaveMinutes, 7);
+        EXPECT_EQ(pal::test::readFile(dataFile(nullptr)), "layout one");
+        struct stat after {};
+        ASSERT_EQ(::stat(live.c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino != before.st_ino, c.written) << "the settings' folder put in anew";
+    }
+}
+
+} // namespace

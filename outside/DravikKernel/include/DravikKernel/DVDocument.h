@@ -213,6 +213,12 @@ public:
     const DVMarkContainer& GetMarkContainer() const { return *marks_; }
     void MarksChanged() { notify(); }
 
+    // A number that changes with every change of the content told to the listener (an edit, undo,
+    // redo, a load, the marks), never the same for two contents: what was drawn of a content at
+    // one revision is what it looks like while the revision stays, its current page and borders
+    // apart.
+    std::uint64_t GetRevision() const { return revision_; }
+
     // Any change, undo or redo counts as a modification.
     bool IsModified() const { return modified_; }
     void SetModified(bool modified) { modified_ = modified; }
@@ -265,6 +271,7 @@ private:
     std::optional<DVAction> open_;
     int blockDepth_ = 0;
     bool modified_ = false;
+    std::uint64_t revision_;
     bool variablesChanged_ = false;
     bool showSheetBorders_ = true;
     std::function<void()> listener_;

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -153,6 +154,11 @@ public:
     void SetPicture(const std::wstring& name, std::string png);
     void SetPictures(std::vector<std::pair<std::wstring, std::string>> pictures);
     const std::vector<std::pair<std::wstring, std::string>>& GetPictures() const { return pictures_; }
+    // Marks the preview and the icon as showing the content as it is now (a save drew them, or
+    // a file brought them with its content); they stay so until the content, its current page,
+    // its borders' showing or the pictures change.
+    void SetPicturesCurrent();
+    bool ArePicturesCurrent() const;
     // Who hears that the document's icon changed.
     CDVDocumentImageManager* GetImageManager() { return &imageManager_; }
     // The document's icon at `size` pixels square, the caller destroys it; null without one.
@@ -217,6 +223,17 @@ private:
     DV3DContainer model_;
     std::list<std::wstring> nameHistory_;
     std::vector<std::pair<std::wstring, std::string>> pictures_;
+    std::uint64_t picturesChanges_ = 0;
+    // What the pictures showed when last marked current; see SetPicturesCurrent.
+    struct PicturedPage {
+        std::uint64_t revision = 0;
+        int page = -1;
+        bool borders = false;
+        std::uint64_t pictures = 0;
+        bool operator==(const PicturedPage&) const = default;
+    };
+    PicturedPage picturedPage() const;
+    std::optional<PicturedPage> pictured_;
     CDVDocumentImageManager imageManager_;
     DVPDMNomenclatureObjectProxy* nomenclature_ = nullptr;
     bool nomenclatureSet_ = false;

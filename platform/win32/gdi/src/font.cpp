@@ -499,12 +499,50 @@ std::recursive_mutex& textMutex() {
     return m;
 }
 
+// A page of 20,000 texts of its own, measured and drawn at every paint, finds them all; a layout
+// costs about a kilobyte, a width a few dozen bytes.
+constexpr size_t kRememberedWidths = 65536;
+constexpr size_t kRememberedRuns = 32768;
+// Fonts made alike whose runs are kept after the last of them has gone: a page's fonts, made anew
+// at every paint, and a few sizes besides.
+constexpr size_t kRememberedFonts = 8;
+
+RunCaches::RunCaches()
+    : widths(kRememberedWidths),
+      drawn(kRememberedRuns, [](PangoLayout*& layout) { g_object_unref(layout); }) {}
+
+namespace {
+
+// Fonts are alike when they are asked for alike and draw with the same family.
+std::wstring likeness(const Font& font) {
+    const LOGFONTW& l = font.log;
+    std::wstring key = font.family;
+    key += L'\0';
+    for (const long v : {long(l.lfHeight), long(l.lfWidth), long(l.lfEscapement), long(l.lfOrientation),
+                         long(l.lfWeight), long(l.lfItalic), long(l.lfUnderline), long(l.lfStrikeOut),
+                         long(l.lfCharSet), long(l.lfQuality), long(l.lfPitchAndFamily)})
+        key += std::to_wstring(v) + L',';
+    key += l.lfFaceName;
+    return key;
+}
+
+// The runs of the fonts made like `font`, kept for the most recently prepared kinds of font.
+std::shared_ptr<RunCaches> sharedRuns(const Font& font) {
+    // Never torn down, as the faces are not: a text drawn while the process ends still finds it.
+    static auto* const kept = new RunCache<std::shared_ptr<RunCaches>>(kRememberedFonts);
+    const std::wstring key = likeness(font);
+    if (auto* found = kept->find(key))
+        return *found;
+    return kept->add(key, std::make_shared<RunCaches>());
+}
+
+} // namespace
+
 Font::~Font() {
     std::lock_guard lock(textMutex());
     if (layout)
         g_object_unref(layout);
-    for (auto& [text, laidOut] : drawn)
-        g_object_unref(laidOut);
+    runs.reset(); // the layouts, when no other font holds them, go under the lock
     if (description)
         pango_font_description_free(description);
 }
@@ -550,6 +588,7 @@ void prepareFace(Font& f, const LOGFONTW& log) {
     }
     tm.tmInternalLeading = std::max<LONG>(0, tm.tmHeight - static_cast<LONG>(std::lround(font->emPixels)));
     font->description = describe(font->family, log, font->emPixels);
+    font->runs = sharedRuns(*font);
     font->layout = pango_layout_new(engine().context);
     pango_layout_set_font_description(font->layout, font->description);
     pango_layout_set_single_paragraph_mode(font->layout, TRUE);

@@ -5,24 +5,28 @@
 #pragma once
 
 #include "dc.h"
+#include "run_cache.h"
 #include "win/gdi/text.h"
 
 #include <pango/pangocairo.h>
 
+#include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace pal::gdi {
 
-// Hashes a run whether it is held as a string or only viewed, so that a kept run is found
-// without copying the text looked for.
-struct RunHash {
-    using is_transparent = void;
-    size_t operator()(std::wstring_view run) const { return std::hash<std::wstring_view>{}(run); }
+// What was worked out for the short runs of one font: bars and menus measure the same captions
+// over and over, a page draws the same texts at every paint, and each measure or drawing of a run
+// is a whole layout by Pango. Widths are cheap and kept in greater number than layouts. Fonts
+// made alike share them (a page makes its fonts anew at every paint), each store bounded and
+// letting the least recently used run go.
+struct RunCaches {
+    RunCaches();
+    RunCache<int> widths;
+    RunCache<PangoLayout*> drawn; // laid out once each, let go with the store
 };
-template <class T> using RunMap = std::unordered_map<std::wstring, T, RunHash, std::equal_to<>>;
 
 struct Font : Object {
     DWORD type() const override { return OBJ_FONT; }
@@ -35,13 +39,7 @@ struct Font : Object {
     PangoFontDescription* description = nullptr;
     PangoLayout* layout = nullptr; // reused for long runs, and the model the kept layouts copy
     std::wstring layoutText;       // the run the layout holds now; measuring then drawing it lays it out once
-    // Widths of the short runs measured with this font: bars and menus measure the same
-    // captions over and over, and each measure is a whole layout by Pango. Bounded.
-    RunMap<int> widths;
-    // Short runs measured or drawn with this font, each laid out once: a bar or a ribbon measures
-    // and draws the same captions at every paint, and laying a run out is most of what either
-    // costs. Bounded; the layouts are let go with the font.
-    RunMap<PangoLayout*> drawn;
+    std::shared_ptr<RunCaches> runs; // shared by the fonts made alike, from prepare on
 };
 
 std::recursive_mutex& textMutex();

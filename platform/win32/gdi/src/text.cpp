@@ -27,10 +27,7 @@ std::string setRun(Font& font, std::wstring_view piece, std::vector<int>* offset
     return utf8;
 }
 
-constexpr size_t kRememberedWidths = 4096;
 constexpr size_t kRememberedLength = 256;
-
-constexpr size_t kRememberedRuns = 512;
 
 // The layout a run is measured and drawn from: the font's own for a long run, else one kept for
 // the run.
@@ -39,19 +36,13 @@ PangoLayout* drawnLayout(Font& font, std::wstring_view piece) {
         setRun(font, piece);
         return font.layout;
     }
-    if (const auto it = font.drawn.find(piece); it != font.drawn.end())
-        return it->second;
-    if (font.drawn.size() >= kRememberedRuns) {
-        for (auto& [text, laidOut] : font.drawn)
-            g_object_unref(laidOut);
-        font.drawn.clear();
-    }
+    if (PangoLayout** kept = font.runs->drawn.find(piece))
+        return *kept;
     // A copy keeps the font's description, its underline or strike-out and its one paragraph.
     PangoLayout* layout = pango_layout_copy(font.layout);
     const std::string utf8 = runText(piece);
     pango_layout_set_text(layout, utf8.data(), static_cast<int>(utf8.size()));
-    font.drawn.emplace(piece, layout);
-    return layout;
+    return font.runs->drawn.add(piece, layout);
 }
 
 LONG pieceWidth(Font& font, std::wstring_view piece) {
@@ -59,17 +50,14 @@ LONG pieceWidth(Font& font, std::wstring_view piece) {
         return 0;
     const bool remembered = piece.size() <= kRememberedLength;
     if (remembered)
-        if (const auto it = font.widths.find(piece); it != font.widths.end())
-            return it->second;
+        if (const int* kept = font.runs->widths.find(piece))
+            return *kept;
     // A short run is laid out once, in the layout kept for drawing it: runs are measured and then
     // drawn, and each layout is most of what either costs.
     int width = 0;
     pango_layout_get_size(drawnLayout(font, piece), &width, nullptr);
-    if (remembered) {
-        if (font.widths.size() >= kRememberedWidths)
-            font.widths.clear();
-        font.widths.emplace(piece, PANGO_PIXELS(width));
-    }
+    if (remembered)
+        font.runs->widths.add(piece, PANGO_PIXELS(width));
     return PANGO_PIXELS(width);
 }
 

@@ -180,6 +180,7 @@ public:
         // The accepting thread waits in accept itself; shutting the socket down wakes it.
         ::fcntl(fd.get(), F_SETFL, ::fcntl(fd.get(), F_GETFL) & ~O_NONBLOCK);
         path_ = path;
+        owner_ = ::getpid();
         listener_ = std::make_shared<wire_link::Fd>(std::move(fd));
         std::thread([this, listener = listener_] { acceptLoop(listener); }).detach();
         // The server lives as long as the process, so its socket goes at the process's end; one
@@ -190,8 +191,10 @@ public:
 
     void removeOwnSocket() {
         // A thread stopped at exit while holding the lock leaves the socket to the next start.
+        // The socket is this process's by the process that bound it: asking for the run folder's
+        // path here would make the folder again after its sandbox has gone.
         std::unique_lock lock(mutex_, std::try_to_lock);
-        if (lock.owns_lock() && listener_ && path_ == socketOf(::getpid()))
+        if (lock.owns_lock() && listener_ && owner_ == ::getpid())
             ::unlink(path_.c_str());
     }
 
@@ -259,6 +262,7 @@ private:
     std::mutex mutex_;
     HWND delivery_ = nullptr;
     fs::path path_;
+    pid_t owner_ = 0; // the process that bound path_
     std::shared_ptr<wire_link::Fd> listener_;
 };
 
