@@ -210,13 +210,18 @@ bool OpenDocumentFiles(const std::vector<SharedPathName>& files, DocInitParams& 
         }
     } back{options, collected};
     DeferredTabs tabs;
-    ULONGLONG answered = ::GetTickCount64();
+    ULONGLONG answered = ::GetTickCount64(), pause = kAnswerEvery;
     for (const SharedPathName& file : files) {
-        if (::GetTickCount64() - answered >= kAnswerEvery) {
+        if (::GetTickCount64() - answered >= pause) {
+            const ULONGLONG started = ::GetTickCount64();
             tabs.catchUp();
             if (!answerWaiting())
                 break;
             answered = ::GetTickCount64();
+            // Bringing the tabs in line and painting them grows with the documents open: the
+            // files get four times as long as that took, so that answering stays a fifth of the
+            // work however many there are.
+            pause = std::max(kAnswerEvery, 4 * (answered - started));
         }
         if (collected) {
             options.pdmContext.reset();
