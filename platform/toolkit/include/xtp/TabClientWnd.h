@@ -67,9 +67,13 @@ public:
         BOOL DrawIcon(CDC* pDC, CPoint pt, CXTPTabManagerItem* pItem, BOOL bDraw,
                       CSize& szIcon) const override;
         BOOL IsSelectableItem(const CXTPTabManagerItem* pItem) const override;
+        // While the client brings all tabs in line the group is laid out once, at the end, not
+        // at each tab added or captioned (each layout measures every tab).
+        void OnItemsChanged() override;
 
     protected:
         CXTPTabClientWnd* m_pTabClientWnd = nullptr;
+        BOOL m_bChangedInUpdate = FALSE;
         double m_dSize = 1.0;
         CRect m_rcSplitter;
     };
@@ -215,6 +219,7 @@ private:
     void MoveSplitter(CPoint point);
     BOOL m_bUpdating = FALSE;
     int m_nDeferred = 0;
+    BOOL m_bLayingOutOnce = FALSE;
     BOOL m_bUpdateDeferred = FALSE;
     BOOL m_bNewWindowTab = FALSE;
     UINT m_nNewWindowCommand = 0;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <set>
 #include <unordered_set>
+#include <utility>
 
 namespace {
 
@@ -33,6 +34,14 @@ CXTPTabPaintManager* CXTPTabClientWnd::CWorkspace::GetPaintManager() const {
 void CXTPTabClientWnd::CWorkspace::RedrawControl() {
     if (m_pTabClientWnd && m_pTabClientWnd->m_hWnd)
         m_pTabClientWnd->InvalidateRect(&m_rcControl, FALSE);
+}
+
+void CXTPTabClientWnd::CWorkspace::OnItemsChanged() {
+    if (m_pTabClientWnd && m_pTabClientWnd->m_bLayingOutOnce) {
+        m_bChangedInUpdate = TRUE;
+        return;
+    }
+    CXTPTabManager::OnItemsChanged();
 }
 
 BOOL CXTPTabClientWnd::CWorkspace::IsSelectableItem(const CXTPTabManagerItem* pItem) const {
@@ -300,6 +309,7 @@ void CXTPTabClientWnd::UpdateContents() {
     if (!m_hWnd || m_bUpdating)
         return;
     m_bUpdating = TRUE;
+    m_bLayingOutOnce = TRUE;
     std::vector<HWND> children = mdiChildren(m_hWnd);
     std::erase_if(children, [&](HWND h) { return m_dying.count(h) != 0; });
     const std::set<HWND> live(children.begin(), children.end());
@@ -341,6 +351,10 @@ void CXTPTabClientWnd::UpdateContents() {
     }
     SyncNewWindowTabs();
     m_bUpdating = FALSE;
+    m_bLayingOutOnce = FALSE;
+    for (const auto& ws : m_arrWorkspace)
+        if (std::exchange(ws->m_bChangedInUpdate, FALSE))
+            ws->OnItemsChanged();
     Reposition();
 }
 
