@@ -67,6 +67,20 @@ protected:
         });
         return shown ? box : 0;
     }
+    // Ctrl+S pressed in `w`, and again a second later while `w` keeps the keyboard and `done`
+    // is not yet true (a key pressed as the window manager hands over the keyboard is lost).
+    template <class Done> bool pressedUntil(Window w, Done done) {
+        auto pressed = std::chrono::steady_clock::now() - std::chrono::seconds(2);
+        return eventually([&] {
+            if (done())
+                return true;
+            if (focused() == w && std::chrono::steady_clock::now() - pressed > std::chrono::seconds(1)) {
+                chord({XK_Control_L}, XK_s);
+                pressed = std::chrono::steady_clock::now();
+            }
+            return false;
+        });
+    }
     // Whether a message box the person answered said `text`.
     bool told(const std::string& text) {
         const auto prompts = journal("prompt");
@@ -95,10 +109,20 @@ TEST_F(DrawingHeldOnX11, ASecondProgramGetsTheHeldDrawingReadOnlyUntilItsHolderI
     others_.push_back(launch({plan.string()}));
     const Window box = focusedDialog(main);
     ASSERT_NE(box, 0u) << "the second program tells who holds the drawing";
-    // Enter once the box shows its text, as a person presses it after reading.
+    // Enter once the box shows its text, as a person presses it after reading; pressed again,
+    // as a person would, while the box still stands there a second later (a key the window
+    // manager delivered before the box took the keyboard is lost).
     EXPECT_TRUE(keepPicture(box, "x11-drawing-held-notice"));
-    keys({XK_Return});
-    ASSERT_TRUE(eventually([&] { return told("\"plan.grb\" is in use by DravikCad ("); }));
+    auto pressed = std::chrono::steady_clock::now() - std::chrono::seconds(2);
+    ASSERT_TRUE(eventually([&] {
+        if (told("\"plan.grb\" is in use by DravikCad ("))
+            return true;
+        if (focused() == box && std::chrono::steady_clock::now() - pressed > std::chrono::seconds(1)) {
+            keys({XK_Return});
+            pressed = std::chrono::steady_clock::now();
+        }
+        return false;
+    }));
     EXPECT_TRUE(told("It is opened read-only"));
     const Window second = mainWindowBesides({main});
     ASSERT_NE(second, 0u);
@@ -107,13 +131,13 @@ TEST_F(DrawingHeldOnX11, ASecondProgramGetsTheHeldDrawingReadOnlyUntilItsHolderI
 
     // The holder saves its change; then the second program's Ctrl+S asks for another name.
     ASSERT_TRUE(activate(main));
-    chord({XK_Control_L}, XK_s);
-    ASSERT_TRUE(eventually([&] { return designerIn(plan) == L"Сидоров"; })) << "Ctrl+S saved the change";
+    ASSERT_TRUE(pressedUntil(main, [&] { return designerIn(plan) == L"Сидоров"; }))
+        << "Ctrl+S saved the change";
     ASSERT_TRUE(activate(second));
-    chord({XK_Control_L}, XK_s);
     Window dialog = 0;
-    ASSERT_TRUE(eventually([&] { return (dialog = titled("Save As")) != 0 && focused() == dialog; }))
-        << "a read-only drawing is saved under another name";
+    ASSERT_TRUE(pressedUntil(second, [&] {
+        return (dialog = titled("Save As")) != 0 && focused() == dialog;
+    })) << "a read-only drawing is saved under another name";
     chord({XK_Control_L}, XK_a);
     type("plan-mine.grb");
     keys({XK_Return});
