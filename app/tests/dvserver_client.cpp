@@ -14,6 +14,8 @@
 //   --save-new-as       makes a new drawing and saves it as the server's own save-as command
 //                       does (the dialog picks the name), then says "dvserver.client.saved".
 //   --commands ID...    runs the server's commands by id, in order, as its keys and menus do.
+//   --find PATH         asks whether the drawing is open; the answer goes to the journal
+//                       ("dvserver.client.found", found 0 or 1).
 #include "app/DVServer.h"
 
 #include "pal/com/dispatch.h"
@@ -146,6 +148,18 @@ int main(int argc, char** argv) {
         app->Release();
         CoUninitialize();
         return 0;
+    }
+    if (argc == 3 && std::string(argv[1]) == "--find") {
+        VARIANT found;
+        VariantInit(&found);
+        const HRESULT answered =
+            invokeByName(app, L"FindFile", {textArgument(pal::text::fromUtf8(argv[2]))}, &found);
+        pal::journal::record("dvserver.client.found",
+                             {{"found", found.vt == VT_DISPATCH && found.pdispVal ? "1" : "0"}});
+        VariantClear(&found);
+        app->Release();
+        CoUninitialize();
+        return SUCCEEDED(answered) ? 0 : 4;
     }
     if (argc == 2 && std::string(argv[1]) == "--quit") {
         VARIANT result;

@@ -96,9 +96,9 @@ protected:
         ASSERT_GT(pid_, 0);
     }
 
-    // Starts one more run of DravikCad on the display, as a person starting it again does; its
-    // process id.
-    pid_t launch() {
+    // Starts one more run of DravikCad on the display, as a person starting it again does (with
+    // the files of `args`, as a file manager hands them); its process id.
+    pid_t launch(const std::vector<std::string>& args = {}) {
         const std::string program =
             ((programFolder_.empty() ? binDir() : programFolder_) / "DravikCad").string();
         const std::string display = server_.name();
@@ -116,7 +116,11 @@ protected:
                 setenv(name.c_str(), value.c_str(), 1);
             if (!programsFirst_.empty())
                 setenv("PATH", (programsFirst_ + ":" + (getenv("PATH") ? getenv("PATH") : "")).c_str(), 1);
-            execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+            std::vector<char*> argv{const_cast<char*>(program.c_str())};
+            for (const std::string& arg : args)
+                argv.push_back(const_cast<char*>(arg.c_str()));
+            argv.push_back(nullptr);
+            execv(program.c_str(), argv.data());
             _exit(127);
         }
         return pid;

@@ -1,5 +1,7 @@
 #include "frame/OpenDocumentFiles.h"
 
+#include "afxwin.h"
+
 #include "DVDiagnostics/DVLog.h"
 #include "DVPDMProxy/Files.h"
 #include "DVPDMProxy/WorkMix.h"
@@ -7,10 +9,14 @@
 #include "DravikKernel/KernelServices.h"
 #include "DravikKernel/ModuleProxies.h"
 #include "DravikKernel/Settings.h"
+#include "DravikKernel/UIModuleProxy.h"
 #include "docbrowser/PreviewFormFactorApplyManager.h"
+#include "frame/MainFrame.h"
+#include "frame/MdiClient.h"
 
 #include <algorithm>
 #include <cstdarg>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -48,6 +54,66 @@ CDvw32Doc* openOne(const SharedPathName& file, DocInitParams& options) {
         logFailure(L"%ls", error.c_str());
     return document;
 }
+
+// How long opening goes on before what waits for the program is answered: often enough that a
+// person and an automation client see it answer, seldom enough that repainting after each file
+// does not cost more than the files.
+constexpr ULONGLONG kAnswerEvery = 50; // milliseconds
+
+// Paints, timers, automation calls and the person's input, served between two files of a long
+// list. False when the program was asked to end meanwhile: the quit is left for its own loop.
+bool answerWaiting() {
+    MSG waiting;
+    while (::PeekMessageW(&waiting, nullptr, 0, 0, PM_NOREMOVE)) {
+        if (!AfxPumpMessage()) {
+            const CWinThread* thread = AfxGetThread();
+            AfxPostQuitMessage(thread != nullptr ? static_cast<int>(thread->m_msgCur.wParam) : 0);
+            return false;
+        }
+    }
+    return true;
+}
+
+// The main windows' tabs follow the documents once the files are open, and whenever the program
+// answers meanwhile, not after each file: every update reads all tabs, so one per file would
+// make a large drop cost the square of its count.
+class DeferredTabs {
+public:
+    DeferredTabs() { begin(); }
+    ~DeferredTabs() { end(); }
+    DeferredTabs(const DeferredTabs&) = delete;
+    DeferredTabs& operator=(const DeferredTabs&) = delete;
+    // The tabs brought in line now, deferred again after.
+    void catchUp() {
+        end();
+        begin();
+    }
+
+private:
+    static void forEachTabClient(const std::function<void(CXTPTabClientWnd&)>& action) {
+        UIModuleProxy::Instance().ForEachMainFrame([&](CFrameWnd* frame) {
+            if (auto* main = dynamic_cast<CMainFrame*>(frame))
+                if (CXTPTabClientWnd* tabs = main->GetTabClient())
+                    action(*tabs);
+        });
+    }
+    void begin() {
+        forEachTabClient([&](CXTPTabClientWnd& tabs) {
+            tabs.DeferUpdates(TRUE);
+            deferred_.push_back(&tabs);
+        });
+    }
+    // Only the clients of main windows still there are looked at: one that closed meanwhile
+    // went with its window.
+    void end() {
+        forEachTabClient([&](CXTPTabClientWnd& tabs) {
+            if (std::erase(deferred_, &tabs) > 0)
+                tabs.DeferUpdates(FALSE);
+        });
+        deferred_.clear();
+    }
+    std::vector<CXTPTabClientWnd*> deferred_;
+};
 
 } // namespace
 
@@ -143,7 +209,20 @@ bool OpenDocumentFiles(const std::vector<SharedPathName>& files, DocInitParams& 
                 options.pdmContext.reset();
         }
     } back{options, collected};
+    DeferredTabs tabs;
+    ULONGLONG answered = ::GetTickCount64(), pause = kAnswerEvery;
     for (const SharedPathName& file : files) {
+        if (::GetTickCount64() - answered >= pause) {
+            const ULONGLONG started = ::GetTickCount64();
+            tabs.catchUp();
+            if (!answerWaiting())
+                break;
+            answered = ::GetTickCount64();
+            // Bringing the tabs in line and painting them grows with the documents open: the
+            // files get four times as long as that took, so that answering stays a fifth of the
+            // work however many there are.
+            pause = std::max(kAnswerEvery, 4 * (answered - started));
+        }
         if (collected) {
             options.pdmContext.reset();
             if (const auto found = contexts.find(file); found != contexts.end()) {
@@ -163,5 +242,8 @@ bool OpenDocumentFiles(const std::vector<SharedPathName>& files, DocInitParams& 
         if (document != nullptr && files.size() == 1)
             DocumentsMenu::PreviewFormFactorApplyManager::Instance().OnDocumentOpened(document);
     }
+    // What was answered meanwhile may have closed some of them again.
+    if (documents != nullptr)
+        std::erase_if(*documents, [](CDvw32Doc* d) { return !DocumentManager::Instance().IsOpen(d); });
     return true;
 }

@@ -17,6 +17,7 @@
 #include <cmath>
 #include <cwctype>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -286,6 +287,56 @@ CString CDVTabClientWnd::GetItemText(const CWnd* pChildWnd) const {
         return text;
     const std::wstring folders = DistinguishingFolders(path, alike);
     return folders.empty() ? text : CString((folders + L"\\" + text.GetString()).c_str());
+}
+
+// The same captions as GetItemText gives each tab, read for all tabs at once: the tabs are
+// grouped by their plain text, so that each is compared only with those that read alike, and a
+// window with many documents updates its tabs in time in proportion to their count.
+void CDVTabClientWnd::UpdateItemCaptions() {
+    struct Tab {
+        CXTPTabManagerItem* item;
+        CDvw32Doc* document;
+        CString text;
+        std::wstring path;
+    };
+    std::vector<Tab> tabs;
+    std::unordered_map<std::wstring, std::vector<std::size_t>> alikeTexts;
+    for (int w = 0; w < GetWorkspaceCount(); ++w) {
+        CWorkspace* workspace = GetWorkspace(w);
+        for (int i = 0; i < workspace->GetItemCount(); ++i) {
+            CXTPTabManagerItem* item = workspace->GetItem(i);
+            if (IsNewWindowTab(item))
+                continue;
+            CWnd* child = CWnd::FromHandle(item->GetHandle());
+            CDvw32Doc* document =
+                isMdiChild(item->GetHandle()) ? kernelDocumentOf(item->GetHandle()) : nullptr;
+            if (document == nullptr || m_hWnd == nullptr) {
+                item->SetCaption(GetItemText(child));
+                item->SetTooltip(GetItemTooltip(item));
+                continue;
+            }
+            Tab tab{item, document, plainItemText(child, document), document->GetPathName().GetString()};
+            alikeTexts[std::wstring(tab.text.GetString())].push_back(tabs.size());
+            tabs.push_back(std::move(tab));
+        }
+    }
+    for (const auto& [text, members] : alikeTexts) {
+        for (const std::size_t mine : members) {
+            Tab& tab = tabs[mine];
+            std::vector<std::wstring> alike;
+            for (const std::size_t other : members) {
+                const Tab& them = tabs[other];
+                if (tab.path.empty() || them.document == tab.document || them.path.empty() ||
+                    ::CompareStringOrdinal(them.path.c_str(), -1, tab.path.c_str(), -1, TRUE) == CSTR_EQUAL)
+                    continue;
+                alike.push_back(them.path);
+            }
+            const std::wstring folders =
+                alike.empty() ? std::wstring() : DistinguishingFolders(tab.path, alike);
+            tab.item->SetCaption(folders.empty() ? tab.text : CString((folders + L"\\" + text).c_str()));
+            tab.item->SetTooltip(GetItemTooltip(tab.item));
+        }
+    }
 }
 
 CString CDVTabClientWnd::GetItemTooltip(const CXTPTabManagerItem* pItem) const {

@@ -98,6 +98,7 @@ public:
     // The tab of a document window: its tab caption when set, else its window text in which
     // the document's title gives way to its short title.
     CString GetItemText(const CWnd* pChildWnd) const override;
+    void UpdateItemCaptions() override;
     // The last folders of a document's path, as few as tell it from each of the other paths
     // (folders joined by backslashes; the whole folder when no tail does).
     static std::wstring DistinguishingFolders(const std::wstring& path,

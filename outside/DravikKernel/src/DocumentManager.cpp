@@ -200,8 +200,11 @@ CDvw32Doc* DocumentManager::FindDocument(const std::wstring& path) const {
     std::lock_guard lock(documents().mutex);
     const auto& owned = documents().owned;
     for (CDvw32Doc* d : documents().open) {
+        // Compared from the end: many documents open from one folder share all but their names,
+        // and each open of a large drop asks here once over all the others.
         const CString& name = d->GetPathName();
-        if (std::wstring_view(name.GetString(), static_cast<size_t>(name.GetLength())) == full &&
+        const std::wstring_view held(name.GetString(), static_cast<size_t>(name.GetLength()));
+        if (held.size() == full.size() && std::equal(held.rbegin(), held.rend(), full.rbegin()) &&
             owned.contains(d))
             return d;
     }

@@ -67,9 +67,13 @@ public:
         BOOL DrawIcon(CDC* pDC, CPoint pt, CXTPTabManagerItem* pItem, BOOL bDraw,
                       CSize& szIcon) const override;
         BOOL IsSelectableItem(const CXTPTabManagerItem* pItem) const override;
+        // While the client brings all tabs in line the group is laid out once, at the end, not
+        // at each tab added or captioned (each layout measures every tab).
+        void OnItemsChanged() override;
 
     protected:
         CXTPTabClientWnd* m_pTabClientWnd = nullptr;
+        BOOL m_bChangedInUpdate = FALSE;
         double m_dSize = 1.0;
         CRect m_rcSplitter;
     };
@@ -89,6 +93,10 @@ public:
     // theirs, captions and the active document are read again.
     void UpdateContents();
     void Refresh();
+    // While deferred, changes of the document windows leave the tabs as they are; the last end
+    // of a deferral brings them in line at once. Many documents opened together then update the
+    // tabs once, not once each (every update reads all tabs).
+    void DeferUpdates(BOOL bDefer);
 
     int GetWorkspaceCount() const { return static_cast<int>(m_arrWorkspace.size()); }
     CWorkspace* GetWorkspace(int nIndex) const;
@@ -151,6 +159,9 @@ protected:
     virtual CXTPTabManagerItem* AddItem(CWnd* pChildWnd);
     virtual CString GetItemText(const CWnd* pChildWnd) const;
     virtual CString GetItemTooltip(const CXTPTabManagerItem* pItem) const;
+    // Reads every tab's caption and tooltip again; a client whose captions depend on each other
+    // reads them all in one pass here rather than each over all the others.
+    virtual void UpdateItemCaptions();
     virtual HICON GetItemIcon(const CXTPTabManagerItem* pItem) const;
     virtual void MDIActivate(CWnd* pWnd);
     // Lays the groups over the client; the rectangle that remains for anything else.
@@ -207,6 +218,9 @@ private:
     std::vector<CRect> m_lastLayout; // what was painted last, to repaint only on a change
     void MoveSplitter(CPoint point);
     BOOL m_bUpdating = FALSE;
+    int m_nDeferred = 0;
+    BOOL m_bLayingOutOnce = FALSE;
+    BOOL m_bUpdateDeferred = FALSE;
     BOOL m_bNewWindowTab = FALSE;
     UINT m_nNewWindowCommand = 0;
     void SyncNewWindowTabs();

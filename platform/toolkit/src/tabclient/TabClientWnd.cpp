@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <set>
+#include <unordered_set>
+#include <utility>
 
 namespace {
 
@@ -32,6 +34,14 @@ CXTPTabPaintManager* CXTPTabClientWnd::CWorkspace::GetPaintManager() const {
 void CXTPTabClientWnd::CWorkspace::RedrawControl() {
     if (m_pTabClientWnd && m_pTabClientWnd->m_hWnd)
         m_pTabClientWnd->InvalidateRect(&m_rcControl, FALSE);
+}
+
+void CXTPTabClientWnd::CWorkspace::OnItemsChanged() {
+    if (m_pTabClientWnd && m_pTabClientWnd->m_bLayingOutOnce) {
+        m_bChangedInUpdate = TRUE;
+        return;
+    }
+    CXTPTabManager::OnItemsChanged();
 }
 
 BOOL CXTPTabClientWnd::CWorkspace::IsSelectableItem(const CXTPTabManagerItem* pItem) const {
@@ -272,17 +282,34 @@ CXTPTabManagerItem* CXTPTabClientWnd::AddItem(CWnd* pChildWnd) {
     else if (m_newTabPosition == xtpWorkspaceNewTabNextToActive && ws->GetSelectedItem())
         index = ws->GetSelectedItem()->GetIndex() + 1;
     AdoptChild(hwnd);
-    CXTPTabManagerItem* item = ws->InsertItem(index, GetItemText(pChildWnd), hwnd);
-    item->SetTooltip(GetItemTooltip(item));
+    // The caption is read with all the others by the update that adds the tab: a caption may
+    // depend on the other tabs, which are not all there yet.
+    CXTPTabManagerItem* item = ws->InsertItem(index, CString(), hwnd);
     if (pending != m_pendingGroups.end())
         SortBySavedOrder(ws);
     return item;
 }
 
+void CXTPTabClientWnd::DeferUpdates(BOOL bDefer) {
+    if (bDefer) {
+        ++m_nDeferred;
+        return;
+    }
+    if (m_nDeferred == 0 || --m_nDeferred > 0 || !m_bUpdateDeferred)
+        return;
+    m_bUpdateDeferred = FALSE;
+    Refresh();
+}
+
 void CXTPTabClientWnd::UpdateContents() {
+    if (m_nDeferred > 0) {
+        m_bUpdateDeferred = TRUE;
+        return;
+    }
     if (!m_hWnd || m_bUpdating)
         return;
     m_bUpdating = TRUE;
+    m_bLayingOutOnce = TRUE;
     std::vector<HWND> children = mdiChildren(m_hWnd);
     std::erase_if(children, [&](HWND h) { return m_dying.count(h) != 0; });
     const std::set<HWND> live(children.begin(), children.end());
@@ -301,21 +328,18 @@ void CXTPTabClientWnd::UpdateContents() {
         it = live.count(it->first) ? std::next(it) : m_savedStyles.erase(it);
     for (auto it = m_placed.begin(); it != m_placed.end();)
         it = live.count(*it) ? std::next(it) : m_placed.erase(it);
-    // New windows in creation order, the oldest first.
+    // New windows in creation order, the oldest first. The windows with tabs are gathered once:
+    // an update runs at every MDI change, so a look-up over all tabs for each window would make
+    // opening many documents cost the cube of their count.
+    std::unordered_set<HWND> tabbed;
+    for (const auto& ws : m_arrWorkspace)
+        for (int i = 0; i < ws->GetItemCount(); ++i)
+            tabbed.insert(ws->GetItem(i)->GetHandle());
     for (auto it = children.rbegin(); it != children.rend(); ++it) {
-        if (!FindItem(*it))
+        if (!tabbed.count(*it))
             AddItem(CWnd::FromHandle(*it));
     }
-    for (const auto& ws : m_arrWorkspace) {
-        for (int i = 0; i < ws->GetItemCount(); ++i) {
-            CXTPTabManagerItem* item = ws->GetItem(i);
-            if (IsNewWindowTab(item))
-                continue;
-            CWnd* wnd = CWnd::FromHandle(item->GetHandle());
-            item->SetCaption(GetItemText(wnd));
-            item->SetTooltip(GetItemTooltip(item));
-        }
-    }
+    UpdateItemCaptions();
     PlacePendingItems();
     RemoveEmptyWorkspaces();
     m_hWndActive = reinterpret_cast<HWND>(::SendMessageW(m_hWnd, WM_MDIGETACTIVE, 0, 0));
@@ -327,7 +351,24 @@ void CXTPTabClientWnd::UpdateContents() {
     }
     SyncNewWindowTabs();
     m_bUpdating = FALSE;
+    m_bLayingOutOnce = FALSE;
+    for (const auto& ws : m_arrWorkspace)
+        if (std::exchange(ws->m_bChangedInUpdate, FALSE))
+            ws->OnItemsChanged();
     Reposition();
+}
+
+void CXTPTabClientWnd::UpdateItemCaptions() {
+    for (const auto& ws : m_arrWorkspace) {
+        for (int i = 0; i < ws->GetItemCount(); ++i) {
+            CXTPTabManagerItem* item = ws->GetItem(i);
+            if (IsNewWindowTab(item))
+                continue;
+            CWnd* wnd = CWnd::FromHandle(item->GetHandle());
+            item->SetCaption(GetItemText(wnd));
+            item->SetTooltip(GetItemTooltip(item));
+        }
+    }
 }
 
 void CXTPTabClientWnd::PlacePendingItems() {

@@ -1,7 +1,8 @@
 // A drag source of another program on the tests' X display, as a file manager drags files:
 //   x11_dnd_source DISPLAY TITLE X Y URIS
 // drags the text/uri-list URIS over the window titled TITLE to the screen point X,Y and drops
-// it there when the window takes it. Prints "status 0|1 ACTION" and, after a drop,
+// it there when the window takes it; URIS "@FILE" is the list FILE holds (a list longer than a
+// command line's argument may be). Prints "status 0|1 ACTION" and, after a drop,
 // "finished 0|1 ACTION"; ends with status 1 when the window does not answer. Xlib only.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -9,6 +10,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <poll.h>
 #include <string>
 
@@ -60,7 +63,13 @@ static int drag(Display* dpy, char** argv) {
     if (!target)
         return 1;
     const int x = std::atoi(argv[3]), y = std::atoi(argv[4]);
-    const std::string uris = argv[5];
+    std::string uris = argv[5];
+    if (!uris.empty() && uris.front() == '@') {
+        std::ifstream in(uris.substr(1), std::ios::binary);
+        if (!in)
+            return 2;
+        uris.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
     const Window me = XCreateSimpleWindow(dpy, DefaultRootWindow(dpy), 0, 0, 1, 1, 0, 0, 0);
     auto atom = [&](const char* name) { return XInternAtom(dpy, name, False); };
     const Atom selection = atom("XdndSelection"), uriList = atom("text/uri-list");
