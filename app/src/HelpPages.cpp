@@ -8,13 +8,9 @@
 #include "DVDiagnostics/DVLog.h"
 #include "DVTextCore/I18n.h"
 #include "DravikKernel/KernelServices.h"
-#include "pal/path.h"
-#include "pal/text.h"
 
 #include <cctype>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <string>
 
 namespace dvapp {
 namespace {
@@ -28,20 +24,50 @@ std::wstring pageIn(const std::wstring& folder, const std::wstring& name) {
 }
 
 bool pageExists(const std::wstring& path) {
-    std::error_code ec;
-    return std::filesystem::is_regular_file(pal::path::toNative(path), ec);
+    const DWORD attributes = ::GetFileAttributesW(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
 std::string readPage(const std::wstring& path) {
-    std::ifstream in(pal::path::toNative(path), std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    std::string text;
+    HANDLE file = ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return text;
+    char chunk[16384];
+    DWORD got = 0;
+    while (::ReadFile(file, chunk, sizeof chunk, &got, nullptr) && got != 0)
+        text.append(chunk, got);
+    ::CloseHandle(file);
+    return text;
+}
+
+std::string utf8Of(const std::wstring& text) {
+    if (text.empty())
+        return {};
+    const int size = ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0,
+                                           nullptr, nullptr);
+    std::string out(static_cast<size_t>(size > 0 ? size : 0), '\0');
+    if (size > 0)
+        ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), size,
+                              nullptr, nullptr);
+    return out;
+}
+
+std::wstring wideOf(const std::string& text) {
+    if (text.empty())
+        return {};
+    const int size =
+        ::MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+    std::wstring out(static_cast<size_t>(size > 0 ? size : 0), L'\0');
+    if (size > 0)
+        ::MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), size);
+    return out;
 }
 
 std::string escaped(const std::wstring& text) {
     std::string out;
-    for (const char c : pal::text::toUtf8(text)) {
+    for (const char c : utf8Of(text)) {
         switch (c) {
         case '<':
             out += "&lt;";
@@ -59,18 +85,26 @@ std::string escaped(const std::wstring& text) {
     return out;
 }
 
-// A folder as the URL a page's base names: its native path, with what a URL may not hold as it
-// is escaped.
+// A folder as the URL a page's base names: a drive path as "file:///C:/...", a path of the host
+// as it is, with what a URL may not hold escaped.
 std::string folderUrl(const std::wstring& folder) {
+    std::wstring slashed = folder;
+    for (wchar_t& c : slashed)
+        if (c == L'\\')
+            c = L'/';
+    if (slashed.size() >= 2 && slashed[1] == L':')
+        slashed.insert(0, L"/");
     std::string url = "file://";
     static const char hex[] = "0123456789ABCDEF";
-    for (const unsigned char c : pal::path::toNative(folder).lexically_normal().generic_string()) {
-        if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~')
+    for (const unsigned char c : utf8Of(slashed)) {
+        if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~' || c == ':')
             url += static_cast<char>(c);
         else
             url += {'%', hex[c >> 4], hex[c & 15]};
     }
-    return url + "/";
+    if (!url.ends_with('/'))
+        url += '/';
+    return url;
 }
 
 // The contents given as text, the word about the missing page put first; its links still lead
@@ -92,7 +126,7 @@ std::wstring contentsSaying(const std::wstring& folder, const std::wstring& cont
         page.insert(heading + 5, note);
     else
         page.insert(body == std::string::npos ? page.size() : body + 6, note);
-    return L"about:" + pal::text::fromUtf8(page);
+    return L"about:" + wideOf(page);
 }
 
 } // namespace
@@ -106,8 +140,7 @@ HelpPageChoice ChooseHelpPage(int topic) {
     if (!pageExists(contents)) {
         const std::wstring notice =
             Dravik::I18n::FormatTranslation(L"help.contents_missing", contents.c_str());
-        return {L"about:<html><body><p>" + pal::text::fromUtf8(escaped(notice)) + L"</p></body></html>",
-                contents};
+        return {L"about:<html><body><p>" + wideOf(escaped(notice)) + L"</p></body></html>", contents};
     }
     const std::wstring notice = Dravik::I18n::FormatTranslation(L"help.page_missing", topic, page.c_str());
     return {contentsSaying(folder, contents, notice), page};

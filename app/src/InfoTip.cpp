@@ -1,9 +1,11 @@
 #include "app/InfoTip.h"
 
 #include "app/Dvw32App.h"
+#include "app/Logging.h"
 
 #include "Compression/IniFile.h"
 #include "Compression/TextFileReadStream.h"
+#include "DVDiagnostics/DVLog.h"
 #include "DravikKernel/KernelServices.h"
 #include "win/crt.h"
 #include "windows.h"
@@ -104,6 +106,9 @@ void CInfoTip::LoadTips() {
             m_tips.push_back(std::move(text));
             m_times.push_back(seconds);
         }
+        DVLog_WriteW(DVLogInfo, L"Tips: %zu read from \"%s\"", m_tips.size(), m_fileName.c_str());
+    } else {
+        DVLog_WriteW(DVLogOptionalFailure, L"Tips: \"%s\" cannot be read", m_fileName.c_str());
     }
     const int count = static_cast<int>(m_tips.size());
     if (m_index >= 0 && m_index < count) {
@@ -211,6 +216,8 @@ void CInfoTip::StartTimer() {
 void CInfoTip::Redraw() {
     if (m_hWnd == nullptr)
         return;
+    // The strip's text is also its window's, for whatever reads windows rather than pixels.
+    ::SetWindowTextW(m_hWnd, m_text.c_str());
     Invalidate(TRUE);
     UpdateWindow();
 }

@@ -198,6 +198,9 @@ int SendSupportRequest() {
         return 0;
     }
     CloseHandle(started.hThread);
+    // The request leaves in another process: the log keeps that it was handed over, and to whom.
+    DVLog_WriteW(DVLogInfo, L"Support request for %s handed to \"%s\" (process %lu)", recipient.c_str(),
+                 program.c_str(), static_cast<unsigned long>(started.dwProcessId));
     writeAll(writeEnd, utf16le(body));
     CloseHandle(writeEnd);
     CloseHandle(started.hProcess);

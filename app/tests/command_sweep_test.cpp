@@ -29,6 +29,11 @@ struct SweepCase {
     const char* drawing; // "drawing" or "none"
 };
 
+// Printed by its words, so that the test's name stays the same from one build to the next.
+void PrintTo(const SweepCase& c, std::ostream* out) {
+    *out << c.layout << ' ' << c.drawing;
+}
+
 std::string nameOf(const testing::TestParamInfo<SweepCase>& info) {
     return std::string(info.param.layout) +
            (std::string(info.param.drawing) == "drawing" ? "WithADrawing" : "WithNone");

@@ -411,12 +411,13 @@ TEST_F(RibbonPageTest, CopiesAndMovesChangeTheLiveRibbonAtOnce) {
     EXPECT_EQ(ids(moved), windowIds);
     EXPECT_NE(find({L"2D", L"Window"}), nullptr);
 
-    // A tab moved after another.
-    const int homeIndex = tab(L"Home")->GetIndex();
+    // A tab moved after a later one: the tabs between close up behind it.
+    const int index2D = tab(L"2D")->GetIndex();
+    ASSERT_LT(tab(L"Home")->GetIndex(), index2D);
     ASSERT_TRUE(page->CopyOrMoveItem(find({L"Home"}), find({L"2D"}), Position::After, false));
-    EXPECT_EQ(tab(L"2D")->GetIndex(), homeIndex);
-    EXPECT_EQ(tab(L"Home")->GetIndex(), homeIndex + 1);
-    EXPECT_EQ(ribbonItems().IndexOf(find({L"Home"})), homeIndex + 1);
+    EXPECT_EQ(tab(L"2D")->GetIndex(), index2D - 1);
+    EXPECT_EQ(tab(L"Home")->GetIndex(), index2D);
+    EXPECT_EQ(ribbonItems().IndexOf(find({L"Home"})), index2D);
 }
 
 // A person's mouse: a command dragged from the command tree onto a group, and a group dragged

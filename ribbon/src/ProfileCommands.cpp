@@ -4,6 +4,7 @@
 #include "ribbon/FrameToolsEngine.h"
 #include "ribbon/ProfilePage.h"
 
+#include "DVTextCore/I18n.h"
 #include "DravikKernel/ApplicationManager.h"
 #include "DravikKernel/DravikServerAppProxy.h"
 #include "DravikKernel/KernelServices.h"
@@ -176,7 +177,10 @@ void UpdateApplyProfile(CCmdUI* cmdUI) {
         if (CXTPControl* profiles = controls->FindControl(static_cast<int>(kProfilesCommand)))
             profiles->SetBeginGroup(n > 0 ? TRUE : FALSE);
     }
-    cmdUI->Enable(cmdUI->m_nID >= kFirstApplyProfile && cmdUI->m_nID - kFirstApplyProfile < n ? TRUE : FALSE);
+    const bool stored = cmdUI->m_nID >= kFirstApplyProfile && cmdUI->m_nID - kFirstApplyProfile < n;
+    cmdUI->Enable(stored ? TRUE : FALSE);
+    if (!stored)
+        cmdUI->SetDisabledReason(Dravik::I18n::Translate("commands.disabled.no_profile").c_str());
 }
 
 int ResetSettingsCommand(std::int64_t) {
