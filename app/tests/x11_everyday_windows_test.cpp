@@ -146,9 +146,10 @@ constexpr POINT kHomeNew{47, 77};
 
 // A person who rests the pointer on Open or New reads the keys that run it on its card, as Save's
 // card names Ctrl+S: the cards, each of a title, a line of description and the lines of keys,
-// command name and help, are alike in height.
+// command name and help, are alike in height. A drawing is open, so that Save's card carries no
+// line saying why it is disabled.
 TEST_F(EverydayOnX11, OpensAndNewsTooltipsNameTheirKeysAsSavesDoes) {
-    const Window main = started();
+    const Window main = startedWithPlan();
     ASSERT_NE(main, 0u);
     const RECT frame = onScreen(main);
     const auto cardHeight = [&](POINT at, const std::string& picture) {

@@ -123,9 +123,6 @@ protected:
         RibbonRoadsOnX11::arrange();
         fs::create_directories(documents() / "Drawings");
         fs::copy_file(binDir() / "Samples" / "sample-a3.grb", documents() / "Drawings" / "plate.grb");
-        const fs::path answers = documents().parent_path() / "answers.txt";
-        std::ofstream(answers) << pal::text::toUtf8(pal::path::fromNative(documents() / "Drawings")) << "\n";
-        environment_.emplace_back("DV_PAL_ANSWERS", answers.string());
     }
 };
 
@@ -141,9 +138,18 @@ TEST_F(RibbonRoadsWithAFolderOnX11, LibrariesAndTipsOfTheHomeTab) {
     keys({XK_Escape});
     ASSERT_TRUE(eventually([&] { return focused() == main; }));
 
-    // The kernel's folder chooser has no window of its own: the person's choice comes from the
-    // answers, and the folder opens in a pane.
-    const Window folder = popupOf([&] { keys({XK_Alt_L, XK_v, XK_o, XK_3}); });
+    // The folder is chosen in the folder chooser, which opens at the person's Documents; the
+    // folder then opens in a pane.
+    keys({XK_Alt_L, XK_v, XK_o, XK_3});
+    Window chooser = 0;
+    ASSERT_TRUE(
+        eventually([&] { return (chooser = titled("Choose a folder")) != 0 && focused() == chooser; }));
+    EXPECT_TRUE(keepPicture(chooser, "x11-road-folder-chooser"));
+    const Window folder = popupOf([&] {
+        keys({XK_Right});
+        type("drawings");
+        keys({XK_Return});
+    });
     ASSERT_NE(folder, 0u) << "the folder opens in a pane of its own";
     EXPECT_TRUE(keepPicture(folder, "x11-road-open-folder"));
 
