@@ -82,12 +82,8 @@ constexpr POINT kFirstCommand{230, 90};
 TEST_F(ClassicProgramOnX11, ACommandDraggedFromTheCommandsPageLandsOnABar) {
     const Window main = started();
     ASSERT_NE(main, 0u);
-    const std::vector<Window> shown = topLevel();
-    keys({XK_Alt_L, XK_t});
-    ASSERT_TRUE(eventually([&] { return newPopup(shown) != 0; })) << "Alt, T opens the Tools menu";
-    keys({XK_Return});
-    Window sheet = 0;
-    ASSERT_TRUE(eventually([&] { return (sheet = titled("Customize")) != 0 && focused() == sheet; }));
+    const Window sheet = openSettings();
+    ASSERT_NE(sheet, 0u) << "Alt, T and Enter open the settings from the Tools menu";
     chord({XK_Control_L}, XK_Next);
     chord({XK_Control_L}, XK_Next);
     ASSERT_TRUE(eventually([&] { return tabChosen(pictureOf(sheet), kCommandsTab); }))
@@ -223,18 +219,6 @@ protected:
     void arrange() override {
         ClassicProgramOnX11::arrange();
         environment_.push_back({"DV_KERNEL_SPACEBALL", "4"});
-    }
-
-    // Settings from the Tools menu, the sheet then waiting for the keyboard.
-    Window openSettings() {
-        const std::vector<Window> shown = topLevel();
-        keys({XK_Alt_L, XK_t});
-        if (!eventually([&] { return newPopup(shown) != 0; }))
-            return 0;
-        keys({XK_Return});
-        Window sheet = 0;
-        return eventually([&] { return (sheet = titled("Customize")) != 0 && focused() == sheet; }) ? sheet
-                                                                                                    : 0;
     }
 };
 

@@ -279,12 +279,8 @@ constexpr POINT kOpenCommandRow{60, 192};
 TEST_F(ClassicEverydayOnX11, TheKeyboardPageListsNewsCtrlNAndOpensCtrlO) {
     const Window main = started();
     ASSERT_NE(main, 0u);
-    const std::vector<Window> shown = topLevel();
-    keys({XK_Alt_L, XK_t});
-    ASSERT_TRUE(eventually([&] { return newPopup(shown) != 0; })) << "Alt, T opens the Tools menu";
-    keys({XK_Return});
-    Window sheet = 0;
-    ASSERT_TRUE(eventually([&] { return (sheet = titled("Customize")) != 0 && focused() == sheet; }));
+    const Window sheet = openSettings();
+    ASSERT_NE(sheet, 0u) << "Alt, T and Enter open the settings from the Tools menu";
     // Options, Ribbon, Commands, then Keyboard, where File's commands are listed; once it shows
     // (its tab stands taller, its top edge white), New and then Open are clicked there.
     for (int i = 0; i < 3; ++i)

@@ -290,6 +290,19 @@ protected:
         return up ? main : 0;
     }
 
+    // Settings from the Tools menu of the classic layout, the sheet then waiting for the keyboard;
+    // 0 when a step fails.
+    Window openSettings() {
+        const std::vector<Window> shown = topLevel();
+        keys({XK_Alt_L, XK_t});
+        if (!eventually([&] { return newPopup(shown) != 0; }))
+            return 0;
+        keys({XK_Return});
+        Window sheet = 0;
+        return eventually([&] { return (sheet = titled("Customize")) != 0 && focused() == sheet; }) ? sheet
+                                                                                                    : 0;
+    }
+
     // The main window once a copy of the sample drawing, "plan.grb" in the person's Documents,
     // is opened by keys and the window has the keyboard again; 0 when any step fails.
     Window startedWithPlan() {
