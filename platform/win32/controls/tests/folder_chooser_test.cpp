@@ -12,7 +12,6 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
-#include <memory>
 #include <vector>
 
 namespace folder_chooser_test {
@@ -39,20 +38,29 @@ protected:
 
     // Runs one step at each idle of the dialog, in turn.
     void steps(std::vector<std::function<void(HWND)>> list) {
-        auto shared = std::make_shared<std::vector<std::function<void(HWND)>>>(std::move(list));
-        auto next = std::make_shared<std::size_t>(0);
-        auto run = std::make_shared<std::function<void(HWND)>>();
-        *run = [this, shared, next, run](HWND dialog) {
-            if (*next >= shared->size())
-                return;
-            onIdle = *run;
-            (*shared)[(*next)++](dialog);
-        };
-        onIdle = *run;
+        pending_ = std::move(list);
+        nextStep_ = 0;
+        armNextStep();
     }
 
-    static std::function<void(HWND)> key(int k, std::initializer_list<int> modifiers = {}) {
-        return [k, modifiers](HWND) { pal::test::pressKey(k, modifiers); };
+    // The fixture takes the idle action away as it runs it: each step arms the one after it.
+    void armNextStep() {
+        onIdle = [this](HWND dialog) {
+            if (nextStep_ >= pending_.size())
+                return;
+            armNextStep();
+            pending_[nextStep_++](dialog);
+        };
+    }
+
+    // A key with at most one modifier held; the step runs after this call has returned.
+    static std::function<void(HWND)> key(int k, int modifier = 0) {
+        return [k, modifier](HWND) {
+            if (modifier != 0)
+                pal::test::pressKey(k, {modifier});
+            else
+                pal::test::pressKey(k, {});
+        };
     }
 
     // The screen point of a row's label in the tree.
@@ -74,6 +82,10 @@ protected:
     }
 
     pal::folderdialog::Request request;
+
+private:
+    std::vector<std::function<void(HWND)>> pending_;
+    std::size_t nextStep_ = 0;
 };
 
 // The tree opens at the folder asked for, on its drive; the arrows walk it, Ctrl adds the folder
@@ -97,7 +109,7 @@ TEST_F(FolderChooserTest, APersonChoosesSeveralFoldersWithCtrl) {
             pal::test::pressKey(VK_RIGHT);
         },
         key(VK_DOWN),
-        key(VK_DOWN, {VK_CONTROL}),
+        key(VK_DOWN, VK_CONTROL),
         [&](HWND dialog) {
             line(dialog);
             // Washers, clicked alone: the choice starts again.
@@ -131,7 +143,7 @@ TEST_F(FolderChooserTest, APersonChoosesSeveralFoldersWithCtrl) {
 // Where one folder is asked for, Ctrl does not add a second.
 TEST_F(FolderChooserTest, CtrlAddsNothingWhereOneFolderIsAskedFor) {
     request.multiple = false;
-    steps({key(VK_RIGHT), key(VK_DOWN), key(VK_DOWN, {VK_CONTROL}), key(VK_RETURN)});
+    steps({key(VK_RIGHT), key(VK_DOWN), key(VK_DOWN, VK_CONTROL), key(VK_RETURN)});
     EXPECT_EQ(pal::folderdialog::choose(request), std::vector<std::wstring>{L"C:\\Libraries\\Nuts\\"});
 }
 
@@ -141,7 +153,7 @@ TEST_F(FolderChooserTest, NewFolderIsMadeInTheSelectedFolderAndNamedThere) {
     request.multiple = false;
     std::wstring line;
     steps({
-        key('N', {VK_MENU}),
+        key('N', VK_MENU),
         [&](HWND) {
             for (const wchar_t c : std::wstring(L"SCREWS"))
                 pal::test::pressKey(c);
@@ -158,7 +170,7 @@ TEST_F(FolderChooserTest, NewFolderIsMadeInTheSelectedFolderAndNamedThere) {
     EXPECT_FALSE(fs::exists(root() / "drive_c/Libraries/New folder"));
 
     fs::create_directories(root() / "drive_c/Libraries/New folder");
-    steps({key('N', {VK_MENU}), key(VK_ESCAPE), key(VK_RETURN)});
+    steps({key('N', VK_MENU), key(VK_ESCAPE), key(VK_RETURN)});
     EXPECT_EQ(pal::folderdialog::choose(request),
               std::vector<std::wstring>{L"C:\\Libraries\\New folder (2)\\"});
 }
