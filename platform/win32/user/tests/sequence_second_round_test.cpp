@@ -17,6 +17,8 @@ struct RoundCase {
     Rows expected;
     // Checked after the act: what the sequence leaves behind.
     std::function<void(RecordedTest&)> after;
+    // The one window whose messages are compared, or all of them.
+    const char* only = nullptr;
 };
 
 void PrintTo(const RoundCase& c, std::ostream* os) {
@@ -78,6 +80,47 @@ const RoundCase kRoundCases[] = {
      },
      {"child:WM_WINDOWPOSCHANGING", "child:WM_CHILDACTIVATE"},
      nullptr},
+    // Re-parenting hides the window, places it on top of its new siblings where it was in its
+    // old parent's client area, and shows it again; a window whose parent is hidden is shown and
+    // hidden without being placed.
+    {"AVisibleChildMovedToAnotherHiddenParentIsHiddenPlacedAndShown",
+     [](RecordedTest& t) {
+         as(t).create("child", WS_CHILD | WS_VISIBLE, as(t).create("old", kOverlapped), {10, 10, 110, 90});
+         as(t).create("new", kOverlapped, nullptr, {200, 150, 600, 450});
+     },
+     [](RecordedTest& t) { SetParent(as(t).win("child"), as(t).win("new")); },
+     {"child:WM_SHOWWINDOW", "child:WM_WINDOWPOSCHANGING", "child:WM_CHILDACTIVATE",
+      "child:WM_WINDOWPOSCHANGED", "child:WM_MOVE", "child:WM_SHOWWINDOW"},
+     [](RecordedTest& t) {
+         const HWND child = as(t).win("child");
+         EXPECT_EQ(GetParent(child), as(t).win("new"));
+         EXPECT_TRUE(GetWindowLongW(child, GWL_STYLE) & WS_VISIBLE);
+         RECT r{};
+         GetWindowRect(child, &r);
+         MapWindowPoints(nullptr, as(t).win("new"), reinterpret_cast<POINT*>(&r), 2);
+         EXPECT_EQ(r.left, 10);
+         EXPECT_EQ(r.top, 10);
+     }},
+    {"AVisibleActivePopupMovedUnderAChildGivesUpActivationAndIsShownThere",
+     [](RecordedTest& t) {
+         as(t).create("child", WS_CHILD | WS_VISIBLE, as(t).create("top", kOverlapped | WS_VISIBLE),
+                      {10, 10, 310, 210});
+         SetActiveWindow(as(t).create("popup", WS_POPUP | WS_VISIBLE, nullptr, {50, 60, 150, 160}));
+     },
+     [](RecordedTest& t) { SetParent(as(t).win("popup"), as(t).win("child")); },
+     {"popup:WM_SHOWWINDOW", "popup:WM_WINDOWPOSCHANGING", "popup:WM_WINDOWPOSCHANGED",
+      optional("popup:WM_NCACTIVATE"), optional("popup:WM_ACTIVATE"), optional("popup:WM_ACTIVATEAPP"),
+      "popup:WM_KILLFOCUS", "popup:WM_WINDOWPOSCHANGING", optional("popup:WM_WINDOWPOSCHANGING"),
+      optional("popup:WM_NCACTIVATE"), optional("popup:WM_ACTIVATE"), optional("popup:WM_SETFOCUS"),
+      "popup:WM_WINDOWPOSCHANGED", "popup:WM_MOVE", "popup:WM_SHOWWINDOW", "popup:WM_WINDOWPOSCHANGING",
+      "popup:WM_WINDOWPOSCHANGED"},
+     [](RecordedTest& t) {
+         const HWND popup = as(t).win("popup");
+         EXPECT_EQ(GetAncestor(popup, GA_PARENT), as(t).win("child"));
+         EXPECT_TRUE(IsWindowVisible(popup));
+         EXPECT_EQ(GetActiveWindow(), as(t).win("top"));
+     },
+     "popup"},
 };
 
 TEST_P(SecondRoundTest, MessagesArriveInThePlatformsOrder) {
@@ -86,7 +129,9 @@ TEST_P(SecondRoundTest, MessagesArriveInThePlatformsOrder) {
         c.setup(*this);
     take();
     c.act(*this);
-    const Rows got = take();
+    Rows got = take();
+    if (c.only)
+        got = keptRows(got, [&](const std::string& who, const std::string&) { return who == c.only; });
     EXPECT_TRUE(sameOrder(got, c.expected)) << describeOrder(got, c.expected);
     if (c.after)
         c.after(*this);
