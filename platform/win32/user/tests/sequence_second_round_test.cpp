@@ -3,7 +3,12 @@
 // every window it names; a row the platform sends on some systems only is optional.
 #include "recorder.h"
 
+#include "pal/test/pump.h"
+#include "pal/test/user_hooks.h"
+
 #include <gtest/gtest.h>
+
+#include <set>
 
 namespace usertest {
 namespace {
@@ -139,6 +144,110 @@ TEST_P(SecondRoundTest, MessagesArriveInThePlatformsOrder) {
 
 INSTANTIATE_TEST_SUITE_P(Table, SecondRoundTest, ::testing::ValuesIn(kRoundCases),
                          [](const ::testing::TestParamInfo<RoundCase>& info) { return info.param.name; });
+
+// The menu bar by keys: Alt+F opens File on its first item, Right opens that item's submenu on
+// its first item, Enter chooses it. The menu takes the keys from the press of F on, and the
+// command comes once its loop is over.
+class MenuBarKeysTest : public RecordedTest {};
+
+TEST_F(MenuBarKeysTest, AltFRightEnterChoosesFromTheBarsSubmenu) {
+    constexpr UINT kNewFile = 100;
+    HMENU bar = CreateMenu();
+    HMENU file = CreatePopupMenu();
+    HMENU newMenu = CreatePopupMenu();
+    AppendMenuW(newMenu, MF_STRING, kNewFile, L"New &file");
+    AppendMenuW(newMenu, MF_STRING, 101, L"New &drawing");
+    AppendMenuW(file, MF_POPUP, reinterpret_cast<UINT_PTR>(newMenu), L"&New...");
+    AppendMenuW(file, MF_STRING, 102, L"&Open");
+    AppendMenuW(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(file), L"&File");
+    AppendMenuW(bar, MF_STRING, 103, L"&Help");
+    const HWND window = create("window", kOverlapped | WS_VISIBLE);
+    ASSERT_TRUE(SetMenu(window, bar));
+    SetFocus(window);
+    pal::test::pump();
+    std::vector<std::pair<UINT, WPARAM>> told;
+    recorder.hook = [&](HWND, UINT message, WPARAM wParam, LPARAM, LRESULT&) {
+        if (message == WM_MENUSELECT || message == WM_COMMAND || message == WM_ENTERMENULOOP ||
+            message == WM_EXITMENULOOP)
+            told.emplace_back(message, wParam);
+        return false;
+    };
+    take();
+    pal::test::pressKey('F', {VK_MENU});
+    pal::test::pressKey(VK_RIGHT);
+    pal::test::pressKey(VK_RETURN);
+    pal::test::pump();
+    recorder.hook = nullptr;
+    const Rows expected = {"window:WM_SYSKEYDOWN",
+                           "window:WM_SYSKEYDOWN",
+                           "window:WM_SYSCHAR",
+                           "window:WM_ENTERMENULOOP",
+                           "window:WM_INITMENU",
+                           "window:WM_MENUSELECT",
+                           "window:WM_INITMENUPOPUP",
+                           optional("window:WM_MENUSELECT"),
+                           optional("window:WM_INITMENUPOPUP"),
+                           "window:WM_MENUSELECT",
+                           optional("window:WM_INITMENUPOPUP"),
+                           optional("window:WM_MENUSELECT"),
+                           "window:WM_UNINITMENUPOPUP",
+                           "window:WM_UNINITMENUPOPUP",
+                           "window:WM_MENUSELECT",
+                           "window:WM_EXITMENULOOP",
+                           "window:WM_COMMAND",
+                           "window:WM_KEYUP"};
+    // The keys the menu takes are compared too: none of them reaches the window.
+    const Rows got = keptRows(take(), [](const std::string& who, const std::string& message) {
+        static const std::set<std::string> spoken = {
+            "WM_SYSKEYDOWN", "WM_SYSKEYUP",      "WM_SYSCHAR",         "WM_KEYDOWN",
+            "WM_KEYUP",      "WM_CHAR",          "WM_ENTERMENULOOP",   "WM_INITMENU",
+            "WM_MENUSELECT", "WM_INITMENUPOPUP", "WM_UNINITMENUPOPUP", "WM_EXITMENULOOP",
+            "WM_COMMAND"};
+        return who == "window" && spoken.count(message) > 0;
+    });
+    EXPECT_TRUE(sameOrder(got, expected)) << describeOrder(got, expected);
+    ASSERT_FALSE(told.empty());
+    EXPECT_EQ(told.front(), (std::pair<UINT, WPARAM>{WM_ENTERMENULOOP, FALSE}));
+    EXPECT_EQ(told[1], (std::pair<UINT, WPARAM>{WM_MENUSELECT, MAKEWPARAM(0, MF_POPUP | MF_HILITE)}));
+    EXPECT_EQ(told.back(), (std::pair<UINT, WPARAM>{WM_COMMAND, kNewFile}));
+    EXPECT_EQ(told[told.size() - 2], (std::pair<UINT, WPARAM>{WM_EXITMENULOOP, FALSE}));
+    EXPECT_EQ(told[told.size() - 3], (std::pair<UINT, WPARAM>{WM_MENUSELECT, MAKEWPARAM(0, 0xFFFF)}));
+}
+
+// Right on an item without a submenu opens the bar's next menu; Escape ends the loop with
+// nothing chosen; a letter no bar item has opens nothing.
+TEST_F(MenuBarKeysTest, RightMovesAlongTheBarAndEscapeChoosesNothing) {
+    HMENU bar = CreateMenu();
+    HMENU file = CreatePopupMenu();
+    HMENU edit = CreatePopupMenu();
+    AppendMenuW(file, MF_STRING, 102, L"&Open");
+    AppendMenuW(edit, MF_STRING, 104, L"&Undo");
+    AppendMenuW(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(file), L"&File");
+    AppendMenuW(bar, MF_STRING, 103, L"&Help");
+    AppendMenuW(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(edit), L"&Edit");
+    const HWND window = create("window", kOverlapped | WS_VISIBLE);
+    ASSERT_TRUE(SetMenu(window, bar));
+    SetFocus(window);
+    pal::test::pump();
+    std::vector<HMENU> opened;
+    bool commanded = false;
+    recorder.hook = [&](HWND, UINT message, WPARAM wParam, LPARAM, LRESULT&) {
+        if (message == WM_INITMENUPOPUP)
+            opened.push_back(reinterpret_cast<HMENU>(wParam));
+        commanded = commanded || message == WM_COMMAND;
+        return false;
+    };
+    pal::test::pressKey('Q', {VK_MENU});
+    pal::test::pump();
+    EXPECT_TRUE(opened.empty()) << "no item of the bar has Q";
+    pal::test::pressKey('F', {VK_MENU});
+    pal::test::pressKey(VK_RIGHT);
+    pal::test::pressKey(VK_ESCAPE);
+    pal::test::pump();
+    recorder.hook = nullptr;
+    EXPECT_EQ(opened, (std::vector<HMENU>{file, edit}));
+    EXPECT_FALSE(commanded);
+}
 
 } // namespace
 } // namespace usertest
