@@ -1,8 +1,8 @@
 // Key names by the keyboard's scan codes (the PC keyboard's first set, which the display's key
 // codes give here), and the virtual keys those keys stand for. The names are the English ones of
 // a plain keyboard.
-#include "win/user/keynames.h"
 #include "win/user/input.h"
+#include "win/user/keynames.h"
 
 #include <algorithm>
 #include <cwchar>
