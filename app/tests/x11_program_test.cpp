@@ -533,6 +533,29 @@ TEST_F(ClassicProgramOnX11, TheFileMenuOffersNoPdmCommandsInTheFirstSessionOrThe
     EXPECT_EQ(next, first) << "the same commands in both sessions";
 }
 
+// Alt held down while F is typed opens the same File menu as Alt and F typed one after the
+// other: the command bars take the chord before the window layer's own menu bar would.
+TEST_F(ClassicProgramOnX11, AltHeldWithFOpensTheFileMenuAsAltThenFDoes) {
+    const Window main = started();
+    ASSERT_NE(main, 0u);
+    const std::vector<Window> shown = topLevel();
+    const auto fileMenuHeight = [&](const std::function<void()>& type) {
+        type();
+        Window file = 0;
+        EXPECT_TRUE(eventually([&] { return (file = newPopup(shown)) != 0; })) << "the File menu opens";
+        XWindowAttributes a{};
+        if (file != 0)
+            XGetWindowAttributes(dpy_, file, &a);
+        keys({XK_Escape, XK_Escape});
+        EXPECT_TRUE(eventually([&] { return newPopup(shown) == 0; }));
+        return a.height;
+    };
+    const int held = fileMenuHeight([&] { chord({XK_Alt_L}, XK_f); });
+    const int apart = fileMenuHeight([&] { keys({XK_Alt_L, XK_f}); });
+    EXPECT_GT(held, 0);
+    EXPECT_EQ(held, apart);
+}
+
 // The caption buttons the ribbon draws at the top right of the main window: a person maximises
 // the window there and, as soon as it shows maximised, restores it with the same button; the
 // window comes back to the rectangle it had, however often that is done.

@@ -218,6 +218,10 @@ bool buttonLetsPointerThrough(DWORD style) {
     return typeOf(style) == BS_GROUPBOX;
 }
 
+bool buttonIsDefault(DWORD style) {
+    return (buttonDialogCode(typeOf(style)) & DLGC_DEFPUSHBUTTON) != 0;
+}
+
 LRESULT buttonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     Button* b = attachState<Button>(hwnd, message);
     if (!b)

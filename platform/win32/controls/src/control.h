@@ -93,6 +93,9 @@ LRESULT buttonProc(HWND, UINT, WPARAM, LPARAM);
 LRESULT staticProc(HWND, UINT, WPARAM, LPARAM);
 // Whether a button or a static of the style lets the pointer through (answers HTTRANSPARENT).
 bool buttonLetsPointerThrough(DWORD style);
+// Whether a button of this style is its dialog's default push button, known from the style alone
+// so that a dialog being built need not ask its controls.
+bool buttonIsDefault(DWORD style);
 bool staticLetsPointerThrough(DWORD style);
 LRESULT editProc(HWND, UINT, WPARAM, LPARAM);
 LRESULT listBoxProc(HWND, UINT, WPARAM, LPARAM);

@@ -52,6 +52,10 @@ bool answersDirectly(UINT message) {
     }
 }
 
+bool isButtonClass(LPCWSTR name) {
+    return name && !IS_INTRESOURCE(name) && CompareStringOrdinal(name, -1, L"Button", -1, TRUE) == CSTR_EQUAL;
+}
+
 HWND firstTabItem(HWND dialog) {
     return GetNextDlgTabItem(dialog, nullptr, FALSE);
 }
@@ -175,7 +179,9 @@ HWND build(const pal::win::DialogTemplate& t, HWND owner, DLGPROC proc, LPARAM p
         }
         if (setFont)
             SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-        if (!dialogState(dialog)->defId && (dialogCode(control) & DLGC_DEFPUSHBUTTON))
+        // The default is read from the template: the platform asks no control anything before
+        // WM_INITDIALOG.
+        if (!dialogState(dialog)->defId && isButtonClass(item.className) && buttonIsDefault(item.style))
             dialogState(dialog)->defId = item.id;
     }
     const HWND first = firstTabItem(dialog);
@@ -241,15 +247,17 @@ void saveFocus(HWND dialog) {
         s->savedFocus = focus;
 }
 
-void restoreFocus(HWND dialog) {
+// False when the dialog has no control to take the focus.
+bool restoreFocus(HWND dialog) {
     DialogState* s = dialogState(dialog);
     if (s && s->focusing)
-        return;
+        return true;
     HWND focus = s && s->savedFocus && IsWindow(s->savedFocus) && IsChild(dialog, s->savedFocus)
                      ? s->savedFocus
                      : firstTabItem(dialog);
     if (focus)
         focusControl(dialog, focus, false);
+    return focus != nullptr;
 }
 
 } // namespace
@@ -470,8 +478,9 @@ LRESULT DefDlgProcW(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_ACTIVATE:
         if (LOWORD(wParam) == WA_INACTIVE)
             saveFocus(dialog);
-        else
-            restoreFocus(dialog);
+        // A dialog without a control to focus keeps the keyboard itself, as any window does.
+        else if (!restoreFocus(dialog) && !HIWORD(wParam) && GetFocus() != dialog)
+            SetFocus(dialog);
         return 0;
     case WM_SETFOCUS:
         restoreFocus(dialog);

@@ -19,11 +19,20 @@ namespace {
 using usertest::optional;
 using Seq = std::vector<std::string>;
 
-constexpr WORD kEmptyTemplate = 330, kEditsTemplate = 331, kNoDefaultTemplate = 332;
+constexpr WORD kEmptyTemplate = 330, kEditsTemplate = 331, kNoDefaultTemplate = 332, kOneEditTemplate = 333,
+               kVisibleEmptyTemplate = 334, kApplyDefaultTemplate = 335;
 // Two edits whose procedure writes down what they hear, as "edit1" and "edit2".
 const pal::win::DialogItem kEdits[] = {
     {L"SequenceEdit", L"one", 1, WS_TABSTOP | WS_BORDER, 7, 7, 80, 14},
     {L"SequenceEdit", L"two", 2, WS_TABSTOP | WS_BORDER, 7, 25, 80, 14},
+};
+const pal::win::DialogItem kOneEdit[] = {
+    {L"SequenceEdit", L"", 200, WS_TABSTOP | WS_BORDER, 7, 7, 80, 14},
+};
+// A default push button that is not OK, after one that is not the default.
+const pal::win::DialogItem kApplyDefault[] = {
+    {L"button", L"OK", IDOK, WS_TABSTOP | BS_PUSHBUTTON, 7, 7, 40, 14},
+    {L"Button", L"Apply", 7, WS_TABSTOP | BS_DEFPUSHBUTTON, 50, 7, 40, 14},
 };
 // An edit and two push buttons, none of them the default.
 const pal::win::DialogItem kNoDefault[] = {
@@ -36,6 +45,12 @@ const pal::win::DialogTemplate kSequenceTemplates[] = {
      50, nullptr, 0, L"MS Shell Dlg", 8},
     {kEditsTemplate, L"Edits", WS_POPUP | WS_CAPTION | DS_SETFONT, 10, 10, 100, 50, kEdits, std::size(kEdits),
      L"MS Shell Dlg", 8},
+    {kOneEditTemplate, L"One edit", WS_POPUP | WS_CAPTION | DS_SETFONT, 10, 10, 100, 50, kOneEdit,
+     std::size(kOneEdit), L"MS Shell Dlg", 8},
+    {kVisibleEmptyTemplate, L"Visible", WS_POPUP | WS_CAPTION | WS_VISIBLE | DS_SETFONT, 10, 10, 100, 50,
+     nullptr, 0, L"MS Shell Dlg", 8},
+    {kApplyDefaultTemplate, L"Apply", WS_POPUP | WS_CAPTION | DS_SETFONT, 10, 10, 100, 50, kApplyDefault,
+     std::size(kApplyDefault), L"MS Shell Dlg", 8},
     {kNoDefaultTemplate, L"No default", WS_POPUP | WS_CAPTION | DS_SETFONT, 10, 10, 100, 50, kNoDefault,
      std::size(kNoDefault), L"MS Shell Dlg", 8},
 };
@@ -161,6 +176,85 @@ TEST_F(DialogSequence, DefDlgProcSetFocusSelectsAndFocusesTheFirstEditAndAsksNoD
     got = spokenOf(take(), nowhere, notSent);
     EXPECT_TRUE(usertest::sameOrder(got, again))
         << "with the first edit focused" << usertest::describeOrder(got, again);
+    DestroyWindow(dialog);
+}
+
+// CreateDialogParam of a hidden dialog whose WM_INITDIALOG asks for the focus: the first tab
+// stop is asked what it is only once the dialog is made, selected, then focused, which
+// activates the dialog; the default is looked up after the focus came.
+TEST_F(DialogSequence, CreateDialogParamFocusesTheFirstTabStopAfterWmInitDialog) {
+    ShowWindow(parent, SW_HIDE);
+    ASSERT_EQ(GetActiveWindow(), nullptr);
+    take();
+    const HWND dialog = CreateDialogParamW(
+        nullptr, MAKEINTRESOURCEW(kOneEditTemplate), parent,
+        [](HWND, UINT message, WPARAM wParam, LPARAM lParam) -> INT_PTR {
+            recordingProc(nullptr, message, wParam, lParam);
+            return message == WM_INITDIALOG;
+        },
+        0);
+    ASSERT_NE(dialog, nullptr);
+    const Seq expected = {"dialog:WM_SETFONT",
+                          "dialog:WM_INITDIALOG",
+                          "edit200:WM_GETDLGCODE",
+                          "edit200:EM_SETSEL",
+                          optional("edit200:EM_SETSEL"),
+                          optional("edit200:EM_SETSEL"),
+                          optional("edit200:EM_SETSEL"),
+                          optional("dialog:WM_WINDOWPOSCHANGING"),
+                          optional("dialog:WM_WINDOWPOSCHANGING"),
+                          optional("dialog:WM_WINDOWPOSCHANGED"),
+                          optional("dialog:WM_WINDOWPOSCHANGED"),
+                          optional("dialog:WM_NCCALCSIZE"),
+                          optional("dialog:WM_MOVE"),
+                          optional("dialog:WM_SIZE"),
+                          "dialog:WM_ACTIVATEAPP",
+                          "dialog:WM_NCACTIVATE",
+                          "dialog:WM_ACTIVATE",
+                          "edit200:WM_SETFOCUS",
+                          "dialog:WM_COMMAND",
+                          "edit200:WM_GETDLGCODE",
+                          "dialog:WM_USER"};
+    const Seq got = spokenOf(take(), expected);
+    EXPECT_TRUE(usertest::sameOrder(got, expected)) << usertest::describeOrder(got, expected);
+    EXPECT_EQ(GetFocus(), GetDlgItem(dialog, 200));
+    DestroyWindow(dialog);
+}
+
+// The template's default push button is the dialog's default, known without asking it.
+TEST_F(DialogSequence, TheTemplatesDefaultPushButtonIsTheDefaultWithoutAskingTheControls) {
+    const HWND dialog =
+        CreateDialogParamW(nullptr, MAKEINTRESOURCEW(kApplyDefaultTemplate), parent, &recordingProc, 0);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(SendMessageW(dialog, DM_GETDEFID, 0, 0), MAKELONG(7, DC_HASDEFID));
+    DestroyWindow(dialog);
+}
+
+// A visible dialog without controls whose WM_INITDIALOG answers 0 is shown, activated and
+// given the focus itself, then raised.
+TEST_F(DialogSequence, AVisibleDialogWithoutControlsTakesTheFocusItselfWhenActivated) {
+    ShowWindow(parent, SW_HIDE);
+    ASSERT_EQ(GetActiveWindow(), nullptr);
+    take();
+    const HWND dialog =
+        CreateDialogParamW(nullptr, MAKEINTRESOURCEW(kVisibleEmptyTemplate), parent, &recordingProc, 0);
+    ASSERT_NE(dialog, nullptr);
+    const Seq expected = {"dialog:WM_SETFONT",
+                          "dialog:WM_INITDIALOG",
+                          "dialog:WM_SHOWWINDOW",
+                          "dialog:WM_WINDOWPOSCHANGING",
+                          "dialog:WM_ACTIVATEAPP",
+                          "dialog:WM_NCACTIVATE",
+                          "dialog:WM_ACTIVATE",
+                          "dialog:WM_SETFOCUS",
+                          "dialog:WM_WINDOWPOSCHANGING",
+                          "dialog:WM_WINDOWPOSCHANGED",
+                          optional("dialog:WM_NCCALCSIZE"),
+                          optional("dialog:WM_MOVE"),
+                          optional("dialog:WM_SIZE")};
+    const Seq got = spokenOf(take(), expected);
+    EXPECT_TRUE(usertest::sameOrder(got, expected)) << usertest::describeOrder(got, expected);
+    EXPECT_EQ(GetFocus(), dialog);
     DestroyWindow(dialog);
 }
 

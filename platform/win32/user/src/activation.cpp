@@ -21,9 +21,10 @@ void activate(HWND hwnd, WORD how, bool reportedByDisplay) {
             if (!w || w->thread != q.thread)
                 return;
             hwnd = rootOf(w);
-            // The platform activates a dialog first and raises it after, its focus placed.
+            // The platform activates a dialog being shown first and raises it after, its focus
+            // placed; a hidden one (focused from its WM_INITDIALOG) is raised first as any window.
             const Window* top = find(hwnd);
-            raisedLast = top && top->cls && top->cls->name == L"#32770";
+            raisedLast = top && top->cls && top->cls->name == L"#32770" && (top->style & WS_VISIBLE);
         }
         old = live(q.active);
         if (old == hwnd)

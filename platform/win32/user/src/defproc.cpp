@@ -1,9 +1,11 @@
 // What a window does with a message its own procedure hands on.
+#include "menus.h"
 #include "model.h"
 
 #include "driver.h"
 
 #include "pal/detail/scroll_thumb.h"
+#include "pal/text.h"
 
 #include <algorithm>
 
@@ -346,8 +348,26 @@ LRESULT DefWindowProcW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_MOUSEWHEEL:
     case WM_MOUSEHWHEEL:
         return toParent(hwnd, message, wParam, lParam);
+    case WM_SYSCHAR:
+        // Alt with a letter asks the top-level window for the menu bar's item of that letter.
+        if (wParam != VK_RETURN && wParam != VK_ESCAPE && wParam != L' ')
+            send(GetAncestor(hwnd, GA_ROOT), WM_SYSCOMMAND, SC_KEYMENU, static_cast<LPARAM>(wParam));
+        return 0;
     case WM_SYSCOMMAND:
         switch (wParam & 0xFFF0) {
+        case SC_KEYMENU:
+            if (const HMENU bar = GetMenu(hwnd);
+                bar && lParam && !(GetWindowLongW(hwnd, GWL_STYLE) & WS_CHILD)) {
+                const std::vector<menus::Item> items = menus::itemsOf(bar);
+                const wchar_t letter = pal::text::toLower(std::wstring(1, static_cast<wchar_t>(lParam)))[0];
+                for (size_t i = 0; i < items.size(); ++i) {
+                    if (menus::mnemonicOf(items[i].text) == letter) {
+                        menus::trackBar(hwnd, bar, static_cast<int>(i));
+                        break;
+                    }
+                }
+            }
+            break;
         case SC_CLOSE:
             send(hwnd, WM_CLOSE, 0, 0);
             break;

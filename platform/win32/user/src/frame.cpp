@@ -1,6 +1,7 @@
 // The non-client area in the classic look: the raised frame, the caption with its gradient
 // and buttons, the menu bar's band, the client edge and the scroll bars. Sizes follow the
 // same system metrics that place the client area.
+#include "menus.h"
 #include "model.h"
 
 #include "pal/detail/scroll_thumb.h"
@@ -252,7 +253,9 @@ void paintFrame(HWND hwnd, HDC dc, bool active) {
     }
     if (f.menuBar) {
         const int height = GetSystemMetrics(SM_CYMENU);
-        fill(dc, RECT{r.left, r.top, r.right, r.top + height}, COLOR_MENU);
+        const RECT band{r.left, r.top, r.right, r.top + height};
+        fill(dc, band, COLOR_MENU);
+        menus::paintBar(dc, GetMenu(hwnd), band, menus::hotBarItem(hwnd));
         r.top += height;
     }
     if (f.exStyle & WS_EX_CLIENTEDGE)

@@ -172,4 +172,35 @@ void paint(HDC dc, const Level& level) {
     }
 }
 
+std::vector<RECT> barLayout(HMENU bar, const RECT& band) {
+    constexpr LONG kBarMargin = 7;
+    std::vector<RECT> out;
+    LONG x = band.left;
+    for (const Item& it : itemsOf(bar)) {
+        const LONG w = textSize(shownText(it.text)).cx + 2 * kBarMargin;
+        out.push_back(RECT{x, band.top, x + w, band.bottom});
+        x += w;
+    }
+    return out;
+}
+
+void paintBar(HDC dc, HMENU bar, const RECT& band, int hot) {
+    const std::vector<Item> items = itemsOf(bar);
+    const std::vector<RECT> rects = barLayout(bar, band);
+    SetBkMode(dc, TRANSPARENT);
+    for (size_t i = 0; i < items.size() && i < rects.size(); ++i) {
+        const bool open = static_cast<int>(i) == hot;
+        if (open)
+            menuPaintFill(dc, rects[i], GetSysColor(COLOR_HIGHLIGHT));
+        SetTextColor(dc, GetSysColor(items[i].disabled() ? COLOR_GRAYTEXT
+                                     : open              ? COLOR_HIGHLIGHTTEXT
+                                                         : COLOR_MENUTEXT));
+        RECT text = rects[i];
+        const HGDIOBJ old = SelectObject(dc, menuFont());
+        DrawTextW(dc, items[i].text.c_str(), static_cast<int>(items[i].text.size()), &text,
+                  DT_SINGLELINE | DT_VCENTER | DT_CENTER);
+        SelectObject(dc, old);
+    }
+}
+
 } // namespace pal::win::menus

@@ -53,7 +53,11 @@ public:
     Tracker(HMENU menu, UINT flags, HWND owner) : root_(menu), flags_(flags), owner_(owner) {}
 
     UINT run(POINT at);
+    // The menu bar's loop: the bar's item `index` opened, the keys moving along the bar.
+    UINT runBar(HMENU bar, int index);
     void end() { done_ = true; }
+    HWND owner() const { return owner_; }
+    int barItem() const { return barIndex_; }
     // Whether the menu showed at all.
     bool opened() const { return opened_; }
     const Level* levelOf(HMENU menu) const {
@@ -72,6 +76,11 @@ private:
     void openSelected(size_t level, bool selectFirst);
     void choose(size_t level, int index);
     int step(const Level& l, int from, int delta) const;
+    // The menu bar: an item's popup opened below it, the next item with one along the bar.
+    bool openBarItem(int index);
+    void stepBar(int delta);
+    // Messages until the menu is done.
+    void loop();
     // Input.
     void key(const MSG& msg);
     void character(wchar_t ch);
@@ -85,6 +94,8 @@ private:
     HMENU root_;
     UINT flags_;
     HWND owner_;
+    HMENU bar_ = nullptr;
+    int barIndex_ = -1;
     std::vector<std::unique_ptr<Level>> levels_;
     bool done_ = false;
     bool opened_ = false;
@@ -242,7 +253,11 @@ void Tracker::key(const MSG& msg) {
         select(deepest, step(l, -1, -1), false);
         return;
     case VK_RIGHT:
-        openSelected(deepest, true);
+        // Past an item without a submenu, the bar's next menu opens.
+        if (bar_ && (l.selected < 0 || !l.items[static_cast<size_t>(l.selected)].sub))
+            stepBar(1);
+        else
+            openSelected(deepest, true);
         return;
     case VK_LEFT:
     case VK_ESCAPE:
@@ -250,6 +265,8 @@ void Tracker::key(const MSG& msg) {
             closeFrom(deepest);
         else if (msg.wParam == VK_ESCAPE)
             done_ = true;
+        else if (bar_)
+            stepBar(-1);
         return;
     case VK_RETURN:
         choose(deepest, l.selected);
@@ -423,33 +440,7 @@ void Tracker::respond() {
         refuse(*answer, "the item is a submenu");
 }
 
-UINT Tracker::run(POINT at) {
-    prompt_.kind = "PopupMenu";
-    for (const Item& it : itemsOf(root_)) {
-        if (it.separator())
-            continue;
-        if (!prompt_.text.empty())
-            prompt_.text += L" | ";
-        prompt_.text += shownText(it.text);
-    }
-    prompt_.flags = flags_;
-
-    SendMessageW(owner_, WM_ENTERMENULOOP, TRUE, 0);
-    // The menu holds the owner's capture from here on: an owner that held it hears it lost it.
-    if (GetCapture() == owner_)
-        ReleaseCapture();
-    // An owner that ends the menu (EndMenu) as its loop begins still sees it shown, and asked
-    // nothing.
-    if (done_)
-        journaled_ = true;
-    SendMessageW(owner_, WM_INITMENU, reinterpret_cast<WPARAM>(root_), 0);
-    const RECT anchor{at.x, at.y, at.x, at.y};
-    // A menu that is still empty once its owner was asked to fill it shows nothing and asks
-    // nothing.
-    const bool empty = !open(root_, anchor, false, -1);
-    if (empty)
-        done_ = journaled_ = true;
-
+void Tracker::loop() {
     while (!done_) {
         MSG msg{};
         if (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
@@ -480,6 +471,99 @@ UINT Tracker::run(POINT at) {
         else
             respond();
     }
+}
+
+bool Tracker::openBarItem(int index) {
+    const std::vector<Item> items = itemsOf(bar_);
+    if (index < 0 || static_cast<size_t>(index) >= items.size())
+        return false;
+    closeFrom(0);
+    barIndex_ = index;
+    const Item& it = items[static_cast<size_t>(index)];
+    const UINT flags = MF_HILITE | (it.sub ? MF_POPUP : 0) | (it.state & (MF_GRAYED | MF_DISABLED));
+    SendMessageW(owner_, WM_MENUSELECT,
+                 MAKEWPARAM(it.sub ? static_cast<WORD>(index) : LOWORD(it.id), static_cast<WORD>(flags)),
+                 reinterpret_cast<LPARAM>(bar_));
+    DrawMenuBar(owner_);
+    if (!it.sub || it.disabled())
+        return false;
+    RECT band{};
+    GetClientRect(owner_, &band);
+    MapWindowPoints(owner_, nullptr, reinterpret_cast<POINT*>(&band), 2);
+    band.bottom = band.top;
+    band.top -= GetSystemMetrics(SM_CYMENU);
+    const std::vector<RECT> rects = barLayout(bar_, band);
+    const RECT& item = rects[static_cast<size_t>(index)];
+    // The responder and the prompt speak of the menu that is open.
+    root_ = it.sub;
+    if (!open(it.sub, RECT{item.left, item.bottom, item.left, item.bottom}, false, index)) {
+        done_ = true;
+        return false;
+    }
+    select(0, step(*levels_[0], -1, 1), false);
+    return true;
+}
+
+void Tracker::stepBar(int delta) {
+    const int n = static_cast<int>(itemsOf(bar_).size());
+    for (int k = 1; k < n; ++k) {
+        const int i = ((barIndex_ + delta * k) % n + n) % n;
+        const Item it = itemsOf(bar_)[static_cast<size_t>(i)];
+        if (it.sub && !it.disabled()) {
+            openBarItem(i);
+            return;
+        }
+    }
+}
+
+UINT Tracker::runBar(HMENU bar, int index) {
+    bar_ = bar;
+    prompt_.kind = "MenuBar";
+    prompt_.text = shownText(itemsOf(bar)[static_cast<size_t>(index)].text);
+    SendMessageW(owner_, WM_ENTERMENULOOP, FALSE, 0);
+    SendMessageW(owner_, WM_INITMENU, reinterpret_cast<WPARAM>(bar), 0);
+    if (openBarItem(index))
+        loop();
+    if (GetCapture() && !levels_.empty() && GetCapture() == levels_[0]->window)
+        ReleaseCapture();
+    closeFrom(0);
+    barIndex_ = -1;
+    DrawMenuBar(owner_);
+    SendMessageW(owner_, WM_MENUSELECT, MAKEWPARAM(0, 0xFFFF), 0);
+    SendMessageW(owner_, WM_EXITMENULOOP, FALSE, 0);
+    if (!journaled_)
+        pal::responder::answered(prompt_, describe(), fromResponder_ ? "responder" : "input");
+    return chosen_;
+}
+
+UINT Tracker::run(POINT at) {
+    prompt_.kind = "PopupMenu";
+    for (const Item& it : itemsOf(root_)) {
+        if (it.separator())
+            continue;
+        if (!prompt_.text.empty())
+            prompt_.text += L" | ";
+        prompt_.text += shownText(it.text);
+    }
+    prompt_.flags = flags_;
+
+    SendMessageW(owner_, WM_ENTERMENULOOP, TRUE, 0);
+    // The menu holds the owner's capture from here on: an owner that held it hears it lost it.
+    if (GetCapture() == owner_)
+        ReleaseCapture();
+    // An owner that ends the menu (EndMenu) as its loop begins still sees it shown, and asked
+    // nothing.
+    if (done_)
+        journaled_ = true;
+    SendMessageW(owner_, WM_INITMENU, reinterpret_cast<WPARAM>(root_), 0);
+    const RECT anchor{at.x, at.y, at.x, at.y};
+    // A menu that is still empty once its owner was asked to fill it shows nothing and asks
+    // nothing.
+    const bool empty = !open(root_, anchor, false, -1);
+    if (empty)
+        done_ = journaled_ = true;
+
+    loop();
 
     if (GetCapture() && !levels_.empty() && GetCapture() == levels_[0]->window)
         ReleaseCapture();
@@ -531,6 +615,25 @@ BOOL TrackPopupMenuEx(HMENU menu, UINT flags, int x, int y, HWND owner, LPTPMPAR
         PostMessageW(owner, WM_COMMAND, MAKEWPARAM(LOWORD(chosen), 0), 0);
     return TRUE;
 }
+
+namespace pal::win::menus {
+
+int hotBarItem(HWND hwnd) {
+    return current && current->owner() == hwnd ? current->barItem() : -1;
+}
+
+void trackBar(HWND hwnd, HMENU bar, int index) {
+    if (current)
+        return;
+    Tracker tracker(bar, 0, hwnd);
+    current = &tracker;
+    const UINT chosen = tracker.runBar(bar, index);
+    current = nullptr;
+    if (chosen)
+        PostMessageW(hwnd, WM_COMMAND, MAKEWPARAM(LOWORD(chosen), 0), 0);
+}
+
+} // namespace pal::win::menus
 
 BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND owner, const RECT*) {
     return TrackPopupMenuEx(menu, flags, x, y, owner, nullptr);

@@ -63,4 +63,14 @@ void layout(Level& level, SIZE limit);
 // Paints the popup (its frame, items, checks, submenu arrows and the selection).
 void paint(HDC dc, const Level& level);
 
+// A window's menu bar: its items left to right in `band`, the strip above the client area, each
+// as wide as its text and a margin either side.
+std::vector<RECT> barLayout(HMENU bar, const RECT& band);
+// Paints the bar's items into `band`; `hot` is the item the keyboard has open, or -1.
+void paintBar(HDC dc, HMENU bar, const RECT& band, int hot);
+// The item of `hwnd`'s bar the keyboard has open, or -1.
+int hotBarItem(HWND hwnd);
+// The menu bar's keyboard loop, opened on the bar's item `index` (Alt with its mnemonic).
+void trackBar(HWND hwnd, HMENU bar, int index);
+
 } // namespace pal::win::menus

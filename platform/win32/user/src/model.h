@@ -236,6 +236,9 @@ CaptionBoxes captionBoxes(DWORD style, DWORD exStyle, const RECT& window);
 constexpr UINT kNoClientSize = 0x0800;
 constexpr UINT kNoClientMove = 0x1000;
 constexpr UINT kStateChanged = 0x8000;
+// Asked of setWindowPos only, never reported: the window has a new parent, so its place is
+// told again even where its numbers stayed.
+constexpr UINT kParentChanged = 0x10000;
 
 // Monitors: the rectangle of the primary monitor, its work area, and the work area of the
 // monitor nearest a screen rectangle.

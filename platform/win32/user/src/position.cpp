@@ -198,7 +198,8 @@ MINMAXINFO defaultMinMax(Window* w) {
 }
 
 bool setWindowPos(HWND hwnd, HWND after, int x, int y, int cx, int cy, UINT flags, bool byCaller) {
-    WINDOWPOS wp{hwnd, after, x, y, cx, cy, flags & ~(kNoClientSize | kNoClientMove | kStateChanged)};
+    WINDOWPOS wp{
+        hwnd, after, x, y, cx, cy, flags & ~(kNoClientSize | kNoClientMove | kStateChanged | kParentChanged)};
     RECT oldRect{}, oldClient{};
     bool wasVisible = false;
     bool child = false;
@@ -254,8 +255,10 @@ bool setWindowPos(HWND hwnd, HWND after, int x, int y, int cx, int cy, UINT flag
     const bool showing = wp.flags & SWP_SHOWWINDOW;
     const bool hiding = wp.flags & SWP_HIDEWINDOW;
     // A child placed without SWP_NOACTIVATE, shown or already showing, is told it became the
-    // active child; for a document window that is what activates it among its siblings.
-    const bool childActivates = child && (showing || (wasVisible && !hiding)) && !(flags & SWP_NOACTIVATE);
+    // active child; for a document window that is what activates it among its siblings. One
+    // placed in a new parent is told so while still hidden there.
+    const bool childActivates =
+        child && !(flags & SWP_NOACTIVATE) && !hiding && (showing || wasVisible || (flags & kParentChanged));
     bool visibleAfter = false;
     {
         Lock lock = lockModel();
@@ -290,7 +293,7 @@ bool setWindowPos(HWND hwnd, HWND after, int x, int y, int cx, int cy, UINT flag
         send(hwnd, WM_CHILDACTIVATE, 0, 0);
     const bool stateChanged = flags & kStateChanged;
     // A new state is always told with its size; a client that stays where it was is not moved.
-    if (newClient.left == oldClient.left && newClient.top == oldClient.top)
+    if (newClient.left == oldClient.left && newClient.top == oldClient.top && !(flags & kParentChanged))
         wp.flags |= kNoClientMove;
     if (!stateChanged && width(newClient) == width(oldClient) && height(newClient) == height(oldClient))
         wp.flags |= kNoClientSize;
@@ -374,10 +377,24 @@ void changeState(HWND hwnd, int command, UINT extraFlags) {
 
 using namespace pal::win;
 
+namespace {
+
+void setVisibleStyle(HWND hwnd, bool visible) {
+    Lock lock = lockModel();
+    if (Window* w = find(hwnd)) {
+        w->style = visible ? (w->style | WS_VISIBLE) : (w->style & ~WS_VISIBLE);
+        if (!visible)
+            validate(w, nullptr, ChildMode::All);
+    }
+}
+
+} // namespace
+
 BOOL ShowWindow(HWND hwnd, int command) {
     bool here = false;
     bool wasVisible = false;
     bool child = false;
+    bool unseenParent = false;
     DWORD style = 0;
     {
         Lock lock = lockModel();
@@ -388,6 +405,10 @@ BOOL ShowWindow(HWND hwnd, int command) {
         wasVisible = w->style & WS_VISIBLE;
         child = w->parent != nullptr;
         style = w->style;
+        // A child whose parent cannot be seen only changes its style: it has no place on screen
+        // to leave or take, so it is neither placed nor given up the focus.
+        Window* p = find(w->parent);
+        unseenParent = p && (w->style & WS_CHILD) && !visibleInTree(p);
     }
     if (!here) {
         LRESULT r = 0;
@@ -399,6 +420,10 @@ BOOL ShowWindow(HWND hwnd, int command) {
         if (!wasVisible)
             return FALSE;
         send(hwnd, WM_SHOWWINDOW, FALSE, 0);
+        if (unseenParent) {
+            setVisibleStyle(hwnd, false);
+            return TRUE;
+        }
         setWindowPos(hwnd, nullptr, 0, 0, 0, 0,
                      SWP_HIDEWINDOW | SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
         // Keys must not go on to a window nobody can see: the focus moves up to the parent.
@@ -448,6 +473,15 @@ BOOL ShowWindow(HWND hwnd, int command) {
         return FALSE;
     }
     activates = activates && !child;
+    if (unseenParent && !state &&
+        (command == SW_SHOW || command == SW_SHOWNA || command == SW_SHOWNOACTIVATE ||
+         command == SW_SHOWNORMAL || command == SW_RESTORE)) {
+        if (!wasVisible) {
+            send(hwnd, WM_SHOWWINDOW, TRUE, 0);
+            setVisibleStyle(hwnd, true);
+        }
+        return wasVisible ? TRUE : FALSE;
+    }
     // A hidden window shown maximised is not told WM_SHOWWINDOW: the platform leaves it out.
     if (!wasVisible && command != SW_SHOWMAXIMIZED)
         send(hwnd, WM_SHOWWINDOW, TRUE, 0);

@@ -373,8 +373,7 @@ HWND GetParent(HWND hwnd) {
 
 HWND SetParent(HWND child, HWND newParent) {
     HWND previous = nullptr;
-    bool visible = false;
-    bool wasActive = false;
+    bool wasVisible = false;
     {
         Lock lock = lockModel();
         Window* w = findOrFail(child);
@@ -388,6 +387,18 @@ HWND SetParent(HWND child, HWND newParent) {
             return nullptr;
         }
         previous = w->parent ? w->parent : desktopHandle();
+        wasVisible = w->style & WS_VISIBLE;
+    }
+    // The window leaves hidden, giving up the activation and the focus as any window hiding does.
+    if (wasVisible)
+        ShowWindow(child, SW_HIDE);
+    RECT place{};
+    bool wasActive = false;
+    {
+        Lock lock = lockModel();
+        Window* w = find(child);
+        if (!w)
+            return nullptr;
         wasActive = !w->parent && currentQueue().active == child && w->thread == currentThread();
         std::erase(siblingsOf(w), child);
         w->parent = newParent;
@@ -399,17 +410,16 @@ HWND SetParent(HWND child, HWND newParent) {
         } else {
             insertTopLevel(child, w->exStyle & WS_EX_TOPMOST);
         }
-        visible = visibleInTree(w);
-        if (visible) {
-            invalidate(w, static_cast<const RECT*>(nullptr), true, ChildMode::All);
-            invalidateFrame(w);
-        }
+        place = w->rect;
     }
     // An active window made a child is active no longer: its new top-level window takes over.
     if (wasActive && newParent)
         activate(nextToActivate(child), WA_ACTIVE);
-    // It arrives on top of its new siblings, and hears of its new place as of any move.
-    SetWindowPos(child, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    // It arrives on top of its new siblings where it was in its old parent, and hears of that
+    // place as of any move; then it is shown again there.
+    setWindowPos(child, HWND_TOP, place.left, place.top, 0, 0, SWP_NOSIZE | kParentChanged);
+    if (wasVisible)
+        ShowWindow(child, SW_SHOWNOACTIVATE);
     return previous;
 }
 

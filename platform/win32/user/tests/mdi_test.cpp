@@ -396,6 +396,57 @@ TEST_F(MdiTest, AVisibleChildMadeWithCreateWindowIsTakenInAndActivated) {
     EXPECT_EQ(GetFocus(), a);
 }
 
+// Document windows made and destroyed straight through CreateWindowEx and DestroyWindow, as the
+// window and its frame hear it. WM_PARENTNOTIFY goes to the client and on past it to the frame,
+// as to every ancestor; the client's own copy is how it takes such a window in and lets it go,
+// and the rows name the frame's.
+struct DirectCase {
+    const char* name;
+    std::function<void(MdiTest&)> setup;
+    std::function<void(MdiTest&)> act;
+    MdiSeq expected;
+};
+
+void PrintTo(const DirectCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class MdiDirectTest : public MdiTest, public ::testing::WithParamInterface<DirectCase> {};
+
+HWND madeDirectly(MdiTest& t, DWORD style) {
+    t.recorder.pending = "a";
+    HWND a = CreateWindowExW(WS_EX_MDICHILD, L"Recorded", L"a", WS_CHILD | WS_OVERLAPPEDWINDOW | style, 10,
+                             10, 200, 150, t.client, nullptr, nullptr, nullptr);
+    t.recorder.pending = nullptr;
+    EXPECT_NE(a, nullptr);
+    return a;
+}
+
+const DirectCase kDirect[] = {
+    {"AHiddenChildIsMadeAndItsFrameToldOnce",
+     none,
+     [](MdiTest& t) { madeDirectly(t, 0); },
+     {"a:WM_NCCREATE", "a:WM_NCCALCSIZE", "a:WM_CREATE", "a:WM_SIZE", "a:WM_MOVE", "frame:WM_PARENTNOTIFY"}},
+    {"AHiddenChildIsDestroyedAfterItsFrameIsTold",
+     [](MdiTest& t) { madeDirectly(t, 0); },
+     [](MdiTest& t) { DestroyWindow(t.win("a")); },
+     {optional("a:0x0090"), "frame:WM_PARENTNOTIFY", "a:WM_DESTROY", "a:WM_NCDESTROY"}},
+};
+
+TEST_P(MdiDirectTest, Sequence) {
+    const DirectCase& c = GetParam();
+    c.setup(*this);
+    take();
+    c.act(*this);
+    const MdiSeq got =
+        keptRows(take(), [](const std::string& who, const std::string&) { return who != "client"; });
+    EXPECT_TRUE(sameOrder(got, c.expected)) << describeOrder(got, c.expected);
+    EXPECT_EQ(active(), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Mdi, MdiDirectTest, ::testing::ValuesIn(kDirect),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(MdiTest, NextAndPreviousCycleThroughTheVisibleChildren) {
     HWND a = child("a");
     HWND b = child("b");

@@ -341,7 +341,10 @@ const Case kCases[] = {
          auto& s = static_cast<SequenceTest&>(t);
          SetParent(s.win("edit"), s.win("list"));
      },
-     {"edit:WM_WINDOWPOSCHANGING", "edit:WM_WINDOWPOSCHANGED"}},
+     // Hidden (the focus going up to its old parent), placed on top where it was, shown again.
+     {"edit:WM_SHOWWINDOW", "edit:WM_WINDOWPOSCHANGING", "edit:WM_WINDOWPOSCHANGED", "edit:WM_KILLFOCUS",
+      "frame:WM_SETFOCUS", "edit:WM_WINDOWPOSCHANGING", "edit:WM_CHILDACTIVATE", "edit:WM_WINDOWPOSCHANGED",
+      "edit:WM_MOVE", "edit:WM_SHOWWINDOW", "edit:WM_WINDOWPOSCHANGING", "edit:WM_WINDOWPOSCHANGED"}},
     {"SetParentOfTheActivePopupHandsActivationToItsNewTopLevelWindow",
      [](RecordedTest& t) {
          auto& s = static_cast<SequenceTest&>(t);
@@ -352,8 +355,12 @@ const Case kCases[] = {
          auto& s = static_cast<SequenceTest&>(t);
          SetParent(s.win("popup"), s.win("frame"));
      },
-     {"popup:WM_NCACTIVATE", "popup:WM_ACTIVATE", "frame:WM_WINDOWPOSCHANGING", "frame:WM_NCACTIVATE",
-      "frame:WM_ACTIVATE", "popup:WM_WINDOWPOSCHANGING", "popup:WM_WINDOWPOSCHANGED"}},
+     // Its hiding hands the activation on before it is placed in the frame and shown there.
+     {"popup:WM_SHOWWINDOW", "popup:WM_WINDOWPOSCHANGING", "popup:WM_WINDOWPOSCHANGED", "popup:WM_NCACTIVATE",
+      "popup:WM_ACTIVATE", "frame:WM_WINDOWPOSCHANGING", "frame:WM_WINDOWPOSCHANGED", "frame:WM_NCACTIVATE",
+      "frame:WM_ACTIVATE", "popup:WM_KILLFOCUS", "frame:WM_SETFOCUS", "popup:WM_WINDOWPOSCHANGING",
+      "popup:WM_WINDOWPOSCHANGED", "popup:WM_MOVE", "popup:WM_SHOWWINDOW", "popup:WM_WINDOWPOSCHANGING",
+      "popup:WM_WINDOWPOSCHANGED"}},
     {"AnotherApplicationTakingTheForegroundDeactivates",
      frameWithChild,
      [](RecordedTest&) { pal::test::activateOtherApplication(); },
