@@ -262,7 +262,7 @@ DWORD GetModuleFileNameW(HMODULE module, LPWSTR buffer, DWORD size) {
         SetLastError(ERROR_MOD_NOT_FOUND);
         return 0;
     }
-    // By the drive path the program knows it by: its own folder is "C:\\Program Files\\DravikCad".
+    // By the drive path the program knows it by: its own folder is C:\Program Files\DravikCad.
     const std::wstring file = pal::path::fromNative(path);
     if (!buffer || size == 0) {
         SetLastError(ERROR_INSUFFICIENT_BUFFER);
