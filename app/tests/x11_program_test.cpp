@@ -1266,8 +1266,9 @@ protected:
 TEST_F(ProgramWithLanguageRibbonOnX11, TheLanguageFileBesideTheProgramRenamesAndAddsRibbonTabs) {
     const Window main = started();
     ASSERT_NE(main, 0u);
+    // The program names the file in its own folder by the folder's drive path.
     const std::string loadedFrom =
-        "Loaded 2 ribbon tabs from \"" + (programFolder_ / "language-specific-ribbon.xml").string();
+        "Loaded 2 ribbon tabs from \"C:\\Program Files\\DravikCad\\language-specific-ribbon.xml";
     EXPECT_TRUE(eventually([&] { return logged(loadedFrom); })) << loadedFrom;
     EXPECT_TRUE(keepPicture(main, "program-language-ribbon"));
 }
