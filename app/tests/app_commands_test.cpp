@@ -506,6 +506,9 @@ TEST_F(ApplicationsDialog, PropertiesOfferTheStartModesOfTheAddOnsKindAndKeepThe
         ASSERT_TRUE(properties.Create(CAddonProp::IDD));
         properties.ShowWindow(SW_SHOW);
         EXPECT_EQ(text(properties.GetDlgItem(CAddonProp::kName)), L"My add-on");
+        // A module beside the program is shown in the program's folder, by its drive path.
+        EXPECT_EQ(text(properties.GetDlgItem(CAddonProp::kModule)),
+                  L"C:\\Program Files\\DravikCad\\DVSampleApplication.dll");
         CWnd* modes = properties.GetDlgItem(CAddonProp::kStartMode);
         std::vector<std::wstring> offered, expected;
         for (int i = 0; i < static_cast<int>(modes->SendMessage(CB_GETCOUNT)); ++i) {
@@ -566,6 +569,13 @@ TEST_F(ApplicationsDialog, TheAddDialogOffersTheUnknownAddOnsOfTheDescriptionFil
     EXPECT_TRUE(none.GetEntries().empty());
     EXPECT_FALSE(none.GetDlgItem(IDOK)->IsWindowEnabled());
     none.DestroyWindow();
+
+    // No folder chosen yet: the program's, by its drive path.
+    CAddAddonDlg::Folder().clear();
+    CAddAddonDlg program;
+    ASSERT_TRUE(program.Create(CAddAddonDlg::IDD));
+    EXPECT_EQ(text(program.GetDlgItem(CAddAddonDlg::kFolder)), L"C:\\Program Files\\DravikCad");
+    program.DestroyWindow();
 
     dvaux::ApplicationIniFileEntry extra;
     dvio::IniFile tools;

@@ -28,13 +28,18 @@ protected:
         // The current folder is not the program folder: a relative "ini:" must not be found here.
         fs::current_path(root());
         writeFile("cfg/over.ini", "[SETTINGS]\nTutor=T\n");
+        writeFile("drive_c/cfg/over.ini", "[SETTINGS]\nTutor=T\n");
     }
     void TearDown() override {
         fs::current_path(previousDir);
         StartupTest::TearDown();
     }
+    // A file of drive C: (written at "drive_c/<relative>"), named from the program folder, which
+    // is "C:\\Program Files\\DravikCad": ".." stops at the drive's root.
     std::wstring fromProgramFolder(const std::string& relative) const {
-        return pal::text::fromUtf8(fs::relative(root() / relative, binDir()).string());
+        std::wstring path = L"..\\..\\..\\" + pal::text::fromUtf8(relative);
+        std::replace(path.begin(), path.end(), L'/', L'\\');
+        return path;
     }
     fs::path previousDir;
 };
@@ -45,10 +50,12 @@ TEST_F(CommandLine, IniSwitchResolvesAgainstTheProgramFolderAndMustNameAFile) {
         std::wstring param;
         bool accepted;
         std::string warning; // the given path of the level-6 line, when one is expected
+        fs::path file = {};  // the file an accepted switch names
     };
     const Case cases[] = {
-        {L"ini:" + beside, true, ""},
-        {L"ini:" + pal::text::fromUtf8((root() / "cfg/over.ini").string()), true, ""},
+        {L"ini:" + beside, true, "", root() / "drive_c/cfg/over.ini"},
+        {L"ini:" + pal::text::fromUtf8((root() / "cfg/over.ini").string()), true, "",
+         root() / "cfg/over.ini"},
         {L"ini:cfg/over.ini", false, "cfg/over.ini"}, // only in the current folder
         {L"ini:cfg", false, "cfg"},                   // a folder is no file
         {L"ini:missing.ini", false, "missing.ini"},
@@ -61,8 +68,7 @@ TEST_F(CommandLine, IniSwitchResolvesAgainstTheProgramFolderAndMustNameAFile) {
         const std::string param = pal::text::toUtf8(c.param);
         EXPECT_EQ(!info.m_strConfigurationFile.IsEmpty(), c.accepted) << param;
         if (c.accepted) {
-            EXPECT_TRUE(fs::equivalent(pal::path::toNative(info.m_strConfigurationFile.GetString()),
-                                       root() / "cfg/over.ini"))
+            EXPECT_TRUE(fs::equivalent(pal::path::toNative(info.m_strConfigurationFile.GetString()), c.file))
                 << param;
         }
         const auto warnings = dvlog::test::capturedAt(6);
@@ -104,7 +110,7 @@ TEST_F(CommandLine, SwitchesOfThisProgramLeaveTheRestOfTheLineToTheClassLibrary)
 
 TEST_F(CommandLine, TheCommandLineIniOverridesTheProductIniKeyByKey) {
     writeProductIni("[SETTINGS]\nTutor=product\nTutorHTM=p.htm\nMacros=1\n");
-    writeFile("cfg/over.ini", "[SETTINGS]\nTutor=override\nMacros=0\n[FIXED_SIZE]\nCX=800\n");
+    writeFile("drive_c/cfg/over.ini", "[SETTINGS]\nTutor=override\nMacros=0\n[FIXED_SIZE]\nCX=800\n");
     ASSERT_FALSE(start({L"-ini:" + fromProgramFolder("cfg/over.ini")}));
     EXPECT_EQ(app->GetStartupSettings().Tutor, L"override");
     EXPECT_EQ(app->GetStartupSettings().TutorHTM, L"p.htm");
@@ -125,8 +131,8 @@ TEST_F(CommandLine, AnUnreadableCommandLineIniIsLoggedAndTheProductIniAloneIsUse
 
 TEST_F(CommandLine, AnEmptyCommandLineIniChangesNothing) {
     writeProductIni("[SETTINGS]\nDefaultStateFile=state.xml\n");
-    writeFile("cfg/empty.ini", "; nothing\n");
-    writeFile("cfg/state.xml", "<x/>");
+    writeFile("drive_c/cfg/empty.ini", "; nothing\n");
+    writeFile("drive_c/cfg/state.xml", "<x/>");
     ASSERT_FALSE(start({L"-ini:" + fromProgramFolder("cfg/empty.ini")}));
     // Not in force: relative settings are not looked for beside it.
     EXPECT_EQ(pal::path::toNative(app->GetStartupSettings().DefaultStateFile), binDir() / "state.xml");

@@ -107,7 +107,8 @@ TEST_F(ExitProcess, TheRestartedCopyGetsTheQuotedProgramAndTheLineAndReadsTheSta
             lines.push_back(line);
         lines.resize(4);
         EXPECT_EQ(lines[0], c.style) << "the copy waited for the slow save";
-        EXPECT_EQ(lines[1], "\"" + program.string() + "\"" + c.tail);
+        // The program by its drive path, as its own folder goes by.
+        EXPECT_EQ(lines[1], "\"" + pal::text::toUtf8(pal::path::fromNative(program)) + "\"" + c.tail);
         EXPECT_EQ(lines[2], c.crashRestart);
         EXPECT_EQ(lines[3], c.recent);
     }

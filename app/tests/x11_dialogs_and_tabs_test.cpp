@@ -51,11 +51,11 @@ protected:
     }
 
     // What the window manager is told of a dialog: that it is one, that it has no minimise or
-    // maximise (nor close, when `closes` is false), and the program's icon.
+    // maximise (nor close, when `closes` is false), and the program's icon; and that openbox
+    // draws its caption with the icon and a close button only.
     void expectDialogHints(Window w, bool closes) {
-        EXPECT_EQ(
-            property(w, "_NET_WM_WINDOW_TYPE", XA_ATOM, 1),
-            (std::vector<long>{static_cast<long>(XInternAtom(dpy_, "_NET_WM_WINDOW_TYPE_DIALOG", False))}));
+        EXPECT_EQ(property(w, "_NET_WM_WINDOW_TYPE", XA_ATOM, 2), dialogWithoutButtons(dpy_));
+        expectIconAndCloseOnly(w);
         const Atom motif = XInternAtom(dpy_, "_MOTIF_WM_HINTS", False);
         const auto hints = pal::test::property32(dpy_, w, motif, motif, 5);
         ASSERT_EQ(hints.size(), 5u);

@@ -61,9 +61,9 @@ protected:
         const Atom dialog = XInternAtom(dpy_, "_NET_WM_WINDOW_TYPE_DIALOG", False);
         const bool shown = eventually([&] {
             box = focused();
+            const std::vector<long> kinds = property(box, "_NET_WM_WINDOW_TYPE", XA_ATOM, 4);
             return box != 0 && box != besides &&
-                   property(box, "_NET_WM_WINDOW_TYPE", XA_ATOM, 1) ==
-                       std::vector<long>{static_cast<long>(dialog)};
+                   std::find(kinds.begin(), kinds.end(), static_cast<long>(dialog)) != kinds.end();
         });
         return shown ? box : 0;
     }

@@ -41,6 +41,13 @@ using pal::test::eventually;
 
 inline constexpr const char* kMain = "DRAVIK CAD 3D";
 
+// The window kinds a window without minimise and maximise buttons is told to openbox by: a tool
+// bar's, the one kind openbox draws without those buttons, and then a dialog's.
+inline std::vector<long> dialogWithoutButtons(Display* dpy) {
+    return {static_cast<long>(XInternAtom(dpy, "_NET_WM_WINDOW_TYPE_TOOLBAR", False)),
+            static_cast<long>(XInternAtom(dpy, "_NET_WM_WINDOW_TYPE_DIALOG", False))};
+}
+
 // The pixels the X server shows of a rectangle of a window, row by row; none when it cannot be
 // read.
 inline std::vector<unsigned long> pixelsIn(Display* dpy, Window w, const RECT& r) {
@@ -467,6 +474,61 @@ protected:
         Window child = 0;
         XTranslateCoordinates(dpy_, w, DefaultRootWindow(dpy_), 0, 0, &x, &y, &child);
         return RECT{x, y, x + a.width, y + a.height};
+    }
+
+    // The square pictures of the title bar the window manager draws over a client window, left to
+    // right, in screen coordinates: the window's icon, then its buttons. openbox draws each as a
+    // window of its own in the frame; only the viewable ones are shown.
+    std::vector<RECT> captionPictures(Window client) {
+        Window frame = client, root = 0, parent = 0, *children = nullptr;
+        unsigned count = 0;
+        while (XQueryTree(dpy_, frame, &root, &parent, &children, &count) && parent != root && parent != 0) {
+            if (children)
+                XFree(children);
+            children = nullptr;
+            frame = parent;
+        }
+        if (children)
+            XFree(children);
+        const RECT inside = onScreen(client), outside = onScreen(frame);
+        std::vector<RECT> found;
+        std::vector<Window> level{frame};
+        for (int depth = 0; depth < 2; ++depth) {
+            std::vector<Window> next;
+            for (Window w : level) {
+                Window* kids = nullptr;
+                if (!XQueryTree(dpy_, w, &root, &parent, &kids, &count))
+                    continue;
+                next.insert(next.end(), kids, kids + count);
+                if (kids)
+                    XFree(kids);
+            }
+            for (Window w : next) {
+                XWindowAttributes a{};
+                if (!XGetWindowAttributes(dpy_, w, &a) || a.map_state != IsViewable || a.width != a.height ||
+                    a.width < 8)
+                    continue;
+                const RECT r = onScreen(w);
+                if (r.top >= outside.top && r.bottom <= inside.top)
+                    found.push_back(r);
+            }
+            level = std::move(next);
+        }
+        std::sort(found.begin(), found.end(), [](const RECT& a, const RECT& b) { return a.left < b.left; });
+        return found;
+    }
+
+    // openbox draws a caption of the window's icon and a close button only, with nothing between
+    // the title and the close button: no minimise or maximise button.
+    void expectIconAndCloseOnly(Window client) {
+        std::vector<RECT> pictures;
+        EXPECT_TRUE(eventually([&] { return (pictures = captionPictures(client)).size() == 2; }))
+            << pictures.size() << " pictures in the caption";
+        if (pictures.size() != 2)
+            return;
+        const RECT frame = onScreen(client);
+        EXPECT_LT(pictures[0].left, (frame.left + frame.right) / 2) << "the icon at the left";
+        EXPECT_GT(pictures[1].right, frame.right - 24) << "the close button at the right end";
     }
 
     std::vector<long> property(Window w, const char* name, Atom type, long length = 4) {

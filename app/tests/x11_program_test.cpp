@@ -212,6 +212,9 @@ TEST_F(ProgramAutoSavingOnX11, TheAutoSaveWindowShowsItsTextWhileTheChangedDrawi
     chord({XK_Control_L}, XK_z);
     Window window = 0;
     ASSERT_TRUE(eventually([&] { return (window = titled("Auto-save")) != 0; }));
+    // No minimise or maximise button on its caption, only the close button the window ignores.
+    EXPECT_EQ(property(window, "_NET_WM_WINDOW_TYPE", XA_ATOM, 2), dialogWithoutButtons(dpy_));
+    expectIconAndCloseOnly(window);
     // Its text is drawn while it waits out its second: a light face (an X window not painted
     // yet shows black) with dark letters on it.
     const auto painted = [](const pal::gdi::Surface& picture) {
@@ -338,8 +341,8 @@ TEST_F(ProgramOnX11, TheAboutBoxIsADialogOfTheMainWindowCentredOnIt) {
     Window owner = 0;
     ASSERT_TRUE(XGetTransientForHint(dpy_, about, &owner));
     EXPECT_EQ(owner, main);
-    EXPECT_EQ(property(about, "_NET_WM_WINDOW_TYPE", XA_ATOM, 1),
-              (std::vector<long>{static_cast<long>(XInternAtom(dpy_, "_NET_WM_WINDOW_TYPE_DIALOG", False))}));
+    EXPECT_EQ(property(about, "_NET_WM_WINDOW_TYPE", XA_ATOM, 2), dialogWithoutButtons(dpy_));
+    expectIconAndCloseOnly(about);
     const Atom motif = XInternAtom(dpy_, "_MOTIF_WM_HINTS", False);
     const auto hints = pal::test::property32(dpy_, about, motif, motif, 5);
     ASSERT_EQ(hints.size(), 5u);
@@ -1286,8 +1289,9 @@ protected:
 TEST_F(ProgramWithLanguageRibbonOnX11, TheLanguageFileBesideTheProgramRenamesAndAddsRibbonTabs) {
     const Window main = started();
     ASSERT_NE(main, 0u);
+    // The program names the file in its own folder by the folder's drive path.
     const std::string loadedFrom =
-        "Loaded 2 ribbon tabs from \"" + (programFolder_ / "language-specific-ribbon.xml").string();
+        "Loaded 2 ribbon tabs from \"C:\\Program Files\\DravikCad\\language-specific-ribbon.xml";
     EXPECT_TRUE(eventually([&] { return logged(loadedFrom); })) << loadedFrom;
     EXPECT_TRUE(keepPicture(main, "program-language-ribbon"));
 }

@@ -248,7 +248,7 @@ TEST_F(DocumentsMenuModel, LibraryFoldersBetweenRelativeAndAbsolute) {
         GlobalCfgGroup().Clear();
     }
     auto loose = CreateLibrary(L"Loose");
-    EXPECT_EQ(GetLibraryAbsolutePath(loose.get()), DVAppendProgramPath(L"Loose", 0, false) + L"/")
+    EXPECT_EQ(GetLibraryAbsolutePath(loose.get()), DVAppendProgramPath(L"Loose", 0, false) + L"\\")
         << "without a configuration a relative folder lies in the program folder";
     EXPECT_EQ(GetLibraryAbsolutePath(nullptr), L"");
 }

@@ -174,9 +174,9 @@ TEST_F(Profiles, SettingsAreKeptPerProfile) {
     EXPECT_EQ(GetSettings().paper.width, 420);
     EXPECT_EQ(GetSettings().DoubleParameter(7), 0.25);
     EXPECT_EQ(GetOptions().findBySynonyms, 1);
-    EXPECT_EQ(GetSettings().files.GetPrototypeName(1), TemplateFolderToFullPath(L"") + L"/Part.dvp");
+    EXPECT_EQ(GetSettings().files.GetPrototypeName(1), TemplateFolderToFullPath(L"") + L"\\Part.dvp");
     EXPECT_EQ(GetSettings().files.GetPrototypeName(6), L"");
-    EXPECT_EQ(GetSettings().files.GetPrototypeName(0), TemplateFolderToFullPath(L"") + L"/drawing.grb")
+    EXPECT_EQ(GetSettings().files.GetPrototypeName(0), TemplateFolderToFullPath(L"") + L"\\drawing.grb")
         << "the bundled prototype";
 }
 

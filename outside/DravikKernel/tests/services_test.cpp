@@ -51,7 +51,8 @@ TEST_F(Services, TheProductIniLiesBesideTheProgramUnlessATestNamesAnother) {
 
 TEST_F(Services, ProgramPaths) {
     const std::wstring program = pal::path::fromNative(binDir());
-    EXPECT_EQ(DVAppendProgramPath(L"TextBrowsers.ini", 0, true), program + L"/TextBrowsers.ini");
+    EXPECT_EQ(program, L"C:\\Program Files\\DravikCad");
+    EXPECT_EQ(DVAppendProgramPath(L"TextBrowsers.ini", 0, true), program + L"\\TextBrowsers.ini");
     EXPECT_EQ(pal::path::toNative(DVAppendProgramPath(L"UserIcons\\a.ico", 0, true)),
               binDir() / "UserIcons" / "a.ico");
     EXPECT_EQ(DVAppendProgramPath(L"C:\\abs\\x.xml", 1, true), L"C:\\abs\\x.xml");

@@ -257,7 +257,7 @@ TEST_F(Sessions, PathsInLibraryFormAreFoundThroughTheLibraries) {
     fs::remove_all(folder);
     if (fs::is_empty(folder.parent_path()))
         fs::remove(folder.parent_path());
-    EXPECT_EQ(found, sessionPathText(folder / "q.grb"));
+    EXPECT_EQ(found, pal::path::fromNative(folder / "q.grb"));
 }
 
 } // namespace

@@ -38,6 +38,8 @@ public:
     // logged and skipped, as is every other invalid part. False when the file cannot be read or
     // its root is not a context-menus element; the menus read before are then kept.
     static bool Load(const std::filesystem::path& file);
+    // The same of a file the program names by its system path.
+    static bool Load(const std::wstring& file);
     // A menu by name, as a tool-bar definition of its controls; none when there is no such menu.
     static std::optional<XML::ToolBar> GetContextMenu(std::wstring_view name);
     static std::vector<std::wstring> GetContextMenuNames();

@@ -62,6 +62,9 @@ public:
     // root itself when that is a main-window element. False, with a log line, when the file
     // cannot be read or holds no applicable main window.
     bool loadDefault(const std::filesystem::path& file, const VersionNumber& version);
+    // The same of a file the program names by its system path (a drive path, as the program's
+    // folder goes by).
+    bool loadDefault(const std::wstring& file, const VersionNumber& version);
     // A person's state (this) over another one, usually the default.
     virtual void merge(const MainFrameState& other);
 

@@ -6,6 +6,7 @@
 #include "NodeText.h"
 
 #include "DVDiagnostics/DVLog.h"
+#include "pal/path.h"
 #include "pal/text.h"
 
 #include <map>
@@ -72,6 +73,10 @@ void readItems(const XML::Node& parent, std::vector<XML::Control>& controls, int
 }
 
 } // namespace
+
+bool GlobalContextMenuContainer::Load(const std::wstring& file) {
+    return Load(pal::path::toNative(file));
+}
 
 bool GlobalContextMenuContainer::Load(const std::filesystem::path& file) {
     XML::Document document;

@@ -5,6 +5,7 @@
 #include "NodeText.h"
 
 #include "DVDiagnostics/DVLog.h"
+#include "pal/path.h"
 #include "pal/text.h"
 
 #include <algorithm>
@@ -128,6 +129,10 @@ bool MainFrameState::loadElement(const XML::Node& child, const VersionNumber& el
         return true;
     }
     return false;
+}
+
+bool MainFrameState::loadDefault(const std::wstring& file, const VersionNumber& defaultVersion) {
+    return loadDefault(pal::path::toNative(file), defaultVersion);
 }
 
 bool MainFrameState::loadDefault(const std::filesystem::path& file, const VersionNumber& defaultVersion) {

@@ -262,7 +262,8 @@ DWORD GetModuleFileNameW(HMODULE module, LPWSTR buffer, DWORD size) {
         SetLastError(ERROR_MOD_NOT_FOUND);
         return 0;
     }
-    const std::wstring file = pal::text::fromUtf8(path.string());
+    // By the drive path the program knows it by: its own folder is C:\Program Files\DravikCad.
+    const std::wstring file = pal::path::fromNative(path);
     if (!buffer || size == 0) {
         SetLastError(ERROR_INSUFFICIENT_BUFFER);
         return 0;

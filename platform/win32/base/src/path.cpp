@@ -5,6 +5,7 @@
 #include "pal/text.h"
 #include "win/error.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cwctype>
 #include <optional>
@@ -194,6 +195,36 @@ bool staysInSandbox(const fs::path& native) {
     return !relative.empty() && *relative.begin() != "..";
 }
 
+// The drive path the program's own folder goes by: the program shows its folder, and finds its
+// files, as an installed program's, though the folder lies outside the sandbox.
+constexpr std::string_view kProgramFolderParts[] = {"Program Files", "DravikCad"};
+constexpr std::wstring_view kProgramFolder = L"C:\\Program Files\\DravikCad";
+
+bool sameNoCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+// A path the drive table put at or below drive C:'s "Program Files\DravikCad", as the same place
+// in the program folder; empty for any other path (and when the program's file is unknown).
+std::optional<fs::path> inProgramFolder(const fs::path& native) {
+    const fs::path relative = native.lexically_relative(sandbox::root() / "drive_c");
+    auto part = relative.begin();
+    for (std::string_view expected : kProgramFolderParts) {
+        if (part == relative.end() || !sameNoCase(part->native(), expected))
+            return std::nullopt;
+        ++part;
+    }
+    fs::path mapped = folders::programDir();
+    if (mapped.empty())
+        return std::nullopt;
+    for (; part != relative.end(); ++part)
+        mapped /= *part;
+    return mapped;
+}
+
 std::wstring withSlashes(std::wstring_view p) {
     std::wstring out(p);
     for (auto& c : out)
@@ -271,6 +302,10 @@ fs::path toNative(std::wstring_view p, std::uint32_t& error) {
         return fs::path(text::toUtf8(withSlashes(p)));
     }
     fs::path native = underBase(std::move(base), rest, fixed);
+    // The program folder is the program's own, not the sandbox's: the sandbox's links do not
+    // lead there, so it needs no looking after.
+    if (auto program = inProgramFolder(native))
+        return *program;
     if (!staysInSandbox(native)) {
         error = ERROR_ACCESS_DENIED;
         return {};
@@ -308,6 +343,16 @@ std::wstring fromNative(const fs::path& native) {
         if (wtail.empty())
             wtail = L"\\";
         return out + wtail;
+    }
+    // The program folder and what lies below it, by the drive path it goes by.
+    const std::string program = folders::programDir().string();
+    if (!program.empty() && s.compare(0, program.size(), program) == 0 &&
+        (s.size() == program.size() || s[program.size()] == '/')) {
+        std::wstring tail = text::fromUtf8(s.substr(program.size()));
+        for (auto& c : tail)
+            if (c == L'/')
+                c = L'\\';
+        return std::wstring(kProgramFolder) + tail;
     }
     return text::fromUtf8(s);
 }

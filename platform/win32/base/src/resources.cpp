@@ -1,6 +1,7 @@
 #include "pal/resources.h"
 
 #include "pal/notice.h"
+#include "pal/path.h"
 #include "pal/text.h"
 #include "pal/xml.h"
 #include "win/base.h"
@@ -206,7 +207,7 @@ const ResourcesTable* tableOf(HMODULE module) {
     const DWORD length = GetModuleFileNameW(module, buffer, 4096);
     if (length == 0 || length >= 4096)
         return nullptr;
-    const fs::path folder = folderOf(fs::path(pal::text::toUtf8(buffer)));
+    const fs::path folder = folderOf(pal::path::toNative(buffer));
     static std::mutex mutex;
     static auto* tables = new std::map<fs::path, std::unique_ptr<ResourcesTable>>;
     std::lock_guard lock(mutex);

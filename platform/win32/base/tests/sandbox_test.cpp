@@ -290,6 +290,40 @@ TEST_F(Sandbox, PathsMapByThePlatformRules) {
     EXPECT_FALSE(pal::path::isAbsolute(L"C:x"));
 }
 
+// The program's own folder lies outside the sandbox and goes by the drive path of an installed
+// program's, both ways; its neighbours, other drives and ".." out of it stay in the sandbox.
+TEST_F(Sandbox, TheProgramFolderGoesByItsDrivePathBothWays) {
+    const fs::path program = pal::folders::programDir();
+    ASSERT_FALSE(program.empty());
+    const struct {
+        const wchar_t* in;
+        fs::path expected;
+    } cases[] = {
+        {L"C:\\Program Files\\DravikCad", program},
+        {L"C:\\Program Files\\DravikCad\\Images\\a.svg", program / "Images/a.svg"},
+        {L"c:/program files/dravikcad/x", program / "x"},
+        {L"\\\\?\\C:\\Program Files\\DravikCad\\x", program / "x"},
+        {L"C:\\Program Files\\Other\\..\\DravikCad\\x", program / "x"},
+        {L"C:\\Program Files\\DravikCad\\..\\Other", root() / "drive_c/Program Files/Other"},
+        {L"C:\\Program Files\\DravikCad\\..\\..\\..\\etc", root() / "drive_c/etc"},
+        {L"C:\\Program Files\\DravikCadX\\a", root() / "drive_c/Program Files/DravikCadX/a"},
+        {L"C:\\Program Files", root() / "drive_c/Program Files"},
+        {L"D:\\Program Files\\DravikCad\\x", root() / "drive_d/Program Files/DravikCad/x"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(pal::path::toNative(c.in).lexically_normal(), c.expected.lexically_normal())
+            << pal::text::toUtf8(c.in);
+    EXPECT_EQ(pal::path::fromNative(program), L"C:\\Program Files\\DravikCad");
+    EXPECT_EQ(pal::path::fromNative(program / "Images" / "a.svg"),
+              L"C:\\Program Files\\DravikCad\\Images\\a.svg");
+    // A neighbour of the program folder is a host path still.
+    const fs::path neighbour = program.string() + "x";
+    EXPECT_EQ(pal::path::fromNative(neighbour / "a"), pal::text::fromUtf8((neighbour / "a").string()));
+    wchar_t buffer[4096];
+    ASSERT_GT(GetModuleFileNameW(nullptr, buffer, 4096), 0u);
+    EXPECT_STREQ(buffer, L"C:\\Program Files\\DravikCad\\dvpal_base_tests");
+}
+
 TEST_F(Sandbox, RootedPathsFollowTheCurrentDrive) {
     const fs::path before = fs::current_path();
     fs::current_path(pal::sandbox::drive(L'D'));
@@ -345,7 +379,7 @@ TEST_F(Sandbox, ProgramFileAndEnvironment) {
     wchar_t buffer[4096];
     const DWORD n = GetModuleFileNameW(nullptr, buffer, 4096);
     ASSERT_GT(n, 0u);
-    EXPECT_EQ(fs::path(buffer).filename(), "dvpal_base_tests");
+    EXPECT_EQ(std::wstring(buffer).substr(std::wstring(buffer).rfind(L'\\') + 1), L"dvpal_base_tests");
     wchar_t small[4];
     EXPECT_EQ(GetModuleFileNameW(nullptr, small, 4), 4u);
     EXPECT_EQ(GetLastError(), ERROR_INSUFFICIENT_BUFFER);

@@ -332,7 +332,8 @@ TEST_F(FileDialogTest, ChoosingAnotherFileTypeListsItsFiles) {
 }
 
 TEST_F(FileDialogTest, APersonBrowsesFoldersAndMayChooseAHostPath) {
-    const fs::path host = binDir() / "file-versions.txt";
+    // Of a host folder that is not the program's (which goes by a drive path of its own).
+    const fs::path host = sourcePath("README.md");
     ASSERT_TRUE(fs::exists(host));
     ofn.Flags = OFN_FILEMUSTEXIST;
     ofn.nFilterIndex = 3;

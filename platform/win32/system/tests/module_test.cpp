@@ -69,9 +69,11 @@ TEST_F(Modules, LoadsByWindowsNameAndCountsLoads) {
 
     wchar_t file[4096];
     ASSERT_GT(GetModuleFileNameW(module, file, 4096), 0u);
-    EXPECT_EQ(fs::path(file), binDir() / "dvpal_test_module.so");
+    // Beside the program, by the drive path of the program's folder.
+    EXPECT_STREQ(file, L"C:\\Program Files\\DravikCad\\dvpal_test_module.so");
+    EXPECT_EQ(pal::path::toNative(file), binDir() / "dvpal_test_module.so");
     ASSERT_GT(GetModuleFileNameW(GetModuleHandleW(nullptr), file, 4096), 0u);
-    EXPECT_EQ(fs::path(file).filename(), "dvpal_system_tests");
+    EXPECT_STREQ(file, L"C:\\Program Files\\DravikCad\\dvpal_system_tests");
 
     EXPECT_TRUE(FreeLibrary(module));
     EXPECT_TRUE(FreeLibrary(module));

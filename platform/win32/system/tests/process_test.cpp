@@ -176,7 +176,7 @@ TEST_F(Processes, WaitExitCodeTerminateAndQueries) {
     wchar_t image[4096];
     DWORD size = 4096;
     ASSERT_TRUE(QueryFullProcessImageNameW(opened, 0, image, &size));
-    EXPECT_EQ(std::filesystem::path(image).filename(), "dvpal_system_child");
+    EXPECT_STREQ(image, L"C:\\Program Files\\DravikCad\\dvpal_system_child") << "beside the program";
     FILETIME created{}, exited{}, kernel{}, user{};
     ASSERT_TRUE(GetProcessTimes(opened, &created, &exited, &kernel, &user));
     FILETIME now;

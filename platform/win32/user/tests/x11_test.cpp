@@ -968,10 +968,13 @@ TEST_F(X11ManagedTest, AnOwnedDialogIsATransientDialogOfferingOnlyItsButtons) {
     Window owner = 0;
     ASSERT_TRUE(XGetTransientForHint(observer_, dialogXid, &owner));
     EXPECT_EQ(owner, mainXid);
+    // openbox draws minimise and maximise buttons on a dialog whatever it is asked for; a tool
+    // bar's window it draws without them, so that kind comes first.
     const auto type = pal::test::property32(observer_, dialogXid,
                                             XInternAtom(observer_, "_NET_WM_WINDOW_TYPE", False), XA_ATOM, 4);
-    ASSERT_EQ(type.size(), 1u);
-    EXPECT_EQ(static_cast<Atom>(type[0]), XInternAtom(observer_, "_NET_WM_WINDOW_TYPE_DIALOG", False));
+    ASSERT_EQ(type.size(), 2u);
+    EXPECT_EQ(static_cast<Atom>(type[0]), XInternAtom(observer_, "_NET_WM_WINDOW_TYPE_TOOLBAR", False));
+    EXPECT_EQ(static_cast<Atom>(type[1]), XInternAtom(observer_, "_NET_WM_WINDOW_TYPE_DIALOG", False));
     std::vector<std::string> actions;
     ASSERT_TRUE(eventually([&] {
         pal::test::pump();
@@ -990,7 +993,12 @@ TEST_F(X11ManagedTest, AnOwnedDialogIsATransientDialogOfferingOnlyItsButtons) {
     EXPECT_NE(hints[2], 0) << "a frame with a title";
     EXPECT_FALSE(has(actions, "_NET_WM_ACTION_MAXIMIZE_HORZ"));
     EXPECT_FALSE(has(actions, "_NET_WM_ACTION_RESIZE"));
-    // The main window, sizable with both boxes, offers them all.
+    EXPECT_FALSE(has(actions, "_NET_WM_ACTION_MINIMIZE"));
+    // The main window, sizable with both boxes, is a normal window and offers them all.
+    EXPECT_EQ(
+        pal::test::property32(observer_, mainXid, XInternAtom(observer_, "_NET_WM_WINDOW_TYPE", False),
+                              XA_ATOM, 4),
+        std::vector<long>{static_cast<long>(XInternAtom(observer_, "_NET_WM_WINDOW_TYPE_NORMAL", False))});
     const auto mainActions = allowedActions(mainXid);
     EXPECT_TRUE(has(mainActions, "_NET_WM_ACTION_MINIMIZE"));
     EXPECT_TRUE(has(mainActions, "_NET_WM_ACTION_MAXIMIZE_HORZ"));

@@ -140,6 +140,8 @@ public:
                                "_NET_WM_WINDOW_TYPE",
                                "_NET_WM_WINDOW_TYPE_NORMAL",
                                "_NET_WM_WINDOW_TYPE_DIALOG",
+                               "_NET_WM_WINDOW_TYPE_TOOLBAR",
+                               "_NET_SUPPORTING_WM_CHECK",
                                "CLIPBOARD",
                                "TARGETS",
                                "DV_CLIPBOARD",
@@ -244,8 +246,10 @@ public:
         }
         if (!n.mapped || s.ownFrame != was.ownFrame || s.sizable != was.sizable ||
             s.minimiseBox != was.minimiseBox || s.maximiseBox != was.maximiseBox ||
-            s.closeBox != was.closeBox)
+            s.closeBox != was.closeBox) {
             setFrameHints(n.xid, s);
+            setWindowType(n.xid, s);
+        }
         // The state changes first; the window manager places a maximised window itself, and the
         // model's place for a minimised one (far off screen) is never sent.
         // The display's lock keeps another thread's request from taking the number noted.
@@ -699,6 +703,8 @@ private:
         kType,
         kTypeNormal,
         kTypeDialog,
+        kTypeToolbar,
+        kWmCheck,
         kClipboard,
         kTargets,
         kTransfer,
@@ -826,9 +832,49 @@ private:
         const long pid = getpid();
         XChangeProperty(dpy_, n.xid, atoms_[kPid], XA_CARDINAL, 32, PropModeReplace,
                         reinterpret_cast<const unsigned char*>(&pid), 1);
-        const Atom type = s.owner || s.dialog ? atoms_[kTypeDialog] : atoms_[kTypeNormal];
-        XChangeProperty(dpy_, n.xid, atoms_[kType], XA_ATOM, 32, PropModeReplace,
-                        reinterpret_cast<const unsigned char*>(&type), 1);
+    }
+
+    // The name the running window manager gives itself; empty without one.
+    std::string managerName() {
+        Atom type = 0;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char* data = nullptr;
+        ::Window check = 0;
+        if (XGetWindowProperty(dpy_, root_, atoms_[kWmCheck], 0, 1, False, XA_WINDOW, &type, &format, &count,
+                               &after, &data) == Success &&
+            data && format == 32 && count == 1)
+            check = static_cast<::Window>(*reinterpret_cast<const unsigned long*>(data));
+        if (data)
+            XFree(data);
+        data = nullptr;
+        std::string name;
+        if (check &&
+            XGetWindowProperty(dpy_, check, atoms_[kNetName], 0, 64, False, atoms_[kUtf8], &type, &format,
+                               &count, &after, &data) == Success &&
+            data && format == 8)
+            name.assign(reinterpret_cast<const char*>(data), count);
+        if (data)
+            XFree(data);
+        return name;
+    }
+
+    // What kind of window the window manager is told the window is. A dialog or an owned window
+    // is a dialog, others are normal. openbox draws its minimise and maximise buttons on every
+    // normal and dialog window, whatever the Motif hints and the size hints say (a button of an
+    // action it does not allow does nothing); the kinds it draws without them are a tool bar's
+    // and a torn-off menu's. So there a dialog, an owned window or one of a fixed size that has
+    // neither button goes by the tool bar's kind first, the standard kind after it; an unowned
+    // sizable window stays a normal one, which the manager's window list offers.
+    void setWindowType(::Window xid, const NativeState& s) {
+        const bool dialog = s.owner || s.dialog;
+        std::vector<Atom> types;
+        if (!s.popup && !s.ownFrame && !s.minimiseBox && !s.maximiseBox && (dialog || !s.sizable) &&
+            managerName() == "Openbox")
+            types.push_back(atoms_[kTypeToolbar]);
+        types.push_back(dialog ? atoms_[kTypeDialog] : atoms_[kTypeNormal]);
+        XChangeProperty(dpy_, xid, atoms_[kType], XA_ATOM, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(types.data()), static_cast<int>(types.size()));
     }
 
     // A window's input context is made when the window first has the focus or a key: most windows
