@@ -257,10 +257,9 @@ TEST_F(ButtonTest, ADisabledImageButtonShowsItsImageGreyed) {
         EnableWindow(b, c.enabled);
         pump();
         const COLORREF centre = pal::test::snapshot(b, true).pixel(16, 16) & 0xFFFFFF;
-        // The snapshot's pixel is 0x00RRGGBB.
-        const int r = (centre >> 16) & 0xFF, g = (centre >> 8) & 0xFF, bl = centre & 0xFF;
+        const int r = GetRValue(centre), g = GetGValue(centre), bl = GetBValue(centre);
         if (c.enabled) {
-            EXPECT_EQ(centre, 0xDC0000u) << "kind " << c.kind;
+            EXPECT_EQ(centre, red) << "kind " << c.kind;
         } else {
             // Half seen over the button's face: close to the face's own light grey, not red.
             EXPECT_LT(std::max({r, g, bl}) - std::min({r, g, bl}), 16)
