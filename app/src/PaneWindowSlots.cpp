@@ -2,6 +2,7 @@
 #include "app/BirdsEyeView.h"
 #include "app/ErrorWindow.h"
 #include "app/MacroWnd.h"
+#include "app/PropertiesPane.h"
 #include "app/StructurePanes.h"
 
 #include "DVDiagnostics/DVLog.h"
@@ -57,6 +58,8 @@ std::unique_ptr<CWnd> makeOwnWindow(int paneId) {
         return std::make_unique<DVBEV>();
     if (paneId == 1038)
         return std::make_unique<TechRequirementPane>();
+    if (paneId == PropertiesPane::kPaneId)
+        return std::make_unique<PropertiesPane>();
     if (paneId == ErrorWindow::kPaneId)
         return std::make_unique<ErrorWindow>();
     if (paneId == 1020)

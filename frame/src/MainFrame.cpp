@@ -166,7 +166,21 @@ ON_COMMAND(2031, &CMainFrame::OnColorBook)
 ON_UPDATE_COMMAND_UI(2031, &CMainFrame::OnUpdateColorBook)
 END_MESSAGE_MAP()
 
-CMainFrame::CMainFrame() {
+namespace {
+
+// The frame's tab of parameters follows the selection of the drawings it shows.
+class SelectionFollower : public TypedApplicationEventListener<783> {
+public:
+    explicit SelectionFollower(CMainFrame& frame) : m_frame(frame) {}
+    void OnApplicationEvent(int, ApplicationEventArgs&) override { m_frame.OnSelectionChanged(); }
+
+private:
+    CMainFrame& m_frame;
+};
+
+} // namespace
+
+CMainFrame::CMainFrame() : m_selectionFollower(std::make_unique<SelectionFollower>(*this)) {
     analysisMode = 1;
     DVLog_Write(DVLogInfo, "Constructed main window @ 0x%p...", static_cast<void*>(this));
 }

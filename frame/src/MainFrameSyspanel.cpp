@@ -293,6 +293,11 @@ void CMainFrame::UpdateSystemPanelControls(CSysPanelToolbar* panel) {
         }
 }
 
+bool CMainFrame::ActiveViewHasSelection() const {
+    const auto* view = dynamic_cast<const CDVView*>(GetActiveDravikView());
+    return view != nullptr && !view->GetSelection().empty();
+}
+
 void CMainFrame::FollowCommandParameters() {
     DVRibbonBar* ribbon = GetDVRibbonBar();
     Dravik::UI::RibbonTab* tab =
@@ -304,9 +309,14 @@ void CMainFrame::FollowCommandParameters() {
     const bool setInForce = m_panelSetInForce && GetSelectionFilterSet() >= 0 && panel != nullptr &&
                             panel->GetCurrentFilterSet() == GetSelectionFilterSet();
     // Controls the kernel enables count while a command runs: a drawing at rest has some too.
+    // At rest, a selection's own parameters show, and go to the selected elements.
     static const std::set<int> kNone;
-    const bool show = ShowGivenCopies(*tab, setInForce ? panel->GetControls() : nullptr,
-                                      GetActiveCommandId() != 0 ? m_panelEnabled : kNone);
+    static const std::set<int> kSelectionParameters{904, 907, 911};
+    const bool atRest = GetActiveCommandId() == 0;
+    const std::set<int>& given = !atRest                    ? m_panelEnabled
+                                 : ActiveViewHasSelection() ? kSelectionParameters
+                                                            : kNone;
+    const bool show = ShowGivenCopies(*tab, setInForce ? panel->GetControls() : nullptr, given);
     if (show == (tab->IsVisible() != FALSE))
         return;
     if (show) {

@@ -372,6 +372,8 @@ void CFontComboBox::Initialize() {
 }
 
 void CFontComboBox::Reset() {
+    // The command that showed the list is over: a list left down would stand over the drawing.
+    ShowDropDown(FALSE);
     m_value = SysPanelValue{};
     SetCurSel(-1);
 }

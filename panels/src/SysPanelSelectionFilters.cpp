@@ -384,6 +384,9 @@ void CSysPanelToolbar::ShowSelectionFilterButton(int id, bool show) {
 }
 
 void CSysPanelToolbar::HideAllSelectionFilterButtons() {
+    // Nothing of the set shows any more: the next command that asks for the same set must lay it
+    // out again rather than be told it is already there.
+    m_filterSet = -1;
     lockRedraw();
     for (CXTPControl* type : m_geometricTypes)
         if (type != nullptr)

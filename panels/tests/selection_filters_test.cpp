@@ -368,6 +368,20 @@ TEST_F(SelectionFilterTest, TheSelectionGroupStandsBeforeTheFiltersOnlyWhileTher
     EXPECT_EQ(ids(), std::vector<int>(std::begin(kBase), std::end(kBase)));
 }
 
+// A command's end hides every filter button: the same set chosen by the next run is laid out
+// again, not answered as already there with nothing shown.
+TEST_F(SelectionFilterTest, TheSetChosenAgainAfterHidingAllShowsItsButtonsAgain) {
+    ASSERT_TRUE(bar->SetSelectionFilterSet(13));
+    bar->HideAllSelectionFilterButtons();
+    EXPECT_EQ(bar->GetCurrentFilterSet(), -1);
+    ASSERT_TRUE(bar->SetSelectionFilterSet(13));
+    EXPECT_EQ(bar->GetCurrentFilterSet(), 13);
+    auto* vertices = dynamic_cast<SelectionFilterButton*>(bar->FindControl(2713));
+    ASSERT_NE(vertices, nullptr);
+    EXPECT_TRUE(vertices->IsVisible());
+    EXPECT_EQ(vertices->GetIconId(), 4118);
+}
+
 TEST_F(SelectionFilterTest, HidingAllGivesTheFilterButtonsTheirOwnPicturesBack) {
     ASSERT_TRUE(bar->SetSelectionFilterSet(13));
     bar->SetGeometricTypeButtonState(Dravik::UI::grLines, 1, false);

@@ -11,6 +11,7 @@
 #include "pal/test/hooks.h"
 #include "pal/test/idle_script_owner.h"
 #include "pal/test/snapshot.h"
+#include "pal/text.h"
 
 #include <fstream>
 #include <sstream>
@@ -258,6 +259,39 @@ TEST_F(PdmCommandsTest, CreateTextPlacesTheRequirementsOnTheSheetTheViewShows) {
     dialog().onCreateText(); // placed again over what was placed before, not beside it
     dialog().onCreateText();
     EXPECT_EQ(placed(1).size(), 2u);
+}
+
+// However long the requirements, their lines stay on the sheet inside its frame (20 mm from the
+// left edge, 5 mm from the others) and above the title block (55 mm high over the bottom margin):
+// a long one goes on over several lines, and many are set smaller.
+TEST_F(PdmCommandsTest, CreateTextKeepsTheNotesInsideTheFrameAboveTheTitleBlock) {
+    std::wstring longText;
+    for (int i = 0; i < 30; ++i)
+        longText += L"Surfaces marked shall be ground ";
+    std::vector<Req> requirements{{longText, 1, {0}}};
+    for (int i = 0; i < 40; ++i)
+        requirements.push_back({L"Blunt edge " + std::to_wstring(i) + L".", 1, {0}});
+    CDvw32Doc* doc = open("long", {true}, requirements);
+    pane().SetDocument(doc);
+    auto& view = dialog().GetViewList();
+    view.Choose(view.FindByCustomId(0));
+    dialog().onCreateText();
+    std::vector<const Dravik::Element*> lines;
+    for (const Dravik::Element& e : doc->Cont2D()->GetElements())
+        if (e.kind == Dravik::ElementKind::Text)
+            lines.push_back(&e);
+    ASSERT_GT(lines.size(), requirements.size()) << "the long one takes several lines";
+    EXPECT_EQ(lines[0]->text.substr(0, 3), L"1. ");
+    EXPECT_EQ(lines[1]->text.substr(0, 3), L"   ") << "its next line is set in under its text";
+    for (const Dravik::Element* line : lines) {
+        const double x = line->coords[0], top = line->coords[1], height = line->coords[2];
+        const double right = x + height * 0.8 * static_cast<double>(line->text.size());
+        const double bottom = top - height * 1.45;
+        EXPECT_GE(x, 20.0) << pal::text::toUtf8(line->text);
+        EXPECT_LE(right, 415.0) << pal::text::toUtf8(line->text);
+        EXPECT_LE(top, 292.0) << pal::text::toUtf8(line->text);
+        EXPECT_GE(bottom, 60.0) << pal::text::toUtf8(line->text);
+    }
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // a copy of another frame, and writes its state back in the same form.
 #pragma once
 
+#include "DravikKernel/ApplicationEvents.h"
 #include "DravikKernel/DragDropInterface.h"
 #include "DravikUI/DockingPane.h"
 #include "DravikUI/GenericMainFrame.h"
@@ -230,6 +231,8 @@ public:
     void EndModalState() override;
     // The command the active document of this frame runs; 0 when none runs.
     int GetActiveCommandId() const override;
+    // The active drawing's selection changed (application event 783).
+    void OnSelectionChanged() { FollowCommandParameters(); }
     // The docking panes follow the settings' lock: locked panes keep their splitters.
     void ApplyDockingPanesLock();
 
@@ -570,6 +573,10 @@ private:
     std::set<int> m_panelEnabled;
     // A command has put a set of controls on the panel and not yet taken it away.
     bool m_panelSetInForce = false;
+    // Hears the active drawing's selection change, after which the tab follows again: with no
+    // command running, a selection's colour, layer and level are chosen there.
+    std::unique_ptr<ApplicationEventListener> m_selectionFollower;
+    bool ActiveViewHasSelection() const;
     std::vector<std::unique_ptr<Dravik::UI::MessageBar>> m_messageBars;
     int m_screenMode = 0;
     bool m_shown = false;

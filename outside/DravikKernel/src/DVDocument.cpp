@@ -236,6 +236,25 @@ bool DVDocument::DeleteElement(std::size_t index) {
     return true;
 }
 
+bool DVDocument::ReplaceElement(std::size_t index, Element element) {
+    if (index >= elements_.size())
+        return false;
+    if (elements_[index] == element)
+        return true;
+    Change c;
+    c.index = index;
+    c.elemBefore = elements_[index];
+    c.elemAfter = std::move(element);
+    record(std::move(c));
+    return true;
+}
+
+std::size_t DVDocument::AddNewElement(Element element) {
+    if (newElementStyle_)
+        newElementStyle_(element);
+    return AddElement(std::move(element));
+}
+
 const Element* DVDocument::FindElementByName(const std::wstring& name, bool ignoreCase) const {
     auto same = [&](const std::wstring& other) {
         if (!ignoreCase)

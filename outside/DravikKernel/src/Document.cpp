@@ -15,6 +15,7 @@
 #include "DravikKernel/TechRequirements.h"
 
 #include "DVDiagnostics/DVLog.h"
+#include "DVGC/ColorTable.h"
 #include "DravikKernel/KernelServices.h"
 #include "afx/app.h"
 #include "afx/frame.h"
@@ -50,6 +51,15 @@ bool IsKnownDocumentKind(std::uint32_t kind) {
 }
 
 DravikDocument2::DravikDocument2() {
+    // What a person chose on the panel with nothing selected goes to the elements made next.
+    content_.SetNewElementStyle([this](Element& element) {
+        const ModelDefaultParameterProvider& defaults = GetDefaultParameters();
+        if (defaults.IsDefaultColorSet())
+            element.color = GetColorTable()->GetColor(defaults.GetDefaultColor().Low) & 0x00FFFFFFu;
+        if (defaults.GetDefaultLayer() >= 0)
+            element.layer = defaults.GetDefaultLayer();
+        element.level = defaults.GetDefaultLevel().Value;
+    });
     content_.SetCheckReporter([this](ErrorSource source, std::vector<ErrorMessage> messages) {
         // A drawing the checks never found fault with needs no container.
         if (messages.empty() && !errors_)

@@ -211,6 +211,21 @@ bool hasPictures(const DVDocument& c) {
                                [](const Element& e) { return e.kind == ElementKind::Picture; });
 }
 
+// Elements' layers and levels came with version 6. A drawing whose elements all lie on layer 0
+// at level 0 is written as before, so that a program that reads neither still opens it.
+constexpr std::uint32_t kFirstLayerVersion = 6;
+
+bool hasLayersOrLevels(const DVDocument& c) {
+    return std::ranges::any_of(c.GetElements(),
+                               [](const Element& e) { return e.layer != 0 || e.level != 0; });
+}
+
+std::uint32_t versionFor(const DVDocument& c) {
+    if (hasLayersOrLevels(c))
+        return kFirstLayerVersion;
+    return hasPictures(c) ? kFirstPictureVersion : kFirstPictureVersion - 1;
+}
+
 // The properties section: its byte count and CRC-32, then the seven texts. Its own checksum
 // lets it be trusted without reading the body around it.
 constexpr std::size_t kBodyLead = 16;                 // kind, flags, current page
@@ -527,11 +542,16 @@ std::string Encode(const DravikDocument2& document) {
         w.str(v.expression);
         w.f64(v.value);
     }
+    const std::uint32_t version = versionFor(c);
     w.u32(static_cast<std::uint32_t>(c.GetElements().size()));
     for (const Element& e : c.GetElements()) {
         w.u8(static_cast<std::uint8_t>(e.kind));
         w.u32(e.page);
         w.u32(e.color);
+        if (version >= kFirstLayerVersion) {
+            w.u32(static_cast<std::uint32_t>(e.layer));
+            w.u32(static_cast<std::uint32_t>(e.level));
+        }
         w.str(e.name);
         w.u32(static_cast<std::uint32_t>(e.coords.size()));
         for (double d : e.coords)
@@ -553,7 +573,7 @@ std::string Encode(const DravikDocument2& document) {
 
     Writer header;
     header.out.append(kMagic, sizeof kMagic);
-    header.u32(hasPictures(c) ? kFirstPictureVersion : kFirstPictureVersion - 1);
+    header.u32(version);
     header.u32(checksum(w.out));
     header.u64(w.out.size());
     return header.out + w.out;
@@ -622,12 +642,19 @@ bool Decode(std::string_view bytes, DravikDocument2& document, std::wstring* err
         if (type > 1 || v.name.empty() || !names.insert(v.name).second)
             r.fail();
     }
-    std::vector<Element> elements(r.count(21));
+    const bool layered = version >= kFirstLayerVersion;
+    std::vector<Element> elements(r.count(layered ? 29 : 21));
     for (Element& e : elements) {
         const std::uint8_t k = r.u8();
         e.kind = static_cast<ElementKind>(k);
         e.page = r.u32();
         e.color = r.u32();
+        if (layered) {
+            e.layer = static_cast<std::int32_t>(r.u32());
+            e.level = static_cast<std::int32_t>(r.u32());
+            if (e.layer < 0)
+                r.fail();
+        }
         e.name = r.str();
         e.coords.resize(r.count(8));
         for (double& d : e.coords)

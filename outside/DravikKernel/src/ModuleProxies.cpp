@@ -4,15 +4,16 @@
 
 #include "DVDiagnostics/DVLog.h"
 #include "DVDiagnostics/Trace.h"
-#include "DravikKernel/Document.h"
 #include "DVPDMProxy/AddDocument.h"
 #include "DVPDMProxy/Vault.h"
 #include "DVPDMProxy/WorkMix.h"
 #include "DravikKernel/DVFileDialog.h"
+#include "DravikKernel/Document.h"
 #include "DravikKernel/DocumentManager.h"
 #include "DravikKernel/KernelServices.h"
 #include "DravikKernel/PageExport.h"
 #include "DravikKernel/TechRequirements.h"
+#include "DravikKernel/TitleBlock.h"
 #include "DravikKernel/UIModuleProxy.h"
 #include "DravikKernel/View.h"
 #include "afxwin.h"
@@ -40,6 +41,71 @@ constexpr int kAnnotatePanelId = 32;
 
 // The name of the text elements that hold a sheet's placed requirements.
 constexpr const wchar_t* kTechRequirementsTextName = L"TechnicalRequirementsText";
+
+// Where a sheet's requirement notes go: inside its frame, over the width of its title block and
+// above it; millimetres on the page. A sheet without a frame or a block takes the usual ones.
+struct NotesArea {
+    double left = 0, right = 0, bottom = 0, top = 0;
+};
+
+NotesArea notesArea(const Dravik::DVDocument& content, int page) {
+    const Dravik::Page& sheet = content.GetPages()[static_cast<std::size_t>(page)];
+    double margins[4] = {20, 5, 5, 5}; // left, right, top, bottom
+    double blockRight = sheet.width - 5, blockBottom = 5;
+    for (const Dravik::Element& e : content.GetElements()) {
+        if (static_cast<int>(e.page) != page)
+            continue;
+        if (e.kind == Dravik::ElementKind::SheetFrame && e.coords.size() == 4)
+            std::copy(e.coords.begin(), e.coords.end(), margins);
+        else if (e.kind == Dravik::ElementKind::TitleBlock && e.coords.size() == 2) {
+            blockRight = e.coords[0];
+            blockBottom = e.coords[1];
+        }
+    }
+    constexpr double kGap = 5.0;
+    NotesArea area;
+    area.right = std::min(blockRight, sheet.width - margins[1]);
+    area.left = std::max(margins[0], area.right - Dravik::kTitleBlockWidth) + kGap;
+    area.right -= kGap;
+    area.bottom = blockBottom + Dravik::kTitleBlockHeight + kGap;
+    area.top = sheet.height - margins[2] - kGap;
+    return area;
+}
+
+// A text broken at spaces into lines of at most `columns` characters; a word longer than a line
+// is cut where the line ends. Later lines begin with `indent`.
+std::vector<std::wstring> wrapText(const std::wstring& text, std::size_t columns,
+                                   const std::wstring& indent) {
+    std::vector<std::wstring> lines;
+    std::wstring line;
+    std::size_t at = 0;
+    const auto room = [&] { return columns - (lines.empty() ? 0 : std::min(indent.size(), columns - 1)); };
+    const auto flush = [&] {
+        lines.push_back((lines.empty() ? L"" : indent) + line);
+        line.clear();
+    };
+    while (at < text.size()) {
+        const std::size_t end = std::min(text.find(L' ', at), text.size());
+        std::wstring word = text.substr(at, end - at);
+        at = end + 1;
+        while (!word.empty()) {
+            const std::size_t needed = line.empty() ? word.size() : line.size() + 1 + word.size();
+            if (needed <= room()) {
+                line += (line.empty() ? L"" : L" ") + word;
+                word.clear();
+            } else if (!line.empty()) {
+                flush();
+            } else {
+                line = word.substr(0, room());
+                word.erase(0, room());
+                flush();
+            }
+        }
+    }
+    if (!line.empty() || lines.empty())
+        flush();
+    return lines;
+}
 
 void moduleProxiesRecord(const std::string& call) {
     dvtrace::record(dvkernel::kTraceName, call);
@@ -136,22 +202,41 @@ bool AnnotateModuleProxy::CreateTechRequirementsText(CDVView* view) {
     const auto requirements = manager->GetSorted(page, false);
     if (requirements.empty() && placed.empty())
         return false;
-    constexpr double kHeight = 3.5, kStep = 6.0, kWidth = 185.0, kAboveTitleBlock = 65.0;
-    const Dravik::Page& sheet = content.GetPages()[static_cast<std::size_t>(page)];
+    // Lines of the usual height, lowered together when the notes would not fit the area.
+    const NotesArea area = notesArea(content, page);
+    constexpr double kHeight = 3.5, kStepPerHeight = 6.0 / 3.5, kAdvancePerHeight = 0.8;
+    std::vector<std::wstring> lines;
+    double height = kHeight;
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        const auto columns = static_cast<std::size_t>(
+            std::max(8.0, std::floor((area.right - area.left) / (height * kAdvancePerHeight))));
+        lines.clear();
+        int number = 1;
+        for (const TechRequirement* r : requirements) {
+            const std::wstring lead = std::to_wstring(number++) + L". ";
+            for (std::wstring& piece :
+                 wrapText(lead + r->GetText(), columns, std::wstring(lead.size(), L' ')))
+                lines.push_back(std::move(piece));
+        }
+        if (height * kStepPerHeight * static_cast<double>(lines.size()) <= area.top - area.bottom)
+            break;
+        height *= 0.8;
+    }
+    const double step = height * kStepPerHeight;
     Dravik::UndoBlock block(document, TechRequirement::GetUndoName(1));
     for (auto at = placed.rbegin(); at != placed.rend(); ++at)
         content.DeleteElement(*at);
-    double top = kAboveTitleBlock + kStep * static_cast<double>(requirements.size());
-    int number = 1;
-    for (const TechRequirement* r : requirements) {
+    // A text's place is the top of its first line; the last line ends just above the block.
+    double top = area.bottom + step * static_cast<double>(lines.size());
+    for (std::wstring& text : lines) {
         Dravik::Element line;
         line.kind = Dravik::ElementKind::Text;
         line.page = static_cast<std::uint32_t>(page);
         line.name = kTechRequirementsTextName;
-        line.coords = {sheet.width - kWidth - 10.0, top, kHeight};
-        line.text = std::to_wstring(number++) + L". " + r->GetText();
-        content.AddElement(std::move(line));
-        top -= kStep;
+        line.coords = {area.left, top, height};
+        line.text = std::move(text);
+        content.AddNewElement(std::move(line));
+        top -= step;
     }
     return true;
 }
@@ -285,7 +370,8 @@ std::wstring chooseExportFile(const ImportExportItem& format, const std::wstring
 // the program puts into the system is; empty when the person cancels or the system refuses.
 std::wstring chooseExportInVault(const ImportExportItem& format, const std::wstring& proposed) {
     if (!DVPDMWorkMix::Instance().IsConnected()) {
-        DVMessageBox::Show(L"Connect to the PDM system to export a drawing into it.", MB_OK | MB_ICONINFORMATION);
+        DVMessageBox::Show(L"Connect to the PDM system to export a drawing into it.",
+                           MB_OK | MB_ICONINFORMATION);
         return {};
     }
     try {
@@ -311,7 +397,8 @@ bool LTModuleProxy::Export(CDvw32Doc* document, bool toOrsa, int formatIndex) {
         return false;
     const ImportExportItem& format = formats[static_cast<size_t>(formatIndex)];
     const std::wstring proposed = exportName(*document, format.extension);
-    const std::wstring path = toOrsa ? chooseExportInVault(format, proposed) : chooseExportFile(format, proposed);
+    const std::wstring path =
+        toOrsa ? chooseExportInVault(format, proposed) : chooseExportFile(format, proposed);
     if (path.empty())
         return false;
     std::wstring error;
@@ -322,7 +409,8 @@ bool LTModuleProxy::Export(CDvw32Doc* document, bool toOrsa, int formatIndex) {
     }
     moduleProxiesRecord("LTModuleProxy::Export(" + std::to_string(formatIndex) +
                         (toOrsa ? ",orsa)" : ",file)"));
-    DVLog_Write(DVLogProgress, "Exported \"%s\" to %s", pal::text::toUtf8(std::wstring(document->GetTitle())).c_str(),
+    DVLog_Write(DVLogProgress, "Exported \"%s\" to %s",
+                pal::text::toUtf8(std::wstring(document->GetTitle())).c_str(),
                 pal::text::toUtf8(path).c_str());
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include "DravikKernel/DocumentImage.h"
 #include "DravikKernel/MarkContainer.h"
+#include "DravikKernel/Objects.h"
 #include "DravikKernel/TechRequirements.h"
 #include "DravikKernel/TitleBlock.h"
 
@@ -36,6 +37,32 @@ constexpr double kCellPerCapital = 1.45;
 constexpr double kAdvancePerCapital = 0.8;
 // Texts whose cells are lower than this many pixels are drawn as strokes.
 constexpr int kSmallestText = 6;
+
+// The elements of a page in the order they are drawn: by level, lower first, and in list order
+// within a level; elements on a hidden layer are left out (a layer id that names no layer hides
+// nothing).
+std::vector<std::size_t> drawingOrder(const DVDocument& document, int pageIndex) {
+    std::vector<std::int64_t> hidden;
+    for (const DVContainerObject* object : document.GetObjects())
+        if (const auto* layer = dynamic_cast<const LAYER*>(object); layer != nullptr && layer->states[0] != 0)
+            hidden.push_back(layer->GetId());
+    const auto& elements = document.GetElements();
+    std::vector<std::size_t> order;
+    order.reserve(elements.size());
+    bool levels = false;
+    for (std::size_t i = 0; i < elements.size(); ++i) {
+        const Element& e = elements[i];
+        if (static_cast<int>(e.page) != pageIndex ||
+            (!hidden.empty() && std::find(hidden.begin(), hidden.end(), e.layer) != hidden.end()))
+            continue;
+        order.push_back(i);
+        levels = levels || e.level != 0;
+    }
+    if (levels)
+        std::stable_sort(order.begin(), order.end(),
+                         [&](std::size_t a, std::size_t b) { return elements[a].level < elements[b].level; });
+    return order;
+}
 
 COLORREF colorOf(const Element& e, bool selected) {
     if (selected)
@@ -392,11 +419,12 @@ int HitTest(const DVDocument& document, int pageIndex, const PageView& view, POI
         return std::hypot(px - (x1 + t * dx), py - (y1 + t * dy)) <= reach;
     };
     const auto& elements = document.GetElements();
-    for (std::size_t i = elements.size(); i-- > 0;) {
+    // The topmost first: the one drawn last.
+    const std::vector<std::size_t> order = drawingOrder(document, pageIndex);
+    for (auto it = order.rbegin(); it != order.rend(); ++it) {
+        const std::size_t i = *it;
         const Element& e = elements[i];
         const auto& c = e.coords;
-        if (static_cast<int>(e.page) != pageIndex)
-            continue;
         bool hit = false;
         switch (e.kind) {
         case ElementKind::Line:
@@ -504,10 +532,8 @@ void DrawPageDetailed(HDC dc, const DVDocument& document, int pageIndex, const P
     const bool clipped = GetClipBox(dc, &clip) != ERROR;
     Dots dots(clipped ? clip : RECT{});
     const auto& elements = document.GetElements();
-    for (std::size_t i = 0; i < elements.size(); ++i) {
+    for (const std::size_t i : drawingOrder(document, pageIndex)) {
         const Element& e = elements[i];
-        if (static_cast<int>(e.page) != pageIndex)
-            continue;
         const bool border = e.kind == ElementKind::SheetFrame || e.kind == ElementKind::TitleBlock;
         if (border && !document.show_sheet_borders())
             continue;

@@ -51,6 +51,7 @@ void DefaultParameterContainer::SetVariantParameter(std::wstring_view name,
 
 void ModelDefaultParameterProvider::SetDefaultColor(const dveval::ColorValue& color, bool flag) {
     color_ = color;
+    colorSet_ = true;
     lastFlag_ = flag;
 }
 
@@ -81,9 +82,15 @@ void EditPropManager::StoreParameterValueForAll(int descriptorId, const dveval::
 void EditPropManager::ApplyAllChanges(int source) {
     if (stored_.empty() || objects_.empty())
         return;
+    // Every object's change is one step of the person's, taken back by one Undo.
+    Dravik::DVDocument* content = document_ != nullptr ? document_->Cont2D() : nullptr;
+    if (content != nullptr)
+        content->start_undo_block(L"Properties");
     for (const auto& object : objects_)
         for (const auto& [id, value] : stored_)
             object->SetParameterValue(id, value);
+    if (content != nullptr)
+        content->end_undo_block();
     stored_.clear();
     ObjectsPropertiesChangedArgs args(dynamic_cast<CDvw32Doc*>(document_));
     args.Source = source;

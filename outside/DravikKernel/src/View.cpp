@@ -7,6 +7,8 @@
 #include "DravikKernel/DravikServerAppProxy.h"
 #include "DravikKernel/EditionModuleProxies.h"
 #include "DravikKernel/FragmentPath.h"
+#include "DravikKernel/ModuleProxies.h"
+#include "DravikKernel/Objects.h"
 #include "DravikKernel/PageExport.h"
 #include "DravikKernel/PageWindow.h"
 #include "DravikKernel/PrintBitmap.h"
@@ -20,6 +22,7 @@
 #include "afx/wndmsg.h"
 
 #include <algorithm>
+#include <cwchar>
 
 namespace {
 
@@ -72,6 +75,7 @@ void CDVView::SetParentPage(int page) {
     const bool changed = page != page_;
     page_ = page;
     selection_.clear();
+    shareSelection();
     ZoomAll();
     // Another page may be of another kind: the main window shows the bars and ribbon groups of
     // what the view shows now.
@@ -192,7 +196,8 @@ void CDVView::OnPrintPage() {
 
 void CDVView::OnUpdatePrintPage(CCmdUI* pCmdUI) {
     CDvw32Doc* document = GetDvwDocument();
-    pCmdUI->Enable(document != nullptr && !document->IsInCommand() && !document->Cont2D()->GetPages().empty());
+    pCmdUI->Enable(document != nullptr && !document->IsInCommand() &&
+                   !document->Cont2D()->GetPages().empty());
 }
 
 void CDVView::OnZoomToNextWindow() {
@@ -230,7 +235,22 @@ void CDVView::ClearSelection() {
     selectionChanged();
 }
 
+// The panel's controls read and write the selected elements through the document's stored
+// selection: it holds the elements this view selects.
+void CDVView::shareSelection() {
+    CDvw32Doc* doc = GetDvwDocument();
+    if (doc == nullptr)
+        return;
+    auto& shared = doc->GetParameters().Selection;
+    shared.clear();
+    if (doc->Cont2D() == nullptr)
+        return;
+    for (std::size_t index : selection_)
+        shared.push_back(std::make_shared<Dravik::ElementObject>(doc->Cont2D(), index));
+}
+
 void CDVView::selectionChanged() {
+    shareSelection();
     if (m_hWnd)
         Invalidate(FALSE);
     ApplicationEventManager::runEvent(kSelectionChangedEvent,
@@ -343,6 +363,7 @@ void CDVView::OnInitialUpdate() {
     if (const CDvw32Doc* doc = GetDvwDocument(); doc && doc->Cont2D())
         page_ = doc->Cont2D()->GetCurrentPage();
     selection_.clear();
+    shareSelection();
     ZoomAll();
 }
 
@@ -352,8 +373,9 @@ void CDVView::OnUpdate(CView*, LPARAM, CObject*) {
         return; // nothing of it to show
     if (doc && page_ >= static_cast<int>(doc->Cont2D()->GetPages().size()))
         SetParentPage(0);
-    std::erase_if(selection_,
-                  [&](std::size_t i) { return !doc || i >= doc->Cont2D()->GetElements().size(); });
+    if (std::erase_if(selection_,
+                      [&](std::size_t i) { return !doc || i >= doc->Cont2D()->GetElements().size(); }) != 0)
+        shareSelection();
     if (m_hWnd)
         Invalidate(FALSE);
     if (DravikServerAppProxy* app = isActiveView(this) ? DravikServerAppProxy::Instance() : nullptr)
@@ -408,10 +430,27 @@ void CDVView::OnMButtonDown(UINT, CPoint point) {
 }
 
 void CDVView::OnMouseMove(UINT, CPoint point) {
+    showCursorCoordinates(point);
     if (!panning_)
         return;
     PanBy(point.x - panFrom_.x, point.y - panFrom_.y);
     panFrom_ = point;
+}
+
+// Where the pointer is on the page, in millimetres, for the status line's coordinate panes.
+void CDVView::showCursorCoordinates(POINT point) {
+    const Dravik::Page* p = page();
+    DravikServerAppProxy* app = DravikServerAppProxy::Instance();
+    StatusLineProxy* status = app != nullptr && p != nullptr ? app->GetStatusLine() : nullptr;
+    if (status == nullptr)
+        return;
+    double x = 0, y = 0;
+    Dravik::DeviceToPage(view_, *p, point, &x, &y);
+    wchar_t text[64];
+    std::swprintf(text, std::size(text), L"%.2f", x);
+    status->SetCoordinateX(text, true);
+    std::swprintf(text, std::size(text), L"%.2f", y);
+    status->SetCoordinateY(text, true);
 }
 
 void CDVView::OnMButtonUp(UINT, CPoint) {

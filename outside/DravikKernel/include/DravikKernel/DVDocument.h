@@ -61,6 +61,8 @@ struct Element {
     std::vector<double> coords;
     std::wstring text;
     std::string picture = {}; // a picture's PNG bytes; empty for every other kind
+    std::int32_t layer = 0;   // the id of its layer object; layer 0 is every drawing's first
+    std::int32_t level = 0;   // higher levels are drawn over lower ones
     bool operator==(const Element&) const = default;
 };
 
@@ -117,6 +119,15 @@ public:
     const std::vector<Element>& GetElements() const { return elements_; }
     std::size_t AddElement(Element element);
     bool DeleteElement(std::size_t index);
+    // Puts `element` in the place of the one at `index`, undoably; false for an index outside
+    // the list. Nothing is recorded when the element is the same.
+    bool ReplaceElement(std::size_t index, Element element);
+    // Adds an element a command makes: it takes the colour, layer and level chosen for new
+    // elements (SetNewElementStyle) before it is added as AddElement does.
+    std::size_t AddNewElement(Element element);
+    // Who gives new elements their colour, layer and level: the document that holds the
+    // content. One; an empty one leaves new elements as they are made.
+    void SetNewElementStyle(std::function<void(Element&)> style) { newElementStyle_ = std::move(style); }
     const Element* FindElementByName(const std::wstring& name, bool ignoreCase) const;
     // Copies the geometry of a fragment's current page onto a page of this document, its
     // origin moved to x y, as one undo step of the given name. A fragment's own sheet frame and
@@ -275,6 +286,7 @@ private:
     bool variablesChanged_ = false;
     bool showSheetBorders_ = true;
     std::function<void()> listener_;
+    std::function<void(Element&)> newElementStyle_;
     CheckReporter reporter_;
     bool truncated_[2] = {false, false}; // variables, geometry
     std::map<int, int> syspanelInts_;

@@ -7,6 +7,7 @@
 #include "pal/visibility.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -107,6 +108,27 @@ public:
 private:
     int index_;
     std::wstring name_;
+};
+
+class DVDocument;
+
+// An element of the 2D content as the panels see it while it is selected: its colour (a colour
+// value of the graphics library's table, alternative 5), layer (an integer, alternative 2) and
+// level (a real, alternative 0) are the element's own, and writing one changes the element as
+// an undoable change of the content. An index the content no longer has gives no values and
+// takes none.
+class ElementObject : public CDVObject {
+public:
+    ElementObject(DVDocument* content, std::size_t index) : content_(content), index_(index) {}
+    std::optional<dveval::VariantParameter> GetParameterValue(int descriptorId) const override;
+    void SetParameterValue(int descriptorId, dveval::VariantParameter value) override;
+    std::wstring GetName() const override;
+    std::size_t GetIndex() const { return index_; }
+    DVDocument* GetContent() const { return content_; }
+
+private:
+    DVDocument* content_;
+    std::size_t index_;
 };
 
 // The comment the kernel gives new fixing vectors of a type.

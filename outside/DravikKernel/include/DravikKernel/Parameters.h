@@ -110,8 +110,8 @@ private:
 class CDVObject {
 public:
     virtual ~CDVObject() = default;
-    std::optional<dveval::VariantParameter> GetParameterValue(int descriptorId) const;
-    void SetParameterValue(int descriptorId, dveval::VariantParameter value);
+    virtual std::optional<dveval::VariantParameter> GetParameterValue(int descriptorId) const;
+    virtual void SetParameterValue(int descriptorId, dveval::VariantParameter value);
 
     // The kernel's object type code; 0 for an object of no kind the panels tell apart.
     virtual int GetTypeCode() const { return 0; }
@@ -161,6 +161,9 @@ public:
     std::int32_t GetDefaultLayer() const { return layer_; }
     // The flag the last typed default came with.
     bool GetLastFlag() const { return lastFlag_; }
+    // Whether a colour was chosen for new elements; until then they keep the colour they are
+    // made with.
+    bool IsDefaultColorSet() const { return colorSet_; }
 
 private:
     std::vector<DefaultParameterContainer> data_;
@@ -169,6 +172,7 @@ private:
     PriorityValue priority_;
     std::int32_t layer_ = 0;
     bool lastFlag_ = false;
+    bool colorSet_ = false;
 };
 
 // What the document keeps for parameters: its objects' stored selection and its defaults.

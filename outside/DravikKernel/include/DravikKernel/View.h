@@ -5,7 +5,9 @@
 //   person zooms or pans; from then on the zoom and position stay (ZoomAll shows it whole again).
 // - The wheel zooms about the cursor, a drag with the middle button pans, a left click selects
 //   the element under it (or clears the selection on empty paper). Selected elements are drawn
-//   in the highlight colour.
+//   in the highlight colour, and are the document's stored selection (ElementObject), whose
+//   parameters the panel reads and writes. The pointer's place on the page goes to the status
+//   line's coordinate panes as it moves.
 // - View kind 1 shows a sheet page, kind 2 a model page. Its state queries answer, in order:
 //   whether it shows a sheet of a 2D document, whether something is selected, whether a command
 //   runs on its document.
@@ -193,6 +195,8 @@ protected:
 private:
     const Dravik::Page* page() const;
     void selectionChanged();
+    void shareSelection();
+    void showCursorCoordinates(POINT point);
 
     int page_ = 0;
     Dravik::PageView view_;

@@ -90,6 +90,9 @@ public:
     virtual BOOL ShowDropDown(BOOL bShow = TRUE);
     // The user chose an item in the list.
     virtual void OnSelChanged(int nIndex);
+    // While a combo box's own list window is down, Escape pressed anywhere in the program closes
+    // it, as the platform's combo box does: TRUE when the message was that key and was taken.
+    static BOOL PreTranslateDroppedList(const MSG* pMsg);
 
     void OnEditChanged() override;
     BOOL OnHookKeyDown(UINT nChar, LPARAM lParam) override;

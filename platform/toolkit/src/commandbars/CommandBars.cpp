@@ -585,6 +585,8 @@ BOOL CXTPCommandBars::handleAltKey(MSG* pMsg) {
 BOOL CXTPCommandBars::PreTranslateFrameMessage(MSG* pMsg) {
     if (pMsg == nullptr)
         return FALSE;
+    if (CXTPControlComboBox::PreTranslateDroppedList(pMsg))
+        return TRUE;
     // A click outside every tracking bar ends the tracking (the menu bar's own click toggles).
     if ((pMsg->message == WM_LBUTTONDOWN || pMsg->message == WM_RBUTTONDOWN ||
          pMsg->message == WM_MBUTTONDOWN || pMsg->message == WM_NCLBUTTONDOWN) &&

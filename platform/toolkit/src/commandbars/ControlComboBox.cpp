@@ -39,7 +39,105 @@ std::map<HWND, CXTPControlComboBoxList*>& listWindows() {
 
 constexpr int kVisibleListRows = 12;
 
+// The combo box whose own list window is down now: one at a time, as the pointer is one.
+CXTPControlComboBox*& droppedCombo() {
+    static CXTPControlComboBox* combo = nullptr;
+    return combo;
+}
+
+HWND droppedListWindow() {
+    CXTPControlComboBox* combo = droppedCombo();
+    CXTPControlComboBoxList* list = combo != nullptr ? combo->GetListBox() : nullptr;
+    return list != nullptr ? list->GetListWindow() : nullptr;
+}
+
+// The list windows' own procedures, which the dropped list's handling passes everything on to.
+std::map<HWND, WNDPROC>& listProcedures() {
+    static auto* procedures = new std::map<HWND, WNDPROC>;
+    return *procedures;
+}
+
+void closeDroppedList() {
+    if (CXTPControlComboBox* combo = droppedCombo())
+        combo->ShowDropDown(FALSE);
+}
+
+// A dropped list holds the mouse, as the platform's combo box's does: a press outside it closes
+// it (and does nothing else), as does losing the mouse to another window or the program losing
+// activation.
+LRESULT droppedListProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    const auto found = listProcedures().find(hwnd);
+    const WNDPROC next = found != listProcedures().end() ? found->second : ::DefWindowProcW;
+    if (message == WM_NCDESTROY) {
+        ::SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(next));
+        listProcedures().erase(hwnd);
+        if (droppedListWindow() == hwnd)
+            droppedCombo() = nullptr;
+        return ::CallWindowProcW(next, hwnd, message, wParam, lParam);
+    }
+    if (hwnd != droppedListWindow() || !::IsWindowVisible(hwnd))
+        return ::CallWindowProcW(next, hwnd, message, wParam, lParam);
+    switch (message) {
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN:
+    case WM_LBUTTONDBLCLK: {
+        POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+        ::ClientToScreen(hwnd, &at);
+        RECT window{};
+        ::GetWindowRect(hwnd, &window);
+        if (!::PtInRect(&window, at)) {
+            closeDroppedList();
+            return 0;
+        }
+        break;
+    }
+    case WM_KEYDOWN:
+        if (wParam == VK_ESCAPE) {
+            closeDroppedList();
+            return 0;
+        }
+        break;
+    case WM_ACTIVATEAPP:
+        if (!wParam)
+            closeDroppedList();
+        break;
+    case WM_CAPTURECHANGED: {
+        const LRESULT result = ::CallWindowProcW(next, hwnd, message, wParam, lParam);
+        // The list's own click handling lets the mouse go when the button is released: the list
+        // takes it back while it stays down. Another window taking it closes the list.
+        const HWND taker = reinterpret_cast<HWND>(lParam);
+        if (taker != nullptr && taker != hwnd)
+            closeDroppedList();
+        else if (taker == nullptr && ::IsWindowVisible(hwnd))
+            ::SetCapture(hwnd);
+        return result;
+    }
+    default:
+        break;
+    }
+    return ::CallWindowProcW(next, hwnd, message, wParam, lParam);
+}
+
+void holdMouseFor(HWND list) {
+    if (listProcedures().count(list) == 0)
+        listProcedures()[list] = reinterpret_cast<WNDPROC>(
+            ::SetWindowLongPtrW(list, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&droppedListProcedure)));
+    ::SetCapture(list);
+}
+
 } // namespace
+
+BOOL CXTPControlComboBox::PreTranslateDroppedList(const MSG* pMsg) {
+    const HWND list = droppedListWindow();
+    if (pMsg == nullptr || list == nullptr || !::IsWindowVisible(list))
+        return FALSE;
+    if ((pMsg->message == WM_KEYDOWN || pMsg->message == WM_SYSKEYDOWN) && pMsg->wParam == VK_ESCAPE) {
+        closeDroppedList();
+        return TRUE;
+    }
+    return FALSE;
+}
 
 CXTPControlComboBoxList::CXTPControlComboBoxList(CXTPControlComboBox* pCombo) : m_pCombo(pCombo) {}
 
@@ -124,6 +222,8 @@ CXTPControlComboBox::CXTPControlComboBox() {
 }
 
 CXTPControlComboBox::~CXTPControlComboBox() {
+    if (droppedCombo() == this)
+        droppedCombo() = nullptr;
     if (m_pList != nullptr) {
         m_pList->Close();
         m_pList->InternalRelease();
@@ -252,10 +352,15 @@ BOOL CXTPControlComboBox::ShowDropDown(BOOL bShow) {
         return FALSE;
     HWND listWindow = m_pList != nullptr ? m_pList->GetListWindow() : nullptr;
     if (!bShow) {
-        if (listWindow != nullptr)
+        if (listWindow != nullptr) {
+            if (droppedCombo() == this)
+                droppedCombo() = nullptr;
             ::ShowWindow(listWindow, SW_HIDE);
-        else
+            if (::GetCapture() == listWindow)
+                ::ReleaseCapture();
+        } else {
             m_pList->Close();
+        }
         RedrawParent();
         return TRUE;
     }
@@ -276,8 +381,13 @@ BOOL CXTPControlComboBox::ShowDropDown(BOOL bShow) {
             site != nullptr && ::GetWindow(listWindow, GW_OWNER) != site->GetSafeHwnd())
             ::SetWindowLongPtrW(listWindow, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(site->GetSafeHwnd()));
         ::SendMessageW(listWindow, LB_SETCURSEL, static_cast<WPARAM>(m_nCurSel), 0);
+        // Another list that is down goes up first: one list is down at a time.
+        if (CXTPControlComboBox* other = droppedCombo(); other != nullptr && other != this)
+            other->ShowDropDown(FALSE);
         ::SetWindowPos(listWindow, HWND_TOP, rc.left, rc.bottom, width, rows * rowHeight + 2,
                        SWP_NOACTIVATE | SWP_SHOWWINDOW);
+        droppedCombo() = this;
+        holdMouseFor(listWindow);
         RedrawParent();
         return TRUE;
     }

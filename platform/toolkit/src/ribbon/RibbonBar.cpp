@@ -861,6 +861,14 @@ void CXTPRibbonBar::OnRibbonLButtonDown(CPoint point) {
         popup->OnSetPopup(TRUE);
         return;
     }
+    // A popup that drops a window of its own rather than a bar opens it on the press, as it does
+    // on a tool bar; a split one only from its arrow, its button part running its command.
+    if (auto* popup = dynamic_cast<CXTPControlPopup*>(c);
+        popup && !popup->GetCommandBar() &&
+        (c->GetType() != xtpControlSplitButtonPopup || popup->IsSplitArrow(point))) {
+        c->OnClick(FALSE, point);
+        return;
+    }
     if (!CXTPRibbonGroupsLayout::IsButton(c) && m_pQuickAccessControls->IndexOf(c) < 0) {
         c->OnClick(FALSE, point);
         return;

@@ -3,6 +3,7 @@
 #include "paint.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace pal::ctl {
 namespace {
@@ -38,38 +39,86 @@ int buttonTextFormat(DWORD style) {
     return static_cast<int>(format);
 }
 
-void drawImage(HDC dc, const RECT& r, HANDLE image, UINT kind, bool center) {
-    if (!image)
-        return;
-    if (kind == IMAGE_BITMAP) {
-        BITMAP bm{};
-        if (!GetObjectW(image, sizeof bm, &bm))
-            return;
-        const HDC source = CreateCompatibleDC(dc);
-        const HGDIOBJ old = SelectObject(source, image);
-        const int x = center ? (r.left + r.right - bm.bmWidth) / 2 : r.left;
-        const int y = center ? (r.top + r.bottom - bm.bmHeight) / 2 : r.top;
-        BitBlt(dc, x, y, bm.bmWidth, bm.bmHeight, source, 0, 0, SRCCOPY);
-        SelectObject(source, old);
-        DeleteDC(source);
-        return;
-    }
+// The image's own size: a bitmap's, an icon's colour bitmap's, else the system's icon size.
+SIZE imageSize(HANDLE image, UINT kind) {
+    BITMAP bm{};
+    if (kind == IMAGE_BITMAP)
+        return GetObjectW(image, sizeof bm, &bm) ? SIZE{bm.bmWidth, bm.bmHeight} : SIZE{0, 0};
+    SIZE size{GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON)};
     ICONINFO info{};
-    int width = GetSystemMetrics(SM_CXICON), height = GetSystemMetrics(SM_CYICON);
     if (GetIconInfo(static_cast<HICON>(image), &info)) {
-        BITMAP bm{};
-        if (info.hbmColor && GetObjectW(info.hbmColor, sizeof bm, &bm)) {
-            width = bm.bmWidth;
-            height = bm.bmHeight;
-        }
+        if (info.hbmColor && GetObjectW(info.hbmColor, sizeof bm, &bm))
+            size = {bm.bmWidth, bm.bmHeight};
         if (info.hbmColor)
             DeleteObject(info.hbmColor);
         if (info.hbmMask)
             DeleteObject(info.hbmMask);
     }
-    const int x = center ? (r.left + r.right - width) / 2 : r.left;
-    const int y = center ? (r.top + r.bottom - height) / 2 : r.top;
-    DrawIconEx(dc, x, y, static_cast<HICON>(image), width, height, 0, nullptr, DI_NORMAL);
+    return size;
+}
+
+void drawImageAt(HDC dc, int x, int y, SIZE size, HANDLE image, UINT kind) {
+    if (kind != IMAGE_BITMAP) {
+        DrawIconEx(dc, x, y, static_cast<HICON>(image), size.cx, size.cy, 0, nullptr, DI_NORMAL);
+        return;
+    }
+    const HDC source = CreateCompatibleDC(dc);
+    const HGDIOBJ old = SelectObject(source, image);
+    BitBlt(dc, x, y, size.cx, size.cy, source, 0, 0, SRCCOPY);
+    SelectObject(source, old);
+    DeleteDC(source);
+}
+
+// A disabled control's image: its shape in a light grey at half strength, so that a person sees
+// at once that the control does not act, whatever colours the image has.
+void drawImageDisabled(HDC dc, int x, int y, SIZE size, HANDLE image, UINT kind) {
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = size.cx;
+    info.bmiHeader.biHeight = -size.cy;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    const HBITMAP section = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (section == nullptr)
+        return;
+    const HDC memory = CreateCompatibleDC(dc);
+    const HGDIOBJ old = SelectObject(memory, section);
+    auto* pixels = static_cast<std::uint32_t*>(bits);
+    const size_t count = static_cast<size_t>(size.cx) * static_cast<size_t>(size.cy);
+    std::fill(pixels, pixels + count, 0u);
+    drawImageAt(memory, 0, 0, size, image, kind);
+    GdiFlush();
+    for (size_t i = 0; i < count; ++i) {
+        const std::uint32_t p = pixels[i];
+        // A bitmap has no alpha of its own: all of it is seen.
+        const std::uint32_t a = kind == IMAGE_BITMAP ? 0xFF : p >> 24;
+        const std::uint32_t r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+        const std::uint32_t luminance = std::min<std::uint32_t>(a, (r * 30 + g * 59 + b * 11) / 100);
+        const std::uint32_t faded = a / 2;
+        const std::uint32_t grey = a != 0 ? (luminance + (a - luminance) / 2) * faded / a : 0;
+        pixels[i] = (faded << 24) | (grey << 16) | (grey << 8) | grey;
+    }
+    AlphaBlend(dc, x, y, size.cx, size.cy, memory, 0, 0, size.cx, size.cy,
+               BLENDFUNCTION{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA});
+    SelectObject(memory, old);
+    DeleteDC(memory);
+    DeleteObject(section);
+}
+
+void drawImage(HDC dc, const RECT& r, HANDLE image, UINT kind, bool center, bool enabled = true) {
+    if (!image)
+        return;
+    const SIZE size = imageSize(image, kind);
+    if (size.cx <= 0 || size.cy <= 0)
+        return;
+    const int x = center ? (r.left + r.right - size.cx) / 2 : r.left;
+    const int y = center ? (r.top + r.bottom - size.cy) / 2 : r.top;
+    if (enabled)
+        drawImageAt(dc, x, y, size, image, kind);
+    else
+        drawImageDisabled(dc, x, y, size, image, kind);
 }
 
 // The split button's arrow: a small triangle pointing down in the middle of its part, with an
@@ -131,7 +180,7 @@ void pushButton(HWND hwnd, HDC dc, RECT r, const ButtonLook& look) {
     if (look.pushed)
         OffsetRect(&content, 1, 1);
     if ((look.style & (BS_ICON | BS_BITMAP)) && look.image) {
-        drawImage(dc, content, look.image, look.imageKind, true);
+        drawImage(dc, content, look.image, look.imageKind, true, IsWindowEnabled(hwnd) != FALSE);
     } else {
         SetBkMode(dc, TRANSPARENT);
         SetTextColor(dc, GetSysColor(IsWindowEnabled(hwnd) ? COLOR_BTNTEXT : COLOR_GRAYTEXT));

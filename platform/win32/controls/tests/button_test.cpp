@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
 namespace controlstest {
 namespace {
 
@@ -207,6 +211,66 @@ TEST_F(ButtonTest, IconButtonKeepsItsImageByKind) {
     EXPECT_EQ(SendMessageW(b, BM_GETIMAGE, IMAGE_BITMAP, 0), 0);
     EXPECT_EQ(SendMessageW(b, BM_SETIMAGE, 9, 0), 0) << "an unknown kind changes nothing";
     EXPECT_EQ(SendMessageW(b, BM_GETIMAGE, IMAGE_ICON, 0), reinterpret_cast<LRESULT>(icon));
+}
+
+// A 16 by 16 picture all of one colour, as a 32-bit section with every pixel seen.
+HBITMAP solidSection(COLORREF color) {
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = 16;
+    info.bmiHeader.biHeight = -16;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    const HBITMAP section = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    const std::uint32_t pixel =
+        0xFF000000u | (GetRValue(color) << 16) | (GetGValue(color) << 8) | GetBValue(color);
+    std::fill_n(static_cast<std::uint32_t*>(bits), 16 * 16, pixel);
+    return section;
+}
+
+// A disabled button shows its image faded to grey, so that its state is seen; an enabled one
+// shows the image as it is. Icons and bitmaps alike.
+TEST_F(ButtonTest, ADisabledImageButtonShowsItsImageGreyed) {
+    const COLORREF red = RGB(220, 0, 0);
+    const HBITMAP bitmap = solidSection(red);
+    const std::vector<BYTE> ones(2 * 16, 0xFF);
+    const HBITMAP mask = CreateBitmap(16, 16, 1, 1, ones.data());
+    ICONINFO iconInfo{TRUE, 0, 0, mask, bitmap};
+    const HICON icon = CreateIconIndirect(&iconInfo);
+    ASSERT_TRUE(icon);
+    const struct {
+        DWORD style;
+        UINT kind;
+        HANDLE image;
+        bool enabled;
+    } cases[] = {
+        {BS_ICON, IMAGE_ICON, icon, true},
+        {BS_ICON, IMAGE_ICON, icon, false},
+        {BS_BITMAP, IMAGE_BITMAP, bitmap, true},
+        {BS_BITMAP, IMAGE_BITMAP, bitmap, false},
+    };
+    for (const auto& c : cases) {
+        const HWND b = make(L"Button", L"", c.style | BS_PUSHBUTTON, {0, 0, 32, 32}, 1);
+        SendMessageW(b, BM_SETIMAGE, c.kind, reinterpret_cast<LPARAM>(c.image));
+        EnableWindow(b, c.enabled);
+        pump();
+        const COLORREF centre = pal::test::snapshot(b, true).pixel(16, 16) & 0xFFFFFF;
+        const int r = GetRValue(centre), g = GetGValue(centre), bl = GetBValue(centre);
+        if (c.enabled) {
+            EXPECT_EQ(centre, red) << "kind " << c.kind;
+        } else {
+            // Half seen over the button's face: close to the face's own light grey, not red.
+            EXPECT_LT(std::max({r, g, bl}) - std::min({r, g, bl}), 16)
+                << "kind " << c.kind << ": grey, not red";
+            EXPECT_GT(g, 150) << "kind " << c.kind << ": lighter than the picture's own shade";
+        }
+        DestroyWindow(b);
+    }
+    DestroyIcon(icon);
+    DeleteObject(bitmap);
+    DeleteObject(mask);
 }
 
 TEST_F(ButtonTest, PressedStateFollowsTheMouseAndALeaveCancelsTheClick) {
