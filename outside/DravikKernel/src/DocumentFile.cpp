@@ -211,6 +211,26 @@ bool hasPictures(const DVDocument& c) {
                                [](const Element& e) { return e.kind == ElementKind::Picture; });
 }
 
+// Fragments linked to their files came with version 6; a drawing without one keeps the version
+// it had, so that a program that knows no links still opens it.
+constexpr std::uint32_t kFirstLinkVersion = 6;
+
+bool hasLinkedFragments(const DVDocument& c) {
+    return std::ranges::any_of(
+        c.GetObjects(), [](const DVContainerObject* o) { return o->GetTypeCode() == kObjectTypeFragment; });
+}
+
+// The linked fragment an element belongs to as the file keeps it: all ones for none, and for an
+// id that names no linked fragment (the element was copied from another document).
+std::uint64_t fragmentOwner(const DVDocument& c, const Element& e) {
+    if (e.fragment < 0)
+        return ~std::uint64_t(0);
+    const CDVObject* owner = c.GetSafeObject(e.fragment);
+    return owner != nullptr && owner->GetTypeCode() == kObjectTypeFragment
+               ? static_cast<std::uint64_t>(e.fragment)
+               : ~std::uint64_t(0);
+}
+
 // The properties section: its byte count and CRC-32, then the seven texts. Its own checksum
 // lets it be trusted without reading the body around it.
 constexpr std::size_t kBodyLead = 16;                 // kind, flags, current page
@@ -279,12 +299,18 @@ void writeObjects(Writer& w, const DVDocument& c) {
             w.u8(point->visible ? 1 : 0);
         } else if (const auto* system = dynamic_cast<const CoordinateSystem3D*>(o)) {
             w.u32(system->page);
+        } else if (const auto* fragment = dynamic_cast<const FragmentObject*>(o)) {
+            w.u32(fragment->page);
+            w.str(fragment->link);
+            w.f64(fragment->x);
+            w.f64(fragment->y);
         }
     }
 }
 
 // Ids are unique and not negative, pages exist, layer names are names; anything else is damage.
-std::vector<std::shared_ptr<DVContainerObject>> readObjects(Reader& r, std::size_t pageCount) {
+std::vector<std::shared_ptr<DVContainerObject>> readObjects(Reader& r, std::size_t pageCount,
+                                                            std::uint32_t version) {
     std::vector<std::shared_ptr<DVContainerObject>> objects;
     std::set<std::int64_t> ids;
     const std::uint32_t count = r.count(16);
@@ -318,6 +344,15 @@ std::vector<std::shared_ptr<DVContainerObject>> readObjects(Reader& r, std::size
             auto system = std::make_shared<CoordinateSystem3D>();
             system->page = page = r.u32();
             object = system;
+        } else if (type == kObjectTypeFragment && version >= kFirstLinkVersion) {
+            auto fragment = std::make_shared<FragmentObject>();
+            fragment->page = page = r.u32();
+            fragment->link = r.str();
+            fragment->x = r.f64();
+            fragment->y = r.f64();
+            if (fragment->link.empty())
+                r.fail();
+            object = fragment;
         } else {
             r.fail();
             break;
@@ -527,6 +562,7 @@ std::string Encode(const DravikDocument2& document) {
         w.str(v.expression);
         w.f64(v.value);
     }
+    const bool linked = hasLinkedFragments(c);
     w.u32(static_cast<std::uint32_t>(c.GetElements().size()));
     for (const Element& e : c.GetElements()) {
         w.u8(static_cast<std::uint8_t>(e.kind));
@@ -541,6 +577,8 @@ std::string Encode(const DravikDocument2& document) {
             w.u32(static_cast<std::uint32_t>(e.picture.size()));
             w.out += e.picture;
         }
+        if (linked)
+            w.u64(fragmentOwner(c, e));
     }
     w.u32(static_cast<std::uint32_t>(document.GetPictures().size()));
     for (const auto& [name, png] : document.GetPictures()) {
@@ -553,7 +591,7 @@ std::string Encode(const DravikDocument2& document) {
 
     Writer header;
     header.out.append(kMagic, sizeof kMagic);
-    header.u32(hasPictures(c) ? kFirstPictureVersion : kFirstPictureVersion - 1);
+    header.u32(linked ? kFirstLinkVersion : hasPictures(c) ? kFirstPictureVersion : kFirstPictureVersion - 1);
     header.u32(checksum(w.out));
     header.u64(w.out.size());
     return header.out + w.out;
@@ -642,6 +680,12 @@ bool Decode(std::string_view bytes, DravikDocument2& document, std::wstring* err
             if (e.picture.empty() || !(e.coords[0] < e.coords[2] && e.coords[1] < e.coords[3]))
                 r.fail();
         }
+        if (version >= kFirstLinkVersion) {
+            const std::uint64_t owner = r.u64();
+            e.fragment = owner == ~std::uint64_t(0) ? -1 : static_cast<std::int64_t>(owner);
+            if (e.fragment < -1)
+                r.fail();
+        }
         if (!r.ok())
             break;
     }
@@ -655,7 +699,13 @@ bool Decode(std::string_view bytes, DravikDocument2& document, std::wstring* err
     }
     std::vector<std::shared_ptr<DVContainerObject>> objects;
     if (version >= 3)
-        objects = readObjects(r, pages.size());
+        objects = readObjects(r, pages.size(), version);
+    // An element belongs to a linked fragment the file holds, or to none.
+    for (const Element& e : elements)
+        if (e.fragment >= 0 && std::ranges::none_of(objects, [&](const auto& o) {
+                return o->GetId() == e.fragment && o->GetTypeCode() == kObjectTypeFragment;
+            }))
+            r.fail();
     TechReqState requirements;
     if (version >= 4 && r.ok())
         requirements = readTechRequirements(r, pages);

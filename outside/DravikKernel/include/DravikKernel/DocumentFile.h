@@ -15,8 +15,8 @@ DV_EXPORTS_BEGIN
 namespace Dravik::grb {
 
 // Version 2 added the properties section, 3 the objects, 4 the technical requirements, 5 picture
-// elements; older files are still read.
-inline constexpr std::uint32_t kFormatVersion = 5;
+// elements, 6 fragments linked to their files; older files are still read.
+inline constexpr std::uint32_t kFormatVersion = 6;
 
 // The bytes of a document.
 std::string Encode(const DravikDocument2& document);
