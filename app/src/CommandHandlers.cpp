@@ -1,4 +1,5 @@
 #include "app/CommandHandlers.h"
+#include "DravikUI/OrsaAssemblyWnd.h"
 #include "docbrowser/SaveAsRevision.h"
 
 #include "app/AppDlg.h"
@@ -613,9 +614,16 @@ int DocumentSaveOrsaAssembly(CDvw32Doc* document) {
 }
 
 int DocumentSaveAsRevision(CDvw32Doc* document) {
-    return ::DocumentSaveAsRevision(document, [](CDvw32Doc* saved, const std::wstring& path, int madeHere) {
-        return SaveDocumentVersionsToOrsa(saved, path, madeHere);
-    });
+    return ::DocumentSaveAsRevision(
+        document,
+        [](CDvw32Doc* saved, const std::wstring& path, int madeHere) {
+            return SaveDocumentVersionsToOrsa(saved, path, madeHere);
+        },
+        []() -> COrsaAssemblyWnd* {
+            CDvw32App* app = GetDvw32App();
+            return app != nullptr ? dynamic_cast<COrsaAssemblyWnd*>(app->GetOrsaAssemblyWindow(true, false))
+                                  : nullptr;
+        });
 }
 
 // Why a PDM command of a drawing cannot run now.

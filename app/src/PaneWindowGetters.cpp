@@ -1,4 +1,5 @@
 // The application's pane windows and the default tool bars that the frames' tools ask for.
+#include "DravikUI/OrsaAssemblyWnd.h"
 #include "app/DefaultToolBars.h"
 #include "app/Dvw32App.h"
 #include "app/StructurePanes.h"
@@ -9,11 +10,13 @@
 
 namespace {
 
-// With `availableOnly` a PDM pane's window is given only while it can show something; the
-// assembly pane has no contents of its own yet, so never.
+// With `availableOnly` a PDM pane's window is given only while it can show something: the
+// assembly pane once its contents are made.
 CWnd* pdmWindow(CWnd* window, bool availableOnly) {
     if (!availableOnly)
         return window;
+    if (auto* assembly = dynamic_cast<COrsaAssemblyWnd*>(window))
+        return assembly->AreContentsCreated() ? window : nullptr;
     auto* frame = dynamic_cast<COrsaFrame*>(window);
     return frame != nullptr && frame->IsAvailable() ? window : nullptr;
 }
@@ -65,6 +68,8 @@ CWnd* CDvw32App::GetProductStructureWindow(bool create) {
 }
 
 void CDvw32App::TellPaneWindowsDocumentClosed(CDvw32Doc* document) {
+    if (auto* assembly = dynamic_cast<COrsaAssemblyWnd*>(GetOrsaAssemblyWindow(false, false)))
+        assembly->OnDocumentClosed(document);
     if (auto* structure = dynamic_cast<CProductStructWnd*>(GetProductStructureWindow(false)))
         structure->OnDocumentClosed(document);
     if (GetModelElementsWindow(false) != nullptr)

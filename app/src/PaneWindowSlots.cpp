@@ -7,6 +7,7 @@
 
 #include "DVDiagnostics/DVLog.h"
 #include "DravikUI/DockingPane.h"
+#include "DravikUI/OrsaAssemblyWnd.h"
 #include "DravikUI/Windows.h"
 #include "DravikUI/XML.h"
 #include "docbrowser/DocumentsMenuDlg.h"
@@ -35,6 +36,14 @@ public:
     void SetActiveDocument(CDvw32Doc*, CDvw32Doc* document) override { SetDocument(document); }
 };
 
+// The PDM assembly pane shows the active document's control.
+class OrsaAssemblyPane : public COrsaAssemblyWnd, public ActiveDocumentFollower {
+public:
+    void SetActiveDocument(CDvw32Doc* previous, CDvw32Doc* document) override {
+        OnSetActiveDoc(previous, document);
+    }
+};
+
 // The technical-requirements pane follows the active document.
 class TechRequirementPane : public techreq::TechRequirementWindow, public ActiveDocumentFollower {
 public:
@@ -60,6 +69,8 @@ std::unique_ptr<CWnd> makeOwnWindow(int paneId) {
         return std::make_unique<TechRequirementPane>();
     if (paneId == PropertiesPane::kPaneId)
         return std::make_unique<PropertiesPane>();
+    if (paneId == 1019)
+        return std::make_unique<OrsaAssemblyPane>();
     if (paneId == ErrorWindow::kPaneId)
         return std::make_unique<ErrorWindow>();
     if (paneId == 1020)

@@ -4,10 +4,13 @@
 #include "DVPDMProxy/Revisions.h"
 #include "DVPDMProxy/WorkMix.h"
 #include "DVTextCore/I18n.h"
+#include "DravikKernel/CollectorForExtractingObjects.h"
 #include "DravikKernel/DVDocument.h"
 #include "DravikKernel/Document.h"
 #include "DravikKernel/KernelServices.h"
+#include "DravikKernel/Objects.h"
 #include "DravikKernel/UIModuleProxy.h"
+#include "DravikUI/OrsaAssemblyWnd.h"
 
 #include "afxwin.h"
 #include "win/controls/message_box.h"
@@ -128,6 +131,7 @@ private:
         document_->SetFlag(Dravik::kDocFlagRevisionInProgress, false);
         if (created_ != nullptr) {
             document_->SetNomenclatureObject(nomenclature_);
+            CCollectorForExtractingObjects::SafeDeleteUnusedObjects(document_);
             if (auto* revision = dynamic_cast<DVPDMNomenclatureObjectProxy*>(created_)) {
                 try {
                     revision->UndoCreation();
@@ -166,6 +170,78 @@ std::wstring inWorkingFolder(const std::wstring& path) {
     if (path.empty() || path.find_first_of(L"\\/") != std::wstring::npos)
         return path;
     return dvpdm::WorkingFolder() + L"\\" + path;
+}
+
+// The assembly a fragment is edited in place within; null for any other document.
+CDvw32Doc* editedWithin(CDvw32Doc* document) {
+    return document->IsFragmentDocument() ? dynamic_cast<CDvw32Doc*>(document->GetAssemblyDocument())
+                                          : nullptr;
+}
+
+// The PDM system's assembly trees of the documents a fragment edited in place belongs to, fetched
+// before anything changes: those of every level when the fragment is nested, else the assembly's
+// and the fragment's own.
+void fetchAssemblyTrees(CDvw32Doc* document) {
+    CDvw32Doc* assembly = editedWithin(document);
+    if (assembly == nullptr)
+        return;
+    const auto& levels = assembly->GetEditInPlaceInfo();
+    if (levels.size() >= 2) {
+        for (const auto& level : levels)
+            level.document->GetPdmAssemblyTree();
+        return;
+    }
+    assembly->GetPdmAssemblyTree();
+    document->GetPdmAssemblyTree();
+}
+
+// After the save of a fragment edited in place: the fragment of the assembly that shows it takes
+// the new file, and the documents around it are regenerated from the innermost outwards.
+void relinkEditedFragment(CDvw32Doc* document) {
+    CDvw32Doc* assembly = editedWithin(document);
+    Dravik::DVDocument* own = document->Cont2D();
+    if (assembly == nullptr || own == nullptr)
+        return;
+    const auto& levels = assembly->GetEditInPlaceInfo();
+    // A nested fragment lies in the document of the level around it.
+    Dravik::DravikDocument2* holder = assembly;
+    std::int64_t fragment = document->GetEditInPlaceFragment();
+    if (levels.size() >= 2) {
+        holder = levels[levels.size() - 2].document;
+        fragment = levels.back().context;
+    }
+    Dravik::DVDocument* content = holder->Cont2D();
+    const std::wstring path(document->GetPathName().GetString());
+    if (content == nullptr || content->GetSafeObject(fragment) == nullptr)
+        return;
+    const std::vector<std::int64_t> same = content->FindFragmentsLinkedTo(path);
+    if (std::find(same.begin(), same.end(), fragment) != same.end())
+        return;
+    if (!content->RelinkFragment(fragment, path, *own))
+        return;
+    if (levels.size() >= 2) {
+        std::vector<std::unique_ptr<DVDocRegenContext>> pushed;
+        for (const auto& level : levels)
+            if (auto* levelDocument = dynamic_cast<CDvw32Doc*>(level.document))
+                pushed.push_back(std::make_unique<DVDocRegenContext>(levelDocument, false, false, false));
+        for (auto level = levels.rbegin(); level != levels.rend(); ++level)
+            if (auto* levelDocument = dynamic_cast<CDvw32Doc*>(level->document))
+                levelDocument->Regenerate3D();
+        while (!pushed.empty())
+            pushed.pop_back();
+    } else {
+        DVDocRegenContext pushed(assembly, false, false, false);
+        assembly->Regenerate3D();
+    }
+}
+
+// The assembly pane forgets the document's control of the old file and shows the document anew.
+void refreshAssemblyPane(COrsaAssemblyWnd* pane, CDvw32Doc* document, const std::wstring& key) {
+    if (pane == nullptr || key.empty() || !pane->DestroyControl(key))
+        return;
+    CDvw32Doc* assembly = dynamic_cast<CDvw32Doc*>(document->GetAssemblyDocument());
+    pane->OnDocumentClosed(assembly != nullptr ? assembly : document);
+    pane->OnSetActiveDoc(nullptr, document);
 }
 
 } // namespace
@@ -342,18 +418,19 @@ std::wstring ChooseNewRevision(const std::wstring& current) {
     }
 }
 
-int DocumentSaveAsRevision(CDvw32Doc* document, RevisionStore store) {
+int DocumentSaveAsRevision(CDvw32Doc* document, RevisionStore store, AssemblyPaneFinder findPane) {
     if (document == nullptr || store == nullptr || document->Cont2D() == nullptr)
         return 0;
     RevisionRun run(document);
     const int variable = FindRevisionVariable(*document->Cont2D());
     if (variable < 0)
         return 1;
-    const std::wstring previous =
-        valueText(document->Cont2D()->GetVariables()[static_cast<size_t>(variable)]);
-    std::wstring current = previous;
-    run.begin();
     try {
+        fetchAssemblyTrees(document);
+        const std::wstring previous =
+            valueText(document->Cont2D()->GetVariables()[static_cast<size_t>(variable)]);
+        std::wstring current = previous;
+        run.begin();
         DVPDMNomenclatureObjectProxy* nomenclature = run.nomenclature();
         if (current.empty() && nomenclature != nullptr)
             current = nomenclature->GetRevisionDesignation();
@@ -403,15 +480,21 @@ int DocumentSaveAsRevision(CDvw32Doc* document, RevisionStore store) {
             path = inWorkingFolder(MakeRevisionFileName(document, current, designation));
             madeHere = 1;
         }
+        COrsaAssemblyWnd* pane = findPane != nullptr ? findPane() : nullptr;
+        const std::wstring key = pane != nullptr ? pane->GetKey(document) : std::wstring();
         if (path.empty() || store(document, path, madeHere) == 0)
             return 0;
-        // Nothing else needs the new name: a drawing takes an inserted fragment's geometry as a
-        // copy, not a link to its file, and the file the revision was made from stays.
         run.commit();
+        relinkEditedFragment(document);
+        // Asked again: the save may have shown or closed things.
+        refreshAssemblyPane(findPane != nullptr ? findPane() : nullptr, document, key);
         return 1;
     } catch (const DVPDMExceptionProxy& failure) {
         failure.ReportError();
         // Departs from answering 1: the drawing was not saved.
+        return 0;
+    } catch (const DVPDMException& failure) {
+        DVPDMExceptionProxy(failure.what()).ReportError();
         return 0;
     }
 }

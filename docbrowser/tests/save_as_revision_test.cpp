@@ -10,6 +10,8 @@
 #include "DVTextCore/I18n.h"
 #include "DravikKernel/Document.h"
 #include "DravikKernel/EditionModuleProxies.h"
+#include "DravikKernel/Objects.h"
+#include "DravikUI/OrsaAssemblyWnd.h"
 #include "afxwin.h"
 #include "pal/path.h"
 #include "pal/test/idle_script_owner.h"
@@ -495,6 +497,140 @@ TEST_F(SaveAsRevision, TheDialogShowsTheCurrentRevisionAboveTheChoice) {
         DVPDMProxy::Release(candidate);
     DVPDMProxy::Release(plate);
     Dravik::I18n::LoadCatalogue(L"");
+}
+
+// A fragment edited in place within an assembly drawing, all in the vault: saved as its next
+// revision, the fragment that shows it (in the assembly, or in the fragment around it when it is
+// nested) takes the new file and its geometry, is regenerated and marked changed, and the
+// assembly pane shows the fragment under its new file. A fragment not edited in place leaves the
+// assembly alone.
+TEST_F(SaveAsRevision, AFragmentEditedInPlaceIsLinkedToItsNewRevision) {
+    ASSERT_TRUE(
+        Dravik::I18n::LoadCatalogue(pal::path::fromNative(sourcePath("app/Translations/Eng.lng")).c_str()));
+    const struct {
+        const char* name;
+        int levels; // 0: opened alone
+    } cases[] = {{"edited in place", 1}, {"nested in another fragment", 2}, {"opened alone", 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::error_code gone;
+        fs::remove_all(vault() / "Parts", gone);
+        put(".pdm/revisions", "Parts/bracket A.1.grb\tA.1\tB.1=approved\n");
+        drawing("Parts/bracket A.1.grb", {{L"$Revision", L"A.1"}}, Dravik::DocumentKind::Fragment);
+        document->Cont2D()->AddElement({Dravik::ElementKind::Line, 0, 0, L"", {0, 0, 10, 0}, {}});
+        ASSERT_TRUE(document->DoSave(full("Parts/bracket A.1.grb").c_str(), TRUE));
+        // The assembly, and the fragment between it and the bracket when nested: each holds the
+        // next one as a linked fragment.
+        CDvw32Doc assembly, between;
+        assembly.SetKind(Dravik::DocumentKind::AssemblyDrawing);
+        between.SetKind(Dravik::DocumentKind::Fragment);
+        CDvw32Doc& holder = c.levels == 2 ? between : assembly;
+        for (CDvw32Doc* made : {&assembly, &between})
+            made->Cont2D()->SetPages({{Dravik::PageKind::Sheet, 420, 297, L"A3"}});
+        DVDocument& held = *holder.Cont2D();
+        ASSERT_EQ(held.InsertFragment(*document->Cont2D(), 0, 100, 50, L"Insert fragment",
+                                      full("Parts/bracket A.1.grb")),
+                  1u);
+        ASSERT_TRUE(between.DoSave(full("Parts/between.grb").c_str(), TRUE));
+        ASSERT_EQ(assembly.Cont2D()->InsertFragment(*between.Cont2D(), 0, 0, 0, L"Insert fragment",
+                                                    full("Parts/between.grb")),
+                  c.levels == 2 ? 1u : 0u);
+        ASSERT_TRUE(assembly.DoSave(full("Parts/assembly.grb").c_str(), TRUE));
+        const std::int64_t fragment = held.FindFragmentsLinkedTo(full("Parts/bracket A.1.grb")).at(0);
+        if (c.levels == 2)
+            assembly.BeginEditInPlace(
+                &between, assembly.Cont2D()->FindFragmentsLinkedTo(full("Parts/between.grb")).at(0));
+        if (c.levels >= 1)
+            assembly.BeginEditInPlace(document.get(), fragment);
+        // Edited meanwhile: a circle added.
+        document->Cont2D()->AddElement({Dravik::ElementKind::Circle, 0, 0, L"", {5, 5, 2}, {}});
+        static COrsaAssemblyWnd* pane = nullptr;
+        COrsaAssemblyWnd window;
+        ASSERT_TRUE(window.Create(nullptr, L"", WS_CHILD | WS_VISIBLE, CRect(0, 0, 300, 200), &owner, 1019));
+        ASSERT_TRUE(window.AreContentsCreated()) << "made while connected";
+        window.OnSetActiveDoc(nullptr, document.get());
+        EXPECT_EQ(window.GetKey(document.get()), full("Parts/bracket A.1.grb"));
+        pane = &window;
+        const int regenerations = holder.GetRegenerationCount();
+        const std::vector<Dravik::Element> before = held.GetElements();
+        const std::vector<Dravik::Element> outermost = assembly.Cont2D()->GetElements();
+
+        answer(std::wstring(L"B.1 \"approved\""));
+        EXPECT_EQ(DocumentSaveAsRevision(document.get(), &SaveAsRevision::store, [] { return pane; }), 1);
+        const std::wstring revised = full("Parts/bracket B.1.grb");
+        ASSERT_EQ(std::wstring(document->GetPathName().GetString()), revised);
+        if (c.levels >= 1) {
+            EXPECT_EQ(dynamic_cast<const Dravik::FragmentObject*>(held.GetSafeObject(fragment))->link,
+                      revised);
+            ASSERT_EQ(held.GetElements().size(), 2u) << "the line and the circle";
+            EXPECT_EQ(held.GetElements()[1].coords, (std::vector<double>{105, 55, 2}));
+            EXPECT_TRUE(held.IsModified());
+            EXPECT_GT(holder.GetRegenerationCount(), regenerations);
+        } else {
+            EXPECT_EQ(held.GetElements(), before);
+            EXPECT_FALSE(held.IsModified());
+        }
+        if (c.levels == 2)
+            EXPECT_EQ(assembly.Cont2D()->GetElements(), outermost)
+                << "the assembly takes its fragment's file";
+        EXPECT_EQ(window.GetKey(document.get()), revised) << "the old control gone, a new one made";
+        CTreeCtrl* shown = window.GetShownControl();
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(std::wstring(shown->GetItemText(shown->GetRootItem()).GetString()),
+                  L"bracket B.1.grb (revision B.1)");
+        window.DestroyWindow();
+        pane = nullptr;
+    }
+    Dravik::I18n::LoadCatalogue(L"");
+}
+
+// A save that fails after the vault made the new revision takes everything back; the links
+// nothing uses go with the rollback, the geometry and the links in use stay. Without a revision
+// made by the vault nothing is collected.
+TEST_F(SaveAsRevision, AFailedSaveRollsBackAndCollectsOnlyLinksNothingUses) {
+    const std::string listed = "Parts/plate A.1.grb\tA.1\tB.1=approved\nParts/rib.grb\t\n";
+    DVDocument part;
+    part.AddElement({Dravik::ElementKind::Line, 0, 0, L"", {0, 0, 10, 0}, {}});
+    const struct {
+        const char* name;
+        const char* file;
+        std::variant<int, std::wstring> answer;
+        bool collected;
+    } cases[] = {
+        {"a revision the vault made", "Parts/plate A.1.grb", std::wstring(L"B.1 \"approved\""), true},
+        {"the next revision named here", "Parts/rib.grb", 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        put(".pdm/revisions", listed);
+        std::error_code gone;
+        fs::remove_all(vault() / "Parts", gone);
+        drawing(c.file, {{L"$Revision", L"A.1"}});
+        DVDocument& content = *document->Cont2D();
+        content.InsertFragment(part, 0, 10, 10, L"Insert fragment", L"C:\\Parts\\kept.grb");
+        content.InsertFragment(part, 0, 20, 20, L"Insert fragment", L"C:\\Parts\\emptied.grb");
+        content.DeleteElement(content.GetElements().size() - 1);
+        ASSERT_TRUE(document->DoSave(full(c.file).c_str(), TRUE));
+        const std::string file = pal::test::readFile(vault() / c.file);
+        const std::vector<Dravik::Element> elements = content.GetElements();
+        const size_t steps = content.GetUndoCount();
+
+        if (const int* number = std::get_if<int>(&c.answer))
+            answer(*number);
+        else
+            answer(std::get<std::wstring>(c.answer));
+        storeAnswer = 0;
+        EXPECT_EQ(DocumentSaveAsRevision(document.get(), &SaveAsRevision::store), 0);
+        EXPECT_EQ(revision(), L"A.1");
+        EXPECT_EQ(std::wstring(document->GetPathName().GetString()), full(c.file));
+        EXPECT_EQ(content.GetElements(), elements) << "no geometry lost";
+        EXPECT_EQ(content.GetUndoCount(), steps);
+        EXPECT_EQ(content.FindFragmentsLinkedTo(L"C:\\Parts\\kept.grb").size(), 1u);
+        EXPECT_EQ(content.FindFragmentsLinkedTo(L"C:\\Parts\\emptied.grb").empty(), c.collected);
+        EXPECT_EQ(pal::test::readFile(vault() / c.file), file) << "the file as it was";
+        EXPECT_EQ(revisionsList(), listed);
+        EXPECT_FALSE(document->IsFlagSet(Dravik::kDocFlagRevisionInProgress));
+    }
 }
 
 } // namespace

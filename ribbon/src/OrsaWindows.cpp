@@ -10,6 +10,7 @@
 #include "DVPDMProxy/WorkMix.h"
 #include "DravikKernel/Settings.h"
 #include "DravikUI/GenericMainFrame.h"
+#include "DravikUI/OrsaAssemblyWnd.h"
 #include "XTToolkitPro.h"
 
 #include <array>
@@ -114,7 +115,7 @@ void CFrameToolsEngine::followOrsaConnection(bool show) {
         windows[k] =
             app != nullptr ? dynamic_cast<COrsaFrame*>((app->*kOrsaPanes[k].window)(false, show)) : nullptr;
     auto* assembly =
-        app != nullptr ? dynamic_cast<COrsaFrame*>(app->GetOrsaAssemblyWindow(false, show)) : nullptr;
+        app != nullptr ? dynamic_cast<COrsaAssemblyWnd*>(app->GetOrsaAssemblyWindow(false, show)) : nullptr;
     const auto close = [panes](int paneId) {
         if (CXTPDockingPane* pane = panes->FindPane(paneId))
             panes->ClosePane(pane);
@@ -128,7 +129,7 @@ void CFrameToolsEngine::followOrsaConnection(bool show) {
             if (window != nullptr)
                 window->Disconnect();
         if (assembly != nullptr)
-            assembly->Disconnect();
+            assembly->DestroyContents();
         for (int id : {1015, 1014, 1033, 1013, 1012, kAssemblyPane, 1027, 1040})
             close(id);
         g_shownPdmPanes = 0;
@@ -137,7 +138,7 @@ void CFrameToolsEngine::followOrsaConnection(bool show) {
             if (window != nullptr)
                 window->Reconnect();
         if (assembly != nullptr)
-            assembly->Reconnect();
+            assembly->CreateContents();
         // A system from this version on keeps configuration settings where older ones keep
         // favourites: one of the two panes is there, never both.
         const bool configurationSettings =
@@ -164,7 +165,7 @@ void CFrameToolsEngine::followOrsaConnection(bool show) {
             follow(kOrsaPanes[k].paneId, kOrsaPanes[k].bit,
                    windows[k] != nullptr && windows[k]->IsAvailable());
         // The assembly pane shows only once its window has contents to show.
-        if (assembly != nullptr && assembly->GetHostedWindow() != nullptr && (wanted & kAssemblyBit) != 0)
+        if (assembly != nullptr && assembly->AreContentsCreated() && (wanted & kAssemblyBit) != 0)
             follow(kAssemblyPane, kAssemblyBit, true);
         else
             follow(kAssemblyPane, kAssemblyBit, false);

@@ -17,6 +17,7 @@ DV_EXPORTS_BEGIN
 
 class CCmdUI;
 class CDvw32Doc;
+class COrsaAssemblyWnd;
 class CWnd;
 class DVPDMNomenclatureObjectProxy;
 class DVPDMRevisionCandidate;
@@ -91,9 +92,15 @@ std::wstring ChooseNewRevision(const std::wstring& current);
 // (1) or given by the PDM system (0); non-zero when saved.
 using RevisionStore = int (*)(CDvw32Doc* document, const std::wstring& path, int madeHere);
 
+// The PDM assembly pane when it exists with its contents made; null otherwise.
+using AssemblyPaneFinder = COrsaAssemblyWnd* (*)();
+
 // Saves the document as its next revision through `store`. 0 when the save or the PDM system
-// failed (the document as it was), else 1, also when the person ended the run.
-int DocumentSaveAsRevision(CDvw32Doc* document, RevisionStore store);
+// failed (the document as it was, but for objects nothing used), else 1, also when the person
+// ended the run. A fragment edited in place has its fragment in the assembly linked to the new
+// file; the assembly pane (`pane`, may be null) drops the document's old control and shows it
+// anew.
+int DocumentSaveAsRevision(CDvw32Doc* document, RevisionStore store, AssemblyPaneFinder pane = nullptr);
 // Enabled for a document without the kernel's flag 0x10000 and without an embedded link while
 // the PDM work mix is enabled, whose nomenclature object is ready for a revision and which has a
 // revision variable.

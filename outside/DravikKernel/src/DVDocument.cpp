@@ -269,19 +269,21 @@ const Element* DVDocument::FindElementByName(const std::wstring& name, bool igno
     return nullptr;
 }
 
-std::size_t DVDocument::InsertFragment(const DVDocument& fragment, std::uint32_t page, double x, double y,
-                                       const std::wstring& undoName) {
-    if (page >= pages_.size() || &fragment == this)
-        return 0;
+namespace {
+
+// The elements of a fragment's current page as they land on a page of another document, its
+// origin at x y; its own sheet frame and title block stay behind.
+std::vector<Element> placedFragmentElements(const DVDocument& fragment, std::uint32_t page, double x,
+                                            double y, std::int64_t owner) {
+    std::vector<Element> placed;
     const int from = fragment.GetCurrentPage();
-    std::size_t added = 0;
-    start_undo_block(undoName);
     for (const Element& source : fragment.GetElements()) {
         if (static_cast<int>(source.page) != from || source.kind == ElementKind::SheetFrame ||
             source.kind == ElementKind::TitleBlock)
             continue;
         Element e = source;
         e.page = page;
+        e.fragment = owner;
         // Points move; radii, angles and text heights do not.
         const std::size_t points =
             e.kind == ElementKind::Polyline || e.kind == ElementKind::Line || e.kind == ElementKind::Picture
@@ -291,11 +293,97 @@ std::size_t DVDocument::InsertFragment(const DVDocument& fragment, std::uint32_t
             e.coords[i] += x;
             e.coords[i + 1] += y;
         }
-        AddElement(std::move(e));
-        ++added;
+        placed.push_back(std::move(e));
     }
+    return placed;
+}
+
+// Two paths of one file: the same text once separators are alike and case is set aside, as the
+// drive table the paths come through compares them.
+bool sameFragmentFile(const std::wstring& a, const std::wstring& b) {
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const wchar_t x = a[i] == L'/' ? L'\\' : std::towlower(a[i]);
+        const wchar_t y = b[i] == L'/' ? L'\\' : std::towlower(b[i]);
+        if (x != y)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+std::size_t DVDocument::InsertFragment(const DVDocument& fragment, std::uint32_t page, double x, double y,
+                                       const std::wstring& undoName, const std::wstring& link) {
+    if (page >= pages_.size() || &fragment == this)
+        return 0;
+    std::vector<Element> placed = placedFragmentElements(fragment, page, x, y, -1);
+    start_undo_block(undoName);
+    // A link without geometry would be an object nothing uses.
+    if (!link.empty() && !placed.empty()) {
+        auto object = std::make_shared<FragmentObject>();
+        object->link = link;
+        object->page = page;
+        object->x = x;
+        object->y = y;
+        const std::int64_t owner = CreateElement(std::move(object));
+        for (Element& e : placed)
+            e.fragment = owner;
+    }
+    for (Element& e : placed)
+        AddElement(std::move(e));
     end_undo_block();
-    return added;
+    return placed.size();
+}
+
+std::vector<std::int64_t> DVDocument::FindFragmentsLinkedTo(const std::wstring& path) const {
+    std::vector<std::int64_t> found;
+    for (const auto& [id, object] : objects_)
+        if (const auto* linked = dynamic_cast<const FragmentObject*>(object.get());
+            linked != nullptr && sameFragmentFile(linked->link, path))
+            found.push_back(id);
+    return found;
+}
+
+bool DVDocument::RelinkFragment(std::int64_t id, const std::wstring& link, const DVDocument& content) {
+    const auto it = objects_.find(id);
+    const auto* linked =
+        it == objects_.end() ? nullptr : dynamic_cast<const FragmentObject*>(it->second.get());
+    if (linked == nullptr || &content == this)
+        return false;
+    auto relinked = std::make_shared<FragmentObject>(*linked);
+    relinked->link = link;
+    start_undo_block(L"Relink fragment");
+    Change c;
+    c.isObject = true;
+    c.index = static_cast<std::size_t>(id);
+    c.objBefore = it->second;
+    c.objAfter = relinked;
+    record(std::move(c));
+    // From the end, so that the indexes still to come stay where they are.
+    for (std::size_t i = elements_.size(); i-- > 0;)
+        if (elements_[i].fragment == id)
+            DeleteElement(i);
+    for (Element& e : placedFragmentElements(content, relinked->page, relinked->x, relinked->y, id))
+        AddElement(std::move(e));
+    end_undo_block();
+    return true;
+}
+
+bool DVDocument::IsObjectUsed(std::int64_t id) const {
+    return std::ranges::any_of(elements_, [id](const Element& e) { return e.fragment == id; });
+}
+
+void DVDocument::DropUnusedObject(std::int64_t id) {
+    const auto it = objects_.find(id);
+    if (it == objects_.end() || IsObjectUsed(id))
+        return;
+    if (lastFound_ == it->second.get())
+        lastFound_ = nullptr;
+    objects_.erase(it);
+    modified_ = true;
+    notify();
 }
 
 int DVDocument::FindVariable(const std::wstring& name) const {
@@ -472,7 +560,8 @@ std::int64_t DVDocument::CreateElement(std::shared_ptr<DVContainerObject> object
     const int type = object->GetTypeCode();
     if (type == kObjectTypeLayer && !IsValidLayerName(object->name))
         return -1;
-    if (type != kObjectTypeLayer && type != kObjectTypeLCS && type != kObjectTypeCS3D)
+    if (type != kObjectTypeLayer && type != kObjectTypeLCS && type != kObjectTypeCS3D &&
+        type != kObjectTypeFragment)
         return -1;
     const std::int64_t id = nextId_;
     object->SetId(id);

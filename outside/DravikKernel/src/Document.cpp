@@ -68,7 +68,30 @@ DravikDocument2::DravikDocument2() {
     });
 }
 DravikDocument2::~DravikDocument2() {
+    // Neither side of an edit in place outlives the other's knowing of it.
+    if (assembly_ != nullptr)
+        assembly_->EndEditInPlace(this);
+    if (!editLevels_.empty())
+        EndEditInPlace(editLevels_.front().document);
     DVPDMProxy::Release(nomenclature_);
+}
+
+void DravikDocument2::BeginEditInPlace(DravikDocument2* document, std::int64_t fragment) {
+    if (document == nullptr || document == this || document->assembly_ != nullptr)
+        return;
+    editLevels_.push_back({document, fragment});
+    document->assembly_ = this;
+    document->editFragment_ = fragment;
+}
+
+void DravikDocument2::EndEditInPlace(const DravikDocument2* document) {
+    const auto level = std::find_if(editLevels_.begin(), editLevels_.end(),
+                                    [document](const EditInPlaceLevel& l) { return l.document == document; });
+    for (auto it = level; it != editLevels_.end(); ++it) {
+        it->document->assembly_ = nullptr;
+        it->document->editFragment_ = -1;
+    }
+    editLevels_.erase(level, editLevels_.end());
 }
 
 DVPDMNomenclatureObjectProxy* DravikDocument2::GetNomenclatureObject() {

@@ -211,6 +211,26 @@ bool hasPictures(const DVDocument& c) {
                                [](const Element& e) { return e.kind == ElementKind::Picture; });
 }
 
+// Fragments linked to their files came with version 7; a drawing without one keeps the version
+// it had, so that a program that knows no links still opens it.
+constexpr std::uint32_t kFirstLinkVersion = 7;
+
+bool hasLinkedFragments(const DVDocument& c) {
+    return std::ranges::any_of(
+        c.GetObjects(), [](const DVContainerObject* o) { return o->GetTypeCode() == kObjectTypeFragment; });
+}
+
+// The linked fragment an element belongs to as the file keeps it: all ones for none, and for an
+// id that names no linked fragment (the element was copied from another document).
+std::uint64_t fragmentOwner(const DVDocument& c, const Element& e) {
+    if (e.fragment < 0)
+        return ~std::uint64_t(0);
+    const CDVObject* owner = c.GetSafeObject(e.fragment);
+    return owner != nullptr && owner->GetTypeCode() == kObjectTypeFragment
+               ? static_cast<std::uint64_t>(e.fragment)
+               : ~std::uint64_t(0);
+}
+
 // Elements' layers and levels came with version 6. A drawing whose elements all lie on layer 0
 // at level 0 is written as before, so that a program that reads neither still opens it.
 constexpr std::uint32_t kFirstLayerVersion = 6;
@@ -221,6 +241,8 @@ bool hasLayersOrLevels(const DVDocument& c) {
 }
 
 std::uint32_t versionFor(const DVDocument& c) {
+    if (hasLinkedFragments(c))
+        return kFirstLinkVersion;
     if (hasLayersOrLevels(c))
         return kFirstLayerVersion;
     return hasPictures(c) ? kFirstPictureVersion : kFirstPictureVersion - 1;
@@ -294,12 +316,18 @@ void writeObjects(Writer& w, const DVDocument& c) {
             w.u8(point->visible ? 1 : 0);
         } else if (const auto* system = dynamic_cast<const CoordinateSystem3D*>(o)) {
             w.u32(system->page);
+        } else if (const auto* fragment = dynamic_cast<const FragmentObject*>(o)) {
+            w.u32(fragment->page);
+            w.str(fragment->link);
+            w.f64(fragment->x);
+            w.f64(fragment->y);
         }
     }
 }
 
 // Ids are unique and not negative, pages exist, layer names are names; anything else is damage.
-std::vector<std::shared_ptr<DVContainerObject>> readObjects(Reader& r, std::size_t pageCount) {
+std::vector<std::shared_ptr<DVContainerObject>> readObjects(Reader& r, std::size_t pageCount,
+                                                            std::uint32_t version) {
     std::vector<std::shared_ptr<DVContainerObject>> objects;
     std::set<std::int64_t> ids;
     const std::uint32_t count = r.count(16);
@@ -333,6 +361,15 @@ std::vector<std::shared_ptr<DVContainerObject>> readObjects(Reader& r, std::size
             auto system = std::make_shared<CoordinateSystem3D>();
             system->page = page = r.u32();
             object = system;
+        } else if (type == kObjectTypeFragment && version >= kFirstLinkVersion) {
+            auto fragment = std::make_shared<FragmentObject>();
+            fragment->page = page = r.u32();
+            fragment->link = r.str();
+            fragment->x = r.f64();
+            fragment->y = r.f64();
+            if (fragment->link.empty())
+                r.fail();
+            object = fragment;
         } else {
             r.fail();
             break;
@@ -543,6 +580,7 @@ std::string Encode(const DravikDocument2& document) {
         w.f64(v.value);
     }
     const std::uint32_t version = versionFor(c);
+    const bool linked = version >= kFirstLinkVersion;
     w.u32(static_cast<std::uint32_t>(c.GetElements().size()));
     for (const Element& e : c.GetElements()) {
         w.u8(static_cast<std::uint8_t>(e.kind));
@@ -561,6 +599,8 @@ std::string Encode(const DravikDocument2& document) {
             w.u32(static_cast<std::uint32_t>(e.picture.size()));
             w.out += e.picture;
         }
+        if (linked)
+            w.u64(fragmentOwner(c, e));
     }
     w.u32(static_cast<std::uint32_t>(document.GetPictures().size()));
     for (const auto& [name, png] : document.GetPictures()) {
@@ -669,6 +709,12 @@ bool Decode(std::string_view bytes, DravikDocument2& document, std::wstring* err
             if (e.picture.empty() || !(e.coords[0] < e.coords[2] && e.coords[1] < e.coords[3]))
                 r.fail();
         }
+        if (version >= kFirstLinkVersion) {
+            const std::uint64_t owner = r.u64();
+            e.fragment = owner == ~std::uint64_t(0) ? -1 : static_cast<std::int64_t>(owner);
+            if (e.fragment < -1)
+                r.fail();
+        }
         if (!r.ok())
             break;
     }
@@ -682,7 +728,13 @@ bool Decode(std::string_view bytes, DravikDocument2& document, std::wstring* err
     }
     std::vector<std::shared_ptr<DVContainerObject>> objects;
     if (version >= 3)
-        objects = readObjects(r, pages.size());
+        objects = readObjects(r, pages.size(), version);
+    // An element belongs to a linked fragment the file holds, or to none.
+    for (const Element& e : elements)
+        if (e.fragment >= 0 && std::ranges::none_of(objects, [&](const auto& o) {
+                return o->GetId() == e.fragment && o->GetTypeCode() == kObjectTypeFragment;
+            }))
+            r.fail();
     TechReqState requirements;
     if (version >= 4 && r.ok())
         requirements = readTechRequirements(r, pages);

@@ -1,5 +1,7 @@
 #include "DravikKernel/DocumentPdm.h"
 
+#include "DVPDMProxy/WorkMix.h"
+
 #include <set>
 
 namespace Dravik {
@@ -8,6 +10,14 @@ DocumentPdmLink& DravikDocument2::GetPdmLink() {
     if (!pdm_)
         pdm_ = std::make_unique<DocumentPdmLink>();
     return *pdm_;
+}
+
+const std::wstring& DravikDocument2::GetPdmAssemblyTree() {
+    static const std::wstring none;
+    if (!pdm_ || pdm_->nomenclature == nullptr)
+        return pdm_ ? pdm_->assemblyTree : none;
+    pdm_->assemblyTree = DVPDMWorkMix::Instance().ReadNomenclatureData(*pdm_->nomenclature);
+    return pdm_->assemblyTree;
 }
 
 void UpdateProductStructures(DocumentPdmLink& link) {

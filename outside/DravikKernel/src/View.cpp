@@ -264,7 +264,8 @@ BOOL CDVView::InsertFragment(CFragmentPath& fragment) {
         return FALSE;
     std::wstring error;
     auto source = Dravik::grb::LoadFile(fragment.path, &error);
-    // Any drawing's geometry goes in, not only a fragment's: its frame and title block stay behind.
+    // Any drawing's geometry goes in, not only a fragment's: its frame and title block stay behind;
+    // it stays linked to its file, so that a new revision of the file can take its place.
     if (!source || !source->Is2D())
         return FALSE;
     double x = p->width / 2, y = p->height / 2;
@@ -275,7 +276,7 @@ BOOL CDVView::InsertFragment(CFragmentPath& fragment) {
     if (client.PtInRect(drop))
         Dravik::DeviceToPage(view_, *p, drop, &x, &y);
     const std::size_t added = doc->Cont2D()->InsertFragment(
-        *source->Cont2D(), static_cast<std::uint32_t>(page_), x, y, L"Insert fragment");
+        *source->Cont2D(), static_cast<std::uint32_t>(page_), x, y, L"Insert fragment", fragment.path);
     if (added == 0)
         return FALSE;
     doc->UpdateAllViews(nullptr);

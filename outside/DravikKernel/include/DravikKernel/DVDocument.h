@@ -63,6 +63,8 @@ struct Element {
     std::string picture = {}; // a picture's PNG bytes; empty for every other kind
     std::int32_t layer = 0;   // the id of its layer object; layer 0 is every drawing's first
     std::int32_t level = 0;   // higher levels are drawn over lower ones
+    // The id of the linked fragment (FragmentObject) the element came with; -1 for none.
+    std::int64_t fragment = -1;
     bool operator==(const Element&) const = default;
 };
 
@@ -133,8 +135,22 @@ public:
     // origin moved to x y, as one undo step of the given name. A fragment's own sheet frame and
     // title block stay behind. Returns the number of elements added; 0 for a page that does not
     // exist.
+    // With a `link`, the geometry stays tied to that file: a FragmentObject is made in the same
+    // step and the elements carry its id.
     std::size_t InsertFragment(const DVDocument& fragment, std::uint32_t page, double x, double y,
-                               const std::wstring& undoName);
+                               const std::wstring& undoName, const std::wstring& link = {});
+    // The linked fragments whose link names `path` (compared as the file system does, case
+    // and separators aside), in id order.
+    std::vector<std::int64_t> FindFragmentsLinkedTo(const std::wstring& path) const;
+    // Gives the linked fragment a new file and takes its geometry again from `content` (that
+    // file's), as one undo step: what it brought before is removed, the new geometry placed
+    // where the fragment lies. False for an id that names no linked fragment.
+    bool RelinkFragment(std::int64_t id, const std::wstring& link, const DVDocument& content);
+    // Whether any element belongs to the object.
+    bool IsObjectUsed(std::int64_t id) const;
+    // Removes an object without a step of the history; only the extraction collector does so,
+    // for objects nothing uses.
+    void DropUnusedObject(std::int64_t id);
 
     // Objects with ids (DravikKernel/Objects.h): layers, local coordinate systems, 3D
     // coordinate-system elements. Ids are never reused within a container's life.

@@ -149,6 +149,28 @@ public:
     DravikDocument2* GetAssemblyDocument() const { return assembly_; }
     void SetAssemblyDocument(DravikDocument2* assembly) { assembly_ = assembly; }
 
+    // An edit of linked fragments in place, as the assembly document keeps it: one level per
+    // document edited, outermost first, each with the linked fragment (FragmentObject of the
+    // level's outer document: the assembly for the first) that it is edited as.
+    struct EditInPlaceLevel {
+        DravikDocument2* document = nullptr;
+        std::int64_t context = -1;
+    };
+    const std::vector<EditInPlaceLevel>& GetEditInPlaceInfo() const { return editLevels_; }
+    // Opens a level within the innermost one: `document` edits the linked fragment `fragment` of
+    // the innermost level's document (this assembly's when there is no level yet).
+    void BeginEditInPlace(DravikDocument2* document, std::int64_t fragment);
+    // Ends the level of `document` and every level within it.
+    void EndEditInPlace(const DravikDocument2* document);
+    // The linked fragment of the outer document that this one is edited as; -1 outside an edit
+    // in place.
+    std::int64_t GetEditInPlaceFragment() const { return editFragment_; }
+
+    // The document's assembly tree as the PDM system has it now (fetched again from the work
+    // mix for a document with a nomenclature reference, kept with its PDM ties); empty without
+    // one. A PDM failure is thrown as the work mix throws it.
+    const std::wstring& GetPdmAssemblyTree();
+
     // Pictures kept with the document under a name (the preview, the icon): PNG bytes.
     const std::string* GetPicture(const std::wstring& name) const;
     void SetPicture(const std::wstring& name, std::string png);
@@ -218,6 +240,8 @@ private:
     std::vector<std::wstring> keywords_;
     CDVPropertySet properties_;
     DravikDocument2* assembly_ = nullptr;
+    std::vector<EditInPlaceLevel> editLevels_;
+    std::int64_t editFragment_ = -1;
     DVDocument content_;
     bool has2D_ = true;
     DV3DContainer model_;

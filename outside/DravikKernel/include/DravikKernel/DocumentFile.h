@@ -15,8 +15,9 @@ DV_EXPORTS_BEGIN
 namespace Dravik::grb {
 
 // Version 2 added the properties section, 3 the objects, 4 the technical requirements, 5 picture
-// elements, 6 the elements' layers and levels; older files are still read.
-inline constexpr std::uint32_t kFormatVersion = 6;
+// elements, 6 the elements' layers and levels, 7 fragments linked to their files; older files
+// are still read.
+inline constexpr std::uint32_t kFormatVersion = 7;
 
 // The bytes of a document.
 std::string Encode(const DravikDocument2& document);

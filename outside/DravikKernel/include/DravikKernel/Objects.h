@@ -21,6 +21,7 @@ inline constexpr int kObjectTypeLCS = 20;
 inline constexpr int kObjectTypePage = 33;
 inline constexpr int kObjectTypeCS3D = 119;
 inline constexpr int kObjectTypeCamera = 124;
+inline constexpr int kObjectTypeFragment = 9;
 
 // The icons the user-interface module draws for the kinds.
 inline constexpr int kIconLayer = 560;
@@ -83,6 +84,21 @@ public:
     }
 
     std::uint32_t page = 0;
+};
+
+// A fragment inserted from a document file: the file it stays linked to, and where its geometry
+// went. The elements it brought carry its id (Element::fragment), so that the geometry can be
+// taken again from the file when the link changes.
+class FragmentObject : public DVContainerObject {
+public:
+    int GetTypeCode() const override { return kObjectTypeFragment; }
+    std::shared_ptr<DVContainerObject> Clone() const override {
+        return std::make_shared<FragmentObject>(*this);
+    }
+
+    std::wstring link; // the fragment's file, as the insertion named it
+    std::uint32_t page = 0;
+    double x = 0, y = 0; // where the fragment's origin lies on the page
 };
 
 // A camera of the 3D model, which the rendering commands take their pictures from.
