@@ -7,6 +7,8 @@
 #include "app/RegistryTransaction.h"
 #include "app/StateFrames.h"
 
+#include "SharedPathList.h"
+
 #include "BadFiles.h"
 
 #include "DVDiagnostics/DVLog.h"
@@ -218,32 +220,22 @@ BOOL CDvw32App::LoadState(const wchar_t* profileName, bool force) {
 // Documents to reopen ----------------------------------------------------------------------
 
 void CDvw32App::SaveOpenDocuments() {
-    // Other programs on this sandbox keep their documents in the same list at their own ends: the
-    // list is read, merged and written in one transaction, so that none loses another's. What the
-    // next session reopens, configurations and documents, is replaced whole.
+    // Other programs on this sandbox keep their documents and configurations in the same lists at
+    // their own ends: each list is read, merged and written in one transaction, so that none loses
+    // another's.
     CRegistryTransaction lists;
     const std::vector<std::wstring> stored = GetDocumentsToReopen();
     SaveOpenConfigurations();
     // Values of an earlier, longer list must not come back with this one.
     WriteProfileStringW(kOpenDocuments, nullptr, nullptr);
-    std::vector<std::wstring> paths;
-    const auto listed = [](const std::vector<std::wstring>& list, const std::wstring& path) {
-        return std::any_of(list.begin(), list.end(), [&](const std::wstring& held) {
-            return CString(held.c_str()).CompareNoCase(path.c_str()) == 0;
-        });
-    };
+    std::vector<std::wstring> own;
     if (GetReopenDocuments()) {
-        for (CDvw32Doc* document : DocumentManager::Instance().GetDocuments()) {
-            if (document != nullptr && !document->GetPathName().IsEmpty() &&
-                !listed(paths, document->GetPathName().GetString()))
-                paths.emplace_back(document->GetPathName().GetString());
-        }
+        for (CDvw32Doc* document : DocumentManager::Instance().GetDocuments())
+            if (document != nullptr && !document->GetPathName().IsEmpty())
+                own.emplace_back(document->GetPathName().GetString());
     }
-    const std::vector<std::wstring> own = paths;
     std::vector<std::wstring>& written = ownDocumentsWritten();
-    for (const std::wstring& path : stored)
-        if (static_cast<int>(paths.size()) < kMostReopened && !listed(paths, path) && !listed(written, path))
-            paths.push_back(path);
+    const std::vector<std::wstring> paths = dvapp::MergeSharedPathList(own, stored, written, kMostReopened);
     WriteProfileInt(kOpenDocuments, L"Count", static_cast<int>(paths.size()));
     for (size_t i = 0; i < paths.size(); ++i) {
         CString name;

@@ -11,6 +11,7 @@
 #include "DravikKernel/Commands.h"
 #include "DravikKernel/Document.h"
 #include "DravikKernel/DocumentManager.h"
+#include "DravikKernel/DocumentsMenu.h"
 #include "DravikKernel/KernelServices.h"
 #include "DravikKernel/ProfileManager.h"
 #include "DravikUI/XML.h"
@@ -422,6 +423,48 @@ TEST_F(ApplicationState, OpenDocumentsAnotherProgramListedMeanwhileStayListed) {
     documents.CloseDocument(mine);
     app->SaveOpenDocuments();
     EXPECT_EQ(app->GetDocumentsToReopen(), (std::vector<std::wstring>{L"/work/theirs.dvd"}));
+}
+
+// The library configurations to open again are one list of every program on the sandbox, as the
+// documents are: a save keeps what another program listed meanwhile, with its active one when
+// this program has none, and drops only what this program closed.
+TEST_F(ApplicationState, OpenConfigurationsAnotherProgramListedMeanwhileStayListed) {
+    app->SetRegistryKey(L"Dravik");
+    app->SetRegistryProfileName(L"DravikCad");
+    const auto listed = [&] {
+        std::vector<std::wstring> paths;
+        const int count = static_cast<int>(app->GetProfileInt(L"OpenConfigurations", L"Count", 0));
+        for (int i = 0; i < count; ++i)
+            paths.emplace_back(app->GetProfileStringW(L"OpenConfigurations",
+                                                      (L"Configuration" + std::to_wstring(i)).c_str(), L"")
+                                   .GetString());
+        return paths;
+    };
+    const auto active = [&] {
+        return static_cast<int>(app->GetProfileInt(L"OpenConfigurations", L"Active", 9));
+    };
+    auto& group = DocumentsMenu::GlobalCfgGroup();
+    DocumentsMenu::IConfiguration* mine = group.Add(DocumentsMenu::CreateConfiguration(L"Mine", false));
+    mine->SetPath(L"C:\\Libraries\\Mine.tws");
+    app->WriteProfileInt(L"OpenConfigurations", L"Count", 2);
+    app->WriteProfileStringW(L"OpenConfigurations", L"Configuration0", L"C:\\Libraries\\mine.TWS");
+    app->WriteProfileStringW(L"OpenConfigurations", L"Configuration1", L"C:\\Libraries\\Theirs.tws");
+    app->WriteProfileInt(L"OpenConfigurations", L"Active", 1);
+
+    app->SaveOpenConfigurations();
+    EXPECT_EQ(listed(), (std::vector<std::wstring>{L"C:\\Libraries\\Mine.tws", L"C:\\Libraries\\Theirs.tws"}))
+        << "one entry for a path listed twice in another case";
+    EXPECT_EQ(active(), 1) << "the other program's active configuration, as this one has none active";
+
+    mine->SetActive(true);
+    app->SaveOpenConfigurations();
+    EXPECT_EQ(active(), 0);
+
+    ASSERT_TRUE(mine->Close(false));
+    app->SaveOpenConfigurations();
+    EXPECT_EQ(listed(), std::vector<std::wstring>{L"C:\\Libraries\\Theirs.tws"})
+        << "closed here, so not kept";
+    EXPECT_EQ(active(), -1);
 }
 
 // Frame state ------------------------------------------------------------------------------------

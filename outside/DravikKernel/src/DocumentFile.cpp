@@ -20,6 +20,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <optional>
 #include <set>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -108,6 +109,10 @@ public:
         u32(static_cast<std::uint32_t>(utf8.size()));
         out += utf8;
     }
+    void str(const ElementText& s) {
+        u32(static_cast<std::uint32_t>(s.Utf8().size()));
+        out += s.Utf8();
+    }
 
 private:
     void le(std::uint64_t v, int n) {
@@ -120,12 +125,19 @@ private:
 };
 
 // Every read checks what is left first; the first failure sticks and all later reads give zero.
+// A reader takes its bytes from memory, or piece by piece from a file's body so that a large
+// document is never held twice: its long texts are read straight into their own strings.
 class Reader {
 public:
     explicit Reader(std::string_view bytes) : b_(bytes) {}
+    // The next `length` bytes of the file; their checksum is `Checksum()` once all are read.
+    Reader(int fd, std::uint64_t length) : fd_(fd), unread_(length) {}
     bool ok() const { return ok_; }
-    std::size_t left() const { return b_.size() - pos_; }
+    std::uint64_t left() const { return (b_.size() - pos_) + unread_; }
     bool fail() { return ok_ = false; }
+    std::uint32_t Checksum() const { return static_cast<std::uint32_t>(crc_); }
+    // The file could not be read, as against bytes that do not make a document.
+    bool ReadFault() const { return readFault_; }
 
     std::uint8_t u8() { return take(1) ? static_cast<std::uint8_t>(b_[pos_ - 1]) : 0; }
     std::uint32_t u32() { return static_cast<std::uint32_t>(le(4)); }
@@ -138,23 +150,24 @@ public:
             fail();
         return v;
     }
-    std::wstring str() {
-        const std::uint32_t n = u32();
-        if (!take(n) || n == 0)
-            return {};
-        return pal::text::fromUtf8(b_.substr(pos_ - n, n));
-    }
+    std::wstring str() { return pal::text::fromUtf8(bytes()); }
+    // A string kept as the file has it: an element's text.
+    ElementText text() { return ElementText::FromUtf8(bytes()); }
     std::string raw(std::size_t n) {
-        if (!take(n))
-            return {};
-        return std::string(b_.substr(pos_ - n, n));
+        std::string out;
+        if (!ok_ || n > left()) {
+            fail();
+            return out;
+        }
+        out.reserve(n);
+        const std::size_t held = std::min(n, b_.size() - pos_);
+        out.append(b_.substr(pos_, held));
+        pos_ += held;
+        if (held < n && !readInto(out, n - held))
+            out.clear();
+        return out;
     }
-    std::string bytes() {
-        const std::uint32_t n = u32();
-        if (!take(n))
-            return {};
-        return std::string(b_.substr(pos_ - n, n));
-    }
+    std::string bytes() { return raw(u32()); }
     // A count of records of at least `minSize` bytes each that the rest of the bytes can hold.
     std::uint32_t count(std::size_t minSize) {
         const std::uint32_t n = u32();
@@ -164,10 +177,39 @@ public:
     }
 
 private:
+    static constexpr std::size_t kPiece = 1 << 16;
+
     bool take(std::size_t n) {
-        if (!ok_ || n > left())
+        if (!ok_ || n > left() || !hold(n))
             return fail();
         pos_ += n;
+        return true;
+    }
+    // At least `n` bytes (a number's) in the window, read from the file when it has them.
+    bool hold(std::size_t n) {
+        if (b_.size() - pos_ >= n)
+            return true;
+        std::string next(b_.substr(pos_));
+        const std::size_t want =
+            static_cast<std::size_t>(std::min<std::uint64_t>(std::max(n, kPiece) - next.size(), unread_));
+        if (!readInto(next, want))
+            return false;
+        window_ = std::move(next);
+        b_ = window_;
+        pos_ = 0;
+        return b_.size() >= n;
+    }
+    bool readInto(std::string& out, std::size_t n) {
+        const std::size_t from = out.size();
+        out.resize(from + n);
+        std::size_t got = 0;
+        if (fd_ < 0 || n > unread_ || !readUpTo(fd_, out.data() + from, n, got) || got != n) {
+            readFault_ = fd_ >= 0;
+            out.resize(from);
+            return fail();
+        }
+        crc_ = ::crc32_z(crc_, reinterpret_cast<const Bytef*>(out.data() + from), n);
+        unread_ -= n;
         return true;
     }
     std::uint64_t le(int n) {
@@ -180,6 +222,11 @@ private:
     std::string_view b_;
     std::size_t pos_ = 0;
     bool ok_ = true;
+    int fd_ = -1;
+    std::uint64_t unread_ = 0;
+    std::string window_;
+    uLong crc_ = ::crc32(0L, Z_NULL, 0);
+    bool readFault_ = false;
 };
 
 bool coordsFit(ElementKind kind, std::size_t n) {
@@ -619,40 +666,67 @@ std::string Encode(const DravikDocument2& document) {
     return header.out + w.out;
 }
 
-bool Decode(std::string_view bytes, DravikDocument2& document, std::wstring* error) {
-    auto failed = [&](const wchar_t* why) {
-        if (error)
-            *error = why;
-        return false;
-    };
-    if (bytes.empty())
-        return failed(L"the file is empty");
+namespace {
+
+// The fixed start of a file: what it says of the body that follows.
+struct Header {
+    std::uint32_t version = 0;
+    std::uint32_t sum = 0;
+    std::uint64_t length = 0;
+};
+
+// Null when the first bytes of a file of `size` bytes (at most the header's) start a document
+// whose body is all the rest; else why not.
+const wchar_t* readHeader(std::string_view bytes, std::uint64_t size, Header& header) {
+    if (size == 0)
+        return L"the file is empty";
     if (bytes.size() < sizeof kMagic || std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0)
-        return failed(L"the file is not a document of this program");
+        return L"the file is not a document of this program";
     if (bytes.size() < kHeaderSize)
-        return failed(L"the file is cut short");
+        return L"the file is cut short";
     Reader head(bytes.substr(sizeof kMagic, kHeaderSize - sizeof kMagic));
-    const std::uint32_t version = head.u32();
-    const std::uint32_t sum = head.u32();
-    const std::uint64_t length = head.u64();
-    if (version == 0)
-        return failed(L"the file is damaged");
-    if (version > kFormatVersion)
-        return failed(L"the file was written by a newer version of the program");
-    const std::string_view body = bytes.substr(kHeaderSize);
-    if (length > body.size())
-        return failed(L"the file is cut short");
-    if (length < body.size())
-        return failed(L"the file is damaged");
+    header.version = head.u32();
+    header.sum = head.u32();
+    header.length = head.u64();
+    if (header.version == 0)
+        return L"the file is damaged";
+    if (header.version > kFormatVersion)
+        return L"the file was written by a newer version of the program";
+    if (header.length > size - kHeaderSize)
+        return L"the file is cut short";
+    if (header.length < size - kHeaderSize)
+        return L"the file is damaged";
+    return nullptr;
+}
+
+// The body, read in full; nothing of the document changes unless all of it is sound. A body read
+// from a file is checked against the header's `sum` once read, before it is taken.
+bool decodeBody(Reader& r, std::uint32_t version, DravikDocument2& document,
+                std::optional<std::uint32_t> sum = std::nullopt);
+
+} // namespace
+
+bool Decode(std::string_view bytes, DravikDocument2& document, std::wstring* error) {
+    Header header;
+    const wchar_t* why = readHeader(bytes, bytes.size(), header);
+    const std::string_view body = why ? std::string_view() : bytes.substr(kHeaderSize);
 #ifndef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
     // The fuzz build reads past the checksum, so that mutated bodies reach the parser.
-    if (checksum(body) != sum)
-        return failed(L"the file is damaged");
-#else
-    (void)sum;
+    if (!why && checksum(body) != header.sum)
+        why = L"the file is damaged";
 #endif
-
     Reader r(body);
+    if (!why && !decodeBody(r, header.version, document))
+        why = L"the file is damaged";
+    if (why && error)
+        *error = why;
+    return why == nullptr;
+}
+
+namespace {
+
+bool decodeBody(Reader& r, std::uint32_t version, DravikDocument2& document,
+                std::optional<std::uint32_t> sum) {
     const std::uint32_t kind = r.u32();
     const std::uint64_t flags = r.u64();
     const std::uint32_t current = r.u32();
@@ -699,7 +773,7 @@ bool Decode(std::string_view bytes, DravikDocument2& document, std::wstring* err
         e.coords.resize(r.count(8));
         for (double& d : e.coords)
             d = r.f64();
-        e.text = r.str();
+        e.text = r.text();
         const std::uint8_t lastKind = version >= kFirstPictureVersion ? 8 : 7;
         if (k < 1 || k > lastKind || !coordsFit(e.kind, e.coords.size()) || e.page >= pages.size())
             r.fail();
@@ -739,7 +813,9 @@ bool Decode(std::string_view bytes, DravikDocument2& document, std::wstring* err
     if (version >= 4 && r.ok())
         requirements = readTechRequirements(r, pages);
     if (!r.ok() || r.left() != 0 || !IsKnownDocumentKind(kind) || pages.empty() || current >= pages.size())
-        return failed(L"the file is damaged");
+        return false;
+    if (sum && r.Checksum() != *sum)
+        return false;
 
     document.SetKind(static_cast<DocumentKind>(kind));
     document.SetFlag(~std::uint64_t(0), false);
@@ -754,6 +830,8 @@ bool Decode(std::string_view bytes, DravikDocument2& document, std::wstring* err
     document.SetProperties(std::move(properties));
     return true;
 }
+
+} // namespace
 
 std::unique_ptr<CDvw32Doc> LoadFile(const std::wstring& path, std::wstring* error) {
     auto failed = [&](const std::wstring& why) {
@@ -771,14 +849,20 @@ std::unique_ptr<CDvw32Doc> LoadFile(const std::wstring& path, std::wstring* erro
     const auto size = static_cast<std::uintmax_t>(st.st_size);
     if (size > kMaxFileSize)
         return failed(L"the file is too large to be a document");
-    std::string bytes(static_cast<std::size_t>(size), '\0');
+    // The body is read piece by piece after its header: a document is never held whole beside
+    // what is read from it.
+    std::string head(kHeaderSize, '\0');
     std::size_t got = 0;
-    if (!readUpTo(file.get(), bytes.data(), bytes.size(), got) || got != bytes.size())
+    if (!readUpTo(file.get(), head.data(), head.size(), got))
         return failed(L"the file cannot be read");
-    auto document = std::make_unique<CDvw32Doc>();
-    std::wstring why;
-    if (!Decode(bytes, *document, &why))
+    head.resize(got);
+    Header header;
+    if (const wchar_t* why = readHeader(head, size, header))
         return failed(why);
+    auto document = std::make_unique<CDvw32Doc>();
+    Reader body(file.get(), header.length);
+    if (!decodeBody(body, header.version, *document, header.sum))
+        return failed(body.ReadFault() ? L"the file cannot be read" : L"the file is damaged");
     document->SetPathName(path);
     // A file the user may not write is opened read-only, so that saving goes elsewhere.
     document->SetReadOnly(::access(p.c_str(), W_OK) != 0);

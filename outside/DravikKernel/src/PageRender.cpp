@@ -270,13 +270,20 @@ void drawElement(HDC dc, Tools& tools, const DVDocument& doc, const Page& page, 
             // Too small to read: a stroke where the text runs.
             tools.pen(color, 1);
             const POINT end =
-                at(c[0] + c[2] * kAdvancePerCapital * static_cast<double>(e.text.size()), c[1] + c[2] / 2);
+                at(c[0] + c[2] * kAdvancePerCapital * static_cast<double>(e.text.Length()), c[1] + c[2] / 2);
             polyline(dc, {{p.x, end.y}, end});
             break;
         }
         tools.font(height);
         SetTextColor(dc, color);
-        TextOutW(dc, p.x, p.y, e.text.c_str(), static_cast<int>(e.text.size()));
+        // Only what can reach the painted area is laid out: no character is narrower than a fifth
+        // of its height, so a long text past the right edge costs nothing to paint.
+        RECT clip{};
+        if (GetClipBox(dc, &clip) == ERROR || clip.right <= p.x)
+            break;
+        const std::size_t most = static_cast<std::size_t>(clip.right - p.x) / std::max(1, height / 5) + 1;
+        const std::wstring shown = e.text.Wide(most);
+        TextOutW(dc, p.x, p.y, shown.c_str(), static_cast<int>(shown.size()));
         break;
     }
     case ElementKind::SheetFrame:
@@ -323,7 +330,7 @@ std::array<double, 4> extentOf(const Element& e) {
     case ElementKind::Arc:
         return {c[0] - c[2], c[1] - c[2], c[0] + c[2], c[1] + c[2]};
     case ElementKind::Text:
-        return {c[0], c[1] - c[2], c[0] + c[2] * static_cast<double>(e.text.size()),
+        return {c[0], c[1] - c[2], c[0] + c[2] * static_cast<double>(e.text.Length()),
                 c[1] + c[2] * kCellPerCapital};
     default: {
         std::array<double, 4> box{c[0], c[1], c[0], c[1]};

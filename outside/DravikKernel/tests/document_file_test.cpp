@@ -489,6 +489,54 @@ TEST_F(Files, ADamagedPictureFailsTheFile) {
     }
 }
 
+// A file is read piece by piece: a text far longer than a piece comes back whole wherever the
+// pieces cut it, and a byte changed deep inside it is found by the checksum after the reading.
+TEST_F(Files, ATextLongerThanTheReadingsPiecesComesBackWholeAndItsDamageIsFound) {
+    std::wstring error;
+    auto read = grb::LoadFile(w(sample_), &error);
+    ASSERT_NE(read, nullptr) << pal::text::toUtf8(error);
+    std::wstring text;
+    for (int i = 0; text.size() < 300000; ++i)
+        text += L"Поз. " + std::to_wstring(i) + L" \U0001F600 ";
+    Element note{ElementKind::Text, 0, 0, L"long note", {20, 20, 3.5}, text};
+    read->Cont2D()->AddElement(note);
+    const fs::path copy = dir_ / "long.grb";
+    ASSERT_TRUE(grb::SaveFile(*read, w(copy), &error)) << pal::text::toUtf8(error);
+    read.reset();
+
+    auto again = grb::LoadFile(w(copy), &error);
+    ASSERT_NE(again, nullptr) << pal::text::toUtf8(error);
+    const auto& elements = again->Cont2D()->GetElements();
+    ASSERT_FALSE(elements.empty());
+    EXPECT_EQ(elements.back().text.Wide(), text);
+    EXPECT_EQ(elements.back().text.Length(), text.size());
+    again.reset();
+
+    std::string bytes = bytesOf(copy);
+    const std::size_t inside = bytes.find("\xF0\x9F\x98\x80", bytes.size() / 2);
+    ASSERT_NE(inside, std::string::npos);
+    bytes[inside + 1] ^= 0x01;
+    writeBytes(copy, bytes);
+    EXPECT_EQ(grb::LoadFile(w(copy), &error), nullptr);
+    EXPECT_NE(error.find(L"damaged"), std::wstring::npos) << pal::text::toUtf8(error);
+}
+
+// An element's text as a file gives it: malformed bytes read as U+FFFD, one character each,
+// and the first characters of a text are shown without the rest.
+TEST(ElementTexts, ReadMalformedBytesAsReplacementsAndShowTheFirstCharacters) {
+    const ElementText read = ElementText::FromUtf8("a\xff"
+                                                   "b\xe2\x82");
+    EXPECT_EQ(read.Wide(), L"a\uFFFDb\uFFFD");
+    EXPECT_EQ(read.Length(), 4u);
+    EXPECT_EQ(read, ElementText(L"a\uFFFDb\uFFFD"));
+
+    const ElementText text(L"Поз. \U0001F600!");
+    EXPECT_EQ(text.Length(), 7u);
+    EXPECT_EQ(text.Wide(0), L"");
+    EXPECT_EQ(text.Wide(6), L"Поз. \U0001F600");
+    EXPECT_EQ(text.Wide(100), text.Wide());
+}
+
 class BundledDocuments : public pal::test::SandboxTest {};
 
 // The committed documents are what the tool makes now: a change of the layout or of the

@@ -8,10 +8,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <iosfwd>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -53,13 +55,40 @@ enum class ElementKind : std::uint8_t {
     Picture = 8,    // left bottom right top; the picture's PNG bytes
 };
 
+// An element's text, kept as UTF-8: the texts are most of a large drawing, and wide characters
+// would take four bytes for each of theirs. Always well-formed.
+class ElementText {
+public:
+    ElementText() = default;
+    ElementText(const wchar_t* text);
+    ElementText(std::wstring_view text);
+    ElementText(const std::wstring& text) : ElementText(std::wstring_view(text)) {}
+    // Bytes of a file: malformed sequences become U+FFFD, as any text read as UTF-8 does.
+    static ElementText FromUtf8(std::string utf8);
+
+    const std::string& Utf8() const { return utf8_; }
+    std::wstring Wide() const;
+    // The first `most` characters only: what can be seen of a long text.
+    std::wstring Wide(std::size_t most) const;
+    std::size_t Length() const { return length_; } // in characters
+    bool empty() const { return utf8_.empty(); }
+    operator std::wstring() const { return Wide(); }
+    bool operator==(const ElementText& other) const { return utf8_ == other.utf8_; }
+
+private:
+    std::string utf8_;
+    std::size_t length_ = 0;
+};
+
+std::ostream& operator<<(std::ostream& out, const ElementText& text);
+
 struct Element {
     ElementKind kind = ElementKind::Line;
     std::uint32_t page = 0;
     std::uint32_t color = 0; // 0x00BBGGRR
     std::wstring name;
     std::vector<double> coords;
-    std::wstring text;
+    ElementText text;
     std::string picture = {}; // a picture's PNG bytes; empty for every other kind
     std::int32_t layer = 0;   // the id of its layer object; layer 0 is every drawing's first
     std::int32_t level = 0;   // higher levels are drawn over lower ones

@@ -99,6 +99,21 @@ std::wstring fromUtf8(std::string_view utf8) {
     return out;
 }
 
+size_t utf8Length(std::string_view utf8) {
+    size_t n = 0;
+    for (size_t i = 0; i < utf8.size(); ++n) {
+        if (static_cast<unsigned char>(utf8[i]) < 0x80) {
+            ++i;
+            continue;
+        }
+        const size_t at = i;
+        // A replacement character written as such is well-formed; one made of bad bytes is not.
+        if (decodeUtf8(utf8, i) == kReplacement && utf8.substr(at, i - at) != "\xEF\xBF\xBD")
+            return std::string_view::npos;
+    }
+    return n;
+}
+
 std::string toUtf8(std::wstring_view wide) {
     size_t ascii = 0;
     while (ascii < wide.size() && static_cast<char32_t>(wide[ascii]) < 0x80)

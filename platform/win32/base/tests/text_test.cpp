@@ -36,8 +36,13 @@ TEST(Text, MalformedInputBecomesReplacementCharacters) {
         {"\xf4\x90\x80\x80", L"\uFFFD"}, // beyond U+10FFFF
         {"\xe2\x82x", L"\uFFFDx"},       // broken middle keeps the next character
     };
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
         EXPECT_EQ(fromUtf8(c.utf8), c.expected) << c.utf8;
+        EXPECT_EQ(utf8Length(c.utf8), std::string_view::npos) << c.utf8;
+    }
+    // Well-formed text, a written replacement character included, is counted in characters.
+    EXPECT_EQ(utf8Length("a\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80\xef\xbf\xbd"), 5u);
+    EXPECT_EQ(utf8Length(""), 0u);
 
     const char16_t lone[] = {u'a', 0xD800, u'b', 0xDC00};
     EXPECT_EQ(fromUtf16(std::u16string_view(lone, 4)), L"a\uFFFDb\uFFFD");

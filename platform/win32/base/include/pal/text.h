@@ -13,6 +13,9 @@ namespace pal::text {
 
 std::wstring fromUtf8(std::string_view utf8);
 std::string toUtf8(std::wstring_view wide);
+// The characters of well-formed UTF-8, or npos when a sequence is malformed (and so would not
+// come back as it is from a conversion to wide characters and back).
+size_t utf8Length(std::string_view utf8);
 // Appends one character as UTF-8; a surrogate or a value past U+10FFFF becomes U+FFFD.
 void appendUtf8(std::string& out, char32_t c);
 std::wstring fromUtf16(std::u16string_view utf16);
