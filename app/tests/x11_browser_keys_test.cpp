@@ -1,7 +1,7 @@
 // The documents browser's keys and tips in DravikCad on a real X11 display, driven by the pointer
-// and keys alone: F2 renames the chosen drawing in the structure (and the keys typed into its name
-// stay the edit's), a drawing's name cut off by its column shows whole in a tip, and Backspace and
-// Alt+Left/Right walk a floating clipart's levels.
+// and keys alone: F2 renames the chosen drawing in the structure (the keys typed into its name
+// stay the edit's) and Delete deletes it, a drawing's name cut off by its column shows whole in a
+// tip, and Backspace and Alt+Left/Right walk a floating clipart's levels.
 #include "x11_program_fixture.h"
 
 // Named: the batch build shares the unit with other X11 tests that have points of the same names.
@@ -106,6 +106,19 @@ TEST_F(BrowserKeysOnX11, F2RenamesTheChosenDrawingWithTheNameTypedIntoItsEdit) {
     EXPECT_TRUE(eventually([&] { return fs::exists(documents() / "Parts" / "screw.grb"); }))
         << "the drawing takes the name typed, its last letter taken back";
     EXPECT_FALSE(fs::exists(documents() / "Parts" / "bolt.grb"));
+}
+
+// Delete does what the chosen drawing's menu entry does: the file goes, its neighbour stays.
+TEST_F(BrowserKeysOnX11, DeleteTakesTheChosenDrawingOutOfItsFolder) {
+    const Window main = started();
+    ASSERT_NE(main, 0u);
+    unfoldLibrary(main);
+    const pal::gdi::Surface unfolded = settled(main);
+    clickIn(main, kFirstDrawing);
+    settledOther(main, unfolded);
+    keys({XK_Delete});
+    EXPECT_TRUE(eventually([&] { return !fs::exists(documents() / "Parts" / "bolt.grb"); }));
+    EXPECT_TRUE(fs::exists(documents() / "Parts" / "nut-with-a-name-longer-than-its-column.grb"));
 }
 
 // The second drawing's name is longer than its column: with the pointer on it, a tip shows it
