@@ -77,7 +77,7 @@ bool LoadAccelerators(CXTPCommandBars* bars) {
 }
 
 bool IsKeyForAnEdit(const MSG* msg) {
-    if (msg == nullptr || msg->hwnd == nullptr)
+    if (msg == nullptr || msg->hwnd == nullptr || msg->message < WM_KEYFIRST || msg->message > WM_KEYLAST)
         return false;
     wchar_t name[16] = {};
     ::GetClassNameW(msg->hwnd, name, 16);
