@@ -1,7 +1,8 @@
 // The documents browser's keys and tips in DravikCad on a real X11 display, driven by the pointer
 // and keys alone: F2 renames the chosen drawing in the structure (the keys typed into its name
 // stay the edit's) and Delete deletes it, a drawing's name cut off by its column shows whole in a
-// tip, and Backspace and Alt+Left/Right walk a floating clipart's levels.
+// tip (also once a person who had them off turns tips on in the settings sheet), and Backspace and
+// Alt+Left/Right walk a floating clipart's levels.
 #include "x11_program_fixture.h"
 
 // Named: the batch build shares the unit with other X11 tests that have points of the same names.
@@ -171,6 +172,85 @@ TEST_F(BrowserKeysOnX11, BackspaceAndAltArrowsWalkAFloatingClipartsLevels) {
     const pal::gdi::Surface forward = otherLevel(clipart, back);
     EXPECT_LT(listDifference(forward, configuration), listDifference(back, configuration))
         << "forward: the configuration";
+}
+
+} // namespace
+} // namespace browser_keys_on_x11
+
+namespace browser_keys_on_x11 {
+namespace {
+
+// In the classic layout, from the main window's top-left corner: the configuration's and the
+// library's expanding boxes and the second drawing's name; from the settings sheet's: the box of
+// the bars' screen tips on its first page, and OK.
+constexpr POINT kClassicExpandConfiguration{8, 203};
+constexpr POINT kClassicExpandLibrary{24, 225};
+constexpr POINT kClassicSecondDrawing{75, 269};
+constexpr RECT kScreenTipsBox{37, 218, 48, 229};
+constexpr POINT kScreenTipsBoxMiddle{42, 223};
+constexpr POINT kSheetOk{258, 374};
+
+// The classic layout, so that the settings sheet opens from the Tools menu by keys.
+class ClassicBrowserTipsOnX11 : public BrowserKeysOnX11 {
+protected:
+    void arrange() override {
+        BrowserKeysOnX11::arrange();
+        HKEY key = nullptr;
+        ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, L"Software\\Dravik\\DRAVIK CAD 18.0\\Settings", 0,
+                                  nullptr, 0, KEY_WRITE, nullptr, &key, nullptr),
+                  ERROR_SUCCESS);
+        const DWORD classic = 0;
+        RegSetValueExW(key, L"RibbonMode", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&classic),
+                       sizeof classic);
+        RegCloseKey(key);
+        // The person's last session turned the views' tips off.
+        ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER,
+                                  L"Software\\Dravik\\DRAVIK CAD 18.0\\Profiles\\Current\\Settings\\Options",
+                                  0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr),
+                  ERROR_SUCCESS);
+        const std::wstring off = L"0";
+        RegSetValueExW(key, L"ToolTips", 0, REG_SZ, reinterpret_cast<const BYTE*>(off.c_str()),
+                       static_cast<DWORD>((off.size() + 1) * sizeof(wchar_t)));
+        RegCloseKey(key);
+    }
+};
+
+// The person's earlier session turned the tips off. Ticked off and on again in the settings
+// sheet, and the sheet closed, the structure shows them: it reads the setting when the settings
+// change.
+TEST_F(ClassicBrowserTipsOnX11, TipsTurnedOnInTheSettingsSheetShowInTheStructure) {
+    const Window main = started();
+    ASSERT_NE(main, 0u);
+    const Window sheet = openSettings();
+    ASSERT_NE(sheet, 0u);
+    const auto ticked = [&] {
+        const pal::gdi::Surface now = pictureOf(sheet);
+        long dark = 0;
+        for (int y = kScreenTipsBox.top; now && y < kScreenTipsBox.bottom; ++y)
+            for (int x = kScreenTipsBox.left; x < kScreenTipsBox.right; ++x)
+                dark += (now.pixel(x, y) & 0xFFFFFF) == 0;
+        return dark >= 6;
+    };
+    ASSERT_TRUE(eventually(ticked)) << "the sheet shows the bars' tips on";
+    clickIn(sheet, kScreenTipsBoxMiddle);
+    ASSERT_TRUE(eventually([&] { return !ticked(); }));
+    clickIn(sheet, kScreenTipsBoxMiddle);
+    ASSERT_TRUE(eventually(ticked));
+    clickIn(sheet, kSheetOk);
+    ASSERT_TRUE(eventually([&] { return titled("Customize") == 0 && focused() == main; }));
+
+    const pal::gdi::Surface at = settled(main);
+    clickIn(main, kClassicExpandConfiguration);
+    const pal::gdi::Surface unfolded = settledOther(main, at);
+    clickIn(main, kClassicExpandLibrary);
+    settledOther(main, unfolded);
+    const std::vector<Window> shown = topLevel();
+    const RECT window = onScreen(main);
+    XTestFakeMotionEvent(dpy_, 0, window.left + kClassicSecondDrawing.x, window.top + kClassicSecondDrawing.y,
+                         CurrentTime);
+    XSync(dpy_, False);
+    EXPECT_TRUE(eventually([&] { return newPopup(shown) != 0; })) << "a tip shows";
+    EXPECT_TRUE(keepPicture(DefaultRootWindow(dpy_), "x11-browser-keys-tip-after-settings"));
 }
 
 } // namespace
