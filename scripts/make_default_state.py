@@ -76,6 +76,9 @@ def read_table():
 def control_lines(entries, outer_mask, indent):
     lines = []
     for entry in entries:
+        if isinstance(entry, Gallery):
+            lines.append(f"{indent}<gallery{attrs(id=entry.command, library=entry.library, width=entry.width)}/>")
+            continue
         if isinstance(entry, Popup):
             lines.append(f"{indent}<popup{attrs(id=0, caption=entry.caption, icon=entry.icon)}>")
             lines += control_lines(entry.entries, outer_mask, indent + "  ")
@@ -135,7 +138,7 @@ def tab_lines(guid, caption, mask, groups, since=None):
     for index, (group_caption, entries) in enumerate(groups):
         group_mask = 0
         for entry in entries:
-            group_mask |= ALL if isinstance(entry, Popup) else entry[1]
+            group_mask |= ALL if isinstance(entry, (Popup, Gallery)) else entry[1]
         group_guid = "{%s}" % str(uuid.uuid5(GROUP_NAMESPACE, f"{guid}/{index}")).upper()
         group_modes = modes(group_mask) if group_mask & ALL != mask & ALL else None
         title = group_caption if group_caption is not None else caption_of(entries)
@@ -151,6 +154,14 @@ class Popup:
 
     def __init__(self, caption, icon, entries):
         self.caption, self.icon, self.entries = caption, icon, entries
+
+
+class Gallery:
+    """A library gallery: the documents of a library (by name) or of a group, as large icons; its
+    command says what a click does (1072 opens the document, 1026 and 1314 insert it)."""
+
+    def __init__(self, command, library, width):
+        self.command, self.library, self.width = command, library, width
 
 
 def popup(caption, entries, mask=ALL):
@@ -200,6 +211,9 @@ VIEW = [
     ("Library", [(1109, ALL), (1243, ALL), (1244, ALL), (1249, ALL)]),
     ("Screen", [(801, ALL), (802, ALL), (803, ALL), (804, ALL), (805, ALL), (903, ALL), (1254, ALL),
                 (2814, ALL), (2851, ALL)]),
+    # The bundled sample drawings, each opened by one click; last, so the groups before keep
+    # their places.
+    ("Samples", [Gallery(1072, "Sample drawings", 3)]),
 ]
 
 # Shown while the running command has put its controls on the system panel: the ribbon's copies

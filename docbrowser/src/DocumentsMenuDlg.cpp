@@ -1,6 +1,7 @@
 #include "docbrowser/DocumentsMenuDlg.h"
 
 #include "docbrowser/BrowserIcons.h"
+#include "docbrowser/BrowserKeys.h"
 #include "docbrowser/PreviewWnd.h"
 #include "docbrowser/ToolBarControls.h"
 
@@ -13,6 +14,7 @@
 #include "xtp/CommandBarsOptions.h"
 #include "xtp/ImageManager.h"
 #include "xtp/PaintManager.h"
+#include "xtp/PopupBar.h"
 #include "xtp/PropExchange.h"
 #include "xtp/ToolBar.h"
 #include "xtp/ToolTipContext.h"
@@ -79,6 +81,7 @@ int DocumentsMenuDlg::OnCreate(LPCREATESTRUCTW cs) {
     CXTPCommandBars* bars = GetCommandBars();
     Dravik::UI::CommandBarsSiteBase::UpdateCommandBarsOptions(this, bars);
     bars->GetToolTipContext()->SetStyle(xtpToolTipOffice);
+    BrowserKeys::LoadAccelerators(bars);
     UIModuleProxy::Instance().SetCommandBarsIconSizes(bars, CSize(16, 16), CSize(24, 24), CSize(0, 0), false);
     bars->GetCommandBarsOptions()->ShowKeyboardCues(xtpKeyboardCuesShowWindowsDefault);
     if (!CreateToolBars())
@@ -154,8 +157,32 @@ LRESULT DocumentsMenuDlg::OnIdleUpdateCmdUI(WPARAM, LPARAM) {
 }
 
 void DocumentsMenuDlg::OnApplicationEvent(int event, ApplicationEventArgs&) {
-    if (event == 1043)
-        Dravik::UI::CommandBarsSiteBase::UpdateCommandBarsOptions(this, GetCommandBars());
+    if (event != 1043)
+        return;
+    Dravik::UI::CommandBarsSiteBase::UpdateCommandBarsOptions(this, GetCommandBars());
+    structure_.ReadToolTipSetting();
+}
+
+BOOL DocumentsMenuDlg::PreTranslateMessage(MSG* msg) {
+    if (BrowserKeys::IsKeyForAnEdit(msg))
+        return Dravik::UI::DockingPaneChildWindow::PreTranslateMessage(msg);
+    return CXTPCommandBarsSiteBase::PreTranslateMessage(msg);
+}
+
+BOOL DocumentsMenuDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
+    const UINT command = LOWORD(wParam);
+    if (lParam != 0 || !BrowserKeys::IsMenuCommand(command))
+        return CXTPCommandBarsSiteBase::OnCommand(wParam, lParam);
+    StructureView& view = structure_.GetShownView();
+    CXTPCommandBars* bars = GetCommandBars();
+    if (bars == nullptr || view.GetSafeHwnd() == nullptr || ::GetFocus() != view.GetSafeHwnd())
+        return TRUE;
+    // The menu the keyboard's context key would open, made without showing it.
+    CXTPPopupBar* menu = CXTPPopupBar::CreatePopupBar(bars);
+    view.BuildContextMenu(menu, CPoint(-1, -1), bars);
+    BrowserKeys::RunMenuEntry(menu, command);
+    menu->InternalRelease();
+    return TRUE;
 }
 
 void DocumentsMenuDlg::ShowSearchToolBar(bool show) {

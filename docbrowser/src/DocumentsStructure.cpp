@@ -10,6 +10,7 @@
 #include "DVPDMProxy/WorkMix.h"
 #include "DVTextCore/I18n.h"
 #include "DVTextCore/SearchableText.h"
+#include "DravikKernel/Settings.h"
 #include "DravikUI/CachingImageManager.h"
 #include "DravikUI/ReportPaintManager.h"
 #include "xtp/CommandBars.h"
@@ -416,7 +417,15 @@ BOOL DocumentsStructure::Create(CWnd* parent, UINT id) {
         return FALSE;
     list_.Fill(std::wstring());
     tree_.Fill(std::wstring());
+    ReadToolTipSetting();
     return TRUE;
+}
+
+void DocumentsStructure::ReadToolTipSetting() {
+    // Unset (-1) shows them; 0 is a person's "off".
+    const BOOL show = GetOptions().toolTips != 0 ? TRUE : FALSE;
+    list_.EnableToolTips(show);
+    tree_.EnableToolTips(show);
 }
 
 void DocumentsStructure::OnSize(UINT, int cx, int cy) {
@@ -533,6 +542,7 @@ void DocumentsStructure::DoPropExchange(CXTPPropExchange* pPX) {
     if (!pPX->IsLoading())
         return;
     showHidden_ = show;
+    ReadToolTipSetting();
     for (StructureView* view : {static_cast<StructureView*>(&list_), static_cast<StructureView*>(&tree_)}) {
         view->UpdateVisibleColumnIcon();
         view->Fill(std::wstring());

@@ -293,7 +293,9 @@ void Browser::ShowContextMenu(CXTPPopupBar* popup, CPoint point) {
     if (selected.empty()) {
         FillEmptyAreaMenu(popup);
     } else if (selected.size() == 1) {
-        if (ListItem* item = ItemAtRow(HitTest(point)))
+        // The keyboard's menu (no point) is the selected row's.
+        const bool byKeys = point.x == -1 && point.y == -1;
+        if (ListItem* item = byKeys ? selected.front() : ItemAtRow(HitTest(point)))
             item->FillContextMenu(popup);
     } else {
         fillSelectionMenu(popup, selected);

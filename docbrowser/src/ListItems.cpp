@@ -61,17 +61,22 @@ bool IsAcceptableFileName(const std::wstring& name) {
     return true;
 }
 
+ListItemContextMenuItem::ListItemContextMenuItem(const MenuEntry& entry, ListItem* item, bool beginGroup)
+    : ContextMenuItem(entry.key, entry.icon, beginGroup), id_(item->GetId()), browser_(item->GetBrowser()) {}
+
+ListItem* ListItemContextMenuItem::GetItem() const {
+    return browser_ != nullptr ? browser_->FindItemById(id_) : nullptr;
+}
+
 namespace ListItemContextMenuItems {
 
 Rename::Rename(ListItem* item, bool beginGroup)
-    : ContextMenuItem(Entries::kRename.key, Entries::kRename.icon, beginGroup), id_(item->GetId()),
-      browser_(item->GetBrowser()) {}
+    : ListItemContextMenuItem(Entries::kRename, item, beginGroup) {}
 
 void Rename::Execute() {
-    // The row may have gone while the menu was open.
-    if (ListItem* item = browser_->FindItemById(id_); item != nullptr) {
-        browser_->SetFocus();
-        browser_->EditLabel(item->FindRow());
+    if (ListItem* item = GetItem(); item != nullptr) {
+        GetBrowser()->SetFocus();
+        GetBrowser()->EditLabel(item->FindRow());
     }
 }
 

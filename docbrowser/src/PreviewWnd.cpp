@@ -1,6 +1,7 @@
 #include "docbrowser/PreviewWnd.h"
 
 #include "docbrowser/BrowserIcons.h"
+#include "docbrowser/BrowserKeys.h"
 #include "docbrowser/DocumentsMenuClipart.h"
 #include "docbrowser/DocumentsMenuDlg.h"
 #include "docbrowser/FormFactorPreviewWnd.h"
@@ -145,6 +146,7 @@ int PreviewWnd::OnCreate(LPCREATESTRUCTW cs) {
     CXTPCommandBars* bars = GetCommandBars();
     Dravik::UI::CommandBarsSiteBase::UpdateCommandBarsOptions(this, bars);
     bars->GetToolTipContext()->SetStyle(xtpToolTipOffice);
+    BrowserKeys::LoadAccelerators(bars);
     UIModuleProxy::Instance().SetCommandBarsIconSizes(bars, CSize(16, 16), CSize(24, 24), CSize(0, 0), false);
     bars->GetCommandBarsOptions()->ShowKeyboardCues(xtpKeyboardCuesShowWindowsDefault);
     auto* images = new CXTPImageManager;
@@ -187,6 +189,45 @@ BOOL PreviewWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
             if (browser->HandleNotify(header, pResult))
                 return TRUE;
     return CXTPDialogBase<CWnd>::OnNotify(wParam, lParam, pResult);
+}
+
+BOOL PreviewWnd::PreTranslateMessage(MSG* msg) {
+    if (BrowserKeys::IsKeyForAnEdit(msg))
+        return CWnd::PreTranslateMessage(msg);
+    return CXTPDialogBase<CWnd>::PreTranslateMessage(msg);
+}
+
+BOOL PreviewWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
+    const UINT command = LOWORD(wParam);
+    if (lParam != 0)
+        return CXTPDialogBase<CWnd>::OnCommand(wParam, lParam);
+    // The moves act as their buttons would: not while a button is greyed.
+    const auto move = [this](CXTPControl* button, void (PreviewWnd::*act)()) {
+        if (button != nullptr && button->GetEnabled() && bar_ != nullptr && bar_->IsVisible())
+            (this->*act)();
+        return TRUE;
+    };
+    switch (command) {
+    case BrowserKeys::kLevelUp:
+        return move(levelUp_, &PreviewWnd::LevelUp);
+    case BrowserKeys::kBack:
+        return move(back_, &PreviewWnd::GoBack);
+    case BrowserKeys::kForward:
+        return move(forward_, &PreviewWnd::GoForward);
+    default:
+        break;
+    }
+    if (!BrowserKeys::IsMenuCommand(command))
+        return CXTPDialogBase<CWnd>::OnCommand(wParam, lParam);
+    Browser* browser = GetVisibleBrowser();
+    CXTPCommandBars* bars = GetCommandBars();
+    if (browser == nullptr || bars == nullptr || ::GetFocus() != browser->GetSafeHwnd())
+        return TRUE;
+    CXTPPopupBar* menu = CXTPPopupBar::CreatePopupBar(bars);
+    browser->ShowContextMenu(menu, CPoint(-1, -1));
+    BrowserKeys::RunMenuEntry(menu, command);
+    menu->InternalRelease();
+    return TRUE;
 }
 
 BOOL PreviewWnd::OnEraseBkgnd(CDC*) {

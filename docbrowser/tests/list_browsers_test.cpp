@@ -233,6 +233,8 @@ TEST_F(ListBrowsers, TheMenuFollowsTheSelection) {
         (std::vector<std::string>{"open_in_explorer", "open", "-insert_as_fragment", "-insert_as_picture",
                                   "delete", "rename", "properties", "|cut", "copy", "|exclude"}));
     EXPECT_TRUE(menu(library, CPoint(-50, -50)).empty()) << "one row selected, a click beside it";
+    EXPECT_EQ(menu(library, CPoint(-1, -1)), menu(library, pointOf(library, L"a.grb")))
+        << "the keyboard's menu is the selected row's";
     select(library, {L"a.grb", L"b.grb"});
     EXPECT_EQ(menu(library, pointOf(library, L"a.grb")), (std::vector<std::string>{"delete", "cut", "copy"}));
 
@@ -252,6 +254,28 @@ TEST_F(ListBrowsers, TheMenuFollowsTheSelection) {
     const std::vector<std::string> old = menu(configuration, pointOf(configuration, L"Old"));
     ASSERT_FALSE(old.empty());
     EXPECT_EQ(old.back(), "|include");
+}
+
+// The entry is made for an item and acts on it when chosen; a row gone meanwhile leaves it idle.
+TEST_F(ListBrowsers, TheRenameEntryEditsItsItemsLabelUnlessTheRowIsGone) {
+    pane->ShowLibrary(boltsLibrary, true);
+    LibraryBrowser& library = pane->GetLibraryBrowser();
+    library.ShowWindow(SW_SHOW);
+    using ListItemContextMenuItems::Rename;
+    auto* rename = new Rename(itemLabelled(library, L"a.grb"), false);
+    EXPECT_EQ(rename->GetItem(), itemLabelled(library, L"a.grb"));
+    rename->Execute();
+    ASSERT_NE(library.GetEditControl(), nullptr) << "the label is being edited";
+    CString text;
+    library.GetEditControl()->GetWindowText(text);
+    EXPECT_EQ(std::wstring(text), L"a.grb");
+    library.GetEditControl()->SendMessage(WM_KEYDOWN, VK_ESCAPE, 0);
+
+    itemLabelled(library, L"a.grb")->Remove();
+    EXPECT_EQ(rename->GetItem(), nullptr);
+    rename->Execute();
+    EXPECT_EQ(library.GetEditControl(), nullptr) << "no row, no edit";
+    rename->InternalRelease();
 }
 
 TEST_F(ListBrowsers, HidingInThePanelTakesRowsAwayAndShowingAgainWaitsForTheNextFill) {

@@ -8,7 +8,9 @@
 
 #include "DVDiagnostics/DVLog.h"
 #include "DVDiagnostics/test/hooks.h"
+#include "DravikKernel/ApplicationEvents.h"
 #include "DravikKernel/KernelServices.h"
+#include "DravikKernel/Settings.h"
 #include "DravikKernel/test/hooks.h"
 #include "DravikUI/ReportPaintManager.h"
 #include "DravikUI/Themes.h"
@@ -20,6 +22,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 namespace rows_test {
 namespace {
@@ -282,6 +285,28 @@ TEST_F(Panel, OneVisibleColumnHidesTheHeader) {
     EXPECT_FALSE(tree.IsHeaderVisible());
     tree.GetColumn(1)->SetVisible(TRUE);
     EXPECT_TRUE(tree.IsHeaderVisible());
+}
+
+// Both views show tips unless a person turned them off, and take a change when the settings
+// change (event 1043) and at no other event.
+TEST_F(Panel, BothViewsShowTipsAsTheSettingsSayAndTakeAChangeOnEvent1043) {
+    struct Restore {
+        ~Restore() { GetOptions().toolTips = -1; }
+    } restore;
+    DocumentsStructure& structure = panel.GetStructure();
+    const auto shown = [&] {
+        return std::pair{structure.GetTree().IsToolTipsEnabled() != FALSE,
+                         structure.GetList().IsToolTipsEnabled() != FALSE};
+    };
+    EXPECT_EQ(shown(), std::pair(true, true)) << "unset: shown";
+    GetOptions().toolTips = 0;
+    ApplicationEventManager::runEvent(1042, ApplicationEventArgs(nullptr, 0));
+    EXPECT_EQ(shown(), std::pair(true, true)) << "another event";
+    ApplicationEventManager::runEvent(1043, ApplicationEventArgs(nullptr, 0));
+    EXPECT_EQ(shown(), std::pair(false, false));
+    GetOptions().toolTips = 1;
+    ApplicationEventManager::runEvent(1043, ApplicationEventArgs(nullptr, 0));
+    EXPECT_EQ(shown(), std::pair(true, true));
 }
 
 // Counts what the panel tells its clients.

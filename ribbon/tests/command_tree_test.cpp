@@ -291,7 +291,8 @@ protected:
 TEST_F(BundledDocumentsTest, TheTemplatesAndTheBundledLibrariesAreListedAndNarrowedByName) {
     const std::wstring library = L"[gallery] Samples";
     const std::vector<std::wstring> samples{L"[gallery] Samples", L"  [gallery] Sample drawings",
-                                            L"    [file] sample-a3 <Sample drawings>sample-a3.grb"};
+                                            L"    [file] sample-a3 <Sample drawings>sample-a3.grb",
+                                            L"    [file] screw <Sample drawings>screw.grb"};
     std::vector<std::wstring> templates;
     for (const wchar_t* name :
          {L"2dassembly", L"3dassembly", L"drawing", L"fragment", L"part", L"sheetpart", L"text"})
@@ -350,7 +351,8 @@ TEST_F(BundledDocumentsTest, AGroupWithLibrariesIsAGalleryListingItsSubGroupsFir
               (std::vector<std::wstring>{L"[gallery] Samples", L"  + Fasteners", L"    [gallery] Bolts",
                                          L"      [gallery] Hex", L"        [file] m8 <Hex>m8.grb",
                                          L"  + Empty", L"  [gallery] Sample drawings",
-                                         L"    [file] sample-a3 <Sample drawings>sample-a3.grb"}))
+                                         L"    [file] sample-a3 <Sample drawings>sample-a3.grb",
+                                         L"    [file] screw <Sample drawings>screw.grb"}))
         << "sub-groups before libraries, an excluded drawing left out";
     EXPECT_EQ(tree(kFragmentCommands, L"bolt"),
               (std::vector<std::wstring>{L"[gallery] Samples", L"  + Fasteners", L"    [gallery] Bolts",

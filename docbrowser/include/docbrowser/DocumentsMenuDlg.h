@@ -127,8 +127,14 @@ public:
     void SetTheme(int theme, CXTPDockingPane* pane) override;
     using Dravik::UI::DockingPaneChildWindow::SetTheme;
     void OnApplicationEvent(int event, ApplicationEventArgs& args) override;
+    // Keys go to the panel's bars first (their keyboard handling and table 1051), except keys
+    // typed into an edit.
+    BOOL PreTranslateMessage(MSG* msg) override;
 
 protected:
+    // A key of table 1051 acts as the structure's menu entry would, while the structure has the
+    // focus.
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     int OnCreate(LPCREATESTRUCTW cs);
     void OnSize(UINT type, int cx, int cy);
     // The bars' controls follow the program at idle time (the PDM button shows with the work mix).

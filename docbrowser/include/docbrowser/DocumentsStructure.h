@@ -148,6 +148,9 @@ public:
     std::vector<CXTPReportColumn*> GetShownColumns();
     // Both views take the look of the report theme code; pictures follow the bars' darkness.
     void SetTheme(int reportTheme);
+    // Both views show tips as the program's options say (shown unless a person turned them off):
+    // at creation, after loading and when the settings change.
+    void ReadToolTipSetting();
 
 protected:
     void OnSize(UINT type, int cx, int cy);

@@ -78,16 +78,26 @@ private:
     std::wstring label_;
 };
 
-namespace ListItemContextMenuItems {
-// Starts editing the label of its item's row; the item is looked up again when chosen.
-class Rename : public ContextMenuItem {
+// Entries that act on a list's item. The item is kept by its id and looked up again when the
+// entry is chosen: its row may have gone while the menu was open.
+class ListItemContextMenuItem : public ContextMenuItem {
 public:
-    Rename(ListItem* item, bool beginGroup);
-    void Execute() override;
+    ListItemContextMenuItem(const MenuEntry& entry, ListItem* item, bool beginGroup);
+    // The item as it is now; null when its row is gone.
+    ListItem* GetItem() const;
+    Browser* GetBrowser() const { return browser_; }
 
 private:
     unsigned id_;
     Browser* browser_;
+};
+
+namespace ListItemContextMenuItems {
+// Starts editing the label of its item's row.
+class Rename : public ListItemContextMenuItem {
+public:
+    Rename(ListItem* item, bool beginGroup);
+    void Execute() override;
 };
 } // namespace ListItemContextMenuItems
 

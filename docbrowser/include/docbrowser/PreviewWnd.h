@@ -163,8 +163,12 @@ public:
 
     void OnRepositionControls(CRect content) override;
     BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
+    // Keys go to the pane's bars first (table 1051), except keys typed into a label's edit.
+    BOOL PreTranslateMessage(MSG* msg) override;
 
 protected:
+    // A key of table 1051: the bar's moves, or what the visible list's menu would do.
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     int OnCreate(LPCREATESTRUCTW cs);
     BOOL OnEraseBkgnd(CDC* dc);
     void OnPaint();

@@ -1,8 +1,10 @@
 // Writes the bundled prototype documents and the sample drawing into a folder:
 //   dvkernel_make_documents <folder>
-// makes <folder>/Prototypes/*.grb and <folder>/Samples/sample-a3.grb. The committed copies in
+// makes <folder>/Prototypes/*.grb, <folder>/Samples/sample-a3.grb and the fragment with form
+// factors <folder>/Samples/screw.grb. The committed copies in
 // outside/DravikKernel/documents are its output; run it again after a change of the format.
 #include "DravikKernel/Document.h"
+#include "DravikKernel/FormFactors.h"
 #include "DravikKernel/Objects.h"
 #include "DravikKernel/TechRequirements.h"
 #include "DravikKernel/TitleBlock.h"
@@ -14,6 +16,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -152,6 +155,42 @@ std::unique_ptr<CDvw32Doc> sample() {
     return doc;
 }
 
+// A screw to insert in its standard sizes: a fragment whose form factors set its diameter and
+// length, so that the browser shows their table and inserts the size a person picks.
+std::unique_ptr<CDvw32Doc> screw() {
+    auto doc = make(DocumentKind::Fragment);
+    addModel(*doc);
+    DVDocument& c = *doc->Cont2D();
+    c.create_real_var(L"d", -1, L"8", 0);
+    c.create_real_var(L"l", -1, L"30", 0);
+    const double d = 8, l = 30, head = 5.5;
+    c.AddElement({ElementKind::Polyline,
+                  0,
+                  0,
+                  L"head",
+                  {0, -d * 0.8, head, -d * 0.8, head, d * 0.8, 0, d * 0.8, 0, -d * 0.8},
+                  {}});
+    c.AddElement({ElementKind::Polyline,
+                  0,
+                  0,
+                  L"shank",
+                  {head, -d / 2, head + l, -d / 2, head + l, d / 2, head, d / 2},
+                  {}});
+    c.AddElement({ElementKind::Line, 0, 0x00C00000, L"axis", {-3, 0, head + l + 3, 0}, {}});
+    std::vector<XmlDB::FormFactor::FormFactorData> sizes;
+    for (const auto& [name, diameter, length] : {std::tuple{L"M6x20", 6.0, 20.0},
+                                                 {L"M8x30", 8.0, 30.0},
+                                                 {L"M10x40", 10.0, 40.0},
+                                                 {L"M12x50", 12.0, 50.0}}) {
+        XmlDB::FormFactor::FormFactorData size{name, {}};
+        size.values.push_back({L"d", {L"", diameter, true}});
+        size.values.push_back({L"l", {L"", length, true}});
+        sizes.push_back(std::move(size));
+    }
+    doc->SetPicture(XmlDB::FormFactor::kFormFactorsStream, XmlDB::FormFactor::FormatFormFactors(sizes));
+    return doc;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -183,6 +222,7 @@ int main(int argc, char** argv) {
     files.emplace_back("Prototypes/sheetpart.grb", model(DocumentKind::SheetMetalPart));
     files.back().second->Cont2D()->create_real_var(L"thickness", -1, L"1", 0);
     files.emplace_back("Samples/sample-a3.grb", sample());
+    files.emplace_back("Samples/screw.grb", screw());
 
     for (auto& [name, doc] : files) {
         // Written afresh, so that no backup of an earlier run is left among the sources.

@@ -28,6 +28,7 @@ class CXTPReportRecordItem;
 class CXTPReportRow;
 class CXTPReportColumn;
 class CXTPImageManager;
+class CXTPToolTipContext;
 class COleDataObject;
 
 // What a click, a double click or an edit hands to an item.
@@ -370,6 +371,18 @@ public:
     void EnableDragDrop(BOOL enable);
     BOOL IsDragDropEnabled() const { return dragDrop_; }
 
+    // Tips over the rows: a cell with a tip of its own shows it, a cell whose text is cut off
+    // shows the whole text. Off by default.
+    void EnableToolTips(BOOL enable);
+    BOOL IsToolTipsEnabled() const { return showTips_; }
+    // The cell under the point as the tip's tool: its id, rectangle and text (malloc'd); -1 for
+    // none (no cell, or a cell shown whole without a tip of its own).
+    INT_PTR OnToolHitTest(CPoint point, TTTOOLINFOW* info) const override;
+    // Where a cell's text is written: after its icon and clear of its buttons.
+    CRect GetItemTextRect(const CXTPReportRow* row, CXTPReportColumn* column) const;
+    // The tips while they are on (null before the first pointer move over the rows).
+    CXTPToolTipContext* GetToolTipContext() const { return tips_.get(); }
+
 protected:
     // Hooks for the kinds of control built on this one.
     virtual void OnRowExpanded(CXTPReportRow* row) { (void)row; }
@@ -453,6 +466,8 @@ private:
     CPoint dragStart_;
     bool dragArmed_ = false;
     DropTarget* dropTarget_ = nullptr;
+    bool showTips_ = false;
+    std::unique_ptr<CXTPToolTipContext> tips_;
 };
 
 DV_EXPORTS_END

@@ -5,8 +5,11 @@
 #include "afx/oledata.h"
 #include "xtp/ImageManager.h"
 #include "xtp/PaintManager.h"
+#include "xtp/ToolTipContext.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 
 IMPLEMENT_DYNAMIC(CXTPReportControl, CWnd)
 
@@ -749,20 +752,17 @@ void CXTPReportControl::DrawCell(CDC* dc, const CXTPReportRow* row, CXTPReportCo
     rect.DeflateRect(kCellPad, 0);
     const int icon = item->GetIconIndex();
     if (icon != -1 && images_ != nullptr) {
-        if (CXTPImageManagerIcon* image = images_->GetImage(static_cast<UINT>(icon), kIconSide)) {
+        if (CXTPImageManagerIcon* image = images_->GetImage(static_cast<UINT>(icon), kIconSide))
             image->Draw(dc, CPoint(rect.left, rect.top + (rect.Height() - kIconSide) / 2),
                         CSize(kIconSide, kIconSide));
-            rect.left += kIconSide + kCellPad;
-        }
     }
-    // Buttons sit at the right; the text keeps clear of them.
     for (int b = 0; b < item->GetButtonCount(); ++b) {
         CRect r = GetButtonRect(row, column, b);
         const bool pressed =
             pressedRecord_ == row->record_ && pressedColumn_ == column->GetItemIndex() && pressedButton_ == b;
         paint_->DrawItemButton(dc, item->GetButton(b), r, pressed);
-        rect.right = std::min<int>(rect.right, r.left - 1);
     }
+    rect = GetItemTextRect(row, column);
     const CString text = item->GetCaption(column);
     if (text.IsEmpty())
         return;
@@ -774,6 +774,61 @@ void CXTPReportControl::DrawCell(CDC* dc, const CXTPReportRow* row, CXTPReportCo
     dc->SetTextColor(colour != CLR_DEFAULT ? colour : plain);
     dc->DrawText(text, text.GetLength(), &rect,
                  DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
+}
+
+CRect CXTPReportControl::GetItemTextRect(const CXTPReportRow* row, CXTPReportColumn* column) const {
+    CRect rect = GetItemRect(row, column);
+    rect.DeflateRect(kCellPad, 0);
+    CXTPReportRecordItem* item = row != nullptr ? row->record_->GetItem(column) : nullptr;
+    if (item == nullptr)
+        return rect;
+    const int icon = item->GetIconIndex();
+    if (icon != -1 && images_ != nullptr && images_->GetImage(static_cast<UINT>(icon), kIconSide) != nullptr)
+        rect.left += kIconSide + kCellPad;
+    // Buttons sit at the right; the text keeps clear of them.
+    for (int b = 0; b < item->GetButtonCount(); ++b)
+        rect.right = std::min<int>(rect.right, GetButtonRect(row, column, b).left - 1);
+    return rect;
+}
+
+void CXTPReportControl::EnableToolTips(BOOL enable) {
+    showTips_ = enable != FALSE;
+    if (!showTips_ && tips_)
+        tips_->CancelToolTips();
+}
+
+INT_PTR CXTPReportControl::OnToolHitTest(CPoint point, TTTOOLINFOW* info) const {
+    const CXTPReportRow* row = HitTest(point);
+    CXTPReportColumn* column = nullptr;
+    CXTPReportRecordItem* item = row != nullptr ? row->HitTest(point, nullptr, &column) : nullptr;
+    if (item == nullptr || column == nullptr || (editing_ && editRecord_ == row->record_))
+        return -1;
+    CString text = item->GetTooltip();
+    const CRect cell = GetItemRect(row, column);
+    if (text.IsEmpty()) {
+        const CString caption = item->GetCaption(column);
+        if (caption.IsEmpty())
+            return -1;
+        CClientDC dc(const_cast<CXTPReportControl*>(this));
+        CFont* old = dc.SelectObject(CXTPPaintManager::Current()->GetRegularFont());
+        const int width = dc.GetTextExtent(caption).cx;
+        dc.SelectObject(old);
+        if (width <= GetItemTextRect(row, column).Width())
+            return -1;
+        text = caption;
+    }
+    // One tool per cell, so that moving to the next cell shows that cell's tip.
+    const INT_PTR id = static_cast<INT_PTR>(row->GetIndex()) * 256 + column->GetItemIndex() + 1;
+    if (info != nullptr) {
+        info->hwnd = m_hWnd;
+        info->uId = static_cast<UINT_PTR>(id);
+        info->rect = cell;
+        const size_t bytes = (static_cast<size_t>(text.GetLength()) + 1) * sizeof(wchar_t);
+        info->lpszText = static_cast<LPWSTR>(std::malloc(bytes));
+        if (info->lpszText != nullptr)
+            std::memcpy(info->lpszText, text.GetString(), bytes);
+    }
+    return id;
 }
 
 void CXTPReportControl::DrawRow(CDC* dc, const CXTPReportRow* row) {
@@ -857,6 +912,11 @@ void CXTPReportControl::Paint(CDC* dc) {
 
 LRESULT CXTPReportControl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     const CPoint point(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)));
+    if (showTips_) {
+        if (!tips_)
+            tips_ = std::make_unique<CXTPToolTipContext>();
+        tips_->FilterToolTipMessage(this, message, wParam, lParam);
+    }
     switch (message) {
     case WM_PAINT: {
         CPaintDC dc(this);

@@ -4,10 +4,12 @@
 #include "XTToolkitPro.h"
 #include "common/toolkit_test.h"
 #include "xtp/ReportControl.h"
+#include "xtp/ToolTipContext.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cwchar>
 #include <memory>
 #include <string>
@@ -151,6 +153,50 @@ TEST_F(ReportControlTest, CellsAndHeaderAreHit) {
     }
     f.report->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, at(CPoint(250, 4)));
     EXPECT_EQ(f.report->heard, (std::vector<std::wstring>{L"header Path"}));
+}
+
+// Tips over the cells: a cell's own tip, else the text of a cell that its column cuts off; a
+// cell shown whole and the room below the rows give none. Off, the pointer shows nothing.
+TEST_F(ReportControlTest, ATipShowsACellsOwnTipOrTheTextItsColumnCutsOff) {
+    Fixture f = make();
+    const std::wstring longPath = L"C:\\old\\drawings of the plant kept since the first works\\archive";
+    // "Archive", added after "Drawings", sorts first.
+    f.report->GetRecords()->GetAt(1)->GetItem(1)->SetCaption(longPath.c_str());
+    f.drawings->GetItem(0)->SetTooltip(L"Drawings in use");
+    const int top = f.report->GetHeaderHeight();
+    const int h = f.report->GetRowHeight();
+    struct Case {
+        CPoint point;
+        const wchar_t* tip;
+    };
+    const Case cases[] = {
+        {{250, top + 2}, longPath.c_str()},
+        {{40, top + 2}, nullptr},
+        {{40, top + h + 3}, L"Drawings in use"},
+        {{250, top + h + 3}, nullptr},
+        {{40, top + 5 * h}, nullptr},
+    };
+    for (const Case& c : cases) {
+        TTTOOLINFOW info{};
+        const INT_PTR id = f.report->OnToolHitTest(c.point, &info);
+        const std::wstring text = info.lpszText != nullptr ? info.lpszText : L"";
+        std::free(info.lpszText);
+        EXPECT_EQ(id > 0, c.tip != nullptr) << c.point.x << "," << c.point.y;
+        EXPECT_EQ(text, c.tip != nullptr ? c.tip : L"") << c.point.x << "," << c.point.y;
+    }
+    TTTOOLINFOW first{}, second{};
+    EXPECT_NE(f.report->OnToolHitTest(cases[0].point, &first),
+              f.report->OnToolHitTest(cases[2].point, &second))
+        << "each cell is a tool of its own";
+    std::free(first.lpszText);
+    std::free(second.lpszText);
+
+    f.report->SendMessage(WM_MOUSEMOVE, 0, at(cases[0].point));
+    EXPECT_EQ(f.report->GetToolTipContext(), nullptr) << "tips are off until enabled";
+    f.report->EnableToolTips(TRUE);
+    f.report->SendMessage(WM_MOUSEMOVE, 0, at(cases[0].point));
+    ASSERT_NE(f.report->GetToolTipContext(), nullptr);
+    EXPECT_EQ(std::wstring(f.report->GetToolTipContext()->GetText()), longPath);
 }
 
 TEST_F(ReportControlTest, ClicksSelectAndButtonsPress) {
