@@ -18,10 +18,8 @@ std::wstring PrototypeDisplayName(const std::wstring& path) {
     std::wstring stem = slash == std::wstring::npos ? path : path.substr(slash + 1);
     if (const size_t dot = stem.rfind(L'.'); dot != std::wstring::npos && dot > 0)
         stem.erase(dot);
-    std::wstring key = L"prototypes.";
-    for (wchar_t c : stem)
-        key += static_cast<wchar_t>(std::towlower(c));
-    if (std::wstring text; Dravik::I18n::TryTranslate(key, text) && !text.empty())
+    // The catalogue's keys are found whatever their case, as the files' names are.
+    if (std::wstring text; Dravik::I18n::TryTranslate(L"prototypes." + stem, text) && !text.empty())
         return text;
     for (wchar_t& c : stem)
         if (c == L'_' || c == L'-')
