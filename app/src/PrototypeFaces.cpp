@@ -18,8 +18,10 @@ std::wstring PrototypeDisplayName(const std::wstring& path) {
     std::wstring stem = slash == std::wstring::npos ? path : path.substr(slash + 1);
     if (const size_t dot = stem.rfind(L'.'); dot != std::wstring::npos && dot > 0)
         stem.erase(dot);
-    // The catalogue's keys are found whatever their case, as the files' names are.
-    if (std::wstring text; Dravik::I18n::TryTranslate(L"prototypes." + stem, text) && !text.empty())
+    // One key for each prototype the program brings ("prototypes.<stem>"), found whatever its
+    // case, as the files' names are.
+    const std::wstring key = L"prototypes." + stem;
+    if (std::wstring text; Dravik::I18n::TryTranslate(key, text) && !text.empty())
         return text;
     for (wchar_t& c : stem)
         if (c == L'_' || c == L'-')
