@@ -10,6 +10,7 @@
 #include "app/HelpPath.h"
 #include "app/HtmlHelp.h"
 #include "app/KernelCommandIdentifiers.h"
+#include "app/PrototypeFaces.h"
 #include "app/RecentFileList.h"
 #include "app/ServerAppProxy.h"
 #include "app/Splash.h"
@@ -609,7 +610,13 @@ void CDvw32App::CreateDocumentFromPrototype(const wchar_t* prototypePath) {
     if (CMainFrame* frame = GetMainFrame())
         if (DVRibbonBar* ribbon = frame->GetDVRibbonBar())
             ribbon->CloseBackstage();
-    DocumentManager::Instance().CreateAndSaveNewDocumentFromPrototype(prototypePath, DocInitParams{});
+    dvapp::NewDocumentFromPrototype(prototypePath);
+}
+
+DravikManagedUIProxy::PrototypeFace CDvw32App::DescribePrototype(const wchar_t* prototypePath,
+                                                                 int pictureSize) {
+    return prototypePath != nullptr ? dvapp::DescribePrototype(prototypePath, pictureSize)
+                                    : DravikManagedUIProxy::PrototypeFace{};
 }
 
 void CDvw32App::OnApplicationEvent(int event, ApplicationEventArgs& args) {

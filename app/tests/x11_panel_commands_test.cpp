@@ -20,7 +20,7 @@ using namespace dvapp::test::x11;
 // commands run (right of the drawing controls), and the command's text edit in the corner of the
 // drawing's view.
 constexpr POINT kClassic3DTab{122, 40};
-constexpr POINT kExtrusionButton{670, 65};
+constexpr POINT kExtrusionButton{383, 66};
 constexpr POINT kFontList{632, 94};
 constexpr POINT kMaterial{520, 94};
 constexpr POINT kTextEdit{500, 160};

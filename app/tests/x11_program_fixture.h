@@ -571,7 +571,7 @@ inline constexpr POINT kClassicEditTab{478, 40};
 // The expand button at the end of the tabbed bar's row of buttons, cut by the screen's width: its
 // middle from the main window's right edge, and its height.
 inline constexpr POINT kClassicExpandButtonFromRight{11, 65};
-inline constexpr POINT kClassicMoveButton{658, 65};
+inline constexpr POINT kClassicMoveButton{383, 66};
 inline constexpr RECT kPanelRow{0, 86, 1200, 102};
 inline constexpr int kFiltersStart = 650;
 

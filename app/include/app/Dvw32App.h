@@ -500,6 +500,8 @@ public:
 
     // IPrototypesCallback
     void CreateDocumentFromPrototype(const wchar_t* prototypePath) override;
+    DravikManagedUIProxy::PrototypeFace DescribePrototype(const wchar_t* prototypePath,
+                                                          int pictureSize) override;
     // ApplicationEventListener
     void OnApplicationEvent(int event, ApplicationEventArgs& args) override;
 

@@ -8,6 +8,7 @@
 #include "DVDiagnostics/DVLog.h"
 #include "DravikKernel/Commands.h"
 #include "DravikKernel/Document.h"
+#include "DravikKernel/DocumentManager.h"
 #include "DravikKernel/DravikServerAppProxy.h"
 #include "DravikKernel/ManipPanel.h"
 
@@ -17,6 +18,7 @@ namespace dvkernel {
 namespace {
 
 constexpr unsigned kMoveSelection = 1738;
+constexpr wchar_t kMoveSelectionCommandName[] = L"MoveSelection";
 // The filter set of the drawing's plain elements.
 constexpr int kMoveSelectionCommandFilterSet = 5;
 constexpr UINT kMoveSelectionCommandEnter = 13;
@@ -42,8 +44,13 @@ private:
 
 class MoveRun {
 public:
-    MoveRun(CManipPanelProxy* panel, Dravik::DVDocument* document)
-        : m_panel(panel), m_x(*this, 0), m_y(*this, 1) {
+    MoveRun(CManipPanelProxy* panel, CDvw32Doc* drawing)
+        : m_panel(panel), m_x(*this, 0), m_y(*this, 1), m_drawing(drawing),
+          m_serial(Dravik::DocumentManager::Instance().GetOpenSerial(drawing)) {
+        // The drawing is in the command while it runs: help asks for its topic, and typed codes
+        // are the edits' text, not new commands.
+        m_drawing->BeginCommand(kMoveSelectionCommandName);
+        Dravik::DVDocument* document = drawing->Cont2D();
         showSelectionFilters(kMoveSelectionCommandFilterSet);
         if (m_panel == nullptr)
             return;
@@ -62,6 +69,9 @@ public:
         if (m_panel != nullptr)
             m_panel->Clear();
         showSelectionFilters(-1);
+        if (m_serial != 0 && Dravik::DocumentManager::Instance().GetOpenSerial(m_drawing) == m_serial &&
+            m_drawing->GetCommandName() == kMoveSelectionCommandName)
+            m_drawing->EndCommand();
     }
 
     void Commit(int axis, CDVSysPanelCtrlImpl* edit) {
@@ -87,6 +97,8 @@ private:
     OffsetEdit m_x, m_y;
     double m_offset[2] = {0.0, 0.0};
     bool m_ending = false;
+    CDvw32Doc* m_drawing;
+    std::uint64_t m_serial;
 };
 
 void OffsetEdit::OnCommit(CXTPControl*) {
@@ -113,8 +125,7 @@ std::unique_ptr<MoveRun>& moveSelectionCommandRunning() {
 
 int runMoveSelection(CDvw32Doc* document) {
     if (moveSelectionCommandRunning() == nullptr)
-        moveSelectionCommandRunning() =
-            std::make_unique<MoveRun>(moveSelectionCommandFirstPanel(), document->Cont2D());
+        moveSelectionCommandRunning() = std::make_unique<MoveRun>(moveSelectionCommandFirstPanel(), document);
     return 1;
 }
 
@@ -125,7 +136,7 @@ void registerMoveSelection() {
     if (DVCommandContainer::Instance().GetCommand(kMoveSelection) != nullptr)
         return;
     DVCommandContainer::Instance().RegisterCommand(
-        new DVDocumentCommand(kMoveSelection, L"MoveSelection", &runMoveSelection, nullptr, {}),
+        new DVDocumentCommand(kMoveSelection, kMoveSelectionCommandName, &runMoveSelection, nullptr, {}),
         kMoveSelection);
 }
 

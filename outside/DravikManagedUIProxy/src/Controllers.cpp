@@ -2,8 +2,10 @@
 
 #include "PrototypeFolder.h"
 
+#include "DVDiagnostics/DVLog.h"
 #include "DVDiagnostics/Trace.h"
 #include "pal/path.h"
+#include "pal/text.h"
 #include "windows.h"
 
 #include <algorithm>
@@ -18,10 +20,29 @@ namespace {
 
 constexpr wchar_t kClassName[] = L"Dravik.ManagedListControl";
 
+constexpr int kTileHeight = 44;
+// A prototype's tile shows its drawing's preview left of its name.
+constexpr int kPictureSize = 64;
+constexpr int kPictureTileHeight = kPictureSize + 8;
+
 // One control's state: a title, its items as tiles, and what a click on a tile runs.
 struct ListControl {
+    ListControl() = default;
+    ListControl(const ListControl&) = delete;
+    ListControl& operator=(const ListControl&) = delete;
+    ~ListControl() { dropPictures(); }
+    void dropPictures() {
+        for (HBITMAP picture : pictures)
+            if (picture)
+                ::DeleteObject(picture);
+        pictures.clear();
+    }
+
     std::wstring title;
     std::vector<std::wstring> items;
+    // The items' pictures, owned, null where an item has none.
+    std::vector<HBITMAP> pictures;
+    int tileHeight = kTileHeight;
     COLORREF background = RGB(255, 255, 255);
     COLORREF text = RGB(0, 0, 0);
     int theme = 0;
@@ -35,7 +56,6 @@ struct ListControl {
 
 constexpr int kTop = 56;
 constexpr int kTileWidth = 220;
-constexpr int kTileHeight = 44;
 constexpr int kGap = 8;
 
 ListControl* stateOf(HWND control) {
@@ -45,10 +65,20 @@ ListControl* stateOf(HWND control) {
 RECT tileRect(HWND control, int index) {
     RECT client{};
     ::GetClientRect(control, &client);
+    const ListControl* state = stateOf(control);
+    const int height = state ? state->tileHeight : kTileHeight;
     const int columns = std::max(1, static_cast<int>(client.right - 2 * kGap) / (kTileWidth + kGap));
     const int x = kGap + (index % columns) * (kTileWidth + kGap);
-    const int y = kTop + (index / columns) * (kTileHeight + kGap);
-    return RECT{x, y, x + kTileWidth, y + kTileHeight};
+    const int y = kTop + (index / columns) * (height + kGap);
+    return RECT{x, y, x + kTileWidth, y + height};
+}
+
+void drawPicture(HDC dc, HBITMAP picture, int x, int y) {
+    HDC source = ::CreateCompatibleDC(dc);
+    HGDIOBJ old = ::SelectObject(source, picture);
+    ::BitBlt(dc, x, y, kPictureSize, kPictureSize, source, 0, 0, SRCCOPY);
+    ::SelectObject(source, old);
+    ::DeleteDC(source);
 }
 
 int hitTest(HWND control, POINT point) {
@@ -90,6 +120,12 @@ void paint(HWND control) {
             RECT r = tileRect(control, i);
             ::FillRect(dc, &r, tile);
             ::FrameRect(dc, &r, edge);
+            const size_t item = static_cast<size_t>(i);
+            if (item < state->pictures.size() && state->pictures[item]) {
+                drawPicture(dc, state->pictures[item], r.left + 4,
+                            r.top + (r.bottom - r.top - kPictureSize) / 2);
+                r.left += kPictureSize + 4;
+            }
             r.left += 12;
             ::DrawTextW(dc, state->items[static_cast<size_t>(i)].c_str(), -1, &r,
                         DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_NOPREFIX | DT_END_ELLIPSIS);
@@ -216,6 +252,7 @@ HWND PrototypesController::CreateControl(HWND parent, const wchar_t* folder, IPr
     auto state = std::make_unique<ListControl>();
     state->title = L"New document";
     state->prototypesCallback = callback;
+    state->tileHeight = kPictureTileHeight;
     HWND control = createControl(parent, std::move(state));
     if (folder)
         SetPrototypeFolder(control, folder, true);
@@ -229,8 +266,20 @@ void PrototypesController::SetPrototypeFolder(HWND control, const wchar_t* folde
     state->folder = folder;
     state->paths = detail::ReadPrototypeFolder(folder);
     state->items.clear();
-    for (const std::wstring& path : state->paths)
-        state->items.push_back(std::filesystem::path(path).stem().wstring());
+    state->dropPictures();
+    for (const std::wstring& path : state->paths) {
+        PrototypeFace face;
+        if (state->prototypesCallback)
+            face = state->prototypesCallback->DescribePrototype(path.c_str(), kPictureSize);
+        state->items.push_back(face.name.empty() ? std::filesystem::path(path).stem().wstring() : face.name);
+        state->pictures.push_back(face.picture);
+    }
+    std::wstring names;
+    for (const std::wstring& item : state->items)
+        names += (names.empty() ? L"" : L", ") + item;
+    DVLog_Write(DVLogInfo, "The new-document page lists %d prototype(s) of %s: %s",
+                static_cast<int>(state->items.size()), pal::text::toUtf8(state->folder).c_str(),
+                pal::text::toUtf8(names).c_str());
     refresh(control);
 }
 

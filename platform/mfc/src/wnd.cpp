@@ -4,6 +4,7 @@
 #include "afx/gdi.h"
 #include "afx/menu.h"
 #include "afx/wndmsg.h"
+#include "afxres.h"
 
 #include <algorithm>
 #include <memory>
@@ -341,6 +342,16 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult
                 result = call.result;
                 break;
             }
+        }
+    }
+    // Help asked of a window that is no child (a dialog, a floating bar, the main window itself)
+    // becomes the main window's help command; with a modifier held it is left to the window.
+    if (!handled && message == WM_HELP && m_hWnd != nullptr && (GetStyle() & WS_CHILD) == 0 &&
+        ::GetKeyState(VK_SHIFT) >= 0 && ::GetKeyState(VK_CONTROL) >= 0 && ::GetKeyState(VK_MENU) >= 0) {
+        if (CWnd* main = AfxGetMainWnd(); main != nullptr && main->m_hWnd != nullptr) {
+            main->SendMessage(WM_COMMAND, ID_HELP);
+            handled = true;
+            result = TRUE;
         }
     }
     if (handled && pResult != nullptr)

@@ -58,10 +58,21 @@ private:
     int number_ = 1;
 };
 
-// What the managed prototypes control calls to make a document from a prototype the user chose.
+// How the prototypes control shows a prototype: the name a person reads (empty: the file's own)
+// and its picture, `pictureSize` pixels square, which the control then owns (null: none).
+struct PrototypeFace {
+    std::wstring name;
+    HBITMAP picture = nullptr;
+};
+
+// What the managed prototypes control calls to make a document from a prototype the user chose,
+// and to learn how to show one: the documents are the application's to read.
 class IPrototypesCallback {
 public:
     virtual void CreateDocumentFromPrototype(const wchar_t* prototypePath) = 0;
+    virtual PrototypeFace DescribePrototype(const wchar_t* /*prototypePath*/, int /*pictureSize*/) {
+        return {};
+    }
 
 protected:
     ~IPrototypesCallback() = default;

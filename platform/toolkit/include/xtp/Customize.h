@@ -117,7 +117,8 @@ public:
     // The control leaves its bar.
     static BOOL RemoveControl(CXTPControl* pControl);
     // Where a drop at a point of a bar (client coordinates) goes: before the control under the
-    // point, or after it on its trailing half; -1 past the last.
+    // point, or after it on its trailing half (down a menu or a side bar, across the others);
+    // before the next control from a gap between two; -1 past the last.
     static int GetDropIndex(CXTPCommandBar* pTarget, CPoint point);
     // A bar's mouse in customise mode; true when taken.
     static BOOL OnBarMouse(CXTPCommandBar* pBar, UINT message, CPoint point);

@@ -93,13 +93,24 @@ BOOL CXTPCustomizeDropSource::RemoveControl(CXTPControl* pControl) {
 int CXTPCustomizeDropSource::GetDropIndex(CXTPCommandBar* pTarget, CPoint point) {
     if (pTarget == nullptr)
         return -1;
-    for (int i = 0; i < pTarget->GetControlCount(); ++i) {
-        const CRect rc = pTarget->GetControl(i)->GetRect();
-        if (!rc.PtInRect(point))
+    // Menus and bars docked on a side run down, the others across.
+    const bool down = pTarget->IsPopupBar() || !pTarget->IsHorizontal();
+    const int count = pTarget->GetControlCount();
+    for (int i = 0; i < count; ++i) {
+        CXTPControl* control = pTarget->GetControl(i);
+        const CRect rc = control->GetRect();
+        if (!control->IsVisible() || rc.IsRectEmpty())
             continue;
-        const bool trailing =
-            pTarget->IsPopupBar() ? point.y >= rc.CenterPoint().y : point.x >= rc.CenterPoint().x;
-        return trailing ? (i + 1 < pTarget->GetControlCount() ? i + 1 : -1) : i;
+        if (rc.PtInRect(point)) {
+            const bool trailing = down ? point.y >= rc.CenterPoint().y : point.x >= rc.CenterPoint().x;
+            return trailing ? (i + 1 < count ? i + 1 : -1) : i;
+        }
+        // A point in the gap before a control, where a group begins, goes before that control:
+        // only a point past every shown control goes at the end.
+        const bool before = down ? point.x >= rc.left && point.x < rc.right && point.y < rc.top
+                                 : point.y >= rc.top && point.y < rc.bottom && point.x < rc.left;
+        if (before)
+            return i;
     }
     return -1;
 }

@@ -70,7 +70,9 @@ CXTPTabManagerItem* CXTPTabToolBar::InsertCategory(int nIndex, LPCWSTR lpszCapti
             continue;
         control->SetCategory(lpszCaption);
         control->SetBeginGroup(group);
-        if (!bLoadIcons)
+        // Without icons of its own to load, a button shows the picture the program already
+        // gave its command, and its caption only where there is none.
+        if (!bLoadIcons && control->GetImage(0) == nullptr)
             control->SetStyle(xtpButtonCaption);
         group = FALSE;
     }

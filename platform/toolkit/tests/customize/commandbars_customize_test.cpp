@@ -211,6 +211,55 @@ TEST_F(CustomizeBarsTest, DropsWithinABarMoveAndCtrlCopies) {
     EXPECT_FALSE(CXTPCustomizeDropSource::DropControl(nullptr, standard, 0, FALSE));
 }
 
+// Where a drop lands on a bar, across a bar on top and down a bar on a side: on a control's
+// leading or trailing half along the bar, and from the gap where a group begins before the
+// group's first control; only a point past every control appends.
+TEST_F(CustomizeBarsTest, ADropGoesWhereThePointLiesAlongTheBarAndAGapGoesBeforeItsGroup) {
+    App app;
+    pal::test::AppRun run(app);
+    ASSERT_TRUE(run.init());
+    CXTPToolBar* bar = app.frame.GetCommandBars()->Add(L"Drops", xtpBarTop);
+    bar->SetBarID(541);
+    for (UINT id : {kNew, kOpen, kSave})
+        bar->GetControls()->Add(xtpControlButton, id);
+    bar->GetControl(2)->SetBeginGroup(TRUE);
+    enum Where { LeadingHalfOfFirst, TrailingHalfOfFirst, GapBeforeTheGroup, TrailingHalfOfLast };
+    const struct {
+        XTPBarPosition position;
+        Where where;
+        int index;
+    } cases[] = {
+        {xtpBarTop, LeadingHalfOfFirst, 0},   {xtpBarTop, TrailingHalfOfFirst, 1},
+        {xtpBarTop, GapBeforeTheGroup, 2},    {xtpBarTop, TrailingHalfOfLast, -1},
+        {xtpBarRight, LeadingHalfOfFirst, 0}, {xtpBarRight, TrailingHalfOfFirst, 1},
+        {xtpBarRight, GapBeforeTheGroup, 2},  {xtpBarLeft, TrailingHalfOfLast, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.position) + " case " + std::to_string(c.where));
+        bar->SetPosition(c.position);
+        app.frame.RecalcLayout();
+        run.pump();
+        const bool down = c.position != xtpBarTop;
+        // A point at a run along the bar, in the middle of the controls across it.
+        const auto along = [&](int run) {
+            const CPoint middle = bar->GetControl(0)->GetRect().CenterPoint();
+            return down ? CPoint(middle.x, run) : CPoint(run, middle.y);
+        };
+        const auto lead = [&](int i) {
+            return down ? bar->GetControl(i)->GetRect().top : bar->GetControl(i)->GetRect().left;
+        };
+        const auto trail = [&](int i) {
+            return down ? bar->GetControl(i)->GetRect().bottom : bar->GetControl(i)->GetRect().right;
+        };
+        ASSERT_GT(lead(2), trail(1)) << "a gap lies before the group";
+        const int run = c.where == LeadingHalfOfFirst    ? lead(0) + (trail(0) - lead(0)) / 4
+                        : c.where == TrailingHalfOfFirst ? trail(0) - (trail(0) - lead(0)) / 4
+                        : c.where == GapBeforeTheGroup   ? (trail(1) + lead(2)) / 2
+                                                         : trail(2) - 2;
+        EXPECT_EQ(CXTPCustomizeDropSource::GetDropIndex(bar, along(run)), c.index);
+    }
+}
+
 TEST_F(CustomizeBarsTest, TheKeyboardPagesCategoriesComeFromTheMenuBar) {
     App app;
     pal::test::AppRun run(app);

@@ -116,6 +116,17 @@ TEST_F(TabToolBarTest, CategoriesThatCannotBeAddedAreRefused) {
     ASSERT_NE(bar->InsertCategory(99, L"Texts", kView, 1, FALSE), nullptr);
     EXPECT_EQ(bar->GetTabManager()->GetItem(1)->GetCaption(), L"Texts");
     EXPECT_EQ(bar->FindControl(700)->GetStyle(), xtpButtonCaption) << "without icons the caption shows";
+    // A command the program gave a picture keeps its icon though the bar loads none of its own.
+    const std::vector<DWORD> bits(16 * 16, 0xFF2060C0u);
+    HBITMAP colour = ::CreateBitmap(16, 16, 1, 32, bits.data());
+    ICONINFO info{TRUE, 0, 0, nullptr, colour};
+    HICON icon = ::CreateIconIndirect(&info);
+    ::DeleteObject(colour);
+    app.frame.GetCommandBars()->GetImageManager()->SetIcon(icon, 601);
+    ::DestroyIcon(icon);
+    ASSERT_NE(bar->InsertCategory(-1, L"Pictured", kModify, 2, FALSE), nullptr);
+    EXPECT_EQ(bar->FindControl(601)->GetStyle(), xtpButtonAutomatic) << "its picture shows";
+    EXPECT_EQ(bar->FindControl(600)->GetStyle(), xtpButtonCaption);
 }
 
 TEST_F(TabToolBarTest, TheCategoriesAndTheSelectionSurviveTheStoredLayout) {

@@ -343,6 +343,18 @@ LRESULT DefWindowProcW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             (message == WM_SYSKEYDOWN && wParam == VK_F10 && (GetKeyState(VK_SHIFT) & 0x8000)))
             send(hwnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(hwnd), -1);
         return 0;
+    case WM_KEYF1: {
+        // F1 that no shortcut took asks for help about the window that holds the keyboard.
+        HELPINFO info{};
+        info.cbSize = sizeof info;
+        info.iContextType = HELPINFO_WINDOW;
+        info.iCtrlId = static_cast<int>(GetWindowLongPtrW(hwnd, GWLP_ID));
+        info.hItemHandle = hwnd;
+        GetCursorPos(&info.MousePos);
+        send(hwnd, WM_HELP, 0, reinterpret_cast<LPARAM>(&info));
+        return 0;
+    }
+    case WM_HELP:
     case WM_SETCURSOR:
     case WM_CONTEXTMENU:
     case WM_MOUSEWHEEL:

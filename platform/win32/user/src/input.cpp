@@ -531,6 +531,12 @@ BOOL TranslateMessage(const MSG* msg) {
     Lock lock = lockModel();
     Queue& q = currentQueue();
     const UINT charMessage = m == WM_KEYDOWN ? WM_CHAR : WM_SYSCHAR;
+    // F1 let through to a window asks it for help, whatever control the window is; it types
+    // nothing.
+    if (m == WM_KEYDOWN && msg->wParam == VK_F1) {
+        q.posted.push_back(MSG{msg->hwnd, WM_KEYF1, 0, 0, msg->time, msg->pt});
+        wake(q, QS_POSTMESSAGE);
+    }
     for (auto it = q.typed.begin(); it != q.typed.end(); ++it) {
         const MSG& key = it->key;
         if (key.hwnd != msg->hwnd || key.wParam != msg->wParam || key.lParam != msg->lParam ||

@@ -63,6 +63,7 @@ constexpr UINT WM_GETFONT = 0x0031;
 constexpr UINT WM_WINDOWPOSCHANGING = 0x0046;
 constexpr UINT WM_WINDOWPOSCHANGED = 0x0047;
 constexpr UINT WM_COPYDATA = 0x004A;
+constexpr UINT WM_KEYF1 = 0x004D;
 constexpr UINT WM_NOTIFY = 0x004E;
 constexpr UINT WM_HELP = 0x0053;
 constexpr UINT WM_NOTIFYFORMAT = 0x0055;
@@ -323,6 +324,19 @@ struct MINMAXINFO {
     POINT ptMaxTrackSize;
 };
 using LPMINMAXINFO = MINMAXINFO*;
+
+// WM_HELP: what asked for help, and where the pointer was.
+constexpr int HELPINFO_WINDOW = 0x0001;
+constexpr int HELPINFO_MENUITEM = 0x0002;
+struct HELPINFO {
+    UINT cbSize;
+    int iContextType;
+    int iCtrlId;
+    HANDLE hItemHandle;
+    DWORD_PTR dwContextId;
+    POINT MousePos;
+};
+using LPHELPINFO = HELPINFO*;
 
 struct STYLESTRUCT {
     DWORD styleOld;

@@ -1,0 +1,23 @@
+// The document prototypes as a person meets them: shown by a name a person reads and by the
+// preview kept in the prototype itself, and made into a new drawing in its own window.
+#pragma once
+
+#include "DravikManagedUIProxy/DravikManagedUIProxy.h"
+
+#include <string>
+
+namespace dvapp {
+
+// The name of the prototype at `path`: the translation of "prototypes.<file stem>" where the
+// language has one, else the stem made readable (its first letter capital, '_' and '-' spaces).
+std::wstring PrototypeDisplayName(const std::wstring& path);
+
+// The name above and the prototype's preview fitted on white, `pictureSize` pixels square and
+// owned by the caller; no picture for a prototype that keeps none or cannot be read.
+DravikManagedUIProxy::PrototypeFace DescribePrototype(const std::wstring& path, int pictureSize);
+
+// A new drawing made from the prototype at `path` and shown in a window of its own; false, and
+// the reason logged, when the prototype cannot be read.
+bool NewDocumentFromPrototype(const wchar_t* path);
+
+} // namespace dvapp
