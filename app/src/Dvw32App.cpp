@@ -2,7 +2,7 @@
 #include "app/FindCommandPane.h"
 
 #include "CriticalErrorRecord.h"
-#include "app/RegistryTransaction.h"
+#include "frame/RegistryTransaction.h"
 
 #include "app/AppCustomToolBar.h"
 #include "app/DVServer.h"

@@ -2,7 +2,7 @@
 // of a profile, the documents to reopen, and what happens when one of the files is damaged.
 #include "startup_fixture.h"
 
-#include "app/StateFrames.h"
+#include "frame/StateFrames.h"
 
 #include "DVDiagnostics/DVLog.h"
 #include "DVDiagnostics/test/hooks.h"
