@@ -411,7 +411,7 @@ bool CDvw32App::CreateFirstMainFrame() {
     SetStateFrames(m_mainFrameStates.get());
     if (!m_defaultFrameState && !m_startup.DefaultStateFile.empty())
         m_defaultFrameState = LoadDefaultMainFrameState(m_startup.DefaultStateFile);
-    LoadState(nullptr, false);
+    m_serverAppProxy->SetStartUpStateLoad(LoadState(nullptr, false) != FALSE);
     if (NumMainFrames() == 0)
         CMainFrame::CreateFromState(nullptr, false, true); // the default state names no place
     const std::vector<CMainFrame*> frames = GetMainFrames();

@@ -59,6 +59,12 @@ std::wstring ServerAppProxy::GetApplicationsIniPath() {
     return path;
 }
 
+bool ServerAppProxy::LoadState() {
+    if (const std::optional<bool> atStart = std::exchange(startUpStateLoad_, std::nullopt))
+        return *atStart;
+    return app_.LoadState(nullptr, false) != FALSE;
+}
+
 bool ServerAppProxy::SaveState() {
     return app_.SaveState() != FALSE;
 }

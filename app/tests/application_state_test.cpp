@@ -461,6 +461,22 @@ TEST_F(ApplicationState, SaveStateAnswersFalseWhenTheCommandsFileCannotBeWritten
     EXPECT_TRUE(std::filesystem::exists(stateFile()));
 }
 
+// A profile applied by the kernel asks the application for its frame state: the profile's saved
+// windows come to the open frame, and the one too many opens a frame of its own.
+TEST_F(ApplicationState, AProfileTheKernelAppliesLaysOutTheFramesFromItsState) {
+    app->SetSaveAtExit(true);
+    frames.open(2);
+    ASSERT_TRUE(app->SaveState());
+    ASSERT_TRUE(DravikProfileManager::Copy(nullptr, L"Evening"));
+    frames.frames.clear();
+    frames.open(1);
+
+    ASSERT_TRUE(DravikProfileManager::Apply(L"Evening"));
+    EXPECT_EQ(frames.frames[0]->applied.size(), 1u);
+    ASSERT_EQ(frames.frames.size(), 2u);
+    EXPECT_NE(frames.frames[1]->createdFrom, nullptr);
+}
+
 std::string stateText(const std::string& root, const std::string& product, int windows) {
     std::string text = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<" + root;
     if (!product.empty())
