@@ -1,5 +1,6 @@
 #include "app/Dvw32App.h"
 #include "app/FindCommandPane.h"
+#include "app/StructurePanes.h"
 
 #include "CriticalErrorRecord.h"
 #include "frame/RegistryTransaction.h"
@@ -248,7 +249,8 @@ BOOL CDvw32App::InitInstance(DVCommandLineInfo& commandLine, const dvapp::Startu
     CreateRecentFileList(GetSettings().recentFileCount);
     if (CDVCom_Is3D* module3D = CDVCom_Is3D::Instance())
         module3D->OnStartupFinished();
-    GetMaterialWindow(true);
+    if (auto* materials = dynamic_cast<CMaterial3DWnd*>(GetMaterialWindow(true)))
+        materials->InitializeContent();
 
     if (commandLine.m_bRunEmbedded || commandLine.m_bRunAutomated) {
         m_saveAtExit = true;
