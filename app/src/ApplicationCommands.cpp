@@ -1,7 +1,7 @@
 // The application-command table: what add-ons put on bars and ribbons, kept in
 // "application.xml" between sessions, and how a command of the table is run.
 #include "app/Dvw32App.h"
-#include "app/StateFrames.h"
+#include "frame/StateFrames.h"
 
 #include "BadFiles.h"
 

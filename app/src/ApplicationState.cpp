@@ -4,8 +4,8 @@
 #include "app/Dvw32App.h"
 #include "app/Logging.h"
 #include "app/RecentFileList.h"
-#include "app/RegistryTransaction.h"
-#include "app/StateFrames.h"
+#include "frame/RegistryTransaction.h"
+#include "frame/StateFrames.h"
 
 #include "SharedPathList.h"
 

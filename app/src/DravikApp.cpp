@@ -1,7 +1,6 @@
 #include "app/DravikApp.h"
 #include "app/TextBrowsers.h"
 
-#include "app/CrashGuard.h"
 #include "app/Editions.h"
 #include "app/GenerateDumpFileAppContext.h"
 #include "app/HtmlLinks.h"
@@ -10,6 +9,7 @@
 #include "app/Splash.h"
 #include "app/StartupIni.h"
 #include "docbrowser/Clipart.h"
+#include "frame/CrashGuard.h"
 #include "frame/MdiClient.h"
 #include "ribbon/EmbeddedHtmlView.h"
 

@@ -1,8 +1,9 @@
 #include "app/Dvw32App.h"
 #include "app/FindCommandPane.h"
+#include "app/StructurePanes.h"
 
 #include "CriticalErrorRecord.h"
-#include "app/RegistryTransaction.h"
+#include "frame/RegistryTransaction.h"
 
 #include "app/AppCustomToolBar.h"
 #include "app/DVServer.h"
@@ -249,7 +250,8 @@ BOOL CDvw32App::InitInstance(DVCommandLineInfo& commandLine, const dvapp::Startu
     CreateRecentFileList(GetSettings().recentFileCount);
     if (CDVCom_Is3D* module3D = CDVCom_Is3D::Instance())
         module3D->OnStartupFinished();
-    GetMaterialWindow(true);
+    if (auto* materials = dynamic_cast<CMaterial3DWnd*>(GetMaterialWindow(true)))
+        materials->InitializeContent();
 
     if (commandLine.m_bRunEmbedded || commandLine.m_bRunAutomated) {
         m_saveAtExit = true;
@@ -412,7 +414,7 @@ bool CDvw32App::CreateFirstMainFrame() {
     SetStateFrames(m_mainFrameStates.get());
     if (!m_defaultFrameState && !m_startup.DefaultStateFile.empty())
         m_defaultFrameState = LoadDefaultMainFrameState(m_startup.DefaultStateFile);
-    LoadState(nullptr, false);
+    m_serverAppProxy->SetStartUpStateLoad(LoadState(nullptr, false) != FALSE);
     if (NumMainFrames() == 0)
         CMainFrame::CreateFromState(nullptr, false, true); // the default state names no place
     const std::vector<CMainFrame*> frames = GetMainFrames();

@@ -13,6 +13,7 @@
 #include "DravikKernel/DocumentManager.h"
 #include "DravikKernel/KernelHelpers.h"
 #include "DravikKernel/Settings.h"
+#include "DravikKernel/UIModule.h"
 #include "DravikKernel/UIModuleProxy.h"
 
 #include <vector>
@@ -100,9 +101,13 @@ BOOL CManagedStartPage::OnEraseBkgnd(CDC*) {
 }
 
 void CManagedStartPage::OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView) {
-    if (bActivate && pActivateView == this)
+    if (bActivate && pActivateView == this) {
         if (CDvw32App* app = GetDvw32App())
             app->SetActiveDocument(nullptr);
+        // The kernel must hear of it too, or the drawing whose tab comes back would still be its
+        // active document and never be named to the application again.
+        UIModule::OnActiveViewChanged(this);
+    }
     CView::OnActivateView(bActivate, pActivateView, pDeactiveView);
 }
 

@@ -1,13 +1,13 @@
 // The message loop of the user-interface thread: the pump, message pre-translation and the
 // idle work that keeps the panes, background tasks and a pending critical-error report up to
 // date.
-#include "app/CrashGuard.h"
 #include "app/DravikApp.h"
 #include "app/ErrorWindow.h"
 #include "app/GenerateDumpFileAppContext.h"
 #include "app/PaneWindowSlots.h"
 #include "app/StructurePanes.h"
 #include "app/TutorialDocument.h"
+#include "frame/CrashGuard.h"
 
 #include "DVDiagnostics/NotBuiltYet.h"
 #include "DVPDMProxy/WorkMix.h"

@@ -1,7 +1,7 @@
 // The library configurations open at the end of a session come back at the next start, in their
 // order, the active one active again.
 #include "app/Dvw32App.h"
-#include "app/RegistryTransaction.h"
+#include "frame/RegistryTransaction.h"
 
 #include "SharedPathList.h"
 

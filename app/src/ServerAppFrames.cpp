@@ -272,7 +272,9 @@ void ServerAppProxy::CloseBackstage(CWnd* window) {
 bool ServerAppProxy::ShowRibbonBackstagePrintPage(
     CWnd* window, std::shared_ptr<Dravik::Print::PrintDrawingContext> context) {
     DVRibbonBar* ribbon = RibbonOf(window);
-    DVRibbonBackstagePrintPage* page = ribbon != nullptr ? ribbon->GetPrintPage(true) : nullptr;
+    // The backstage makes its pages from the frame's state; a ribbon without a print tab has
+    // nowhere to show one made here.
+    DVRibbonBackstagePrintPage* page = ribbon != nullptr ? ribbon->GetPrintPage(false) : nullptr;
     if (page == nullptr)
         return false;
     page->SetDrawingContext(std::move(context));
@@ -281,8 +283,7 @@ bool ServerAppProxy::ShowRibbonBackstagePrintPage(
 
 bool ServerAppProxy::ShowRibbonBackstagePrintPage(CWnd* window, CDvw32Doc* document) {
     DVRibbonBar* ribbon = RibbonOf(window);
-
-    DVRibbonBackstagePrintPage* page = ribbon != nullptr ? ribbon->GetPrintPage(true) : nullptr;
+    DVRibbonBackstagePrintPage* page = ribbon != nullptr ? ribbon->GetPrintPage(false) : nullptr;
     if (page == nullptr)
         return false;
     page->SetDocument(document);

@@ -13,6 +13,7 @@
 #include "DravikKernel/EditionModuleProxies.h"
 #include "DravikKernel/KernelHelpers.h"
 #include "DravikKernel/KernelServices.h"
+#include "DravikKernel/Materials.h"
 #include "DravikKernel/ModuleProxies.h"
 #include "DravikKernel/ProfileManager.h"
 #include "DravikKernel/Settings.h"
@@ -91,6 +92,8 @@ void ServerAppProxy::ApplyOrsaProfile() {
             message += L" - " + DVLoadString(kAppliedInPart);
         return true;
     });
+    // The materials read so far came from the libraries the old settings named.
+    GetMaterialLibraryManager().ClearAll();
     if (CDVCom_Is3D* module = CDVCom_Is3D::Instance())
         module->ReloadData();
 

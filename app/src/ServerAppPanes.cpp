@@ -6,7 +6,9 @@
 
 #include "app/BirdsEyeView.h"
 #include "app/Dvw32App.h"
+#include "app/StructurePanes.h"
 #include "frame/MainFrame.h"
+#include "ribbon/OrsaFrame.h"
 
 #include "DVDiagnostics/NotBuiltYet.h"
 #include "DravikKernel/GlobalContainer.h"
@@ -65,9 +67,10 @@ bool IsPaneOfCommandOpen(UINT command) {
 
 // --- the application's pane windows ---
 
+// A pane not made yet is brought up to date when it is made.
 void ServerAppProxy::UpdateMaterialWindow() {
-    if (CWnd* window = app_.GetMaterialWindow(false))
-        window->Invalidate();
+    if (auto* pane = dynamic_cast<CMaterial3DWnd*>(app_.GetMaterialWindow(false)))
+        pane->UpdateContent();
 }
 
 // The view inside the overview pane's window (made on demand); null when the window is off.
@@ -109,8 +112,8 @@ CWnd* ServerAppProxy::GetMaterialWindow() {
 }
 
 void ServerAppProxy::ReloadMaterialWindow() {
-    if (CWnd* window = app_.GetMaterialWindow(true))
-        window->Invalidate();
+    if (auto* pane = dynamic_cast<CMaterial3DWnd*>(app_.GetMaterialWindow(true)))
+        pane->ReloadContent();
 }
 
 CWnd* ServerAppProxy::GetProductStructureWindow() {
@@ -186,9 +189,10 @@ void ServerAppProxy::OnChangeVisualItemStates(const std::vector<std::wstring>&) 
         DV_NOT_BUILT_YET("the assembly structure's and model elements' item states");
 }
 
+// The archives list what the repository holds now.
 void ServerAppProxy::NotifyOrsaExplorer(int) {
-    if (app_.GetOrsaArchivesWindow(false, true) != nullptr)
-        DV_NOT_BUILT_YET("the PDM archives' explorer");
+    if (auto* archives = dynamic_cast<COrsaFrame*>(app_.GetOrsaArchivesWindow(false, true)))
+        archives->NotifyExplorer();
 }
 
 // --- add-ons' cliparts ---
@@ -244,12 +248,18 @@ void ServerAppProxy::SetApplicationClipartIcon(const std::wstring& key, int id, 
         clipart->SetIconHandle(icon, nullptr);
 }
 
-// Only a floating clipart moves, and only its rectangle is answered.
+// Only a floating clipart moves; its view state is stored after, as after a person's move.
 void ServerAppProxy::MoveApplicationClipart(const std::wstring& key, int id, const RECT& rect) {
-    if (CWnd* floating = ServerAppPanesFloatingFrameOf(ClipartPane(key, id)))
-        floating->MoveWindow(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, TRUE);
+    CXTPDockingPane* pane = ClipartPane(key, id);
+    CWnd* floating = ServerAppPanesFloatingFrameOf(pane);
+    if (floating == nullptr)
+        return;
+    floating->MoveWindow(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, TRUE);
+    if (ApplicationClipart* clipart = FindApplicationClipart(key, id))
+        clipart->StoreViewState(pane);
 }
 
+// Only a floating clipart's rectangle is answered.
 bool ServerAppProxy::GetApplicationClipartRect(const std::wstring& key, int id, RECT& rect) {
     CWnd* floating = ServerAppPanesFloatingFrameOf(ClipartPane(key, id));
     if (floating == nullptr)

@@ -5,6 +5,7 @@
 
 #include "Compression/IniFile.h"
 #include "DravikKernel/Document.h"
+#include "DravikKernel/EditionModuleProxies.h"
 #include "DravikKernel/GlobalContainer.h"
 #include "DravikKernel/KernelServices.h"
 #include "DravikKernel/UIModuleProxy.h"
@@ -41,10 +42,14 @@ bool ServerAppProxy::IsApplicationNameKnown(std::wstring name) {
 }
 
 void ServerAppProxy::OnActivateDocument(CDvw32Doc* document) {
+    if (CDVCom_Is3D* module3D = CDVCom_Is3D::Instance())
+        module3D->OnDocumentChange(app_.GetActiveDocument(), document, 0);
     app_.SetActiveDocument(document);
 }
 
 void ServerAppProxy::OnDocumentClosed(CDvw32Doc* document) {
+    if (CDVCom_Is3D* module3D = CDVCom_Is3D::Instance())
+        module3D->OnDocumentChange(document, document, 1);
     for (CFrameWnd* frame : UIModuleProxy::Instance().GetMainFrames())
         if (auto* main = dynamic_cast<CMainFrame*>(frame))
             main->OnDocumentClosed(document);
@@ -57,6 +62,12 @@ std::wstring ServerAppProxy::GetApplicationsIniPath() {
     std::wstring path;
     app_.GetApplicationsIniPath(path);
     return path;
+}
+
+bool ServerAppProxy::LoadState() {
+    if (const std::optional<bool> atStart = std::exchange(startUpStateLoad_, std::nullopt))
+        return *atStart;
+    return app_.LoadState(nullptr, false) != FALSE;
 }
 
 bool ServerAppProxy::SaveState() {

@@ -5,8 +5,8 @@
 #include "app/Dvw32App.h"
 #include "app/Logging.h"
 #include "app/MacroWnd.h"
-#include "app/RegistryTransaction.h"
 #include "app/StartupIni.h"
+#include "frame/RegistryTransaction.h"
 
 #include "Compression/IniFile.h"
 #include "DVDiagnostics/DVLog.h"

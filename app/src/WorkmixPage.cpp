@@ -6,6 +6,7 @@
 #include "DVPDMProxy/WorkMix.h"
 #include "DravikKernel/KernelServices.h"
 #include "DravikKernel/Settings.h"
+#include "DravikKernel/UIModule.h"
 #include "DravikKernel/UIModuleProxy.h"
 
 #include <memory>
@@ -206,9 +207,12 @@ LRESULT CWorkmixPageView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 }
 
 void CWorkmixPageView::OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView) {
-    if (bActivate != FALSE)
+    if (bActivate != FALSE) {
         if (CDvw32App* app = GetDvw32App())
             app->SetActiveDocument(nullptr);
+        // As the start page: the drawing in front again must be named anew.
+        UIModule::OnActiveViewChanged(this);
+    }
     CView::OnActivateView(bActivate, pActivateView, pDeactiveView);
 }
 

@@ -4,6 +4,7 @@
 
 #include "DVDiagnostics/test/hooks.h"
 #include "DravikKernel/Document.h"
+#include "DravikKernel/DravikServerAppProxy.h"
 #include "DravikKernel/EditionModuleProxies.h"
 #include "DravikKernel/ModuleProxies.h"
 #include "DravikKernel/SystemPanelValues.h"
@@ -13,6 +14,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <string>
 
 #include <memory>
@@ -224,6 +226,37 @@ std::vector<std::string> kernelHeard() {
         if (call.find("Deactivated") != std::string::npos || call.find("CDVCom_Is3D::") != std::string::npos)
             heard.push_back(call.substr(0, call.find('(')));
     return heard;
+}
+
+// The kernel's news of its documents reach the 3D module before the application acts on them:
+// the change of the active document from the one the application had, and a document closing.
+TEST_F(ActiveDocument, TheThreeDModuleHearsTheKernelsDocumentNewsFirst) {
+    const auto text = [](const CDvw32Doc* document) {
+        char pointer[32];
+        std::snprintf(pointer, sizeof pointer, "%p", static_cast<const void*>(document));
+        return std::string(pointer);
+    };
+    DravikServerAppProxy& kernel = *DravikServerAppProxy::Instance();
+    kernel.OnActivateDocument(&first);
+    const struct {
+        const char* what;
+        std::function<void()> news;
+        std::string heard;
+    } cases[] = {
+        {"activated", [&] { kernel.OnActivateDocument(&second); },
+         "CDVCom_Is3D::OnDocumentChange(" + text(&first) + "," + text(&second) + ",0)"},
+        {"closed", [&] { kernel.OnDocumentClosed(&second); },
+         "CDVCom_Is3D::OnDocumentChange(" + text(&second) + "," + text(&second) + ",1)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        dvtrace::test::clear();
+        c.news();
+        const std::vector<std::string> calls = dvtrace::test::callsOf("DravikKernel");
+        ASSERT_FALSE(calls.empty());
+        EXPECT_EQ(calls.front(), c.heard);
+    }
+    EXPECT_EQ(app->GetActiveDocument(), nullptr) << "the closed document is let go";
 }
 
 TEST_F(ActiveDocument, TheLeftDocumentTheThreeDModuleTheModelTreesAndTheAssemblyPaneFollow) {

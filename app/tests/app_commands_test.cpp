@@ -480,6 +480,28 @@ TEST_F(ApplicationsDialog, DeletingInformsForListedAndInstalledAddOnsAndRemovesT
 
 // The start modes a person may choose depend on the add-on's own; choosing "only when asked"
 // clears the automatic start and marks the explicit one.
+// Start now by a double click on a row: an add-on not loaded yet starts and the dialog closes;
+// the same row once the add-on is loaded starts nothing and the dialog stays.
+TEST_F(ApplicationsDialog, ADoubleClickStartsAnAddOnOnlyWhileItIsNotLoaded) {
+    for (const bool loaded : {false, true}) {
+        SCOPED_TRACE(loaded ? "loaded" : "not loaded");
+        ASSERT_EQ(mine->IsLoaded(), loaded);
+        CDVAppDlg dialog;
+        ASSERT_TRUE(dialog.Create(CDVAppDlg::IDD));
+        dialog.ShowWindow(SW_SHOW);
+        const int row = rowOf(dialog, mine);
+        dialog.SelectRow(row);
+        dvtrace::test::clear();
+        NMITEMACTIVATE click{};
+        click.hdr = {dialog.GetList().m_hWnd, CDVAppDlg::kList, NM_DBLCLK};
+        click.iItem = row;
+        dialog.SendMessage(WM_NOTIFY, CDVAppDlg::kList, reinterpret_cast<LPARAM>(&click));
+        EXPECT_EQ(countCalls("DravikKernel", "application started: Mine"), loaded ? 0u : 1u);
+        EXPECT_EQ(dialog.IsWindowVisible() != FALSE, loaded);
+        dialog.DestroyWindow();
+    }
+}
+
 TEST_F(ApplicationsDialog, PropertiesOfferTheStartModesOfTheAddOnsKindAndKeepTheChoice) {
     struct Case {
         unsigned flags;

@@ -2,7 +2,7 @@
 // of a profile, the documents to reopen, and what happens when one of the files is damaged.
 #include "startup_fixture.h"
 
-#include "app/StateFrames.h"
+#include "frame/StateFrames.h"
 
 #include "DVDiagnostics/DVLog.h"
 #include "DVDiagnostics/test/hooks.h"
@@ -502,6 +502,22 @@ TEST_F(ApplicationState, SaveStateAnswersFalseWhenTheCommandsFileCannotBeWritten
     std::filesystem::create_directories(commandsFile() / "blocked");
     EXPECT_FALSE(app->SaveState());
     EXPECT_TRUE(std::filesystem::exists(stateFile()));
+}
+
+// A profile applied by the kernel asks the application for its frame state: the profile's saved
+// windows come to the open frame, and the one too many opens a frame of its own.
+TEST_F(ApplicationState, AProfileTheKernelAppliesLaysOutTheFramesFromItsState) {
+    app->SetSaveAtExit(true);
+    frames.open(2);
+    ASSERT_TRUE(app->SaveState());
+    ASSERT_TRUE(DravikProfileManager::Copy(nullptr, L"Evening"));
+    frames.frames.clear();
+    frames.open(1);
+
+    ASSERT_TRUE(DravikProfileManager::Apply(L"Evening"));
+    EXPECT_EQ(frames.frames[0]->applied.size(), 1u);
+    ASSERT_EQ(frames.frames.size(), 2u);
+    EXPECT_NE(frames.frames[1]->createdFrom, nullptr);
 }
 
 std::string stateText(const std::string& root, const std::string& product, int windows) {

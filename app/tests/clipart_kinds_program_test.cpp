@@ -244,6 +244,61 @@ TEST_F(ClipartKinds, AnAddOnsClipartShowsItsWindowOrItsTitleAndComesBackWhenShow
     }
 }
 
+// The kernel places an add-on's clipart only while it floats: its frame takes the rectangle and
+// answers it, and the clipart's view state is taken anew, as after a person's move.
+TEST_F(ClipartKinds, AnAddOnsFloatingClipartMovesWhereTheKernelSaysAndStoresItsViewState) {
+    addOn(L"Vendor.Tool");
+    ASSERT_TRUE(start());
+    ApplicationClipart* clipart = ShowApplicationClipart(L"Vendor.Tool", 1, L"T", nullptr, 0, -1, nullptr);
+    ASSERT_NE(clipart, nullptr);
+    pal::test::pump();
+    DravikServerAppProxy* shell = DravikServerAppProxy::Instance();
+    ASSERT_NE(shell, nullptr);
+    CXTPDockingPane* pane = paneOf(clipart);
+    ASSERT_NE(pane, nullptr);
+    CXTPDockingPaneManager& panes = onlyFrame()->GetPaneManager();
+    const RECT wanted{420, 260, 740, 500};
+    RECT answered{};
+
+    panes.DockPane(pane, xtpPaneDockLeft);
+    pal::test::pump();
+    shell->MoveApplicationClipart(L"Vendor.Tool", 1, wanted);
+    EXPECT_FALSE(shell->GetApplicationClipartRect(L"Vendor.Tool", 1, answered)) << "docked";
+    // A state recorded while the pane was collapsed to its side, before it floated.
+    panes.HidePane(pane);
+    pal::test::pump();
+    clipart->StoreViewState(pane);
+    ASSERT_EQ(clipart->GetViewState(), CClipartView::Hidden);
+
+    panes.FloatPane(pane, CRect(100, 100, 300, 300));
+    panes.ShowPane(pane);
+    pal::test::pump();
+    ASSERT_TRUE(pane->IsFloating());
+    shell->MoveApplicationClipart(L"Vendor.Tool", 1, wanted);
+    ASSERT_TRUE(shell->GetApplicationClipartRect(L"Vendor.Tool", 1, answered));
+    EXPECT_EQ(CRect(answered), CRect(wanted));
+    EXPECT_EQ(floatingRect(pane), CRect(wanted));
+    EXPECT_NE(clipart->GetViewState(), CClipartView::Hidden) << "stored anew";
+}
+
+// The clipart ids run from 11000 to 20999: an add-on's clipart numbered just outside them is no
+// clipart to the kernel, inside them it is.
+TEST_F(ClipartKinds, OnlyAnAddOnsClipartNumberedWithinTheClipartIdsIsAClipartId) {
+    addOn(L"Vendor.Tool");
+    ASSERT_TRUE(start());
+    ApplicationClipart* clipart = ShowApplicationClipart(L"Vendor.Tool", 1, L"T", nullptr, 0, -1, nullptr);
+    ASSERT_NE(clipart, nullptr);
+    DravikServerAppProxy* shell = DravikServerAppProxy::Instance();
+    ASSERT_NE(shell, nullptr);
+    const int own = clipart->GetDlgCtrlID();
+    for (const int id : {10999, 11000, 20999, 21000}) {
+        SCOPED_TRACE(id);
+        clipart->SetDlgCtrlID(id);
+        EXPECT_EQ(shell->IsClipartId(id), id >= 11000 && id <= 20999);
+    }
+    clipart->SetDlgCtrlID(own);
+}
+
 // An add-on gives its pane's icon through the shell as the bytes of an SVG picture or of an
 // icon file; other bytes leave the icon it had.
 TEST_F(ClipartKinds, AnAddOnsPaneIconComesFromThePictureOrIconFileItGives) {

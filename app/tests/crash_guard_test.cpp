@@ -2,8 +2,8 @@
 // reported once, its marks are the application's, and the operation answers its failure value.
 #include "startup_fixture.h"
 
-#include "app/CrashGuard.h"
 #include "app/GenerateDumpFileAppContext.h"
+#include "frame/CrashGuard.h"
 
 #include <stdexcept>
 

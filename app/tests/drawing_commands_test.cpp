@@ -220,7 +220,11 @@ TEST_F(DrawingCommands, AutomationCommandsAreEnabledOnlyDuringADrawingCommand) {
     const struct {
         const wchar_t* running; // empty: none
         int enabled;
-    } cases[] = {{L"", 0}, {L"DrawLine", 1}, {L"DrawHatch", 1}, {L"Quit", 0}, {L"NoSuchCommand", 0}};
+    } cases[] = {{L"", 0},     {L"DrawLine", 1},      {L"DrawHatch", 1}, {L"Sketch1012", 1},
+                 {L"Quit", 0}, {L"NoSuchCommand", 0}, {L"Sketch1013", 0}};
+    // Command 1012 of the drawing commands, beside its neighbour 1013, which is not one.
+    DVCommandContainer::Instance().RegisterCommand(1012, L"Sketch1012", {});
+    DVCommandContainer::Instance().RegisterCommand(1013, L"Sketch1013", {});
     for (const auto& c : cases) {
         SCOPED_TRACE(pal::text::toUtf8(c.running));
         document->EndCommand();

@@ -9,6 +9,7 @@
 #include "DravikKernel/Document.h"
 #include "DravikKernel/DocumentImage.h"
 #include "DravikKernel/KernelRuntime.h"
+#include "DravikKernel/test/hooks.h"
 #include "DravikUI/Themes.h"
 #include "pal/test/snapshot.h"
 
@@ -89,6 +90,22 @@ TEST_F(MacrosPane, WithoutRoomThereIsNoTreeUntilThePaneHasSomeAndTheTreeGivesIts
     hidden.DestroyWindow();
     MacroManagerInstance()->SetActiveDocument(nullptr, 0);
     EXPECT_FALSE(hidden.HasTree());
+}
+
+// A tree the macro manager could not make leaves the pane empty; the next showing tries again.
+TEST_F(MacrosPane, ATreeTheManagerCouldNotMakeIsTriedAgainAtTheNextShowing) {
+    ASSERT_TRUE(start());
+    CMacroWnd pane;
+    ASSERT_TRUE(pane.CreateEx(0, nullptr, L"macros", WS_CHILD, CRect(0, 0, 200, 300), onlyFrame(), 0));
+    dvkernel::test::refuseMacroTrees(1);
+    pane.ShowWindow(SW_SHOW);
+    EXPECT_FALSE(pane.HasTree()) << "refused";
+    EXPECT_EQ(::GetWindow(pane.m_hWnd, GW_CHILD), nullptr) << "no empty tree is left in the pane";
+    pane.ShowWindow(SW_HIDE);
+    pane.ShowWindow(SW_SHOW);
+    EXPECT_TRUE(pane.HasTree());
+    EXPECT_EQ(headings(pane), std::vector<std::wstring>{L"Application"});
+    pane.DestroyWindow();
 }
 
 TEST_F(MacrosPane, TheDocumentsHeadingShowsItsIconAndTheIconItGetsWhenItChanges) {

@@ -17,6 +17,7 @@
 #include "DVTextCore/I18n.h"
 #include "DravikKernel/Document.h"
 #include "DravikKernel/DocumentManager.h"
+#include "DravikKernel/DravikServerAppProxy.h"
 #include "DravikKernel/KernelServices.h"
 #include "DravikKernel/Settings.h"
 #include "pal/test/snapshot.h"
@@ -216,6 +217,42 @@ TEST_F(PdmPanes, ConnectingOpensThePageAndFillsThePanesALostConnectionEmptiesThe
     onlyFrame()->GetPaneManager().ShowPane(1012, FALSE);
     pal::test::pump();
     EXPECT_NE(orsaWindow(1012)->GetHostedWindow(), nullptr);
+}
+
+// The work-mix page brought to the front clears the active drawing; the drawing's tab brought
+// back makes it the active one again, as the kernel hears it, not only the application.
+TEST_F(PdmPanes, TheDrawingInFrontAgainAfterTheWorkMixPageIsTheActiveOneAgain) {
+    drawingsVault();
+    ASSERT_TRUE(start({copySample("drawing.grb")}));
+    pal::test::pump();
+    CDvw32Doc* drawing = DVGetActiveDoc();
+    ASSERT_NE(drawing, nullptr);
+    ASSERT_NE(drawing->GetActiveView(), nullptr);
+    CFrameWnd* drawingFrame = drawing->GetActiveView()->GetParentFrame();
+    command(2074);
+    ASSERT_EQ(pageViews().size(), 1u);
+    ASSERT_EQ(onlyFrame()->MDIGetActive(), pageViews()[0]->GetParentFrame());
+    EXPECT_EQ(app->GetActiveDocument(), nullptr);
+
+    onlyFrame()->MDIActivate(drawingFrame);
+    pal::test::pump();
+    EXPECT_EQ(app->GetActiveDocument(), drawing);
+    EXPECT_EQ(DVGetActiveDoc(), drawing);
+}
+
+// The repository's news reach the archives through the kernel: they list what it holds now.
+TEST_F(PdmPanes, TheKernelsNoticeOfTheRepositoryRefillsTheArchives) {
+    drawingsVault();
+    ASSERT_TRUE(start());
+    command(2074);
+    showArchives();
+    const HWND list = listOf(orsaWindow(1012));
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(::SendMessageW(list, LVM_GETITEMCOUNT, 0, 0), 2);
+    put("bolt.grb");
+    EXPECT_EQ(::SendMessageW(list, LVM_GETITEMCOUNT, 0, 0), 2) << "not before it is told";
+    DravikServerAppProxy::Instance()->NotifyOrsaExplorer(0);
+    EXPECT_EQ(::SendMessageW(list, LVM_GETITEMCOUNT, 0, 0), 3);
 }
 
 // The panes a person keeps open come back with every connection; the system's version decides

@@ -67,7 +67,10 @@ TEST_F(ResetUserSettingsTest, TheKeyTheFamilysAssociationsAndTheGeneratedFilesGo
     const fs::path data = local() / "Acme" / "Tool 18";
     for (const char* name : {"state.xml", "Profiles/Work/MAIN.XML", "crash.DMP", "words.Dic", "a.accdb",
                              "b.act", "c.ini", "d.log", "e.dvd", "f.mdb", "notes.txt", ".ini",
-                             "layout.xml.bak", "Profiles/Work/drawing.grb", "noextension"})
+                             "layout.xml.bak", "Profiles/Work/drawing.grb", "noextension",
+                             // A folder named like a generated file, holding only generated files:
+                             // emptied first, it goes too.
+                             "Logs.log/today.log", "Logs.log/Old.ini/yesterday.log"})
         put(data / name);
     // A linked folder is not entered: what it points at belongs to someone else.
     put(local() / "Elsewhere" / "theirs.xml");

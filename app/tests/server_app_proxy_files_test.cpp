@@ -252,6 +252,10 @@ TEST_F(ServerAppProxyFiles, AConnectionAppliesThePdmProfileWithOneWarningForItsF
     EXPECT_EQ(std::count(progress.begin(), progress.end(),
                          "Applying profile \"Design office\" specified in PDM integration parameters..."),
               1);
+    // The materials the old settings' libraries gave are dropped before the module reads again.
+    const std::vector<std::string> heard = dvtrace::test::callsOf("DravikKernel");
+    const auto cleared = std::find(heard.begin(), heard.end(), "DVLibraryMaterialManager::ClearAll()");
+    EXPECT_LT(cleared, std::find(heard.begin(), heard.end(), "3D module reloads its data"));
     EXPECT_TRUE(DVPDMWorkMix::Instance().IsConnected());
     EXPECT_TRUE(Dravik::UI::AssemblyStructureControlSite::Instance().IsOrsaConnected())
         << "the application's own handler ran";

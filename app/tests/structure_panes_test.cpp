@@ -5,6 +5,7 @@
 #include "app/StructurePanes.h"
 
 #include "DravikKernel/Document.h"
+#include "DravikKernel/DravikServerAppProxy.h"
 #include "DravikKernel/EditionModuleProxies.h"
 #include "DravikKernel/PaneContent.h"
 #include "DravikKernel/test/hooks.h"
@@ -112,6 +113,31 @@ TEST_F(StructurePanes, TheMaterialsContentListsTheMaterialsOfTheActiveDocumentAn
     EXPECT_EQ(area.Size(), CSize(240, 300));
     host->SetActiveDocument(&document, nullptr);
     EXPECT_EQ(content->GetHeading().find(L"Bracket"), std::wstring::npos);
+}
+
+// The kernel's requests reach the materials content: an update only of a pane that is there,
+// a reload that makes the pane first; the content then lists the materials the module has now.
+TEST_F(StructurePanes, TheKernelsUpdateAndReloadReachTheMaterialsContent) {
+    CDVCom_Is3D::Attach(CDVCom_Is3D::Modelling);
+    DravikServerAppProxy& kernel = *DravikServerAppProxy::Instance();
+    unsigned before = dvkernel::test::materialWindowUpdates();
+    kernel.UpdateMaterialWindow();
+    EXPECT_EQ(app->GetMaterialWindow(false), nullptr) << "an update makes no pane";
+    EXPECT_EQ(dvkernel::test::materialWindowUpdates(), before);
+
+    CDVCom_Is3D::SetMaterials({{1, 0, L"Steel"}});
+    kernel.ReloadMaterialWindow();
+    auto* host = dynamic_cast<CMaterial3DWnd*>(app->GetMaterialWindow(false));
+    ASSERT_NE(host, nullptr) << "a reload makes the pane";
+    host->OnAttachedToPane(nullptr);
+    auto* content = dynamic_cast<DVPaneContentWindow*>(host->GetContent());
+    ASSERT_NE(content, nullptr);
+    CDVCom_Is3D::SetMaterials({{1, 0, L"Steel"}, {2, 0, L"Oak"}});
+    kernel.ReloadMaterialWindow();
+    EXPECT_EQ(content->GetLines(), (std::vector<std::wstring>{L"Steel", L"Oak"}));
+    before = dvkernel::test::materialWindowUpdates();
+    kernel.UpdateMaterialWindow();
+    EXPECT_EQ(dvkernel::test::materialWindowUpdates(), before + 1);
 }
 
 // The model-elements and assembly-structure panes show their site in child 100 over the whole

@@ -31,9 +31,15 @@ protected:
 
     // The request made with the form; the catalogue of the language when `translated`.
     pal::test::ProgramEnding request(const fs::path& form, bool translated, const char* mode = "record") {
+        return request(form, translated ? std::optional(binDir() / "Translations" / "Eng.lng") : std::nullopt,
+                       mode);
+    }
+    // The request made with the form and the texts of the catalogue, when one is given.
+    pal::test::ProgramEnding request(const fs::path& form, const std::optional<fs::path>& catalogue,
+                                     const char* mode = "record") {
         std::vector<std::string> args = {form.string()};
-        if (translated)
-            args.push_back((binDir() / "Translations" / "Eng.lng").string());
+        if (catalogue)
+            args.push_back(catalogue->string());
         return pal::test::runProgram(program_ / "support_host", args, root() / "stderr.txt",
                                      {{"LD_LIBRARY_PATH", binDir().string()},
                                       {"DV_TEST_MAIL_RECORD", record_.string()},
@@ -84,23 +90,27 @@ TEST_F(SupportRequest, WithoutAnAddressOnTheFirstLineTheBuiltInOneIsUsedAndTheLi
     installMailProgram();
     struct Case {
         const char* form;
-        bool translated;
+        std::optional<fs::path> catalogue;
         std::string options;
         std::wstring body;
     };
     const Case cases[] = {
-        {"unaddressed.txt", true,
+        {"unaddressed.txt", binDir() / "Translations" / "Eng.lng",
          " --to=\"support@dravik.example\" --subject=\"Technical support request\""
          " --fallback=\"https://www.dravik.example/support/\"",
          L"x@.example.com is not an address\r\nsecond line\r\n"},
         // Without the page's address in the language's texts there is no fallback.
-        {"empty.txt", false, " --to=\"support@dravik.example\" --subject=\"Technical support request\"", L""},
+        {"empty.txt", std::nullopt,
+         " --to=\"support@dravik.example\" --subject=\"Technical support request\"", L""},
+        // Nor with a text in its place that is no address.
+        {"empty.txt", form("not-an-address.lng"),
+         " --to=\"support@dravik.example\" --subject=\"Technical support request\"", L""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.form);
         fs::remove_all(record_);
         fs::create_directories(record_);
-        const pal::test::ProgramEnding e = request(form(c.form), c.translated);
+        const pal::test::ProgramEnding e = request(form(c.form), c.catalogue);
         ASSERT_EQ(e.exitCode, 0) << e.err;
         ASSERT_TRUE(recorded());
         EXPECT_EQ(commandLine().substr(quotedProgram().size()), c.options);

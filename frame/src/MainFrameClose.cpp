@@ -1,7 +1,7 @@
 #include "frame/MainFrameClose.h"
 
 #include "afxwin.h"
-#include "app/RegistryTransaction.h"
+#include "frame/RegistryTransaction.h"
 
 namespace dvframe {
 

@@ -4,7 +4,7 @@
 #include "frame/MainFrameRouting.h"
 #include "frame/MainFrame.h"
 
-#include "app/CrashGuard.h"
+#include "frame/CrashGuard.h"
 
 #include "DVTextCore/I18n.h"
 #include "DravikKernel/DocumentManager.h"

@@ -252,6 +252,11 @@ TEST(FrameStateHost, MaximiseAndAnalysisModeFollowTheState) {
     EXPECT_FALSE(frame.globalMaximize);
     EXPECT_EQ(frame.childMaximized, std::optional<bool>(false));
     EXPECT_TRUE(frame.analysisSwitches.empty()); // same mode, no ribbon definition
+    // The same mode with a ribbon definition: the ribbon just applied is filtered for the mode.
+    state.ribbonBar = std::make_shared<XML::RibbonBar>(sampleRibbon());
+    ApplyState(frame, state, false, false);
+    EXPECT_EQ(frame.analysisSwitches, std::vector<int>{1});
+    state.ribbonBar.reset();
 
     state.workbook = true;
     state.maximizeMdi = true;

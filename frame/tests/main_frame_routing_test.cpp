@@ -410,12 +410,26 @@ TEST_F(RoutingTest, TheShortcutsAreSilencedForTheKeysAnEditBoxOrARunningCommandN
         bool silent;
     };
     const Case cases[] = {
-        {Setup::SystemPanelEdit, 'A', false, true},      {Setup::SystemPanelEdit, '7', false, true},
-        {Setup::SystemPanelEdit, 'A', true, false},      {Setup::SystemPanelEdit, VK_F5, true, true},
-        {Setup::SystemPanelEdit, VK_LEFT, false, false}, {Setup::RunningCommand, 'A', false, true},
-        {Setup::RunningCommand, 'A', true, true},        {Setup::InputWindow, 'A', true, true},
-        {Setup::InputWindow, VK_LEFT, false, true},      {Setup::OtherWindowWithInput, 'A', false, true},
+        {Setup::SystemPanelEdit, 'A', false, true},
+        {Setup::SystemPanelEdit, '7', false, true},
+        {Setup::SystemPanelEdit, 'A', true, false},
+        {Setup::SystemPanelEdit, VK_F5, true, true},
+        {Setup::SystemPanelEdit, VK_LEFT, false, false},
+        {Setup::RunningCommand, 'A', false, true},
+        {Setup::RunningCommand, 'A', true, true},
+        {Setup::InputWindow, 'A', true, true},
+        {Setup::InputWindow, VK_LEFT, false, true},
+        {Setup::OtherWindowWithInput, 'A', false, true},
         {Setup::OtherWindowWithInput, 'A', true, false},
+        // The ends of the digits and letters, and the keys just past them.
+        {Setup::SystemPanelEdit, '0', false, true},
+        {Setup::SystemPanelEdit, '9', false, true},
+        {Setup::SystemPanelEdit, 'Z', false, true},
+        {Setup::SystemPanelEdit, VK_F24, false, true},
+        {Setup::SystemPanelEdit, '0' - 1, false, false},
+        {Setup::SystemPanelEdit, '9' + 1, false, false},
+        {Setup::SystemPanelEdit, 'A' - 1, false, false},
+        {Setup::SystemPanelEdit, 'Z' + 1, false, false},
     };
     // Each key once with Ctrl's toggle bit clear and once with it set, as a single press and
     // release of Ctrl leaves it: the bit says nothing about Ctrl being held.

@@ -148,6 +148,23 @@ TEST_F(OpenDocumentFilesTest, ACallersContextGoesWithEveryFileAndMarksTheFirstOn
     EXPECT_TRUE(dvpdm::test::calls().empty()) << "the work mix is not asked";
 }
 
+// One file the PDM system knows, opened alone: the 3D module gets its bit while it is not open
+// yet, and no bits at all once it is, a single set bit telling nothing the list does not.
+TEST_F(OpenDocumentFilesTest, TheOneBitOfASingleFileOpenAlreadyIsNotHandedOn) {
+    CDVCom_Is3D::Attach(2);
+    dvpdm::test::setWorkMixEnabled(true);
+    dvpdm::test::addFile({a, 1, false, L"N-1", L"Plate"});
+    for (const char* expected : {"CDVCom_Is3D::OpenFiles(1,2,0)", "CDVCom_Is3D::OpenFiles(1,2,-)"}) {
+        SCOPED_TRACE(expected);
+        dvtrace::test::clear();
+        DocInitParams options = DocumentManager::GetDefaultInitParams();
+        options.flags |= DocInitParams::kHidden;
+        std::vector<CDvw32Doc*> documents;
+        ASSERT_TRUE(OpenDocumentFiles({SharedPathName(a)}, options, &documents));
+        EXPECT_EQ(batchOpens(), std::vector<std::string>{expected});
+    }
+}
+
 TEST_F(OpenDocumentFilesTest, AThreeDModuleThatRefusesLeavesEveryFileUnopened) {
     CDVCom_Is3D::Attach(2);
     CDVCom_Is3D::SetBatchOpenRefused(true);

@@ -6,6 +6,7 @@
 #include "pal/visibility.h"
 
 #include <functional>
+#include <optional>
 
 DV_EXPORTS_BEGIN
 
@@ -30,6 +31,12 @@ public:
     std::wstring GetApplicationsIniPath() override;
     // The application's commands and its main frames' state, with the profiles' own.
     bool SaveState() override;
+    // The current profile's frame state applied to the main frames; asked after a profile was
+    // applied, and as the kernel's session finishes at start-up, when the first frames took the
+    // state already: that request hears start-up's answer instead of a second layout, which would
+    // undo what the add-ons did to the frames since.
+    bool LoadState() override;
+    void SetStartUpStateLoad(bool loaded) { startUpStateLoad_ = loaded; }
     // The system panel: requests reach every main frame, questions the application's main frame.
     std::int32_t GetSyspanelMode() override;
     void SetSyspanelControls(const std::vector<SyspanelCommandButton>& buttons) override;
@@ -266,6 +273,7 @@ public:
 
 private:
     CDvw32App& app_;
+    std::optional<bool> startUpStateLoad_;
     bool offline_ = false;
     // The form the form pane hosts; the kernel keeps it.
     DVPaneForm* paneForm_ = nullptr;

@@ -223,6 +223,11 @@ void CDVCom_Is3D::SetActiveDocument(CDvw32Doc* document) {
     dvtrace::record(dvkernel::kTraceName, "CDVCom_Is3D::SetActiveDocument(" + documentText(document) + ")");
 }
 
+void CDVCom_Is3D::OnDocumentChange(CDvw32Doc* from, CDvw32Doc* to, int closing) {
+    dvtrace::record(dvkernel::kTraceName, "CDVCom_Is3D::OnDocumentChange(" + documentText(from) + "," +
+                                              documentText(to) + "," + std::to_string(closing) + ")");
+}
+
 void CDVCom_Is3D::OnActiveDocumentSettled(CDvw32Doc* document) {
     dvtrace::record(dvkernel::kTraceName,
                     "CDVCom_Is3D::OnActiveDocumentSettled(" + documentText(document) + ")");

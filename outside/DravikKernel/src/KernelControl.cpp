@@ -82,6 +82,11 @@ void throwOnOpen(const std::wstring& path) {
     state().throwOnOpen = path;
 }
 
+void refuseMacroTrees(int count) {
+    std::lock_guard lock(state().mutex);
+    state().macroTreesRefused = count;
+}
+
 void setVersionNotSupported(bool unsupported) {
     std::lock_guard lock(state().mutex);
     state().versionNotSupported = unsupported;
@@ -107,6 +112,7 @@ void reset() {
         s.failFileHash = false;
         s.versionNotSupported = false;
         s.throwOnOpen.clear();
+        s.macroTreesRefused = 0;
     }
     clearDocuments();
     resetCaption();

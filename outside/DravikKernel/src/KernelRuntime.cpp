@@ -122,6 +122,13 @@ public:
     IMacroTreeController* CreateTree(CTreeCtrl* tree) override {
         if (tree == nullptr || tree->m_hWnd == nullptr)
             return nullptr;
+        {
+            std::lock_guard lock(dvkernel::state().mutex);
+            if (dvkernel::state().macroTreesRefused > 0) {
+                --dvkernel::state().macroTreesRefused;
+                return nullptr;
+            }
+        }
         trees_.push_back(std::make_unique<MacroTree>(*this, tree));
         trees_.back()->Show(document_, iconOf(document_));
         return trees_.back().get();

@@ -44,6 +44,8 @@ struct KernelState {
     // The active document was written by a kernel version this one cannot work with.
     bool versionNotSupported = false;
     std::wstring throwOnOpen;
+    // How many of the next macro trees the macro manager cannot make.
+    int macroTreesRefused = 0;
     std::vector<int> attached3D; // kinds of the attached 3D modules
     bool typedCommandsRefused = false;
     bool state3DA = false;

@@ -1,6 +1,9 @@
 #include "DravikKernel/UIModule.h"
 
 #include "DVDiagnostics/NotBuiltYet.h"
+#include "DravikKernel/Document.h"
+#include "DravikKernel/DocumentManager.h"
+#include "afxwin.h"
 
 #include <mutex>
 
@@ -40,6 +43,14 @@ void SetCancellationWindow(HWND window) {
 
 void ResetCancellationWindow() {
     SetCancellationWindow(nullptr);
+}
+
+void OnActiveViewChanged(CView* view) {
+    if (view == nullptr || view->GetSafeHwnd() == nullptr)
+        return;
+    CWnd* main = view->GetTopLevelParent();
+    Dravik::DocumentManager::Instance().SetActiveDocument(dynamic_cast<CDvw32Doc*>(view->GetDocument()),
+                                                          main != nullptr ? main->m_hWnd : nullptr);
 }
 
 } // namespace UIModule

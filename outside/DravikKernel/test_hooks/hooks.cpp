@@ -55,6 +55,9 @@ void failFileHash(bool fail) {
 void throwOnOpen(const std::wstring& path) {
     detail::throwOnOpen(path);
 }
+void refuseMacroTrees(int count) {
+    detail::refuseMacroTrees(count);
+}
 void reset() {
     detail::reset();
 }

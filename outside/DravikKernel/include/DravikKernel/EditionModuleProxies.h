@@ -60,6 +60,9 @@ public:
     // The document the person works in now (null: none): once when it is stored, and once more
     // after the shell brought its panes, error window and system panel up to date.
     void SetActiveDocument(CDvw32Doc* document);
+    // The kernel's news of its documents as the application relays them: the active document
+    // changes from one to the other (closing 0), or a document closes (given as both, closing 1).
+    void OnDocumentChange(CDvw32Doc* from, CDvw32Doc* to, int closing);
     void OnActiveDocumentSettled(CDvw32Doc* document);
     // The module's two steps of the program's start: before the application's commands are
     // read, and once the first main frame, the PDM connection and the recent files exist.

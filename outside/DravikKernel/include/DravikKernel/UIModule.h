@@ -10,6 +10,7 @@
 DV_EXPORTS_BEGIN
 
 class CFrameWnd;
+class CView;
 
 namespace UIModule {
 
@@ -39,6 +40,11 @@ void ResetCancellationWindow();
 
 // Told of a path before the shell opens it, whatever opens it in the end.
 void PreOpenDocument(const wchar_t* path);
+
+// A view became the active one of its main frame. The kernel's active document follows it: a
+// view that shows none of the kernel's documents (a page of the shell's own) leaves the frame
+// without one, so that a drawing's view made active again names its document anew.
+void OnActiveViewChanged(CView* view);
 
 } // namespace UIModule
 

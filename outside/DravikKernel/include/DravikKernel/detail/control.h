@@ -46,6 +46,8 @@ void failFileHash(bool fail);
 // The kernel reports the active document's version as one it does not support.
 void setVersionNotSupported(bool unsupported);
 void throwOnOpen(const std::wstring& path);
+// The macro manager cannot make the next `count` trees.
+void refuseMacroTrees(int count);
 // The folder whose configurations count as installed; empty: the one beside the program.
 void setInstalledConfigurationsFolder(const std::wstring& folder);
 

@@ -53,6 +53,8 @@ void failFileHash(bool fail = true);
 // The kernel reports the active document's version as one it does not support.
 void setVersionNotSupported(bool unsupported = true);
 void throwOnOpen(const std::wstring& path);
+// The macro manager cannot make the next `count` trees it is asked for.
+void refuseMacroTrees(int count);
 
 // Everything above back to the state of a fresh process: session closed, no failures, no
 // commands, no locale, macros on, create-tools mode off, no documents, the default caption,

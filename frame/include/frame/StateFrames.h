@@ -1,7 +1,8 @@
 // What the application's state code needs of its main frames: their command bars (to remap the
 // ids of application commands), applying a saved state, writing one, and making a new frame
 // from a state. The main frame implements it over FrameStateHost (ApplyState, SaveXmlState);
-// until then the application has no frames to save or restore.
+// until then the application has no frames to save or restore. It lives with the frame, which
+// the application builds on, so that the frame needs nothing of the application's headers.
 #pragma once
 
 #include "frame/FrameState.h"

@@ -4,8 +4,8 @@
 // operation answers its failure value; without a context the body runs bare, so that a fault
 // goes on up as it would have.
 //
-// Header-only so that the main frame, which the application library builds on, guards its
-// command and window procedures with the application's own context.
+// Header-only: the main frame guards its command and window procedures with it, and the
+// application, which builds on the frame, guards its own operations the same way.
 #pragma once
 
 #include "DVDiagnostics/CrashGuard.h"
