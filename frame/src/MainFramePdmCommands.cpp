@@ -6,7 +6,6 @@
 #include "DVPDMProxy/WorkMix.h"
 #include "DVTextCore/I18n.h"
 #include "DravikKernel/Document.h"
-#include "DravikUI/OrsaAssemblyWnd.h"
 #include "XTToolkitPro.h"
 #include "ribbon/FrameToolsApplication.h"
 
@@ -64,19 +63,11 @@ bool CMainFrame::UpdatePdmPaneItem(CCmdUI* ui) {
     CWnd* window = app != nullptr ? (app->*item->window)(false, false) : nullptr;
     const bool exists = window != nullptr && ::IsWindow(window->m_hWnd);
     const bool visible = exists && ::IsWindowVisible(window->m_hWnd);
-    // The assembly pane counts once it has contents, and names itself.
-    const auto* assembly = dynamic_cast<const COrsaAssemblyWnd*>(window);
-    const bool contents = assembly != nullptr ? assembly->AreContentsCreated() : exists;
     ui->SetCheck(visible ? 1 : 0);
-    ui->Enable(visible || contents);
-    if (!visible && !contents)
-        ui->SetDisabledReason(Dravik::I18n::Translate("commands.disabled.no_pdm").c_str());
-    if (contents && DVPDMWorkMix::Instance().IsEnabled()) {
+    ui->Enable(visible || exists);
+    if (exists && DVPDMWorkMix::Instance().IsEnabled()) {
         CString caption;
-        if (assembly != nullptr)
-            caption = assembly->GetCaption().c_str();
-        else
-            window->GetWindowText(caption);
+        window->GetWindowText(caption);
         if (!caption.IsEmpty())
             ui->SetText(caption);
     }

@@ -642,6 +642,9 @@ TEST_F(View, AFragmentIsInsertedWhereItIsDroppedAsOneStep) {
     EXPECT_NEAR(across.coords[1], y, 1e-9);
     EXPECT_EQ(doc->Cont2D()->GetUndoCount(), undo + 1);
     EXPECT_TRUE(doc->IsModified());
+    const std::vector<std::int64_t> linked = doc->Cont2D()->FindFragmentsLinkedTo(viewPathText(fragmentPath));
+    ASSERT_EQ(linked.size(), 1u) << "it stays linked to its file";
+    EXPECT_EQ(across.fragment, linked[0]);
     ASSERT_TRUE(doc->Cont2D()->Undo());
     EXPECT_EQ(doc->Cont2D()->GetElements().size(), before);
 
