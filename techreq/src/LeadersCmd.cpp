@@ -15,12 +15,11 @@ namespace techreq {
 
 namespace {
 
-// The auto-menu's buttons: show the pane, and end the command.
-constexpr UINT kShowWindowButton = 6002;
+// The auto-menu's buttons: show the pane (the pane's own command), and end the command. The
+// kernel's text for the end is a translation here: its number is the program's Edit macros.
 constexpr UINT kEndButton = 6001;
 constexpr int kShowWindowImage = 1480;
 constexpr int kEndImage = 33;
-constexpr unsigned kEndText = 1047;
 
 CDVView* activeDrawingView(CDvw32Doc* document) {
     return document != nullptr ? dynamic_cast<CDVView*>(document->GetActiveView()) : nullptr;
@@ -85,9 +84,9 @@ bool TechRequirementDialog::LeadersCmd::OnUserCloseCommand(bool commitPending) {
 void TechRequirementDialog::LeadersCmd::OnAutoMenuRequest() {
     if (Dravik::UI::AutoMenuController* menu = Dravik::UI::AutoMenuController::Instance()) {
         const std::wstring show = Dravik::I18n::Translate("TechNotesLeadersCmd.Automenu.ShowWindow");
-        const std::wstring end = DVLoadString(kEndText);
-        menu->SetButtons(
-            {{kShowWindowButton, kShowWindowImage, show, show}, {kEndButton, kEndImage, end, end}});
+        const std::wstring end = Dravik::I18n::Translate("TechNotesLeadersCmd.Automenu.End");
+        menu->SetButtons({{kShowPaneCommand, kShowWindowImage, show, show, kShowWindowKey},
+                          {kEndButton, kEndImage, end, end, kEndKeys[1]}});
     }
     automenu(1);
 }

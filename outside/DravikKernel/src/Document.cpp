@@ -416,6 +416,15 @@ BOOL CDvw32Doc::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* 
     if (nID == kInteractiveCommandNextStep && nCode == CN_COMMAND && pHandlerInfo == nullptr &&
         g_commandHost != nullptr && g_commandHost->NextStep(this))
         return TRUE;
+    // The running command's auto-menu buttons are its own: they stay enabled while it runs.
+    if (IsInCommand() && g_commandHost != nullptr && (nCode == CN_COMMAND || nCode == CN_UPDATE_COMMAND_UI) &&
+        g_commandHost->AutoMenuCommand(this, nID, false)) {
+        if (nCode == CN_UPDATE_COMMAND_UI)
+            static_cast<CCmdUI*>(pExtra)->Enable(TRUE);
+        else if (pHandlerInfo == nullptr)
+            g_commandHost->AutoMenuCommand(this, nID, true);
+        return TRUE;
+    }
     return CDocument::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
 }
 
@@ -429,6 +438,14 @@ bool CDvw32Doc::TerminateCommand() {
         Cont2D()->end_undo_block();
     command_.clear();
     return true;
+}
+
+bool CDvw32Doc::PassKeyToCommand(int key) {
+    return IsInCommand() && g_commandHost != nullptr && g_commandHost->KeyPressed(this, key);
+}
+
+bool CDvw32Doc::AskCommandToClose() {
+    return IsInCommand() && g_commandHost != nullptr && g_commandHost->UserClose(this);
 }
 
 void CDvw32Doc::PushAction(Dravik::DVAction action) {

@@ -48,6 +48,8 @@ ON_WM_LBUTTONDOWN()
 ON_WM_MBUTTONDOWN()
 ON_WM_MOUSEMOVE()
 ON_WM_MBUTTONUP()
+ON_WM_KEYDOWN()
+ON_WM_RBUTTONUP()
 ON_COMMAND(Dravik::kZoomToNextWindowCommand, &CDVView::OnZoomToNextWindow)
 ON_COMMAND(CDVView::kPrintCommand, &CDVView::OnPrintPage)
 ON_UPDATE_COMMAND_UI(CDVView::kPrintCommand, &CDVView::OnUpdatePrintPage)
@@ -459,6 +461,22 @@ void CDVView::OnMButtonUp(UINT, CPoint) {
         return;
     panning_ = false;
     ::ReleaseCapture();
+}
+
+// While a command runs, the keys pressed in the view are the command's; Escape has a kernel code
+// of its own.
+void CDVView::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
+    CDvw32Doc* doc = GetDvwDocument();
+    const int key = nChar == VK_ESCAPE ? kKernelKeyEscape : static_cast<int>(nChar);
+    if (doc == nullptr || !doc->PassKeyToCommand(key))
+        CView::OnKeyDown(nChar, nRepCnt, nFlags);
+}
+
+// A right click asks the running command to close; a click that closed one opens no menu.
+void CDVView::OnRButtonUp(UINT nFlags, CPoint point) {
+    CDvw32Doc* doc = GetDvwDocument();
+    if (doc == nullptr || !doc->AskCommandToClose())
+        CView::OnRButtonUp(nFlags, point);
 }
 
 CDVView* DVGetActiveView() {

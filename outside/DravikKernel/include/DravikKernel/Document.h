@@ -287,7 +287,19 @@ public:
     // False when no command of the host's runs on the document.
     virtual bool NextStep(CDvw32Doc* document) = 0;
     virtual void Terminated(CDvw32Doc* document) = 0;
+    // A key the person pressed in a view of the document (a kernel key code); false when the
+    // host's command did not take it.
+    virtual bool KeyPressed(CDvw32Doc*, int) { return false; }
+    // The person asked the running command to close (a right click in a view).
+    virtual bool UserClose(CDvw32Doc*) { return false; }
+    // An auto-menu button of the running command: whether the host's command answers the id, and
+    // with `run` the command carries it out.
+    virtual bool AutoMenuCommand(CDvw32Doc*, UINT, bool) { return false; }
 };
+// The kernel's key codes that are not the platform's virtual keys: Escape, and the end of a
+// command asked for by its auto menu.
+inline constexpr int kKernelKeyEscape = 1014;
+inline constexpr int kKernelKeyEndCommand = 1021;
 // One host; null removes it.
 void SetInteractiveCommandHost(InteractiveCommandHost* host);
 
@@ -335,6 +347,10 @@ public:
     void EndCommand() { command_.clear(); }
     // Ends a running command; false when none ran.
     bool TerminateCommand();
+    // What the person does in a view while a command runs goes to the command: a key (a kernel
+    // key code), and the request to close it. False when no command took it.
+    bool PassKeyToCommand(int key);
+    bool AskCommandToClose();
 
     // Appends an action already carried out to the undo history and marks the document
     // modified.

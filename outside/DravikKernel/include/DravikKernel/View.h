@@ -184,6 +184,8 @@ public:
     void OnMButtonDown(UINT nFlags, CPoint point);
     void OnMouseMove(UINT nFlags, CPoint point);
     void OnMButtonUp(UINT nFlags, CPoint point);
+    void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
+    void OnRButtonUp(UINT nFlags, CPoint point);
     // The zoom-to-window command: the window set by Dravik::set_next_zoom.
     void OnZoomToNextWindow();
     void OnPrintPage();

@@ -38,6 +38,9 @@ public:
         int iconId = 0; // 0: the icon of the id
         std::wstring caption;
         std::wstring hint;
+        // The key the button stands for: a click on an auto-menu id gives it to the running
+        // command. A button with a key may post an application command (an id outside the range).
+        int key = 0;
     };
 
     // The application owns the one controller; while it lives, Instance gives it (null before
@@ -48,11 +51,14 @@ public:
     AutoMenuController& operator=(const AutoMenuController&) = delete;
     static AutoMenuController* Instance();
 
-    // The buttons the running command offers (ids outside 6001..6999 are left out); every
-    // auto-menu tool bar shows them at once. An empty list clears the bars.
+    // The buttons the running command offers (ids outside 6001..6999 are left out, but for those
+    // of a button with a key); every auto-menu tool bar shows them at once. An empty list clears
+    // the bars.
     void SetButtons(std::vector<Button> buttons);
     const std::vector<Button>& GetButtons() const { return buttons_; }
     std::wstring GetButtonHint(UINT id) const override;
+    // The key of the auto-menu button `id` shows now; 0 when none shows or it has no key.
+    int GetButtonKey(UINT id) const;
 
     // The control of an auto-menu id for a bar of the auto menu: a button with the button's
     // caption, hint and icon. False for every other request, which the frame then answers.

@@ -1,5 +1,6 @@
 #include "DravikUI/AutoMenu.h"
 #include "DravikUI/ToolBars.h"
+#include "xtp/ImageManager.h"
 
 #include <algorithm>
 
@@ -9,6 +10,29 @@ namespace Dravik::UI {
 namespace {
 
 AutoMenuController* g_controller = nullptr;
+
+// The kernel's own auto-menu images, drawn as the pictures of the commands that mean the same:
+// the technical-requirements pane, and ending the command.
+struct KernelImage {
+    int image;
+    UINT command;
+};
+constexpr KernelImage kKernelImages[] = {{1480, 823}, {33, 1745}};
+
+void loadKernelImage(CXTPImageManager* images, int image) {
+    const auto found = std::find_if(std::begin(kKernelImages), std::end(kKernelImages),
+                                    [&](const KernelImage& k) { return k.image == image; });
+    if (images == nullptr || found == std::end(kKernelImages) ||
+        images->GetImage(static_cast<UINT>(image)) != nullptr)
+        return;
+    CXTPImageManagerIcon* picture = images->GetImage(found->command);
+    if (picture == nullptr)
+        return;
+    if (picture->IsVectorIcon())
+        images->SetVectorIcon(picture->GetVectorImage(), static_cast<UINT>(image));
+    else
+        images->SetIcon(picture->GetIcon(), static_cast<UINT>(image));
+}
 
 } // namespace
 
@@ -34,7 +58,7 @@ AutoMenuController* AutoMenuController::Instance() {
 }
 
 void AutoMenuController::SetButtons(std::vector<Button> buttons) {
-    std::erase_if(buttons, [](const Button& b) { return !IsAutoMenuId(b.id); });
+    std::erase_if(buttons, [](const Button& b) { return b.id == 0 || (!IsAutoMenuId(b.id) && b.key == 0); });
     buttons_ = std::move(buttons);
     for (AutoMenuToolBar* bar : bars_)
         bar->UpdateButtons();
@@ -51,6 +75,11 @@ std::wstring AutoMenuController::GetButtonHint(UINT id) const {
     return button != nullptr ? button->hint : std::wstring();
 }
 
+int AutoMenuController::GetButtonKey(UINT id) const {
+    const Button* button = IsAutoMenuId(id) ? find(id) : nullptr;
+    return button != nullptr ? button->key : 0;
+}
+
 BOOL AutoMenuController::OnCreateControl(XTP_COMMANDBARS_CREATECONTROL* request) {
     if (request == nullptr || !HasToolBar(request->pCommandBar))
         return FALSE;
@@ -61,8 +90,11 @@ BOOL AutoMenuController::OnCreateControl(XTP_COMMANDBARS_CREATECONTROL* request)
     control->SetCaption(button->caption.c_str());
     control->SetTooltip(button->hint.c_str());
     control->SetPrompt(button->hint.c_str());
-    if (button->iconId != 0)
+    if (button->iconId != 0) {
+        CXTPCommandBars* bars = request->pCommandBar->GetCommandBars();
+        loadKernelImage(bars != nullptr ? bars->GetImageManager() : XTPImageManager(), button->iconId);
         control->SetIconId(button->iconId);
+    }
     request->pControl = control;
     return TRUE;
 }

@@ -2,6 +2,7 @@
 
 #include "DravikKernel/Document.h"
 #include "DravikKernel/View.h"
+#include "DravikUI/AutoMenu.h"
 
 #include <map>
 
@@ -27,6 +28,25 @@ public:
     void Terminated(CDvw32Doc* document) override {
         if (const std::shared_ptr<StdCmd> command = StdCmd::RunningOn(document))
             command->Terminate();
+    }
+    bool KeyPressed(CDvw32Doc* document, int key) override {
+        const std::shared_ptr<StdCmd> command = StdCmd::RunningOn(document);
+        return command != nullptr && command->OnDvKeyPressed(key);
+    }
+    bool UserClose(CDvw32Doc* document) override {
+        const std::shared_ptr<StdCmd> command = StdCmd::RunningOn(document);
+        return command != nullptr && command->OnUserCloseCommand(false);
+    }
+    // An auto-menu button is the key it stands for.
+    bool AutoMenuCommand(CDvw32Doc* document, UINT id, bool run) override {
+        const Dravik::UI::AutoMenuController* menu = Dravik::UI::AutoMenuController::Instance();
+        const int key = menu != nullptr ? menu->GetButtonKey(id) : 0;
+        const std::shared_ptr<StdCmd> command = key != 0 ? StdCmd::RunningOn(document) : nullptr;
+        if (command == nullptr)
+            return false;
+        if (run)
+            command->OnDvKeyPressed(key);
+        return true;
     }
 };
 
