@@ -570,9 +570,10 @@ TEST_F(SaveAsRevision, AFragmentEditedInPlaceIsLinkedToItsNewRevision) {
             EXPECT_EQ(held.GetElements(), before);
             EXPECT_FALSE(held.IsModified());
         }
-        if (c.levels == 2)
+        if (c.levels == 2) {
             EXPECT_EQ(assembly.Cont2D()->GetElements(), outermost)
                 << "the assembly takes its fragment's file";
+        }
         EXPECT_EQ(window.GetKey(document.get()), revised) << "the old control gone, a new one made";
         CTreeCtrl* shown = window.GetShownControl();
         ASSERT_NE(shown, nullptr);

@@ -281,16 +281,16 @@ TEST_F(PdmCommandsTest, CreateTextKeepsTheNotesInsideTheFrameAboveTheTitleBlock)
         if (e.kind == Dravik::ElementKind::Text)
             lines.push_back(&e);
     ASSERT_GT(lines.size(), requirements.size()) << "the long one takes several lines";
-    EXPECT_EQ(lines[0]->text.substr(0, 3), L"1. ");
-    EXPECT_EQ(lines[1]->text.substr(0, 3), L"   ") << "its next line is set in under its text";
+    EXPECT_EQ(lines[0]->text.Wide().substr(0, 3), L"1. ");
+    EXPECT_EQ(lines[1]->text.Wide().substr(0, 3), L"   ") << "its next line is set in under its text";
     for (const Dravik::Element* line : lines) {
         const double x = line->coords[0], top = line->coords[1], height = line->coords[2];
-        const double right = x + height * 0.8 * static_cast<double>(line->text.size());
+        const double right = x + height * 0.8 * static_cast<double>(line->text.Length());
         const double bottom = top - height * 1.45;
-        EXPECT_GE(x, 20.0) << pal::text::toUtf8(line->text);
-        EXPECT_LE(right, 415.0) << pal::text::toUtf8(line->text);
-        EXPECT_LE(top, 292.0) << pal::text::toUtf8(line->text);
-        EXPECT_GE(bottom, 60.0) << pal::text::toUtf8(line->text);
+        EXPECT_GE(x, 20.0) << line->text;
+        EXPECT_LE(right, 415.0) << line->text;
+        EXPECT_LE(top, 292.0) << line->text;
+        EXPECT_GE(bottom, 60.0) << line->text;
     }
 }
 
