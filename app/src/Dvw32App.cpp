@@ -6,6 +6,7 @@
 
 #include "app/AppCustomToolBar.h"
 #include "app/DVServer.h"
+#include "app/DocumentPipeline.h"
 #include "app/GenerateDumpFileAppContext.h"
 #include "app/HelpPath.h"
 #include "app/HtmlHelp.h"
@@ -609,7 +610,7 @@ void CDvw32App::CreateDocumentFromPrototype(const wchar_t* prototypePath) {
     if (CMainFrame* frame = GetMainFrame())
         if (DVRibbonBar* ribbon = frame->GetDVRibbonBar())
             ribbon->CloseBackstage();
-    DocumentManager::Instance().CreateAndSaveNewDocumentFromPrototype(prototypePath, DocInitParams{});
+    CreateShownDocumentFromPrototype(prototypePath);
 }
 
 void CDvw32App::OnApplicationEvent(int event, ApplicationEventArgs& args) {

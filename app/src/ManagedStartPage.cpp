@@ -1,6 +1,7 @@
 // The start page's view: it hosts the managed start-page control, keeps it in step with the
 // recent-file list, the theme and the prototypes folder, and carries out its requests.
 #include "app/CommandHandlers.h"
+#include "app/DocumentPipeline.h"
 #include "app/Dvw32App.h"
 #include "app/HtmlLinks.h"
 #include "app/Logging.h"
@@ -234,16 +235,7 @@ void CManagedStartPage::NewDocumentFrom(bool closeStartPage) {
 
 void CManagedStartPage::CreateDocumentFromPrototype(const wchar_t* prototypePath, bool closeStartPage) {
     GetSettings().closeStartPage = closeStartPage;
-    std::wstring error;
-    CDvw32Doc* document = DocumentManager::Instance().CreateAndSaveNewDocumentFromPrototype(
-        prototypePath, DocumentManager::GetDefaultInitParams(), &error);
-    if (document == nullptr) {
-        DVLog_WriteW(DVLogOptionalFailure, L"No document was made from the prototype: %ls", error.c_str());
-    } else if (CDVDocTemplate* documents = DocumentManager::Instance().GetDocTemplate();
-               documents != nullptr && document->FindFrame() == nullptr) {
-        // The kernel makes the document; its window is the shell's to show.
-        documents->ShowDocument(document, true);
-    }
+    CreateShownDocumentFromPrototype(prototypePath);
     closeIfAsked(closeStartPage);
 }
 

@@ -147,7 +147,8 @@ void CMainFrame::UpdateViewDependentToolBars() {
     for (const auto& [bar, off] : frameless) {
         if (bar == nullptr)
             continue;
-        if (off)
+        // A bar with nothing to show stays away from the view until a program fills it.
+        if (off || !holdsVisibleControl(*bar))
             bar->LockVisibility(false);
         else
             bar->UnlockVisibility();
@@ -262,6 +263,7 @@ void CMainFrame::UpdateOrsaControls(const OrsaState& state) {
     DVRibbonBar* ribbon = GetDVRibbonBar();
     if (ribbon == nullptr)
         return;
+    ribbon->HoldBackTab(kOrsaTabGuid, !state.enabled);
     if (Dravik::UI::RibbonTab* tab = DVRibbonBar::FindTabByGuid(ribbon, kOrsaTabGuid)) {
         tab->SetVisible(state.enabled);
         // Kept out of the view tabs' showing while PDM is off.
