@@ -814,6 +814,9 @@ TEST_F(BackstageTest, AGallerysWidthIsAutomaticOrSetInColumns) {
 TEST_F(BackstageTest, TheTabsPopupShowsAndHidesTheTabs) {
     CMainFrame* frame = make();
     ASSERT_NE(frame, nullptr);
+    // The PDM tab is offered while the PDM system is connected.
+    dvpdm::test::setWorkMixEnabled(true);
+    frame->UpdateOrsaControls();
     DVRibbonBar* ribbon = frame->GetDVRibbonBar();
     auto* contextual = dynamic_cast<Dravik::UI::RibbonTab*>(ribbon->GetTab(1));
     ASSERT_NE(contextual, nullptr);
@@ -852,14 +855,14 @@ TEST_F(BackstageTest, TheTabsPopupShowsAndHidesTheTabs) {
     EXPECT_FALSE(popup->GetPopuped()) << "not in customise mode";
     frame->GetCommandBars()->SetCustomizeMode(FALSE);
 
-    // A tab the program holds back (the PDM tab while no PDM system is connected) is not offered.
-    ribbon->HoldBackTab(hidden->GetGUID(), true);
+    // Without the connection the program holds the PDM tab back: it is not offered.
+    dvpdm::test::setWorkMixEnabled(false);
+    frame->UpdateOrsaControls();
     ASSERT_TRUE(popup->OnSetPopup(TRUE));
     pal::test::pump();
     EXPECT_EQ(popup->GetCommandBar()->GetControls()->GetCount(), 2);
     EXPECT_EQ(popup->GetCommandBar()->GetControls()->GetAt(0)->GetCaption(), CString(L"Home"));
     frame->GetCommandBars()->ClosePopups();
-    ribbon->HoldBackTab(hidden->GetGUID(), false);
 
     EXPECT_EQ(RibbonTabsPopup::SizeForEditHeight(22), CSize(13, 22));
     ribbon->GetTab(0)->SetCaption(L"&Home");
