@@ -59,7 +59,8 @@ TEST_F(RibbonLayoutOnX11, ANewDrawingChosenOnTheBackstageShowsInTheMainWindow) {
 }
 
 // From the sheet window's top-left corner: the keyboard page's Assign button.
-constexpr POINT kRibbonAssignButton{310, 243};
+constexpr POINT kRibbonAssignButton{295, 243};
+constexpr POINT kRibbonSheetOk{618, 497};
 
 // The settings' keyboard page lists the frame's menus, as the classic layout does: its fifth
 // category is the Window menu, whose first command opens a new main window. F7 given to it there
@@ -79,11 +80,15 @@ TEST_F(RibbonLayoutOnX11, AKeyGivenOnTheKeyboardPageToAMenusCommandRunsIt) {
     keys({XK_F7});
     const RECT at = onScreen(sheet);
     ASSERT_TRUE(keepPicture(sheet, "x11-ribbon-keyboard-typed"));
+    // Assigned, the key leaves the box: the box's pixels change.
+    const pal::gdi::Surface typed = pictureOf(sheet);
     pal::test::clickAt(dpy_, at.left + kRibbonAssignButton.x, at.top + kRibbonAssignButton.y);
+    ASSERT_TRUE(eventually([&] { return pal::test::differingPixels(typed, pictureOf(sheet)) > 0; }));
     ASSERT_TRUE(keepPicture(sheet, "x11-ribbon-keyboard-assigned"));
-    keys({XK_Escape});
+    // The box keeps the keyboard and takes Escape as a key too: OK is clicked.
+    pal::test::clickAt(dpy_, at.left + kRibbonSheetOk.x, at.top + kRibbonSheetOk.y);
     ASSERT_TRUE(eventually([&] { return titled("Customize") == 0 && focused() == main; }))
-        << "Escape closes the sheet";
+        << "OK closes the sheet";
     keys({XK_F7});
     EXPECT_TRUE(eventually([&] { return mainWindows().size() == 2; })) << "F7 opens a second main window";
 }

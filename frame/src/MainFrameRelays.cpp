@@ -147,8 +147,10 @@ void CMainFrame::UpdateViewDependentToolBars() {
     for (const auto& [bar, off] : frameless) {
         if (bar == nullptr)
             continue;
-        // A bar with nothing to show stays away from the view until a program fills it.
-        if (off || !holdsVisibleControl(*bar))
+        // A bar with nothing to show stays away from the view until a program fills it. The view
+        // tool bar keeps to the ribbon page and the state for now: laid over the view in one row
+        // of all its commands it stands past the view's edge unpainted.
+        if (off || !holdsVisibleControl(*bar) || bar == m_framelessView)
             bar->LockVisibility(false);
         else
             bar->UnlockVisibility();
