@@ -230,6 +230,10 @@ PDM = [
 ]
 
 
+FIXED_VIEW_BAR = 1063
+FRAMELESS_VIEW_BAR = 3004
+
+
 def main():
     bars = read_table()
     lines = ['<?xml version="1.0" encoding="utf-8"?>',
@@ -257,6 +261,12 @@ def main():
     lines += ["        " + entry for entry in BACKSTAGE]
     lines.append("      </backstage>")
     lines.append("    </ribbonBar>")
+    # The frameless view tool bar over the active view holds what the fixed view bar holds, which
+    # stands in for it when the settings turn it off.
+    view_bar = next(bar for bar in bars if bar["id"] == FIXED_VIEW_BAR)
+    lines.append(f"    <framelessToolBar{attrs(id=FRAMELESS_VIEW_BAR, caption=view_bar['caption'])}>")
+    lines += control_lines(view_bar["entries"], view_bar["mask"], "      ")
+    lines.append("    </framelessToolBar>")
     for bar in bars:
         lines.append(f"    <toolBar{attrs(id=bar['id'], guid=bar['guid'], caption=bar['caption'], kind=bar['kind'], modes=modes(bar['mask']))}>")
         if bar["kind"] == 1:

@@ -9,6 +9,7 @@
 #include "DVPDMProxy/WorkMix.h"
 #include "DVTextCore/I18n.h"
 #include "DravikKernel/ApplicationEvents.h"
+#include "DravikKernel/DocTemplate.h"
 #include "DravikKernel/DocumentManager.h"
 #include "DravikKernel/DocumentPdm.h"
 #include "DravikKernel/KernelServices.h"
@@ -173,6 +174,24 @@ CDocument* CreateDocumentFromPrototype(int prototypeKind) {
     }
     document->SaveAfterCreatingIfNeed();
     activateFirstView(*document);
+    return document;
+}
+
+CDvw32Doc* CreateShownDocumentFromPrototype(const wchar_t* prototypePath) {
+    std::wstring error;
+    CDvw32Doc* document = DocumentManager::Instance().CreateAndSaveNewDocumentFromPrototype(
+        prototypePath, DocumentManager::GetDefaultInitParams(), &error);
+    if (document == nullptr) {
+        DVLog_WriteW(DVLogOptionalFailure, L"No document was made from the prototype: %ls", error.c_str());
+        return nullptr;
+    }
+    // The kernel makes the document; its window is the shell's to show, in front.
+    if (CDVDocTemplate* documents = DocumentManager::Instance().GetDocTemplate()) {
+        if (document->FindFrame() == nullptr)
+            documents->ShowDocument(document, true);
+        else
+            documents->ActivateDocument(document);
+    }
     return document;
 }
 

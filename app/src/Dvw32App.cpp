@@ -7,6 +7,7 @@
 
 #include "app/AppCustomToolBar.h"
 #include "app/DVServer.h"
+#include "app/DocumentPipeline.h"
 #include "app/GenerateDumpFileAppContext.h"
 #include "app/HelpPath.h"
 #include "app/HtmlHelp.h"
@@ -612,7 +613,7 @@ void CDvw32App::CreateDocumentFromPrototype(const wchar_t* prototypePath) {
     if (CMainFrame* frame = GetMainFrame())
         if (DVRibbonBar* ribbon = frame->GetDVRibbonBar())
             ribbon->CloseBackstage();
-    dvapp::NewDocumentFromPrototype(prototypePath);
+    CreateShownDocumentFromPrototype(prototypePath);
 }
 
 DravikManagedUIProxy::PrototypeFace CDvw32App::DescribePrototype(const wchar_t* prototypePath,

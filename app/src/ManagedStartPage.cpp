@@ -1,10 +1,10 @@
 // The start page's view: it hosts the managed start-page control, keeps it in step with the
 // recent-file list, the theme and the prototypes folder, and carries out its requests.
 #include "app/CommandHandlers.h"
+#include "app/DocumentPipeline.h"
 #include "app/Dvw32App.h"
 #include "app/HtmlLinks.h"
 #include "app/Logging.h"
-#include "app/PrototypeFaces.h"
 #include "app/RecentFileList.h"
 #include "app/StartPage.h"
 
@@ -240,7 +240,7 @@ void CManagedStartPage::NewDocumentFrom(bool closeStartPage) {
 
 void CManagedStartPage::CreateDocumentFromPrototype(const wchar_t* prototypePath, bool closeStartPage) {
     GetSettings().closeStartPage = closeStartPage;
-    dvapp::NewDocumentFromPrototype(prototypePath);
+    CreateShownDocumentFromPrototype(prototypePath);
     closeIfAsked(closeStartPage);
 }
 

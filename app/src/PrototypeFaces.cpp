@@ -40,19 +40,4 @@ DravikManagedUIProxy::PrototypeFace DescribePrototype(const std::wstring& path, 
     return face;
 }
 
-bool NewDocumentFromPrototype(const wchar_t* path) {
-    std::wstring error;
-    CDvw32Doc* document = DocumentManager::Instance().CreateAndSaveNewDocumentFromPrototype(
-        path, DocumentManager::GetDefaultInitParams(), &error);
-    if (document == nullptr) {
-        DVLog_WriteW(DVLogOptionalFailure, L"No document was made from the prototype: %ls", error.c_str());
-        return false;
-    }
-    // The kernel makes the document; its window is the shell's to show.
-    if (CDVDocTemplate* documents = DocumentManager::Instance().GetDocTemplate();
-        documents != nullptr && document->FindFrame() == nullptr)
-        documents->ShowDocument(document, true);
-    return true;
-}
-
 } // namespace dvapp

@@ -19,7 +19,7 @@ constexpr int kCommandsTab = 162, kKeyboardTab = 237;
 // The keyboard page's Assign button, from the sheet window's top-left corner.
 constexpr POINT kAssignButton{310, 243};
 // The sheet's OK button, from the same corner.
-constexpr POINT kOkButton{265, 374};
+constexpr POINT kOkButton{352, 374};
 
 // The Tools menu of the classic layout opens on its first item, Settings.
 TEST_F(ClassicProgramOnX11, AShortcutTypedIntoTheKeyboardPageIsAssignedAndRunsItsCommand) {
@@ -225,7 +225,7 @@ protected:
 // The invert box of the first axis row and the sheet's OK button, from the sheet window's
 // top-left corner.
 constexpr RECT kFirstInvertBox{233, 90, 245, 102};
-constexpr POINT kSheetOk{595, 374};
+constexpr POINT kSheetOk{688, 374};
 // The 3D-mouse tab's middle, from the sheet window's left edge.
 constexpr int k3DMouseTab = 300;
 

@@ -56,7 +56,7 @@ constexpr POINT kHomeRow{506, 110};
 constexpr POINT kSaveAsPrototypeCommand{72, 304};
 constexpr POINT kHelpGroup{520, 182};
 constexpr POINT kTabBelowOpenHelp{498, 326};
-constexpr POINT kOk{524, 497};
+constexpr POINT kOk{618, 497};
 // Rows of the ribbon tree well below its first tabs, from the sheet's corner: every step below
 // moves them (rows open above them or leave), while a row's selection, a drop mark on the way or
 // the area a closed menu leaves to be painted again lie outside.

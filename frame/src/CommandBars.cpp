@@ -174,9 +174,9 @@ CDVFramelessToolBars::CDVFramelessToolBars() {
     SetToolTipContext(new CDVToolTipContext(this));
 }
 
-CDVAutoMenuCommandBars::CDVAutoMenuCommandBars() {
-    SetToolTipContext(new CXTPToolTipContext);
-}
+// The auto-menu bars' tips go through the same context as every other bar's; the context itself
+// keeps their buttons to plain tips.
+CDVAutoMenuCommandBars::CDVAutoMenuCommandBars() = default;
 
 bool CDVCommandBars::IsOnGripper(CXTPToolBar* bar, CPoint point) {
     if (bar == nullptr || !::IsWindow(bar->GetSafeHwnd()) || bar->GetPosition() == xtpBarFloating)

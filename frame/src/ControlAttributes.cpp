@@ -17,6 +17,8 @@
 namespace {
 
 constexpr DWORD_PTR kHelpAnchor = 0x1000;
+// The view-type bits live in the control's flags, apart from the tag's help anchor.
+constexpr DWORD kAllViewTypes = 0x7F000;
 // The colour a command card's picture is laid over.
 constexpr COLORREF kCommandCardBackground = 0xF2F2F2;
 
@@ -75,6 +77,11 @@ void HandleControlAttribute(CXTPControl* control, const std::wstring& name, cons
         if (IsAcceptedControlUrl(value))
             control->SetParameter(value.c_str());
     }
+    // The views a control of the frameless view tool bar shows in, as the ribbon page edits them.
+    if (name == L"viewTypes") {
+        control->SetFlags((control->GetFlags() & ~kAllViewTypes) | ParseViewTypes(value));
+        return;
+    }
     if (name == L"anchor") {
         const CXTPCommandBar* parent = control->GetParent();
         if (scope == AttributeScope::Ribbon && (parent == nullptr || !parent->IsPopupBar()))
@@ -110,7 +117,7 @@ void WriteControlAttributes(CXTPControl* control, Dravik::UI::XML::Control& defi
             definition.toolTip)
             definition.toolTip.clear();
     if (frameless)
-        if (const auto views = ViewTypesToText(static_cast<std::uint32_t>(control->GetTag())))
+        if (const auto views = ViewTypesToText(static_cast<std::uint32_t>(control->GetFlags())))
             setExtra(definition, L"viewTypes", *views);
 }
 

@@ -69,6 +69,31 @@ int ParseAnalysisMode(std::wstring_view text, int previous) {
     return previous;
 }
 
+std::uint32_t ParseViewTypes(std::wstring_view text) {
+    struct Token {
+        std::wstring_view name;
+        std::uint32_t named, excluded;
+    };
+    // "camera" alone is the camera views; without it, "3d" keeps its other views.
+    constexpr Token kTokens[] = {
+        {L"cad", 0xF000, 0},       {L"3d", 0x6000, 0},   {L"camera", 0x4000, 0x2000}, {L"2d", 0x1000, 0},
+        {L"workplane", 0x8000, 0}, {L"cam", 0x10000, 0}, {L"fea", 0x20000, 0},        {L"optix", 0x40000, 0},
+    };
+    std::uint32_t bits = 0;
+    while (!text.empty()) {
+        const std::size_t comma = text.find(L',');
+        std::wstring_view token = text.substr(0, comma);
+        text = comma == std::wstring_view::npos ? std::wstring_view() : text.substr(comma + 1);
+        const bool excluded = !token.empty() && token.front() == L'!';
+        if (excluded)
+            token.remove_prefix(1);
+        for (const Token& known : kTokens)
+            if (known.name == token)
+                bits |= excluded ? known.excluded : known.named;
+    }
+    return bits;
+}
+
 std::optional<std::wstring> ViewTypesToText(std::uint32_t tag) {
     constexpr std::uint32_t k2d = 0x1000, k3d = 0x2000, kCamera = 0x4000, kWorkPlane = 0x8000;
     constexpr std::uint32_t kViews = k2d | k3d | kCamera | kWorkPlane;

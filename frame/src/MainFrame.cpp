@@ -356,6 +356,7 @@ BOOL CMainFrame::InitFramelessToolBars(CRuntimeClass* framelessClass) {
         RUNTIME_CLASS(Dravik::UI::SelectionFilterToolBar));
     if (filters != nullptr)
         SetSelectionFilterToolBar(filters);
+    AddProgramFramelessBars();
     return TRUE;
 }
 

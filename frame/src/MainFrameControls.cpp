@@ -20,11 +20,11 @@ CXTPControl* CMainFrame::CreateCustomControl(UINT id, const std::wstring& tag, C
 
 // The customise sheet offers the frame's own control of a command, captioned as the command's
 // buttons are when the factory leaves the caption to the bar.
-CXTPControl* CMainFrame::CreateCustomizeCommandControl(UINT id) {
+CXTPControl* CMainFrame::CreateCommandControl(UINT id) {
     CXTPControl* control = ::CreateCommandControl(static_cast<int>(id), nullptr, GetControlFactoryFrame());
     if (control == nullptr || !control->GetCaption().IsEmpty())
         return control;
-    if (CXTPControl* plain = CFrameToolsEngine::CreateCustomizeCommandControl(id)) {
+    if (CXTPControl* plain = CFrameToolsEngine::CreateCommandControl(id)) {
         control->SetCaption(plain->GetCaption());
         plain->InternalRelease();
     } else {

@@ -147,7 +147,10 @@ void CMainFrame::UpdateViewDependentToolBars() {
     for (const auto& [bar, off] : frameless) {
         if (bar == nullptr)
             continue;
-        if (off)
+        // A bar with nothing to show stays away from the view until a program fills it. The view
+        // tool bar keeps to the ribbon page and the state for now: laid over the view in one row
+        // of all its commands it stands past the view's edge unpainted.
+        if (off || !holdsVisibleControl(*bar) || bar == m_framelessView)
             bar->LockVisibility(false);
         else
             bar->UnlockVisibility();
@@ -262,6 +265,7 @@ void CMainFrame::UpdateOrsaControls(const OrsaState& state) {
     DVRibbonBar* ribbon = GetDVRibbonBar();
     if (ribbon == nullptr)
         return;
+    ribbon->HoldBackTab(kOrsaTabGuid, !state.enabled);
     if (Dravik::UI::RibbonTab* tab = DVRibbonBar::FindTabByGuid(ribbon, kOrsaTabGuid)) {
         tab->SetVisible(state.enabled);
         // Kept out of the view tabs' showing while PDM is off.

@@ -231,14 +231,14 @@ TEST(ControlAttributes, SavedAttributes) {
     CXTPControlButton link;
     link.SetID(1001);
     link.SetParameter(L"https://example.org");
-    link.SetTag(0x3000);
+    link.SetFlags(0x3000);
     Dravik::UI::XML::Control linked;
     WriteControlAttributes(&link, linked, true);
     ASSERT_EQ(linked.extra.size(), 2u);
     EXPECT_EQ(linked.extra[0].name, L"url");
     EXPECT_EQ(linked.extra[1].value, L"!camera,2d,!workplane");
 
-    link.SetTag(0x7F000);
+    link.SetFlags(0x7F000);
     link.SetParameter(L"plain");
     Dravik::UI::XML::Control everywhere;
     WriteControlAttributes(&link, everywhere, true);

@@ -92,11 +92,15 @@ TEST_F(FrameState, ViewTypeTexts) {
     };
     for (const ViewCase& c : cases) {
         const auto text = ViewTypesToText(c.tag);
-        if (c.text == nullptr)
+        if (c.text == nullptr) {
             EXPECT_FALSE(text.has_value()) << std::hex << c.tag;
-        else
+        } else {
             EXPECT_EQ(text.value_or(L"<none>"), c.text) << std::hex << c.tag;
+            EXPECT_EQ(ParseViewTypes(c.text), c.tag & 0x7F000u) << "read back: " << std::hex << c.tag;
+        }
     }
+    EXPECT_EQ(ParseViewTypes(L"cad,cam,fea,optix"), 0x7F000u) << "every view";
+    EXPECT_EQ(ParseViewTypes(L"2d,,sideways,!"), 0x1000u) << "what it does not know is passed over";
 }
 
 TEST_F(FrameState, ResetGivesTheDefaults) {

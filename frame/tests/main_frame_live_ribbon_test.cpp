@@ -12,6 +12,7 @@
 #include "ribbon/RibbonControls.h"
 
 #include "DVDiagnostics/test/hooks.h"
+#include "DVPDMProxy/test/hooks.h"
 #include "DVTextCore/I18n.h"
 #include "DravikKernel/ApplicationEvents.h"
 #include "DravikKernel/DocTemplate.h"
@@ -25,14 +26,14 @@
 #include "DravikKernel/View.h"
 #include "DravikUI/ChildFrame.h"
 #include "DravikUI/CommandBarHelpers.h"
-#include "docbrowser/LibraryGallery.h"
 #include "DravikUI/PopupControls.h"
 #include "DravikUI/TabView.h"
 #include "XTToolkitPro.h"
-#include "pal/path.h"
+#include "docbrowser/LibraryGallery.h"
 #include "drawing_fixture.h"
 #include "frame_fixtures.h"
 #include "frame_sandbox.h"
+#include "pal/path.h"
 #include "pal/sandbox.h"
 #include "pal/test/pump.h"
 #include "pal/test/snapshot.h"
@@ -166,6 +167,8 @@ TEST_F(BackstageTest, EachPageShowsInTheBackstageWithItsHelpTopic) {
         {57608, "export", ribbon->GetExportPage(false), 103600},
         {57610, "export-to-pdm", ribbon->GetExportOrsaPage(false), 155100},
     };
+    // The export to the PDM system waits for its connection.
+    dvpdm::test::setWorkMixEnabled(true);
     for (const Page& p : pages) {
         SCOPED_TRACE(p.name);
         ASSERT_NE(p.page, nullptr) << "made for its tab";
@@ -182,6 +185,7 @@ TEST_F(BackstageTest, EachPageShowsInTheBackstageWithItsHelpTopic) {
         EXPECT_FALSE(p.page->IsWindowVisible());
         EXPECT_EQ(shell->helpId(), 7u) << "the topic before the page showed";
     }
+    dvpdm::test::setWorkMixEnabled(false);
     // What the pages hold: the folder's prototypes, the active document's export formats and
     // its print preview (gone once the backstage closed).
     EXPECT_EQ(
@@ -192,6 +196,42 @@ TEST_F(BackstageTest, EachPageShowsInTheBackstageWithItsHelpTopic) {
               3u);
     EXPECT_EQ(ribbon->GetPrintPage(false)->GetPrintWindow(), nullptr);
     GetSettings().templateFolder = savedFolder;
+}
+
+// The export to the PDM system is a page of its own, titled so, and can be chosen only while the
+// PDM system is connected; the view opened meanwhile takes the first tab it may show.
+TEST_F(BackstageTest, TheExportToPdmTabIsTitledApartAndWaitsForTheConnection) {
+    CMainFrame* frame = make();
+    ASSERT_NE(frame, nullptr);
+    ASSERT_NE(openDrawing(frame), nullptr);
+    DVRibbonBar* ribbon = frame->GetDVRibbonBar();
+    RibbonBackstageView* view = ribbon->GetRibbonBackstageView();
+    ASSERT_NE(view, nullptr);
+    CString exportTitle, pdmTitle;
+    ribbon->GetExportPage(false)->GetWindowText(exportTitle);
+    ribbon->GetExportOrsaPage(false)->GetWindowText(pdmTitle);
+    EXPECT_EQ(exportTitle, CString(L"Export"));
+    EXPECT_EQ(pdmTitle, CString(L"Export to PDM"));
+
+    CXTPControl* tab = view->GetControls()->FindControl(57610);
+    ASSERT_NE(tab, nullptr);
+    for (const bool connected : {false, true}) {
+        SCOPED_TRACE(connected);
+        dvpdm::test::setWorkMixEnabled(connected);
+        EXPECT_EQ(ribbon->ShowBackstageTab(57610, nullptr), connected);
+        EXPECT_EQ(tab->GetEnabled() != FALSE, connected);
+        ribbon->CloseBackstage();
+        pal::test::pump();
+    }
+    // The tab shown last is off once the connection ends: the File button opens the view on the
+    // first tab that can show.
+    dvpdm::test::setWorkMixEnabled(false);
+    ASSERT_TRUE(ribbon->GetSystemButton()->OnSetPopup(TRUE));
+    pal::test::pump();
+    ASSERT_NE(ribbon->GetActiveBackstageTab(), nullptr);
+    EXPECT_EQ(ribbon->GetActiveBackstageTab()->GetID(), 1065);
+    ribbon->CloseBackstage();
+    pal::test::pump();
 }
 
 // Two controls share id 1027, a tab and a command; the kernel's settings say which one shows.
@@ -774,6 +814,9 @@ TEST_F(BackstageTest, AGallerysWidthIsAutomaticOrSetInColumns) {
 TEST_F(BackstageTest, TheTabsPopupShowsAndHidesTheTabs) {
     CMainFrame* frame = make();
     ASSERT_NE(frame, nullptr);
+    // The PDM tab is offered while the PDM system is connected.
+    dvpdm::test::setWorkMixEnabled(true);
+    frame->UpdateOrsaControls();
     DVRibbonBar* ribbon = frame->GetDVRibbonBar();
     auto* contextual = dynamic_cast<Dravik::UI::RibbonTab*>(ribbon->GetTab(1));
     ASSERT_NE(contextual, nullptr);
@@ -811,6 +854,15 @@ TEST_F(BackstageTest, TheTabsPopupShowsAndHidesTheTabs) {
     EXPECT_TRUE(popup->OnSetPopup(TRUE));
     EXPECT_FALSE(popup->GetPopuped()) << "not in customise mode";
     frame->GetCommandBars()->SetCustomizeMode(FALSE);
+
+    // Without the connection the program holds the PDM tab back: it is not offered.
+    dvpdm::test::setWorkMixEnabled(false);
+    frame->UpdateOrsaControls();
+    ASSERT_TRUE(popup->OnSetPopup(TRUE));
+    pal::test::pump();
+    EXPECT_EQ(popup->GetCommandBar()->GetControls()->GetCount(), 2);
+    EXPECT_EQ(popup->GetCommandBar()->GetControls()->GetAt(0)->GetCaption(), CString(L"Home"));
+    frame->GetCommandBars()->ClosePopups();
 
     EXPECT_EQ(RibbonTabsPopup::SizeForEditHeight(22), CSize(13, 22));
     ribbon->GetTab(0)->SetCaption(L"&Home");

@@ -1047,6 +1047,55 @@ TEST_F(RibbonPageTest, TheGrownPageGivesTheTreesTheRoom) {
     EXPECT_TRUE(pal::test::keepSnapshot(page->m_hWnd, "ribbon-page-grown"));
 }
 
+// The view tool-bar view lists the frame's frameless view bar, which the bundled state fills; a
+// command copied onto it shows in every view until a view type of its menu is toggled off.
+TEST_F(RibbonPageTest, TheViewToolBarViewCopiesShowEverywhereAndTheMenuTogglesOneViewType) {
+    Dravik::UI::FramelessToolBar* bar = frame->GetFramelessViewToolBar();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_NE(bar->GetControls()->FindControl(1254), nullptr) << "the bundled state's view commands";
+    registerCommand(1501, L"Bracket tool");
+    open();
+    page->SetView(3);
+    CXTPCoreTreeItem* screen =
+        first(&ribbonItems(), [](CXTPCoreTreeItem* item) { return item->GetIconId() == 1254; });
+    ASSERT_NE(screen, nullptr) << "the tree lists the bar's controls";
+    showCategory(-1);
+    ASSERT_TRUE(page->CopyOrMoveItem(commandItem(L"Bracket tool"), screen, Position::After, true));
+    CXTPControl* copied = bar->GetControls()->FindControl(1501);
+    ASSERT_NE(copied, nullptr);
+    constexpr DWORD kEveryView = 0x7F000;
+    EXPECT_EQ(copied->GetFlags() & kEveryView, kEveryView);
+    struct Step {
+        UINT command;
+        DWORD types;
+    };
+    const Step steps[] = {
+        {9334, kEveryView & ~0x1000u},  // 2D views off
+        {9340, kEveryView & ~0x41000u}, // photo views off too
+        {9334, kEveryView & ~0x40000u}, // 2D views on again
+    };
+    for (const Step& step : steps) {
+        page->ToggleViewType(step.command);
+        EXPECT_EQ(copied->GetFlags() & kEveryView, step.types) << step.command;
+    }
+    // The state keeps what the menu left: the bar saved and loaded into a fresh frame.
+    XML::Document saved;
+    frame->SaveXmlState(saved.resetRoot(L"mainWindow"));
+    const XML::Node element = saved.root().child(L"framelessToolBar");
+    ASSERT_TRUE(element) << "the state keeps the frame's view tool bar";
+    MainFrameState state = *app->defaults;
+    state.framelessToolBar.emplace();
+    ASSERT_TRUE(state.framelessToolBar->load(element, XML::FormatVersion, true));
+    CMainFrame* again = CMainFrame::Create(state, false, true);
+    ASSERT_NE(again, nullptr);
+    CXTPControl* loaded = again->GetFramelessViewToolBar()->GetControls()->FindControl(1501);
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->GetFlags() & kEveryView, kEveryView & ~0x40000u);
+    EXPECT_EQ(again->GetFramelessViewToolBar()->GetControls()->FindControl(1254)->GetFlags() & kEveryView,
+              kEveryView)
+        << "a control of no view types of its own shows in every view";
+}
+
 TEST_F(RibbonPageTest, SnapshotsOfThePageInEachView) {
     RibbonPropertyPage::Selection selection;
     selection.kind = 2;

@@ -240,7 +240,7 @@ CommandSources CommandSourcesOf(CFrameToolsEngine& frame, std::function<bool(uns
     sources.menuBar = MainMenuBarOf(sources.commandBars);
     sources.commandIds = DVCommandContainer::Instance().GetCommandIds();
     sources.isSpecial = std::move(isSpecial);
-    sources.createControl = [&frame](unsigned id) { return frame.CreateCustomizeCommandControl(id); };
+    sources.createControl = [&frame](unsigned id) { return frame.CreateCommandControl(id); };
     if (FrameToolsApplication* application = FrameToolsApplication::Instance()) {
         sources.applicationCommands = application->ListApplicationCommands();
         sources.userCommands = application->GetUserCommands();

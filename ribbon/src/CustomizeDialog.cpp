@@ -3,6 +3,7 @@
 #include "ribbon/FrameToolsEngine.h"
 
 #include "ribbon/CommandDescriptions.h"
+#include "ribbon/CommandTree.h"
 #include "ribbon/CustomizeSheet.h"
 #include "ribbon/FrameToolsApplication.h"
 #include "ribbon/MainbarModes.h"
@@ -32,7 +33,7 @@ void CFrameToolsEngine::ShowCustomizeDialog(int page) {
     ShowCustomizeDialog(page, CustomizeTarget{});
 }
 
-CXTPControl* CFrameToolsEngine::CreateCustomizeCommandControl(UINT id) {
+CXTPControl* CFrameToolsEngine::CreateCommandControl(UINT id) {
     const auto strings = UIModuleProxy::Instance().GetCommandStrings(id);
     if (!strings || strings->Caption.empty())
         return nullptr;
@@ -43,6 +44,11 @@ CXTPControl* CFrameToolsEngine::CreateCustomizeCommandControl(UINT id) {
     return button;
 }
 
+CXTPMenuBar* CFrameToolsEngine::GetFrameMenuBar() {
+    CXTPCommandBars* bars = m_mainFrame != nullptr ? m_mainFrame->GetCommandBars() : nullptr;
+    return Dravik::UI::MainMenuBarOf(bars);
+}
+
 void CFrameToolsEngine::ShowCustomizeDialog(int page, const CustomizeTarget& target) {
     dvtrace::record("FrameTools", "ShowCustomizeDialog(" + std::to_string(page) + "," +
                                       std::to_string(target.kind) + "," + (target.item ? "item" : "none") +
@@ -50,7 +56,7 @@ void CFrameToolsEngine::ShowCustomizeDialog(int page, const CustomizeTarget& tar
     CXTPCommandBars* bars = m_mainFrame != nullptr ? m_mainFrame->GetCommandBars() : nullptr;
     if (bars == nullptr)
         return;
-    CXTPMenuBar* menuBar = bars->GetMenuBar();
+    CXTPMenuBar* menuBar = GetFrameMenuBar();
 
     // The pages' templates and the tool kit's texts come from the tool kit's resources while the
     // sheet is put together.
@@ -88,7 +94,7 @@ void CFrameToolsEngine::ShowCustomizeDialog(int page, const CustomizeTarget& tar
     sources.menuBar = menuBar;
     sources.commandIds = commandIds;
     sources.isSpecial = IsSpecialCommandId;
-    sources.createControl = [this](unsigned id) { return CreateCustomizeCommandControl(id); };
+    sources.createControl = [this](unsigned id) { return CreateCommandControl(id); };
     sources.userCommands = application != nullptr ? application->GetUserCommands() : nullptr;
     sources.commandBars = bars;
     FillCustomizeCategories(*sheet.GetCommandsPage(), sources);

@@ -102,6 +102,12 @@ void CDVCustomizeSheet::SetRememberedPage(int page) {
 
 BOOL CDVCustomizeSheet::OnInitDialog() {
     const BOOL result = CXTPCustomizeSheet::OnInitDialog();
+    // Every page acts as it is edited: there is nothing for an Apply button to do, and OK and
+    // Cancel take the places at the right.
+    if (CWnd* apply = GetDlgItem(ID_APPLY_NOW)) {
+        apply->DestroyWindow();
+        RecalcLayout();
+    }
     CRect window;
     GetWindowRect(&window);
     m_initialSize = window.Size();

@@ -3,6 +3,7 @@
 #include "DVTextCore/I18n.h"
 #include "DravikKernel/Settings.h"
 #include "DravikKernel/UIModuleProxy.h"
+#include "DravikUI/AutoMenu.h"
 #include "afx/gdi.h"
 #include "xtp/CommandBars.h"
 #include "xtp/CommandBarsOptions.h"
@@ -161,8 +162,18 @@ CXTPCommandBars* DVExtendedToolTip::commandBars() const {
 }
 
 bool DVExtendedToolTip::showsCard(UINT id) const {
-    return GetOptions().extendedToolTips != 0 && m_pContext != nullptr && id != 0 &&
+    return GetOptions().extendedToolTips != 0 && m_pContext != nullptr && id != 0 && !onAutoMenuBar() &&
            ReadCommandDescription(id, commandBars(), kBackground) != nullptr;
+}
+
+bool DVExtendedToolTip::onAutoMenuBar() const {
+    // The auto menu's buttons change with every command the kernel runs: their tip is the
+    // plain one the kernel gives.
+    const Dravik::UI::AutoMenuController* autoMenu = Dravik::UI::AutoMenuController::Instance();
+    const HWND tool = m_pContext != nullptr ? m_pContext->GetToolWindow() : nullptr;
+    const auto* bar =
+        tool != nullptr ? dynamic_cast<CXTPCommandBar*>(CWnd::FromHandlePermanent(tool)) : nullptr;
+    return autoMenu != nullptr && bar != nullptr && autoMenu->HasToolBar(bar);
 }
 
 CSize DVExtendedToolTip::CalcToolSize(CDC* pDC) {

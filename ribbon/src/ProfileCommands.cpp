@@ -113,38 +113,7 @@ bool apply_profile(size_t index) {
     return !noted;
 }
 
-int ApplyProfile1(std::int64_t) {
-    return apply_profile(0) ? 1 : 0;
-}
-int ApplyProfile2(std::int64_t) {
-    return apply_profile(1) ? 1 : 0;
-}
-int ApplyProfile3(std::int64_t) {
-    return apply_profile(2) ? 1 : 0;
-}
-int ApplyProfile4(std::int64_t) {
-    return apply_profile(3) ? 1 : 0;
-}
-int ApplyProfile5(std::int64_t) {
-    return apply_profile(4) ? 1 : 0;
-}
-int ApplyProfile6(std::int64_t) {
-    return apply_profile(5) ? 1 : 0;
-}
-int ApplyProfile7(std::int64_t) {
-    return apply_profile(6) ? 1 : 0;
-}
-int ApplyProfile8(std::int64_t) {
-    return apply_profile(7) ? 1 : 0;
-}
-int ApplyProfile9(std::int64_t) {
-    return apply_profile(8) ? 1 : 0;
-}
-int ApplyProfile10(std::int64_t) {
-    return apply_profile(9) ? 1 : 0;
-}
-
-void UpdateApplyProfile(CCmdUI* cmdUI) {
+void UpdateApplyProfileCommand(CCmdUI* cmdUI) {
     if (cmdUI == nullptr)
         return;
     const std::vector<std::wstring> names = profileNames();
@@ -211,7 +180,7 @@ int ResetSettingsCommand(std::int64_t) {
     return 0;
 }
 
-int Profiles(std::int64_t) {
+int ShowProfilesPage(std::int64_t) {
     // The customise sheet comes with the frame tools of the main frame; without a main frame
     // there is no sheet to open.
     if (auto* frame = dynamic_cast<CFrameToolsEngine*>(UIModuleProxy::Instance().GetMainWindow()))

@@ -74,8 +74,10 @@ void ProfilePopup::Rebuild() {
 }
 
 CXTPControl* ProfilePopup::Clone(BOOL bRecursive) {
+    // The copy shares or clones the popup bar as the tool kit's popups do: one without it would
+    // open nothing until the next start rebuilt it from the state.
     auto* copy = new ProfilePopup;
-    copy->CXTPControl::Copy(this, bRecursive);
+    copy->CXTPControlPopup::Copy(this, bRecursive);
     return copy;
 }
 

@@ -4,6 +4,8 @@
 #include "ribbon/FrameToolsApplication.h"
 #include "ribbon/RibbonControls.h"
 
+#include "DVPDMProxy/WorkMix.h"
+#include "DVTextCore/I18n.h"
 #include "DravikKernel/Document.h"
 #include "DravikKernel/HelpIDModifier.h"
 #include "DravikKernel/KernelHelpers.h"
@@ -37,8 +39,23 @@ BOOL RibbonBackstageView::Popup(CXTPControlPopup* pSystemButton) {
         if (control->GetID() == static_cast<int>(kTabOrCommandId))
             control->SetVisible(dynamic_cast<CXTPRibbonBackstageTab*>(control) != nullptr ? !command
                                                                                           : command);
+    UpdatePdmTabs();
     HideFloatingWindows();
     return CXTPRibbonBackstageView::Popup(pSystemButton);
+}
+
+void RibbonBackstageView::UpdatePdmTabs() {
+    const bool connected = DVPDMWorkMix::Instance().IsConnected();
+    for (CXTPControl* control : *GetControls()) {
+        auto* tab = dynamic_cast<CXTPRibbonBackstageTab*>(control);
+        if (tab == nullptr ||
+            dynamic_cast<DVRibbonExportOrsaBackstagePage*>(tab->GetControlPane()) == nullptr)
+            continue;
+        tab->SetEnabled(connected);
+        // The view would open on a tab that can no longer be chosen: it takes the first one that can.
+        if (!connected && GetActiveTab() == tab && !IsOpen())
+            SetActiveTab(nullptr);
+    }
 }
 
 void RibbonBackstageView::HideFloatingWindows() {
@@ -234,6 +251,9 @@ DVRibbonExportBackstagePageBase::DVRibbonExportBackstagePageBase(CWnd* parent, U
             parent != nullptr ? parent->m_hWnd : nullptr, {}, this)) {
         ::ShowWindow(control, SW_HIDE);
         Attach(control);
+        // Both pages hold the same control: the PDM one says where its exports go.
+        if (toOrsa)
+            SetWindowText(Dravik::I18n::Translate("commands.BackstageExportToPdm.caption").c_str());
     }
 }
 

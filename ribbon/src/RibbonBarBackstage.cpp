@@ -98,6 +98,7 @@ bool DVRibbonBar::ShowBackstageTab(UINT id, CWnd* page) {
     RibbonBackstageView* view = GetRibbonBackstageView();
     if (file == nullptr || view == nullptr)
         return false;
+    view->UpdatePdmTabs();
     CXTPRibbonBackstageTab* chosen = nullptr;
     for (CXTPControl* control : *view->GetControls()) {
         auto* tab = dynamic_cast<CXTPRibbonBackstageTab*>(control);

@@ -1,6 +1,7 @@
 // Which ribbon tabs show: the tabs the active view brings, the contextual tabs of the active
 // document's keywords.
 #include "ribbon/RibbonBar.h"
+#include "ribbon/RibbonControls.h"
 
 #include "DravikKernel/Document.h"
 #include "DravikKernel/EditionModuleProxies.h"
@@ -106,6 +107,31 @@ bool Holds3DContent(const Dravik::DravikDocument2& document) {
 }
 
 } // namespace
+
+void DVRibbonBar::HoldBackTab(const GUID& guid, bool heldBack) {
+    auto held = std::find_if(m_heldBackTabs.begin(), m_heldBackTabs.end(),
+                             [&guid](const GUID& other) { return ::IsEqualGUID(other, guid); });
+    if (heldBack && held == m_heldBackTabs.end())
+        m_heldBackTabs.push_back(guid);
+    else if (!heldBack && held != m_heldBackTabs.end())
+        m_heldBackTabs.erase(held);
+}
+
+bool DVRibbonBar::IsTabHeldBack(const Dravik::UI::RibbonTab* tab) const {
+    return tab != nullptr && std::any_of(m_heldBackTabs.begin(), m_heldBackTabs.end(),
+                                         [tab](const GUID& guid) { return tab->HasGUID(guid); });
+}
+
+void DVRibbonBar::ShowTabToolTip(CPoint point) {
+    CXTPCommandBars* bars = GetCommandBars();
+    const XTP_RIBBON_HITINFO hit = HitTestPoint(point);
+    if (bars == nullptr || hit.pTab == nullptr || hit.pControl != nullptr)
+        return;
+    // A tab is no command: tool 0 keeps a command's card away from its tip.
+    CXTPToolTipContext* tips = bars->GetToolTipContext();
+    tips->SetToolTip(m_hWnd, 0, hit.pTab->GetRect(), RibbonTabControl::GetTabToolTip(hit.pTab));
+    tips->RelayEvent(m_hWnd, WM_MOUSEMOVE, point);
+}
 
 void DVRibbonBar::UpdateViewTabs(const GUID (&guids)[3], bool force, CDocument* activeDocument) {
     const bool noView = isNull(guids[0]);

@@ -443,5 +443,8 @@ LRESULT DVRibbonBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         OnRButtonUp(static_cast<UINT>(wParam), CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)));
         return 0;
     }
-    return Dravik::UI::RibbonBar::WindowProc(message, wParam, lParam);
+    const LRESULT result = Dravik::UI::RibbonBar::WindowProc(message, wParam, lParam);
+    if (message == WM_MOUSEMOVE)
+        ShowTabToolTip(CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)));
+    return result;
 }

@@ -116,7 +116,7 @@ void RibbonTabsPopup::Refill() {
     for (int i = 0; m_ribbon != nullptr && i < m_ribbon->GetTabCount(); ++i) {
         auto* tab = dynamic_cast<Dravik::UI::RibbonTab*>(m_ribbon->GetTab(i));
         if (tab == nullptr || tab->GetContextColor() != xtpRibbonTabContextColorNone ||
-            !tab->CanBeHiddenByUser())
+            !tab->CanBeHiddenByUser() || m_ribbon->IsTabHeldBack(tab))
             continue;
         auto* entry = new TabButton(tab);
         entries->Add(entry, 0);

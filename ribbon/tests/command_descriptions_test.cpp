@@ -201,9 +201,19 @@ TEST_F(CommandDescriptionsTest, CommandsWithoutLookupHaveNoRecordUntilTheKernelS
     const CommandDescriptionRecord* kept = ReadCommandDescription(20001, nullptr, 0xF2F2F2);
     ASSERT_NE(kept, nullptr);
     EXPECT_EQ(*kept, supplied);
-    EXPECT_FALSE(ShowsHelpHint(20001));
-    EXPECT_FALSE(ShowsHelpHint(57670));
-    EXPECT_TRUE(ShowsHelpHint(1640));
+}
+
+// The help hint stays off the cards of the application's commands and of the commands that are
+// help themselves or open no topic; its neighbours keep it.
+TEST_F(CommandDescriptionsTest, TheHelpHintIsLeftOffTheListedCommandsAndTheApplicationsRange) {
+    const UINT withoutHint[] = {16999 + 1, 24000, 32000, 1048,  1068,  1128,  1129,  1130,  1205, 1206,
+                                1236,      1575,  1582,  1601,  1735,  1736,  1763,  1996,  2110, 2113,
+                                2115,      2871,  7306,  57664, 57666, 57668, 57669, 57670, 57671};
+    for (UINT id : withoutHint)
+        EXPECT_FALSE(ShowsHelpHint(id)) << id;
+    const UINT withHint[] = {16999, 32001, 1047, 1049, 1127, 1131, 1207, 57665, 57667, 57672, 1640};
+    for (UINT id : withHint)
+        EXPECT_TRUE(ShowsHelpHint(id)) << id;
 }
 
 TEST_F(CommandDescriptionsTest, TheKeyboardCodeComesFirstThenTheShortcuts) {

@@ -317,6 +317,25 @@ TEST_F(CustomizeSheetTest, EveryCloseIsFollowedByTheSettingsChangedEvent) {
     }
 }
 
+// The pages act as they are edited: the sheet offers OK and Cancel, and no Apply.
+TEST_F(CustomizeSheetTest, TheSheetHasNoApplyButton) {
+    run(frame_, 0, {[&](CDVCustomizeSheet& sheet) {
+            EXPECT_EQ(sheet.GetDlgItem(ID_APPLY_NOW), nullptr);
+            CWnd* ok = sheet.GetDlgItem(IDOK);
+            CWnd* cancel = sheet.GetDlgItem(IDCANCEL);
+            ASSERT_NE(ok, nullptr);
+            ASSERT_NE(cancel, nullptr);
+            CRect okAt, cancelAt, client;
+            ok->GetWindowRect(&okAt);
+            cancel->GetWindowRect(&cancelAt);
+            sheet.ScreenToClient(&okAt);
+            sheet.ScreenToClient(&cancelAt);
+            sheet.GetClientRect(&client);
+            EXPECT_LT(okAt.right, cancelAt.left);
+            EXPECT_GT(cancelAt.right, client.right - 20) << "Cancel takes the right-hand place";
+        }});
+}
+
 TEST_F(CustomizeSheetTest, TheSheetNeverShrinksBelowTheSizeItOpenedWith) {
     run(frame_, 0, {[&](CDVCustomizeSheet& sheet) {
             CRect opened;

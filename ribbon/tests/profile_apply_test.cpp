@@ -115,7 +115,7 @@ TEST_F(ProfileApplyTest, TheNthProfileReplacesTheLiveSettingsAndEveryCategoryBut
     storeProfile(L"Home", 1);
     storeProfile(L"Work", 2);
     EXPECT_FALSE(apply_profile(2)) << "no third profile";
-    EXPECT_EQ(ApplyProfile10(0), 0);
+    EXPECT_EQ(ApplyProfileCommand<9>(0), 0);
     EXPECT_EQ(valueIn(L"Current", L"Colours"), 9u);
 
     EXPECT_TRUE(apply_profile(1));
@@ -133,7 +133,7 @@ TEST_F(ProfileApplyTest, WhatCouldNotBeReloadedIsReportedInOneBoxAndTheResultIsF
     writeCategory(L"Home", L"Scratch", 5, false); // and one without: not reported
     colours_->result = DravikProfileItem::VersionNote;
     answer(IDOK);
-    EXPECT_EQ(ApplyProfile1(0), 0);
+    EXPECT_EQ(ApplyProfileCommand<0>(0), 0);
     EXPECT_EQ(boxes(),
               std::vector<std::string>{"Some settings of the profile could not be applied:\n"
                                        "Colours - applied in part\nPlotter - not known to this program"});
@@ -304,7 +304,7 @@ protected:
         EnableRecord first;
         first.m_nID = 1190;
         first.m_pOther = menu_;
-        UpdateApplyProfile(&first);
+        UpdateApplyProfileCommand(&first);
         std::vector<std::wstring> shown;
         for (int i = 0; i < menu_->GetControls()->GetCount(); ++i) {
             CXTPControl* control = menu_->GetControls()->GetAt(i);
@@ -317,7 +317,7 @@ protected:
     int enabled(UINT id) {
         EnableRecord item;
         item.m_nID = id;
-        UpdateApplyProfile(&item);
+        UpdateApplyProfileCommand(&item);
         return item.enabled;
     }
 

@@ -34,12 +34,12 @@ protected:
 };
 
 TEST_F(ProfileCommands, WithoutProfilesNothingIsAppliedAndEveryEntryIsDisabled) {
-    for (auto apply : {ApplyProfile1, ApplyProfile5, ApplyProfile10})
+    for (auto apply : {ApplyProfileCommand<0>, ApplyProfileCommand<4>, ApplyProfileCommand<9>})
         EXPECT_EQ(apply(0), 0);
     for (UINT id : {1190u, 1199u, 1200u}) {
         RecordingCmdUI item;
         item.m_nID = id;
-        UpdateApplyProfile(&item);
+        UpdateApplyProfileCommand(&item);
         EXPECT_EQ(item.enabled, 0) << id;
     }
 }

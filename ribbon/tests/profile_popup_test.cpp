@@ -187,13 +187,21 @@ TEST_F(ProfilePopupTest, AChosenProfileReachesTheModuleWithItsCaption) {
         0);
 }
 
-TEST_F(ProfilePopupTest, AClonedOrMadeFromItsClassPopupHasNoBarOfItsOwn) {
+// A copy (the ribbon page's added control) opens its list at once; one made from its class
+// alone has no bar to open.
+TEST_F(ProfilePopupTest, AClonedPopupHasABarAndOneMadeFromItsClassHasNone) {
     EXPECT_STREQ(popup->GetRuntimeClass()->m_lpszClassName, "ProfilePopup");
     EXPECT_TRUE(popup->GetFlags() & xtpFlagManualUpdate);
-    CXTPControl* copy = popup->Clone();
-    ASSERT_NE(dynamic_cast<ProfilePopup*>(copy), nullptr);
-    EXPECT_EQ(copy->GetID(), 1118);
-    copy->InternalRelease();
+    for (const BOOL recursive : {FALSE, TRUE}) {
+        CXTPControl* copy = popup->Clone(recursive);
+        auto* profiles = dynamic_cast<ProfilePopup*>(copy);
+        ASSERT_NE(profiles, nullptr);
+        EXPECT_EQ(copy->GetID(), 1118);
+        ASSERT_NE(profiles->GetCommandBar(), nullptr) << "recursive " << recursive;
+        EXPECT_EQ(profiles->GetCommandBar() != popup->GetCommandBar(), recursive != FALSE)
+            << "a deep copy has a bar of its own";
+        copy->InternalRelease();
+    }
     CObject* made = RUNTIME_CLASS(ProfilePopup)->CreateObject();
     auto* fresh = dynamic_cast<ProfilePopup*>(made);
     ASSERT_NE(fresh, nullptr);

@@ -15,6 +15,9 @@ struct DocInitParams;
 
 // Prototype kinds: 0 drawing, 1 3D part, 3 assembly drawing, 4 3D assembly, 5 sheet-metal part.
 CDocument* CreateDocumentFromPrototype(int prototypeKind);
+// A new document made and saved from a prototype file, shown and active in its own window; a
+// failure is logged with the kernel's reason and answers null.
+CDvw32Doc* CreateShownDocumentFromPrototype(const wchar_t* prototypePath);
 
 // The document manager's default open parameters, into the caller's record.
 void CopyDefaultOpenParameters(DocInitParams& params);

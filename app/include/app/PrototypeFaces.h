@@ -16,8 +16,4 @@ std::wstring PrototypeDisplayName(const std::wstring& path);
 // owned by the caller; no picture for a prototype that keeps none or cannot be read.
 DravikManagedUIProxy::PrototypeFace DescribePrototype(const std::wstring& path, int pictureSize);
 
-// A new drawing made from the prototype at `path` and shown in a window of its own; false, and
-// the reason logged, when the prototype cannot be read.
-bool NewDocumentFromPrototype(const wchar_t* path);
-
 } // namespace dvapp

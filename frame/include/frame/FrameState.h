@@ -44,6 +44,8 @@ int ParseAnalysisMode(std::wstring_view text, int previous);
 // of its tag (0x1000 2D, 0x2000 3D, 0x4000 camera, 0x8000 work plane, 0x10000 "cam", 0x20000
 // "fea", 0x40000 "optix"). Nothing when all seven bits are set (shown everywhere).
 std::optional<std::wstring> ViewTypesToText(std::uint32_t tag);
+// The bits a view-type text names; unknown tokens are ignored.
+std::uint32_t ParseViewTypes(std::wstring_view text);
 
 class MainFrameState : public Dravik::UI::MainFrameState {
 public:

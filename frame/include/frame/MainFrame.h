@@ -228,6 +228,20 @@ public:
     BOOL InitFramelessToolBars(CRuntimeClass* framelessClass = nullptr) override;
     static constexpr UINT kSelectionFilterBarId = 3003;
     static constexpr DWORD kSelectionFilterBarBit = 4;
+    // The frameless bars the frame makes besides the filter bar; the view tool bar takes its
+    // controls from the state, the others from the programs that fill them while they run.
+    static constexpr UINT kFramelessAutoMenuBarId = 3001;
+    static constexpr UINT kSplitBarId = 3002;
+    static constexpr UINT kFramelessViewBarId = 3004;
+    static constexpr UINT kEditInPlaceBarId = 3005;
+    static constexpr UINT kFeaTaskModelBarId = 3006;
+    static constexpr UINT kDrawingViewBarId = 3007;
+    Dravik::UI::FramelessToolBar* GetFramelessAutoMenuToolBar() const override { return m_framelessAutoMenu; }
+    Dravik::UI::FramelessToolBar* GetFramelessViewToolBar() const override { return m_framelessView; }
+    Dravik::UI::FramelessToolBar* GetSplitToolBar() const override { return m_splitBar; }
+    Dravik::UI::FramelessToolBar* GetEditInPlaceToolBar() const override { return m_editInPlaceBar; }
+    Dravik::UI::FramelessToolBar* GetDrawingViewToolBar() const override { return m_drawingViewBar; }
+    Dravik::UI::FramelessToolBar* GetFeaTaskModelToolBar() const override { return m_feaTaskModelBar; }
     void EndModalState() override;
     // The command the active document of this frame runs; 0 when none runs.
     int GetActiveCommandId() const override;
@@ -403,8 +417,9 @@ public:
     // frame's bars and panes; definitions of menu bars and of the ribbon are applied through it.
     CXTPControl* CreateCustomControl(UINT id, const std::wstring& tag, CXTPCommandBar* bar) override;
     ControlFactoryFrame GetControlFactoryFrame();
-    CXTPControl* CreateCustomizeCommandControl(UINT id) override;
+    CXTPControl* CreateCommandControl(UINT id) override;
     DVRibbonBar* GetFrameRibbonBar() override;
+    CXTPMenuBar* GetFrameMenuBar() override { return GetMenuBar(); }
     Dravik::UI::XML::RibbonBarApplicationParameters GetRibbonBarApplicationParameters();
     Dravik::UI::XML::ApplicationParameters GetMenuBarApplicationParameters();
     // After a ribbon definition was applied: the ribbon's system-panel controls are initialised
@@ -532,7 +547,9 @@ protected:
     // The UI module switches the ribbon's analysis part to the mode the state names.
     void SwitchAnalysisMode(int mode) override;
     void SaveRibbon(Dravik::UI::XML::Node element) override;
-    bool SaveFramelessToolBar(Dravik::UI::XML::Node element) override { return false; }
+    // The state's frameless view tool bar, when it has one, fills the frame's.
+    void LoadBaseState(const MainFrameState& state) override;
+    bool SaveFramelessToolBar(Dravik::UI::XML::Node element) override;
     Dravik::UI::XML::WindowRect GetWindowRect() const override;
     void RestoreWindowPlacement(const Dravik::UI::XML::WindowRect& rect, int showCommand) override;
 
@@ -557,6 +574,14 @@ private:
     bool m_hidingBars = false;
     bool m_hideExpandButtons = false;
     dvframe::FramelessBarRules m_framelessRules;
+    void AddProgramFramelessBars();
+    // Owned by the frameless tool bars.
+    Dravik::UI::FramelessToolBar* m_framelessAutoMenu = nullptr;
+    Dravik::UI::FramelessToolBar* m_framelessView = nullptr;
+    Dravik::UI::FramelessToolBar* m_splitBar = nullptr;
+    Dravik::UI::FramelessToolBar* m_editInPlaceBar = nullptr;
+    Dravik::UI::FramelessToolBar* m_drawingViewBar = nullptr;
+    Dravik::UI::FramelessToolBar* m_feaTaskModelBar = nullptr;
     // The default state whose ribbon definition resets a group or a tab.
     std::shared_ptr<MainFrameState> m_defaultState;
     const Dravik::UI::XML::RibbonBar* GetDefaultRibbonDefinition();

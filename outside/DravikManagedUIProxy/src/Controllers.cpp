@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <system_error>
@@ -112,8 +113,11 @@ void paint(HWND control) {
         ::SetBkMode(dc, TRANSPARENT);
         HGDIOBJ oldFont = ::SelectObject(dc, ::GetStockObject(DEFAULT_GUI_FONT));
         ::SetTextColor(dc, state->text);
+        // The window's text is its title, which a host may give it in place of the control's own.
+        wchar_t text[256] = {};
+        ::GetWindowTextW(control, text, static_cast<int>(std::size(text)));
         RECT title{kGap, kGap, client.right - kGap, kTop - kGap};
-        ::DrawTextW(dc, state->title.c_str(), -1, &title, DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_NOPREFIX);
+        ::DrawTextW(dc, text, -1, &title, DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_NOPREFIX);
         HBRUSH tile = ::CreateSolidBrush(blend(state->background, state->text, 8));
         HBRUSH edge = ::CreateSolidBrush(blend(state->background, state->text, 35));
         for (int i = 0; i < static_cast<int>(state->items.size()); ++i) {

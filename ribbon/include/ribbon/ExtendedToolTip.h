@@ -80,6 +80,7 @@ private:
     CXTPCommandBars* commandBars() const;
     // Whether the command's tip is a card: extended tips are on and the command has a record.
     bool showsCard(UINT id) const;
+    bool onAutoMenuBar() const;
 
     CommandCardContent m_content;
     CommandCardLayout m_layout;

@@ -27,6 +27,7 @@ class CView;
 class CXTPCommandBars;
 class CXTPCommandBarsOptions;
 class CXTPControl;
+class CXTPMenuBar;
 class DVRibbonBar;
 class CXTPDockingPane;
 class CXTPRibbonGroup;
@@ -137,9 +138,12 @@ public:
     static constexpr int kRibbonPage = 2;
     // The control of a command that the customise sheet offers among all commands; null when the
     // frame makes none. By default a button with the command's caption.
-    virtual CXTPControl* CreateCustomizeCommandControl(UINT id);
+    virtual CXTPControl* CreateCommandControl(UINT id);
     // The frame's ribbon; null while it has none.
     virtual DVRibbonBar* GetFrameRibbonBar() { return nullptr; }
+    // The frame's main menu bar, also in the ribbon layout, where the command bars' own menu bar
+    // is the ribbon: the customise sheet's categories are its menus.
+    virtual CXTPMenuBar* GetFrameMenuBar();
 
     // What the ribbon's menus ask of the frame: whether the default state defines a group or a
     // tab, resetting them to it, and whether a tool bar is one a person may add commands to.

@@ -15,8 +15,8 @@ class CDVView;
 class ProfilePopup : public CXTPControlPopup {
     DECLARE_DYNCREATE(ProfilePopup)
 public:
-    // Without command bars (a clone, or made from the run-time class) it has no popup bar and
-    // opens nothing.
+    // Without command bars (made from the run-time class) it has no popup bar and opens nothing;
+    // a clone takes the popup bar of the control it copies.
     explicit ProfilePopup(CXTPCommandBars* bars = nullptr);
     ~ProfilePopup() override;
     // Rebuilds the list from the active view each time it opens; leaves it alone while the bars

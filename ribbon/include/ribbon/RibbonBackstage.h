@@ -34,6 +34,8 @@ public:
     // give up its preview.
     void OnCancel() override;
     const std::set<HWND>& GetHiddenWindows() const { return m_hidden; }
+    // The tabs of the export to the PDM system can be chosen only while it is connected.
+    void UpdatePdmTabs();
 
 private:
     void HideFloatingWindows();

@@ -71,6 +71,13 @@ public:
     // The same for a GUID; null for no ribbon.
     static Dravik::UI::RibbonTab* FindTabByGuid(CXTPRibbonBar* ribbon, const GUID& guid);
 
+    // A tab the program keeps out of sight while what it serves is off (the PDM tab without a
+    // connection): the person can neither see nor choose to show it.
+    void HoldBackTab(const GUID& guid, bool heldBack);
+    bool IsTabHeldBack(const Dravik::UI::RibbonTab* tab) const;
+    // The pointer at a point of the ribbon: over a tab, the tab's tip shows after the delay.
+    void ShowTabToolTip(CPoint point);
+
     // The popups above a control, outermost first.
     using ControlPath = std::vector<CXTPControlPopup*>;
     // Every control of every group of every tab (hidden ones too), then those of the tab strip's
@@ -196,6 +203,7 @@ private:
 
     bool m_noView = true;
     int m_backstageTheme = -1;
+    std::vector<GUID> m_heldBackTabs;
 };
 
 DV_EXPORTS_END
