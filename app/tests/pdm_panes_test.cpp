@@ -274,13 +274,14 @@ TEST_F(PdmPanes, ReconnectingReopensTheKeptPanesWithFavouritesOrConfigurationSet
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.version != nullptr ? c.version : "none");
-        // The person keeps the archives, favourites, search and configuration settings open.
+        // The person keeps the archives, favourites, search and configuration settings open; the
+        // assembly pane shows with every connection, as it has the active drawing to list.
         command(2074);
         for (int id : {1012, 1014, 1033, 1015})
             onlyFrame()->GetPaneManager().ShowPane(id, FALSE);
         pal::test::pump();
         command(2075);
-        EXPECT_EQ(onlyFrame()->GetOpenOrsaPanes(), 1u | 8u | 16u | 64u);
+        EXPECT_EQ(onlyFrame()->GetOpenOrsaPanes(), 1u | 2u | 8u | 16u | 64u);
         EXPECT_EQ(GetSettings().orsaWindowsShown, 0);
         for (int id : kOrsaPaneIds)
             EXPECT_FALSE(paneOpen(id)) << id;
@@ -291,9 +292,9 @@ TEST_F(PdmPanes, ReconnectingReopensTheKeptPanesWithFavouritesOrConfigurationSet
             put(".pdm/version", c.version);
         command(2074);
         EXPECT_EQ(GetSettings().orsaWindowsShown, 1);
-        for (int id : {1012, 1015, c.shown})
+        for (int id : {1012, 1015, 1019, c.shown})
             EXPECT_TRUE(paneOpen(id)) << id;
-        for (int id : {c.left, 1013, 1027, 1040, 1019})
+        for (int id : {c.left, 1013, 1027, 1040})
             EXPECT_FALSE(paneOpen(id)) << id;
         const std::uint32_t shown = CFrameToolsEngine::GetShownOrsaPanes();
         EXPECT_EQ(shown & (8u | 64u), c.shown == 1014 ? 8u : 64u);

@@ -16,6 +16,7 @@
 #include "pal/test/user_hooks.h"
 #include "pal/text.h"
 #include "ribbon/ExtendedToolTip.h"
+#include "ribbon/RibbonBar.h"
 #include "ribbon/RibbonControls.h"
 #include "xtp/CommandBars.h"
 #include "xtp/ImageManager.h"
@@ -282,10 +283,14 @@ TEST_F(StartedRibbon, TheTabsPopupAndACollapsedTabOpenFromTheRibbon) {
     click(tabs->GetRect().CenterPoint());
     ASSERT_TRUE(tabs->GetPopuped());
     CXTPControls* entries = tabs->GetCommandBar()->GetControls();
+    // Tabs the program holds back (the PDM tab without a connection) are not the person's to show.
+    const auto* bar = dynamic_cast<DVRibbonBar*>(ribbon);
+    ASSERT_NE(bar, nullptr);
     int hideable = 0;
     for (int t = 0; t < ribbon->GetTabCount(); ++t)
         if (auto* tab = dynamic_cast<Dravik::UI::RibbonTab*>(ribbon->GetTab(t)))
-            hideable += tab->CanBeHiddenByUser() && tab->GetContextColor() == xtpRibbonTabContextColorNone;
+            hideable += tab->CanBeHiddenByUser() && tab->GetContextColor() == xtpRibbonTabContextColorNone &&
+                        !bar->IsTabHeldBack(tab);
     EXPECT_GT(hideable, 10);
     EXPECT_EQ(entries->GetCount(), hideable + 1) << "one entry a tab, then the customise entry";
     EXPECT_EQ(entries->GetAt(0)->GetCaption(), ribbon->GetTab(0)->GetCaption());

@@ -183,12 +183,12 @@ namespace {
 // In the classic layout, from the main window's top-left corner: the configuration's and the
 // library's expanding boxes and the second drawing's name; from the settings sheet's: the box of
 // the bars' screen tips on its first page, and OK.
-constexpr POINT kClassicExpandConfiguration{8, 203};
-constexpr POINT kClassicExpandLibrary{24, 225};
-constexpr POINT kClassicSecondDrawing{75, 269};
+constexpr POINT kClassicExpandConfiguration{8, 210};
+constexpr POINT kClassicExpandLibrary{24, 232};
+constexpr POINT kClassicSecondDrawing{75, 276};
 constexpr RECT kScreenTipsBox{37, 218, 48, 229};
 constexpr POINT kScreenTipsBoxMiddle{42, 223};
-constexpr POINT kSheetOk{258, 374};
+constexpr POINT kSheetOk{345, 374};
 
 // The classic layout, so that the settings sheet opens from the Tools menu by keys.
 class ClassicBrowserTipsOnX11 : public BrowserKeysOnX11 {

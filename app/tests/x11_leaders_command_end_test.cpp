@@ -13,7 +13,7 @@ using namespace dvapp::test::x11;
 // View tab, its "Technical requirements" button, and in the pane that opens at the bottom its
 // leaders button, its first row, and the left edge of the plate drawn on the sheet above it.
 constexpr POINT kViewTab{158, 50};
-constexpr POINT kRequirementsButton{95, 77};
+constexpr POINT kRequirementsButton{25, 77};
 constexpr POINT kLeadersButton{841, 759};
 constexpr POINT kFirstRow{507, 813};
 constexpr POINT kPlateOutline{561, 445};

@@ -554,7 +554,7 @@ TEST_F(BundledDocuments, AreWhatTheToolMakes) {
             << relative << ": run dvkernel_make_documents outside/DravikKernel/documents";
         ++compared;
     }
-    EXPECT_EQ(compared, 8);
+    EXPECT_EQ(compared, 9);
 }
 
 } // namespace
