@@ -27,13 +27,7 @@ constexpr long kLevelChange = 500;
 
 // How many pixels of two pictures of a clipart differ in its list.
 long listDifference(const pal::gdi::Surface& a, const pal::gdi::Surface& b) {
-    if (!a || !b || a.width() != b.width() || a.height() != b.height())
-        return -1;
-    long differing = 0;
-    for (int y = kListTop; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x)
-            differing += a.pixel(x, y) != b.pixel(x, y);
-    return differing;
+    return differingPixelsIn(a, b, RECT{0, kListTop, a.width(), a.height()});
 }
 
 class BrowserKeysOnX11 : public ProgramOnX11 {
@@ -195,14 +189,7 @@ class ClassicBrowserTipsOnX11 : public BrowserKeysOnX11 {
 protected:
     void arrange() override {
         BrowserKeysOnX11::arrange();
-        HKEY key = nullptr;
-        ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, L"Software\\Dravik\\DRAVIK CAD 18.0\\Settings", 0,
-                                  nullptr, 0, KEY_WRITE, nullptr, &key, nullptr),
-                  ERROR_SUCCESS);
-        const DWORD classic = 0;
-        RegSetValueExW(key, L"RibbonMode", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&classic),
-                       sizeof classic);
-        RegCloseKey(key);
+        settleOnTheClassicLayout();
         // The person's last session turned the views' tips off.
         ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER,
                                   L"Software\\Dravik\\DRAVIK CAD 18.0\\Profiles\\Current\\Settings\\Options",

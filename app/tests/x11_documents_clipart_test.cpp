@@ -62,26 +62,9 @@ constexpr POINT kDockedLevelUp{24, 196};
 constexpr POINT kDockedFirstIcon{48, 233};
 constexpr RECT kDockedList{10, 208, 122, 600};
 
-// How many pixels of two pictures differ in a rectangle.
-long differenceIn(const pal::gdi::Surface& a, const pal::gdi::Surface& b, const RECT& r) {
-    if (!a || !b || a.width() != b.width() || a.height() != b.height())
-        return -1;
-    long differing = 0;
-    for (int y = r.top; y < r.bottom && y < a.height(); ++y)
-        for (int x = r.left; x < r.right && x < a.width(); ++x)
-            differing += a.pixel(x, y) != b.pixel(x, y);
-    return differing;
-}
-
 // How many pixels of two pictures of a clipart differ in its list.
 long listDifference(const pal::gdi::Surface& a, const pal::gdi::Surface& b) {
-    if (!a || !b || a.width() != b.width() || a.height() != b.height())
-        return -1;
-    long differing = 0;
-    for (int y = kListTop; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x)
-            differing += a.pixel(x, y) != b.pixel(x, y);
-    return differing;
+    return differingPixelsIn(a, b, RECT{0, kListTop, a.width(), a.height()});
 }
 
 class DocumentsClipartOnX11 : public ProgramOnX11 {
@@ -313,21 +296,22 @@ TEST_F(DocumentsClipartOnX11, ADockedClipartSelectsOpensAndGoesUp) {
     EXPECT_TRUE(keepPicture(main, "x11-clipart-docked"));
 
     clickIn(main, kDockedFirstIcon);
-    EXPECT_TRUE(eventually([&] { return differenceIn(before, pictureOf(main), kDockedList) > 50; }))
+    EXPECT_TRUE(eventually([&] { return differingPixelsIn(before, pictureOf(main), kDockedList) > 50; }))
         << "the icon clicked shows selected";
     const pal::gdi::Surface selected = settled(main);
     EXPECT_TRUE(keepPicture(main, "x11-docked-clipart-selection"));
     clickIn(main, kDockedLevelUp);
     EXPECT_TRUE(eventually([&] {
-        return differenceIn(selected, pictureOf(main), kDockedList) > kLevelChange;
+        return differingPixelsIn(selected, pictureOf(main), kDockedList) > kLevelChange;
     })) << "level up: the configuration";
     const pal::gdi::Surface configuration = settled(main);
     doubleClickIn(main, kDockedFirstIcon);
     EXPECT_TRUE(eventually([&] {
-        return differenceIn(configuration, pictureOf(main), kDockedList) > kLevelChange;
+        return differingPixelsIn(configuration, pictureOf(main), kDockedList) > kLevelChange;
     })) << "a double click opens the library";
     const pal::gdi::Surface library = settled(main);
-    EXPECT_LT(differenceIn(library, before, kDockedList), differenceIn(configuration, before, kDockedList));
+    EXPECT_LT(differingPixelsIn(library, before, kDockedList),
+              differingPixelsIn(configuration, before, kDockedList));
     doubleClickIn(main, kDockedFirstIcon);
     EXPECT_TRUE(eventually([&] { return titleOf(main).find("bolt") != std::string::npos; }))
         << "a double click on a drawing opens it";

@@ -542,18 +542,32 @@ protected:
 };
 
 // DravikCad in its classic layout (the person switched the ribbon off last time).
+// The person's settings of the program to start say the classic layout.
+inline void settleOnTheClassicLayout() {
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, L"Software\\Dravik\\DRAVIK CAD 18.0\\Settings", 0, nullptr,
+                              0, KEY_WRITE, nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    const DWORD classic = 0;
+    RegSetValueExW(key, L"RibbonMode", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&classic), sizeof classic);
+    RegCloseKey(key);
+}
+
+// How many pixels of two pictures of one size differ within the rectangle; -1 when they cannot be
+// compared.
+inline long differingPixelsIn(const pal::gdi::Surface& a, const pal::gdi::Surface& b, const RECT& r) {
+    if (!a || !b || a.width() != b.width() || a.height() != b.height())
+        return -1;
+    long differing = 0;
+    for (int y = std::max(0L, r.top); y < r.bottom && y < a.height(); ++y)
+        for (int x = std::max(0L, r.left); x < r.right && x < a.width(); ++x)
+            differing += a.pixel(x, y) != b.pixel(x, y);
+    return differing;
+}
+
 class ClassicProgramOnX11 : public ProgramOnX11 {
 protected:
-    void arrange() override {
-        HKEY key = nullptr;
-        ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, L"Software\\Dravik\\DRAVIK CAD 18.0\\Settings", 0,
-                                  nullptr, 0, KEY_WRITE, nullptr, &key, nullptr),
-                  ERROR_SUCCESS);
-        const DWORD classic = 0;
-        RegSetValueExW(key, L"RibbonMode", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&classic),
-                       sizeof classic);
-        RegCloseKey(key);
-    }
+    void arrange() override { settleOnTheClassicLayout(); }
     using ProgramOnX11::onScreen;
     // Where a point of a window lies on the screen.
     std::pair<int, int> onScreen(Window w, int x, int y) {

@@ -275,13 +275,7 @@ TEST_F(StartPageOnX11, InADarkThemeThePageIsDark) {
 // taken, the page repaints in its look.
 TEST_F(StartPageOnX11, AThemeChosenWhileThePageShowsRepaintsIt) {
     arrange();
-    const DWORD classic = 0;
-    HKEY key = nullptr;
-    ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, L"Software\\Dravik\\DRAVIK CAD 18.0\\Settings", 0, nullptr,
-                              0, KEY_WRITE, nullptr, &key, nullptr),
-              ERROR_SUCCESS);
-    RegSetValueExW(key, L"RibbonMode", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&classic), sizeof classic);
-    RegCloseKey(key);
+    settleOnTheClassicLayout();
     POINT origin{};
     const Window main = startedWithPage(origin);
     ASSERT_NE(main, 0u);
