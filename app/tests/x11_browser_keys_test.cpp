@@ -191,6 +191,7 @@ protected:
         BrowserKeysOnX11::arrange();
         settleOnTheClassicLayout();
         // The person's last session turned the views' tips off.
+        HKEY key = nullptr;
         ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER,
                                   L"Software\\Dravik\\DRAVIK CAD 18.0\\Profiles\\Current\\Settings\\Options",
                                   0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr),

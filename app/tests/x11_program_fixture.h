@@ -559,8 +559,8 @@ inline long differingPixelsIn(const pal::gdi::Surface& a, const pal::gdi::Surfac
     if (!a || !b || a.width() != b.width() || a.height() != b.height())
         return -1;
     long differing = 0;
-    for (int y = std::max(0L, r.top); y < r.bottom && y < a.height(); ++y)
-        for (int x = std::max(0L, r.left); x < r.right && x < a.width(); ++x)
+    for (long y = std::max<long>(0, r.top); y < r.bottom && y < a.height(); ++y)
+        for (long x = std::max<long>(0, r.left); x < r.right && x < a.width(); ++x)
             differing += a.pixel(x, y) != b.pixel(x, y);
     return differing;
 }
