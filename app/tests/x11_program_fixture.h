@@ -310,6 +310,22 @@ protected:
                                                                                                     : 0;
     }
 
+    // The customise sheet on its ribbon page, from the Home tab's menu in the ribbon layout as a
+    // person opens it; 0 when a step fails.
+    Window openCustomiseFromHomeTab(Window main) {
+        const RECT at = onScreen(main);
+        const std::vector<Window> shown = topLevel();
+        pal::test::clickAt(dpy_, at.left + 120, at.top + 40, 3);
+        Window menu = 0;
+        if (!eventually([&] { return (menu = newPopup(shown)) != 0; }))
+            return 0;
+        const RECT menuAt = onScreen(menu);
+        pal::test::clickAt(dpy_, menuAt.left + 60, menuAt.top + 37);
+        Window sheet = 0;
+        return eventually([&] { return (sheet = titled("Customize")) != 0 && focused() == sheet; }) ? sheet
+                                                                                                    : 0;
+    }
+
     // The main window once a copy of the sample drawing, "plan.grb" in the person's Documents,
     // is opened by keys and the window has the keyboard again; 0 when any step fails.
     Window startedWithPlan() {

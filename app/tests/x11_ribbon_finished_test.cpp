@@ -10,20 +10,6 @@ using namespace dvapp::test::x11;
 
 class RibbonLayoutOnX11 : public ProgramOnX11 {
 protected:
-    // The customise sheet from the Home tab's menu, on its ribbon page; 0 when a step fails.
-    Window sheetFromHomeTab(Window main) {
-        const RECT at = onScreen(main);
-        const std::vector<Window> shown = topLevel();
-        pal::test::clickAt(dpy_, at.left + 120, at.top + 40, 3);
-        Window menu = 0;
-        if (!eventually([&] { return (menu = newPopup(shown)) != 0; }))
-            return 0;
-        const RECT menuAt = onScreen(menu);
-        pal::test::clickAt(dpy_, menuAt.left + 60, menuAt.top + 37);
-        Window sheet = 0;
-        return eventually([&] { return (sheet = titled("Customize")) != 0 && focused() == sheet; }) ? sheet
-                                                                                                    : 0;
-    }
     // How many pixels of `area` of a window show a dark colour (text, lines).
     int darkIn(Window w, RECT area) {
         const pal::gdi::Surface shown = pictureOf(w);
@@ -68,7 +54,7 @@ constexpr POINT kRibbonSheetOk{618, 497};
 TEST_F(RibbonLayoutOnX11, AKeyGivenOnTheKeyboardPageToAMenusCommandRunsIt) {
     const Window main = started();
     ASSERT_NE(main, 0u);
-    const Window sheet = sheetFromHomeTab(main);
+    const Window sheet = openCustomiseFromHomeTab(main);
     ASSERT_NE(sheet, 0u) << "the Home tab's menu opens the settings";
     // Ribbon, Commands, then Keyboard.
     chord({XK_Control_L}, XK_Next);
@@ -120,7 +106,7 @@ constexpr RECT kRibbonTree{440, 90, 740, 480};
 TEST_F(RibbonLayoutOnX11, TheRibbonPagesViewToolBarListsTheViewCommands) {
     const Window main = startedWithPlan();
     ASSERT_NE(main, 0u);
-    const Window sheet = sheetFromHomeTab(main);
+    const Window sheet = openCustomiseFromHomeTab(main);
     ASSERT_NE(sheet, 0u) << "the Home tab's menu opens the ribbon page";
     const RECT at = onScreen(sheet);
     const std::vector<Window> withSheet = topLevel();

@@ -10,21 +10,6 @@ using namespace dvapp::test::x11;
 
 class RibbonPageOnX11 : public ProgramOnX11 {
 protected:
-    // The sheet on its ribbon page, opened from the Home tab's menu as a person does.
-    Window openedOnHome(Window main) {
-        const RECT at = onScreen(main);
-        const std::vector<Window> shown = topLevel();
-        pal::test::clickAt(dpy_, at.left + 120, at.top + 40, 3);
-        Window menu = 0;
-        if (!eventually([&] { return (menu = newPopup(shown)) != 0; }))
-            return 0;
-        const RECT menuAt = onScreen(menu);
-        pal::test::clickAt(dpy_, menuAt.left + 60, menuAt.top + 37);
-        Window sheet = 0;
-        if (!eventually([&] { return (sheet = titled("Customize")) != 0 && focused() == sheet; }))
-            return 0;
-        return sheet;
-    }
     // Pressed at one point, carried in steps to another and released there, as a hand drags.
     void drag(POINT from, POINT to) {
         XTestFakeMotionEvent(dpy_, 0, from.x, from.y, CurrentTime);
@@ -147,7 +132,7 @@ constexpr POINT kHelpFirstButton{540, 200};
 TEST_F(RibbonPageOnX11, TheOtherViewsAndTheMenusOfAGroupAndAControlShow) {
     const Window main = started();
     ASSERT_NE(main, 0u);
-    const Window sheet = openedOnHome(main);
+    const Window sheet = openCustomiseFromHomeTab(main);
     ASSERT_NE(sheet, 0u) << "Customize this tab opens the sheet on its ribbon page";
     const RECT sheetAt = onScreen(sheet);
     const auto onSheet = [&](POINT p) { return POINT{sheetAt.left + p.x, sheetAt.top + p.y}; };
