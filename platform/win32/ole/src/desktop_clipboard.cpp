@@ -59,11 +59,9 @@ public:
         if (!OpenClipboard(nullptr))
             return;
         EmptyClipboard();
-        if (auto text = data->find(kText); text != data->end()) {
-            const std::wstring wide = pal::text::fromUtf8(text->second);
-            put(CF_UNICODETEXT, std::string(reinterpret_cast<const char*>(wide.c_str()),
-                                            (wide.size() + 1) * sizeof(wchar_t)));
-        }
+        // The desktop's text comes in as the platform keeps it: UTF-16 units with a terminator.
+        if (auto text = data->find(kText); text != data->end())
+            put(CF_UNICODETEXT, convertText(CF_TEXT, text->second + '\0'));
         // A file manager's own list says whether its paste moves the files; a plain list copies.
         std::optional<FileList> files;
         if (auto copied = data->find(kCopiedFiles); copied != data->end())
@@ -83,8 +81,9 @@ public:
             return;
         pal::detail::DesktopData offers;
         if (const auto text = get(CF_UNICODETEXT)) {
-            const auto* p = reinterpret_cast<const wchar_t*>(text->data());
-            offers[kText] = pal::text::toUtf8(std::wstring(p, wcsnlen(p, text->size() / sizeof(wchar_t))));
+            std::string utf8 = convertText(CF_UNICODETEXT, *text);
+            utf8.pop_back(); // the terminator
+            offers[kText] = std::move(utf8);
         }
         if (const auto list = get(CF_HDROP)) {
             if (const std::optional<DropList> files = parseDropFiles(*list)) {

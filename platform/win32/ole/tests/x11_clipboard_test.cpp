@@ -2,6 +2,7 @@
 // this program copies can be pasted by another X client, and text another client copies is
 // what this program pastes.
 #include "pal/test/user_test.h"
+#include "pal/text.h"
 #include "win/ole.h"
 
 // Xlib's names come after the window layer's: its macros would otherwise rename them.
@@ -46,10 +47,12 @@ protected:
         UserTest::TearDown();
     }
 
+    // Text on the clipboard as the platform keeps it: UTF-16 units with a terminator.
     static bool copy(const std::wstring& text) {
-        const size_t bytes = (text.size() + 1) * sizeof(wchar_t);
+        const std::u16string units = pal::text::toUtf16(text);
+        const size_t bytes = (units.size() + 1) * sizeof(char16_t);
         HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, bytes);
-        std::memcpy(GlobalLock(block), text.c_str(), bytes);
+        std::memcpy(GlobalLock(block), units.c_str(), bytes);
         GlobalUnlock(block);
         if (!OpenClipboard(nullptr))
             return false;
@@ -64,7 +67,7 @@ protected:
         if (!OpenClipboard(nullptr))
             return text;
         if (HANDLE block = GetClipboardData(CF_UNICODETEXT)) {
-            text = static_cast<const wchar_t*>(GlobalLock(block));
+            text = pal::text::fromUtf16(static_cast<const char16_t*>(GlobalLock(block)));
             GlobalUnlock(block);
         }
         CloseClipboard();
