@@ -391,8 +391,9 @@ void CStatusLine::onCommand(UINT id) {
     }
 }
 
-void CStatusLine::OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) {
-    CXTPStatusBar::OnUpdateCmdUI(pTarget, FALSE);
+void CStatusLine::OnUpdateCmdUI(CFrameWnd*, BOOL) {
+    // The panes are written by the kernel, not updated as commands: the frame's update would
+    // disable them as commands nothing carries out, and a disabled pane shows no text.
     const auto& manager = dvrt::StatusLineBkProcManager::Instance();
     if (m_buttons[Pause])
         m_buttons[Pause]->EnableWindow(manager.isPauseEnabled());

@@ -37,6 +37,9 @@ public:
         return 0;
     }
     void OnAnyCommand(UINT id) { commands.push_back(id); }
+    // As the program's main frame does for what no command carries out, which takes in the
+    // panes' ids.
+    void OnPaneIdUpdate(CCmdUI* ui) { ui->Enable(FALSE); }
 
 protected:
     void PostNcDestroy() override {}
@@ -46,6 +49,7 @@ protected:
 BEGIN_MESSAGE_MAP(StatusLineFrame, CXTPFrameWnd)
 ON_WM_CREATE()
 ON_COMMAND_RANGE(1, 60000, &StatusLineFrame::OnAnyCommand)
+ON_UPDATE_COMMAND_UI_RANGE(104, 110, &StatusLineFrame::OnPaneIdUpdate)
 END_MESSAGE_MAP()
 
 using App = pal::test::OneFrameApp<StatusLineFrame>;
@@ -117,6 +121,11 @@ TEST_F(StatusLineTest, PromptShowsItsFirstLineTrimmed) {
     status().SetCoordinateY(L"", true);
     EXPECT_EQ(status().GetPane(2)->GetText(), CString(L"X=12.5"));
     EXPECT_EQ(status().GetPane(3)->GetText(), CString(L""));
+    // The panes are the kernel's to write, not commands: the frame's idle update, which disables
+    // every command nothing carries out, leaves them shown.
+    status().OnUpdateCmdUI(&app.frame, TRUE);
+    EXPECT_EQ(status().GetPane(2)->GetStyle() & SBPS_DISABLED, 0u);
+    EXPECT_EQ(status().GetPane(2)->GetText(), CString(L"X=12.5"));
     status().SetMessage(L"Saved\nmore");
     EXPECT_EQ(status().GetMessage(), L"Saved");
 }
