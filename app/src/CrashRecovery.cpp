@@ -10,6 +10,7 @@
 #include "Compression/SharedPathName.h"
 #include "DVDiagnostics/DVLog.h"
 #include "DVDiagnostics/NotBuiltYet.h"
+#include "DravikKernel/CollectorForExtractingObjects.h"
 #include "DravikKernel/DocTemplate.h"
 #include "DravikKernel/Document.h"
 #include "DravikKernel/DocumentFile.h"
@@ -163,7 +164,7 @@ bool CDvw32App::RecoverDocument(const std::wstring& path, bool copy) {
     if (copy && document != nullptr) {
         document->LockDocumentFile(SharedPathName(original));
         m_recoveryCopies[document] = path;
-        DV_NOT_BUILT_YET("crash recovery: the kernel's collection of unused objects");
+        CCollectorForExtractingObjects::SafeDeleteUnusedObjects(document);
         document->SetTitle((original + DVLoadString(kRecoveredTitle)).c_str());
         DVLog_Write(DVLogInfo, "Recovered \"%ls\" from its copy \"%ls\"", original.c_str(), path.c_str());
         ForEachMainFrame([](CMainFrame* frame) {

@@ -13,6 +13,7 @@
 #include "DVPDMProxy/test/hooks.h"
 #include "DravikKernel/ApplicationManager.h"
 #include "DravikKernel/DocTemplate.h"
+#include "DravikKernel/DocumentFile.h"
 #include "DravikKernel/DocumentManager.h"
 #include "DravikKernel/EditionModuleProxies.h"
 #include "DravikKernel/KernelRuntime.h"
@@ -661,6 +662,31 @@ TEST_F(StartupSteps, ARecoveryCopyGoesOnceItsDrawingIsSavedOrDiscardedAndNotBefo
     ASSERT_TRUE(documents[1]->IsModified());
     documents[1]->OnCloseDocument(); // the person discards the recovered drawing
     EXPECT_FALSE(exists(dropped));
+}
+
+// A recovered copy keeps no linked fragment that none of its elements uses any more.
+TEST_F(StartupSteps, ARecoveredCopyLosesTheLinkedFragmentsNoElementUses) {
+    const std::wstring copy = copySample("linked.grb.err");
+    {
+        std::wstring error;
+        auto drawing = Dravik::grb::LoadFile(copy, &error);
+        ASSERT_NE(drawing, nullptr) << pal::text::toUtf8(error);
+        Dravik::DVDocument fragment;
+        fragment.AddElement({Dravik::ElementKind::Line, 0, 0, L"", {0, 0, 10, 0}, {}});
+        const std::size_t added = drawing->Cont2D()->InsertFragment(fragment, 0, 20, 20, L"Insert fragment",
+                                                                    L"C:\\Parts\\bolt.grb");
+        ASSERT_EQ(added, 1u);
+        drawing->Cont2D()->DeleteElement(drawing->Cont2D()->GetElements().size() - 1);
+        ASSERT_EQ(drawing->Cont2D()->FindFragmentsLinkedTo(L"C:\\Parts\\bolt.grb").size(), 1u);
+        ASSERT_TRUE(Dravik::grb::SaveFile(*drawing, copy, &error)) << pal::text::toUtf8(error);
+    }
+    ASSERT_TRUE(start());
+    app->WriteProfileInt(L"ErrorRestore", L"DocsCount", 1);
+    app->WriteProfileStringW(L"ErrorRestore", L"0", copy.c_str());
+    ASSERT_NO_FATAL_FAILURE(restart());
+    const auto documents = DocumentManager::Instance().GetDocuments();
+    ASSERT_EQ(documents.size(), 1u);
+    EXPECT_TRUE(documents[0]->Cont2D()->FindFragmentsLinkedTo(L"C:\\Parts\\bolt.grb").empty());
 }
 
 TEST_F(StartupSteps, ARecoveredDocumentWhoseOpenThrowsIsToldAndACopyIsKeptWithItsOriginalOpened) {
