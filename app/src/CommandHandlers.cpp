@@ -576,18 +576,21 @@ int WindowOpen(CDvw32Doc* document) {
     return new_window(document) != nullptr ? 1 : 0;
 }
 
+// The photo view is the 3D module's rendering: offered only while an attached module has one.
 void UpdatePhotoView(CDvw32Doc*, CCmdUI* cmdUI) {
-    enable(cmdUI, false, Dravik::I18n::Translate("commands.disabled.no_photo_view"));
+    const CDVCom_Is3D* module = CDVCom_Is3D::Instance();
+    enable(cmdUI, module != nullptr && module->HasPhotoView(),
+           Dravik::I18n::Translate("commands.disabled.no_photo_view"));
 }
 
-int ViewPhoto(CDvw32Doc*) {
-    DV_NOT_BUILT_YET("ViewPhoto: the photo view");
-    return 0;
+int ViewPhoto(CDvw32Doc* document) {
+    CDVCom_Is3D* module = CDVCom_Is3D::Instance();
+    return module != nullptr ? module->ViewPhoto(document) & 0xFF : 0;
 }
 
-int PhotoProperties(CDvw32Doc*) {
-    DV_NOT_BUILT_YET("PhotoProperties: the photo view");
-    return 0;
+int PhotoProperties(CDvw32Doc* document) {
+    CDVCom_Is3D* module = CDVCom_Is3D::Instance();
+    return module != nullptr ? module->PhotoProperties(document) & 0xFF : 0;
 }
 
 int DocumentClose(CDvw32Doc* document) {

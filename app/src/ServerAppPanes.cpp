@@ -15,6 +15,8 @@
 #include "DravikKernel/PaneForm.h"
 #include "DravikKernel/View.h"
 #include "DravikUI/BaseDockFormView.h"
+#include "DravikUI/OrsaAssemblyWnd.h"
+#include "DravikUI/PaneControlSites.h"
 #include "XTToolkitPro.h"
 
 #include "docbrowser/ApplicationClipart.h"
@@ -120,11 +122,9 @@ CWnd* ServerAppProxy::GetProductStructureWindow() {
     return app_.GetProductStructureWindow(true);
 }
 
-bool ServerAppProxy::SelectWorkmixPosition(const std::function<bool(const std::wstring&)>&) {
-    if (app_.GetOrsaAssemblyWindow(false, true) == nullptr)
-        return false;
-    DV_NOT_BUILT_YET("choosing a position of the work mix");
-    return false;
+bool ServerAppProxy::SelectWorkmixPosition(const std::function<bool(const std::wstring&)>& accepts) {
+    auto* pane = dynamic_cast<COrsaAssemblyWnd*>(app_.GetOrsaAssemblyWindow(false, true));
+    return pane != nullptr && pane->SelectWorkmixPosition(accepts);
 }
 
 CWnd* ServerAppProxy::GetModelTreeWindow() {
@@ -179,14 +179,16 @@ CWnd* ServerAppProxy::GetDiagnosticsWindow() {
 
 // --- PDM panes ---
 
-void ServerAppProxy::OnChangeOrsaRepositoryItemStates(const std::vector<std::wstring>&) {
+void ServerAppProxy::OnChangeOrsaRepositoryItemStates(const std::vector<std::wstring>& items) {
     if (app_.GetAssemblyStructureWindow(false) != nullptr)
-        DV_NOT_BUILT_YET("the assembly structure's item states");
+        Dravik::UI::AssemblyStructureControlSite::Instance().OnChangeItemStates(items);
 }
 
-void ServerAppProxy::OnChangeVisualItemStates(const std::vector<std::wstring>&) {
-    if (app_.GetAssemblyStructureWindow(false) != nullptr || app_.GetModelElementsWindow(false) != nullptr)
-        DV_NOT_BUILT_YET("the assembly structure's and model elements' item states");
+void ServerAppProxy::OnChangeVisualItemStates(const std::vector<std::wstring>& items) {
+    if (app_.GetAssemblyStructureWindow(false) != nullptr)
+        Dravik::UI::AssemblyStructureControlSite::Instance().OnChangeItemStates(items);
+    if (app_.GetModelElementsWindow(false) != nullptr)
+        CModelElementsList::Instance().OnChangeItemStates(items);
 }
 
 // The archives list what the repository holds now.

@@ -1,6 +1,5 @@
 // What the kernel asks of the application object itself: its identity, documents, help,
-// commands and the values it keeps. Rows whose machinery the program does not have yet answer
-// neutrally through DV_NOT_BUILT_YET.
+// commands and the values it keeps.
 #include "app/ServerAppProxy.h"
 #include "app/TextBrowsers.h"
 
@@ -9,14 +8,16 @@
 #include "app/ImageDocument.h"
 #include "app/KernelCommandIdentifiers.h"
 #include "app/RecentFileList.h"
+#include "docbrowser/LibrariesClipboard.h"
 #include "frame/MainFrame.h"
 #include "panels/SketchSetGlobalDlg.h"
 #include "techreq/TechRequirementWindow.h"
 
-#include "DVDiagnostics/NotBuiltYet.h"
 #include "DravikKernel/DocTemplate.h"
 #include "DravikKernel/DocumentManager.h"
+#include "DravikKernel/EditionModuleProxies.h"
 #include "DravikKernel/UniqueIdentifier.h"
+#include "DravikUI/PaneControlSites.h"
 #include "DravikUI/XML.h"
 #include "win/gdi/icon.h"
 
@@ -90,14 +91,13 @@ void ServerAppProxy::RepaintAllDocuments() {
     app_.RepaintMarkedDocuments();
 }
 
-bool ServerAppProxy::DropOnLibraries(const std::vector<std::wstring>&, DWORD) {
-    DV_NOT_BUILT_YET("the libraries clipboard of the documents menu");
-    return false;
+// The libraries clipboard decides, as it does for a drop on the main window.
+bool ServerAppProxy::DropOnLibraries(CWnd* window, COleDataObject* data, DWORD effect, POINT point) {
+    return DocumentsMenu::LibrariesClipboard::Instance().Drop(window, data, effect, point);
 }
 
-DWORD ServerAppProxy::GetLibrariesDropEffect(const std::vector<std::wstring>&, DWORD) {
-    DV_NOT_BUILT_YET("the libraries clipboard of the documents menu");
-    return 0;
+DWORD ServerAppProxy::GetLibrariesDropEffect(COleDataObject* data) {
+    return DocumentsMenu::LibrariesClipboard::Instance().GetDropEffect(data);
 }
 
 CDocument* ServerAppProxy::CreateImageDocument(const wchar_t* path) {
@@ -122,8 +122,14 @@ bool ServerAppProxy::ShowSketchSetGlobalDialog(std::vector<SketchSetGlobalRow>* 
     return dialog.DoModal() == IDOK;
 }
 
-void ServerAppProxy::ShowSelectionInTree(CDvw32Doc*) {
-    DV_NOT_BUILT_YET("the model tree's selection");
+// The model trees are the 3D module's; the assembly structure shows the document they select in.
+void ServerAppProxy::ShowSelectionInTree(CDvw32Doc* document) {
+    if (document == nullptr)
+        return;
+    if (CDVCom_Is3D* module = CDVCom_Is3D::Instance())
+        module->ShowSelectionInModelTrees(document);
+    if (app_.GetAssemblyStructureWindow(false) != nullptr)
+        Dravik::UI::AssemblyStructureControlSite::Instance().SetDocument(document);
 }
 
 // The frame opens the technical-requirements pane (command 823), whose leaders command starts.

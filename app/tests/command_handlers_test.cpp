@@ -6,6 +6,7 @@
 
 #include "DVDiagnostics/DVLog.h"
 #include "DVPDMProxy/test/hooks.h"
+#include "DravikKernel/EditionModuleProxies.h"
 #include "app/NamedCommandTable.h"
 #include "docbrowser/SaveAsRevision.h"
 #include "pal/path.h"
@@ -161,30 +162,30 @@ TEST_F(CommandHandlers, EveryPdmCommandFollowsTheWorkMix) {
     dvpdm::test::setWorkMixEnabled(false);
 }
 
-// A handler that stands in for a piece not built yet says so once, at the progress level. Run in
-// a fresh process: each site marks itself once per process.
-TEST_F(CommandHandlers, PlaceholdersAreMarkedOncePerSite) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    const auto markedSites = [] {
-        dvlog::test::clearCapture();
-        for (int i = 0; i < 2; ++i) {
-            handlers::ViewPhoto(nullptr);
-            handlers::DocumentOpen(0);
-            handlers::PhotoProperties(nullptr);
-        }
-        std::string marked;
-        for (const std::string& line : dvlog::test::capturedAt(DVLogProgress))
-            if (line.rfind("Not built yet: ", 0) == 0)
-                marked += line.substr(15, line.find(':', 15) - 15) + ";";
-        return marked;
-    };
-    EXPECT_EXIT(
-        {
-            const std::string marked = markedSites();
-            std::fputs(marked.c_str(), stderr);
-            std::exit(marked == "ViewPhoto;PhotoProperties;" ? 0 : 1);
-        },
-        ::testing::ExitedWithCode(0), "");
+// The photo view is the 3D module's: without one that offers it the commands are greyed with
+// their reason and do nothing; with one, they answer the low byte of what it answers.
+TEST_F(CommandHandlers, ThePhotoCommandsAreThe3DModulesAndAnswerItsLowByte) {
+    RecordingCmdUI item;
+    handlers::UpdatePhotoView(nullptr, &item);
+    EXPECT_EQ(item.enabled, 0);
+    EXPECT_EQ(handlers::ViewPhoto(nullptr), 0);
+
+    CDVCom_Is3D::Attach(CDVCom_Is3D::Modelling);
+    handlers::UpdatePhotoView(nullptr, &item);
+    EXPECT_EQ(item.enabled, 0) << "a module without a photo view";
+
+    std::vector<UINT> asked;
+    CDVCom_Is3D::SetPhotoOperations([&](UINT command, CDvw32Doc*) {
+        asked.push_back(command);
+        return command == 1419 ? 0x1201 : 0x300;
+    });
+    handlers::UpdatePhotoView(nullptr, &item);
+    EXPECT_EQ(item.enabled, 1);
+    EXPECT_EQ(handlers::ViewPhoto(nullptr), 1);
+    EXPECT_EQ(handlers::PhotoProperties(nullptr), 0);
+    EXPECT_EQ(asked, (std::vector<UINT>{1419, 3182}));
+    CDVCom_Is3D::SetPhotoOperations(nullptr);
+    CDVCom_Is3D::Detach(CDVCom_Is3D::Modelling);
 }
 
 } // namespace

@@ -4,14 +4,21 @@
 
 #include "app/StructurePanes.h"
 
+#include "DVPDMProxy/Vault.h"
+#include "DVPDMProxy/WorkMix.h"
+#include "DVTextCore/I18n.h"
 #include "DravikKernel/Document.h"
 #include "DravikKernel/DravikServerAppProxy.h"
 #include "DravikKernel/EditionModuleProxies.h"
 #include "DravikKernel/PaneContent.h"
 #include "DravikKernel/test/hooks.h"
+#include "DravikUI/OrsaAssemblyWnd.h"
 #include "DravikUI/PaneControlSites.h"
+#include "pal/path.h"
 #include "pal/test/pump.h"
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -223,6 +230,97 @@ TEST_F(StructurePanes, TheIdlePassBringsTheExistingStructurePanesUpToDateAndMake
     for (const Case& c : cases)
         EXPECT_EQ(shown(c.content()), std::vector<std::wstring>{L"Gearbox-2"}) << c.paneId;
     app->TellPaneWindowsDocumentClosed(&document);
+}
+
+// The PDM system's news of changed item states reaches the panes that list the item: repository
+// states the assembly structure, visual states both panes; each reads the vault's revision again
+// at the next idle pass, and news of another file changes nothing.
+TEST_F(StructurePanes, ChangedItemStatesBringTheVaultsRevisionToThePanesThatListTheFile) {
+    namespace fs = std::filesystem;
+    const fs::path vault = dvpdm::VaultFolder();
+    fs::create_directories(vault / ".pdm");
+    std::ofstream(vault / ".pdm/revisions") << "gear.grb\t\n";
+    ASSERT_TRUE(DVPDMWorkMix::Instance().Connect(1, L""));
+    CDvw32Doc document;
+    const std::wstring path = pal::path::fromNative(vault / "gear.grb");
+    document.SetPathName(path.c_str(), FALSE);
+    document.SetTitle(L"Gearbox");
+    const auto shown = [](CWnd* window) { return dynamic_cast<DVPaneContentWindow*>(window)->GetLines(); };
+    for (const int paneId : {1022, 1023})
+        dynamic_cast<ActiveDocumentFollower*>(app->GetDockingPaneWindow(paneId, true))
+            ->SetActiveDocument(nullptr, &document);
+    CWnd* elements = CModelElementsList::Instance().GetWindow();
+    CWnd* structure = Dravik::UI::AssemblyStructureControlSite::Instance().GetWindow();
+    const std::vector<std::wstring> plain{L"Gearbox"};
+    const std::vector<std::wstring> revised{
+        Dravik::I18n::FormatTranslation("panes.orsa.assembly.revision", L"Gearbox", L"A.1")};
+    ASSERT_NE(revised, plain);
+    std::ofstream(vault / ".pdm/revisions") << "gear.grb\tA.1\n";
+    app->OnIdle(0);
+    EXPECT_EQ(shown(structure), plain) << "the vault is not read at every idle pass";
+
+    DravikServerAppProxy& kernel = *DravikServerAppProxy::Instance();
+    kernel.OnChangeOrsaRepositoryItemStates({pal::path::fromNative(vault / "other.grb")});
+    app->OnIdle(0);
+    EXPECT_EQ(shown(structure), plain) << "another file's news";
+    kernel.OnChangeOrsaRepositoryItemStates({path});
+    app->OnIdle(0);
+    EXPECT_EQ(shown(structure), revised);
+    EXPECT_EQ(shown(elements), plain) << "repository states are the assembly structure's";
+    kernel.OnChangeVisualItemStates({});
+    app->OnIdle(0);
+    EXPECT_EQ(shown(elements), revised) << "no item listed: every item";
+    app->TellPaneWindowsDocumentClosed(&document);
+    DVPDMWorkMix::Instance().Disconnect();
+}
+
+// The kernel's choice of a work-mix position selects the first file of the PDM assembly pane,
+// from the drawing down to its linked files, that its test takes; none taken leaves it as it was.
+TEST_F(StructurePanes, AWorkMixPositionIsTheFirstFileOfTheAssemblyPaneTheTestTakes) {
+    namespace fs = std::filesystem;
+    const fs::path vault = dvpdm::VaultFolder();
+    fs::create_directories(vault / ".pdm");
+    std::ofstream(vault / ".pdm/revisions") << "gear.grb\tA.1\n";
+    DravikServerAppProxy& kernel = *DravikServerAppProxy::Instance();
+    EXPECT_FALSE(kernel.SelectWorkmixPosition([](const std::wstring&) { return true; }))
+        << "no assembly pane without the PDM system";
+    ASSERT_TRUE(DVPDMWorkMix::Instance().Connect(1, L""));
+    CDvw32Doc document;
+    const std::wstring path = pal::path::fromNative(vault / "gear.grb");
+    document.SetPathName(path.c_str(), FALSE);
+    std::vector<std::wstring> asked;
+    const auto refuseAll = [&](const std::wstring& file) {
+        asked.push_back(file);
+        return false;
+    };
+    EXPECT_FALSE(kernel.SelectWorkmixPosition(refuseAll)) << "no drawing in the pane";
+    auto* pane = dynamic_cast<COrsaAssemblyWnd*>(app->GetOrsaAssemblyWindow(false, false));
+    ASSERT_NE(pane, nullptr) << "made on demand";
+    pane->OnSetActiveDoc(nullptr, &document);
+    EXPECT_FALSE(kernel.SelectWorkmixPosition(refuseAll));
+    EXPECT_EQ(asked, std::vector<std::wstring>{path});
+    ASSERT_NE(pane->GetShownControl(), nullptr);
+    EXPECT_EQ(pane->GetShownControl()->GetSelectedItem(), nullptr);
+    EXPECT_TRUE(kernel.SelectWorkmixPosition([&](const std::wstring& file) { return file == path; }));
+    EXPECT_EQ(pane->GetShownControl()->GetSelectedItem(), pane->GetShownControl()->GetRootItem());
+    app->TellPaneWindowsDocumentClosed(&document);
+    DVPDMWorkMix::Instance().Disconnect();
+}
+
+// A selection shown in the model tree brings the assembly structure to its document, and makes
+// no assembly pane where there is none.
+TEST_F(StructurePanes, TheAssemblyStructureFollowsTheDocumentWhoseSelectionTheTreeShows) {
+    CDvw32Doc shown, selected;
+    DravikServerAppProxy& kernel = *DravikServerAppProxy::Instance();
+    kernel.ShowSelectionInTree(&selected);
+    EXPECT_EQ(app->GetAssemblyStructureWindow(false), nullptr);
+    dynamic_cast<ActiveDocumentFollower*>(app->GetDockingPaneWindow(1023, true))
+        ->SetActiveDocument(nullptr, &shown);
+    kernel.ShowSelectionInTree(&selected);
+    EXPECT_EQ(Dravik::UI::AssemblyStructureControlSite::Instance().GetDocument(), &selected);
+    kernel.ShowSelectionInTree(nullptr);
+    EXPECT_EQ(Dravik::UI::AssemblyStructureControlSite::Instance().GetDocument(), &selected);
+    app->TellPaneWindowsDocumentClosed(&selected);
 }
 
 } // namespace

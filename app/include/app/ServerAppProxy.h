@@ -147,8 +147,8 @@ public:
     void OnChangeDocumentState(CDvw32Doc* document) override;
     void BlockPaintAllDocuments(bool block) override;
     void RepaintAllDocuments() override;
-    bool DropOnLibraries(const std::vector<std::wstring>& files, DWORD effect) override;
-    DWORD GetLibrariesDropEffect(const std::vector<std::wstring>& files, DWORD keys) override;
+    bool DropOnLibraries(CWnd* window, COleDataObject* data, DWORD effect, POINT point) override;
+    DWORD GetLibrariesDropEffect(COleDataObject* data) override;
     CDocument* CreateImageDocument(const wchar_t* path) override;
     bool ShowImageDocument(CDocument* document) override;
     const void* GetImageDocumentDib(CDocument* document) override;

@@ -72,11 +72,11 @@ void DravikServerAppProxy::BlockPaintAllDocuments(bool) {}
 
 void DravikServerAppProxy::RepaintAllDocuments() {}
 
-bool DravikServerAppProxy::DropOnLibraries(const std::vector<std::wstring>&, DWORD) {
+bool DravikServerAppProxy::DropOnLibraries(CWnd*, COleDataObject*, DWORD, POINT) {
     return false;
 }
 
-DWORD DravikServerAppProxy::GetLibrariesDropEffect(const std::vector<std::wstring>&, DWORD) {
+DWORD DravikServerAppProxy::GetLibrariesDropEffect(COleDataObject*) {
     return 0;
 }
 

@@ -23,6 +23,7 @@ void clearEditionModules() {
     state().foreignOpener3D = nullptr;
     state().batchOpenRefused3D = false;
     state().partReader3D = nullptr;
+    state().photo3D = nullptr;
     state().profiles3D.clear();
     state().editModules = 0;
 }
@@ -289,6 +290,36 @@ bool CDVCom_Is3D::ReadIntoPart(CDvw32Doc& part, const wchar_t* path, int mode) {
 void CDVCom_Is3D::SetPartReader(std::function<bool(CDvw32Doc&, const std::wstring&, int)> reader) {
     std::lock_guard lock(state().mutex);
     state().partReader3D = std::move(reader);
+}
+
+bool CDVCom_Is3D::HasPhotoView() const {
+    std::lock_guard lock(state().mutex);
+    return static_cast<bool>(state().photo3D);
+}
+
+namespace {
+int askPhoto(UINT command, CDvw32Doc* document) {
+    dvtrace::record(dvkernel::kTraceName, "CDVCom_Is3D photo operation " + std::to_string(command));
+    std::function<int(UINT, CDvw32Doc*)> operations;
+    {
+        std::lock_guard lock(state().mutex);
+        operations = state().photo3D;
+    }
+    return operations ? operations(command, document) : 0;
+}
+} // namespace
+
+int CDVCom_Is3D::ViewPhoto(CDvw32Doc* document) {
+    return askPhoto(1419, document);
+}
+
+int CDVCom_Is3D::PhotoProperties(CDvw32Doc* document) {
+    return askPhoto(3182, document);
+}
+
+void CDVCom_Is3D::SetPhotoOperations(std::function<int(UINT, CDvw32Doc*)> operations) {
+    std::lock_guard lock(state().mutex);
+    state().photo3D = std::move(operations);
 }
 
 void CDVCom_Is3D::SetBatchOpenRefused(bool refused) {

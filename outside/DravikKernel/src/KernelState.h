@@ -59,6 +59,7 @@ struct KernelState {
     bool batchOpenRefused3D = false;
     // What the attached 3D module reads into a part document of a file of another format.
     std::function<bool(CDvw32Doc&, const std::wstring&, int)> partReader3D;
+    std::function<int(UINT, CDvw32Doc*)> photo3D;
     // The profiles the 3D module offers per view object: names and colour indexes.
     std::map<const void*, std::pair<std::vector<std::wstring>, std::vector<std::int32_t>>> profiles3D;
     int editModules = 0;

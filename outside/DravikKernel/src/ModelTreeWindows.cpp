@@ -3,6 +3,10 @@
 
 #include "DravikKernel/Document.h"
 
+#include "DVDiagnostics/Trace.h"
+#include "KernelState.h"
+#include "pal/text.h"
+
 std::unique_ptr<CDVModelTreeWindow> CDVCom_Is3D::CreateModelTreeWindow(const std::vector<std::uint8_t>& state,
                                                                        const std::wstring& specType,
                                                                        int groupType) {
@@ -37,4 +41,12 @@ void CDVCom_Is3D::OnModelTreeDocumentClosed(CDVModelTreeWindow& tree, CDvw32Doc*
 
 void CDVCom_Is3D::SetModelTreeTheme(CDVModelTreeWindow& tree, int theme) {
     tree.theme_ = theme;
+}
+
+void CDVCom_Is3D::ShowSelectionInModelTrees(CDvw32Doc* document) {
+    dvtrace::record(
+        dvkernel::kTraceName,
+        "CDVCom_Is3D::ShowSelectionInModelTrees(" +
+            pal::text::toUtf8(document != nullptr ? std::wstring(document->GetTitle().GetString()) : L"") +
+            ")");
 }

@@ -143,7 +143,7 @@ COrsaAssemblyWnd::Control* COrsaAssemblyWnd::makeControl(CDvw32Doc* document) {
     const std::wstring key = keyOf(document);
     // A control made for another document under the same file gives way.
     DestroyControl(key);
-    Control control{document, std::make_unique<CTreeCtrl>()};
+    Control control{document, std::make_unique<CTreeCtrl>(), {}};
     CRect client;
     GetClientRect(&client);
     if (!control.tree->Create(kAssemblyTreeStyle, client, this, 0))
@@ -155,21 +155,55 @@ COrsaAssemblyWnd::Control* COrsaAssemblyWnd::makeControl(CDvw32Doc* document) {
 void COrsaAssemblyWnd::fill(Control& control) {
     CTreeCtrl& tree = *control.tree;
     tree.DeleteAllItems();
+    control.paths.clear();
+    const auto insert = [&](const std::wstring& path, const std::wstring& text, HTREEITEM parent) {
+        const HTREEITEM item = tree.InsertItem(text.c_str(), parent);
+        tree.SetItemData(item, control.paths.size());
+        control.paths.push_back(path);
+        return item;
+    };
     CDvw32Doc* document = control.document;
     const std::wstring path(document->GetPathName().GetString());
     const HTREEITEM root =
-        tree.InsertItem(assemblyItemText(path, path.empty() ? std::wstring(document->GetTitle().GetString())
-                                                            : assemblyFileName(path))
-                            .c_str());
+        insert(path,
+               assemblyItemText(path, path.empty() ? std::wstring(document->GetTitle().GetString())
+                                                   : assemblyFileName(path)),
+               TVI_ROOT);
     if (const Dravik::DVDocument* content = document->Cont2D()) {
         std::set<std::wstring> listed;
         for (const Dravik::DVContainerObject* object : content->GetObjects())
             if (const auto* fragment = dynamic_cast<const Dravik::FragmentObject*>(object);
                 fragment != nullptr && listed.insert(fragment->link).second)
-                tree.InsertItem(assemblyItemText(fragment->link, assemblyFileName(fragment->link)).c_str(),
-                                root);
+                insert(fragment->link, assemblyItemText(fragment->link, assemblyFileName(fragment->link)),
+                       root);
     }
     tree.Expand(root, TVE_EXPAND);
+}
+
+bool COrsaAssemblyWnd::SelectWorkmixPosition(const std::function<bool(const std::wstring&)>& accepts) {
+    if (!m_contents && !CreateContents())
+        return false;
+    CTreeCtrl* tree = GetShownControl();
+    if (tree == nullptr || !accepts)
+        return false;
+    const Control& control = m_controls.at(GetKey(m_active));
+    // Depth first, parents before their children, as the tree lists them.
+    std::vector<HTREEITEM> pending{tree->GetRootItem()};
+    while (!pending.empty()) {
+        const HTREEITEM item = pending.back();
+        pending.pop_back();
+        if (item == nullptr)
+            continue;
+        const std::size_t index = tree->GetItemData(item);
+        if (index < control.paths.size() && accepts(control.paths[index])) {
+            tree->SelectItem(item);
+            tree->EnsureVisible(item);
+            return true;
+        }
+        pending.push_back(tree->GetNextSiblingItem(item));
+        pending.push_back(tree->GetChildItem(item));
+    }
+    return false;
 }
 
 void COrsaAssemblyWnd::showActive() {

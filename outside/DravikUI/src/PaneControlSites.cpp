@@ -1,9 +1,12 @@
 #include "DravikUI/PaneControlSites.h"
 
+#include "DVPDMProxy/Revisions.h"
 #include "DVTextCore/I18n.h"
 #include "DravikKernel/Document.h"
 
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Dravik::UI {
@@ -19,9 +22,40 @@ bool PaneContentSite::CreateWindowIn(CWnd* parent, UINT id, DWORD style) {
     return true;
 }
 
+namespace {
+
+std::wstring pathOf(const CDvw32Doc* document) {
+    return document != nullptr ? std::wstring(document->GetPathName().GetString()) : std::wstring();
+}
+
+std::wstring revisionOf(const CDvw32Doc* document) {
+    std::wstring designation;
+    const std::wstring path = pathOf(document);
+    if (path.empty())
+        return designation;
+    if (DVPDMNomenclatureObjectProxy* object = dvpdm::FindNomenclatureObject(path)) {
+        designation = object->GetRevisionDesignation();
+        DVPDMProxy::Release(object);
+    }
+    return designation;
+}
+
+} // namespace
+
 void PaneContentSite::SetDocument(CDvw32Doc* document) {
     m_document = document;
+    m_revision = revisionOf(document);
+    m_statesChanged = false;
     Show();
+}
+
+void PaneContentSite::OnChangeItemStates(const std::vector<std::wstring>& items) {
+    if (m_document == nullptr)
+        return;
+    const std::wstring path = pathOf(m_document);
+    const auto same = [&](const std::wstring& item) { return ::lstrcmpiW(item.c_str(), path.c_str()) == 0; };
+    if (items.empty() || (!path.empty() && std::any_of(items.begin(), items.end(), same)))
+        m_statesChanged = true;
 }
 
 void PaneContentSite::OnDocumentClosed(CDvw32Doc* document) {
@@ -41,24 +75,26 @@ void PaneContentSite::DestroyWindow() {
     m_window.reset();
 }
 
-namespace {
-
-std::vector<std::wstring> linesOf(const CDvw32Doc* document) {
+std::vector<std::wstring> PaneContentSite::linesNow() const {
     std::vector<std::wstring> lines;
-    if (document != nullptr)
-        lines.push_back(document->GetTitle().GetString());
+    if (m_document == nullptr)
+        return lines;
+    const std::wstring title(m_document->GetTitle().GetString());
+    lines.push_back(m_revision.empty() ? title
+                                       : Dravik::I18n::FormatTranslation("panes.orsa.assembly.revision",
+                                                                         title.c_str(), m_revision.c_str()));
     return lines;
 }
 
-} // namespace
-
 void PaneContentSite::Show() {
     if (m_window)
-        m_window->SetLines(Dravik::I18n::Translate(m_headingKey), linesOf(m_document));
+        m_window->SetLines(Dravik::I18n::Translate(m_headingKey), linesNow());
 }
 
 void PaneContentSite::UpdateIfDirty() {
-    if (m_window && m_window->GetLines() != linesOf(m_document))
+    if (std::exchange(m_statesChanged, false))
+        m_revision = revisionOf(m_document);
+    if (m_window && m_window->GetLines() != linesNow())
         Show();
 }
 

@@ -18,6 +18,7 @@
 DV_EXPORTS_BEGIN
 
 class CCmdUI;
+class COleDataObject;
 class CDVFileDialog;
 class CDocTemplate;
 class CDocument;
@@ -295,9 +296,10 @@ public:
     virtual void BlockPaintAllDocuments(bool block);
     // Documents that asked for a repaint get it now.
     virtual void RepaintAllDocuments();
-    // The libraries of the documents menu take dropped files; the effect the drop would have.
-    virtual bool DropOnLibraries(const std::vector<std::wstring>& files, DWORD effect);
-    virtual DWORD GetLibrariesDropEffect(const std::vector<std::wstring>& files, DWORD keys);
+    // Library or libraries-group data dragged over a window of the kernel's (client point of
+    // `window`): the effect its drop would have, and the drop, which opens what it carries.
+    virtual bool DropOnLibraries(CWnd* window, COleDataObject* data, DWORD effect, POINT point);
+    virtual DWORD GetLibrariesDropEffect(COleDataObject* data);
     // Picture documents: made from a file, shown, and their picture's bits (null for another
     // kind of document).
     virtual CDocument* CreateImageDocument(const wchar_t* path);

@@ -128,6 +128,16 @@ public:
     static void SetCommandStateAnswer(UINT id, int result, int state);
     static void SetCommandString(UINT id, std::wstring text);
 
+    // The photo view of a document and its properties: the module's own rendering, which this
+    // kernel does not carry. Whether the module offers them, and its answer when asked (0: not
+    // carried out).
+    bool HasPhotoView() const;
+    int ViewPhoto(CDvw32Doc* document);
+    int PhotoProperties(CDvw32Doc* document);
+    // What an attached module answers for the two photo operations (command 1419 or 3182 and
+    // the document); none makes the module offer no photo view.
+    static void SetPhotoOperations(std::function<int(UINT, CDvw32Doc*)> operations);
+
     // Materials (DravikKernel/Materials.h).
     // The module's selector factory for a document; null without a document.
     IDVMaterialSelectorFactory* GetMaterialSelectorFactory(CDvw32Doc* document);
@@ -172,6 +182,9 @@ public:
     void SetModelTreeDocument(CDVModelTreeWindow& tree, CDvw32Doc* document);
     void OnModelTreeDocumentClosed(CDVModelTreeWindow& tree, CDvw32Doc* document);
     void SetModelTreeTheme(CDVModelTreeWindow& tree, int theme);
+    // The module's trees that list the document show its selection; the module keeps what a
+    // tree shows of it, which this kernel's stand-in records only.
+    void ShowSelectionInModelTrees(CDvw32Doc* document);
 
 private:
     CDVCom_Is3D() = default;

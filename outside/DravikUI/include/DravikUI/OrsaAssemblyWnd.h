@@ -9,9 +9,11 @@
 #include "afx/treectrl.h"
 #include "pal/visibility.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 DV_EXPORTS_BEGIN
 
@@ -39,6 +41,11 @@ public:
     // the previous one's; none shows nothing.
     void OnSetActiveDoc(CDvw32Doc* previous, CDvw32Doc* document);
 
+    // Selects the first file of the shown control, from the root down, that `accepts` takes
+    // (given the file's path) and brings it into view; false, the selection untouched, when it
+    // takes none or no control shows. The pane's contents are made when missing.
+    bool SelectWorkmixPosition(const std::function<bool(const std::wstring&)>& accepts);
+
     // The control that shows now; null for none.
     CTreeCtrl* GetShownControl() const;
     CDvw32Doc* GetActiveDocument() const { return m_active; }
@@ -52,6 +59,8 @@ private:
     struct Control {
         CDvw32Doc* document = nullptr;
         std::unique_ptr<CTreeCtrl> tree;
+        // The item data of each item is its index here.
+        std::vector<std::wstring> paths;
     };
     static std::wstring keyOf(const CDvw32Doc* document);
     Control* makeControl(CDvw32Doc* document);

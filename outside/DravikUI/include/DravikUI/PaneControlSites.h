@@ -8,6 +8,8 @@
 #include "pal/visibility.h"
 
 #include <memory>
+#include <string>
+#include <vector>
 
 DV_EXPORTS_BEGIN
 
@@ -27,8 +29,13 @@ public:
     void OnDocumentClosed(CDvw32Doc* document);
     void SetTheme(int theme);
     void DestroyWindow();
+    // The PDM system or the kernel changed the states of the items (files, by their paths; none
+    // listed: every item): a followed document among them is read again, with the revision the
+    // vault now gives it, at the next idle pass.
+    void OnChangeItemStates(const std::vector<std::wstring>& items);
     // The idle pass: the window catches up with a document that changed since it was shown
-    // (a new title after a save under another name); nothing is redrawn when it had not.
+    // (a new title after a save under another name, or new item states); nothing is redrawn
+    // when it had not.
     void UpdateIfDirty();
 
 protected:
@@ -38,8 +45,14 @@ protected:
 private:
     const char* m_headingKey;
     std::unique_ptr<DVPaneContentWindow> m_window;
+    std::vector<std::wstring> linesNow() const;
+
     CDvw32Doc* m_document = nullptr;
     int m_theme = 0;
+    // What the vault says of the followed document, read when it is followed and when its state
+    // changes rather than at every idle pass.
+    std::wstring m_revision;
+    bool m_statesChanged = false;
 };
 
 class AssemblyStructureControlSite : public PaneContentSite {
