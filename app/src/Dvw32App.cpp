@@ -308,12 +308,7 @@ BOOL CDvw32App::InitInstance(DVCommandLineInfo& commandLine, const dvapp::Startu
         EndWaitCursor();
     }
 
-    MSG msg;
-    while (::PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE)) {
-        if (!PumpMessage())
-            return FALSE;
-    }
-    return TRUE;
+    return AfxPumpWaitingMessages();
 }
 
 namespace {

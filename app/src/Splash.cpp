@@ -310,10 +310,8 @@ void CSplashWnd::RunSplash() {
                 taskbar_->SetProgressState(m_hWnd, TBPF_INDETERMINATE);
             movedAway_ = false;
         }
-        MSG msg;
-        while (::PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE))
-            if (!AfxPumpMessage())
-                break;
+        // Never waits for a message: the close comes as an event, not a message.
+        AfxPumpWaitingMessages();
         if (first)
             DVLog_Cleanup(kLogKeepDays);
         if (closeEvent_ == nullptr || WaitForSingleObject(closeEvent_, kPollMs) != WAIT_TIMEOUT ||

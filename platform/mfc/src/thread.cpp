@@ -212,6 +212,21 @@ CWinThread* AfxGetThread() {
     return AfxGetApp();
 }
 
+BOOL AfxPumpWaitingMessages() {
+    CWinThread* thread = AfxGetThread();
+    MSG own{};
+    MSG& msg = thread != nullptr ? thread->m_msgCur : own;
+    while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        if (msg.message == WM_QUIT)
+            return FALSE;
+        if (thread != nullptr && (msg.message == WM_KICKIDLE || thread->PreTranslateMessage(&msg)))
+            continue;
+        ::TranslateMessage(&msg);
+        ::DispatchMessageW(&msg);
+    }
+    return TRUE;
+}
+
 BOOL AfxPumpMessage() {
     CWinThread* thread = AfxGetThread();
     if (thread != nullptr)

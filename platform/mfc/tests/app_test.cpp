@@ -292,6 +292,43 @@ TEST_F(AppTest, ApplicationTitleComesFromStringResource57344) {
     EXPECT_EQ(app.m_nCmdShow, SW_SHOW);
 }
 
+// The waiting messages are handled, the paint that was due among them, and the pump returns
+// without waiting for more; WM_QUIT ends it with FALSE and leaves what came after it waiting.
+TEST_F(AppTest, PumpingTheWaitingMessagesHandlesThemAndNeverWaitsForTheNext) {
+    class Counting : public CWnd {
+    public:
+        int user = 0;
+        int paints = 0;
+        LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+            if (message == WM_USER)
+                ++user;
+            if (message == WM_PAINT)
+                ++paints;
+            return CWnd::WindowProc(message, wParam, lParam);
+        }
+    } window;
+    ASSERT_TRUE(
+        window.CreateEx(0, nullptr, L"pumped", WS_OVERLAPPED | WS_VISIBLE, 0, 0, 50, 50, nullptr, nullptr));
+    AfxPumpWaitingMessages();
+    window.user = window.paints = 0;
+    ::InvalidateRect(window.m_hWnd, nullptr, FALSE);
+    window.PostMessage(WM_USER);
+    window.PostMessage(WM_USER);
+    EXPECT_EQ(AfxPumpWaitingMessages(), TRUE);
+    EXPECT_EQ(window.user, 2);
+    EXPECT_EQ(window.paints, 1);
+    EXPECT_EQ(AfxPumpWaitingMessages(), TRUE) << "nothing waits: no wait either";
+
+    window.PostMessage(WM_USER);
+    ::PostQuitMessage(3);
+    EXPECT_EQ(AfxPumpWaitingMessages(), FALSE);
+    EXPECT_EQ(window.user, 3);
+    window.PostMessage(WM_USER);
+    EXPECT_EQ(AfxPumpWaitingMessages(), TRUE);
+    EXPECT_EQ(window.user, 4);
+    window.DestroyWindow();
+}
+
 TEST_F(AppTest, WorkerThreadRunsItsFunction) {
     struct Shared {
         HANDLE done;

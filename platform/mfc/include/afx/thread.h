@@ -71,6 +71,11 @@ CWinThread* AfxBeginThread(CRuntimeClass* pThreadClass, int nPriority = 0 /* nor
 // The CWinThread of the calling thread: the application object on the main thread.
 CWinThread* AfxGetThread();
 BOOL AfxPumpMessage();
+// Handles the messages waiting for the calling thread now, each as AfxPumpMessage would, and
+// returns once none is left without waiting for the next; FALSE when it took WM_QUIT. Unlike a
+// peek followed by AfxPumpMessage, it cannot block when another thread's send took care of what
+// the peek saw (a paint done by a cross-thread update).
+BOOL AfxPumpWaitingMessages();
 void AfxPostQuitMessage(int nExitCode);
 
 namespace pal::mfc {
