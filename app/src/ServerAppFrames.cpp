@@ -6,7 +6,6 @@
 #include "frame/MainFrame.h"
 #include "frame/TabToolBar.h"
 
-#include "DVDiagnostics/NotBuiltYet.h"
 #include "DravikKernel/Document.h"
 #include "DravikKernel/DocumentManager.h"
 #include "DravikKernel/Parameters.h"
@@ -64,6 +63,17 @@ void forEachControlOf(CXTPCommandBar* bar, const std::function<void(CXTPControl*
         if (auto* popup = dynamic_cast<CXTPControlPopup*>(control))
             forEachControlOf(popup->GetCommandBar(), action, depth + 1);
     }
+}
+
+// Every control of the frame's bars and of its ribbon, whose groups no bar's list holds.
+void forEachControlOfFrame(CMainFrame* frame, const std::function<void(CXTPControl*)>& action) {
+    if (frame == nullptr)
+        return;
+    if (CXTPCommandBars* bars = frame->GetCommandBars())
+        for (int i = 0; i < bars->GetCount(); ++i)
+            forEachControlOf(bars->GetAt(i), action);
+    if (DVRibbonBar* ribbon = frame->GetDVRibbonBar())
+        ribbon->ForEachControl(action, true);
 }
 
 } // namespace
@@ -167,24 +177,18 @@ void ServerAppProxy::RedrawCommandBars() {
 }
 
 void ServerAppProxy::SetCameras(const std::vector<const CDVObject*>& cameras, const CDVObject* current) {
-    CMainFrame* frame = GetMainFrame();
-    if (frame == nullptr)
-        return;
-    const auto give = [&](CXTPControl* control) {
+    forEachControlOfFrame(GetMainFrame(), [&](CXTPControl* control) {
         if (auto* popup = dynamic_cast<OptixCameraPopup*>(control))
             popup->SetCameras(cameras, current);
-    };
-    if (CXTPCommandBars* bars = frame->GetCommandBars())
-        for (int i = 0; i < bars->GetCount(); ++i)
-            forEachControlOf(bars->GetAt(i), give);
-    // The ribbon keeps its controls in its groups, which no bar's list holds.
-    if (DVRibbonBar* ribbon = frame->GetDVRibbonBar())
-        ribbon->ForEachControl(give, true);
+    });
 }
 
-void ServerAppProxy::UpdateCommandBarControls(std::int64_t) {
-    if (GetMainFrame() != nullptr)
-        DV_NOT_BUILT_YET("the controls that take a value from the kernel");
+// A control that shows one of the document's objects shows the one of that id.
+void ServerAppProxy::UpdateCommandBarControls(std::int64_t value) {
+    forEachControlOfFrame(GetMainFrame(), [&](CXTPControl* control) {
+        if (auto* exchange = dynamic_cast<IDataExchange*>(control))
+            exchange->TakeKernelValue(value);
+    });
 }
 
 // The kernel's request opens the ribbon page with the item it names selected.

@@ -119,6 +119,13 @@ TEST_F(RenderPopupsProgram, ThePersonsCameraAndQualityReachTheKernel) {
     pal::test::pump();
     EXPECT_EQ(kernel().GetSyspanelSelected3DObject(), front);
     EXPECT_EQ(kernel().GetSyspanelControl2042(), 0);
+
+    // A value the kernel hands every control: the camera shows the object of that id, quietly,
+    // and the quality keeps its level.
+    kernel().UpdateCommandBarControls(42);
+    EXPECT_EQ(kernel().GetSyspanelSelected3DObject(), top);
+    EXPECT_EQ(camera->GetCaption(), L"Top");
+    EXPECT_EQ(kernel().GetSyspanelControl2042(), 0);
 }
 
 // A tool bar's copy of the quality, made when the bar was filled, starts at the same level as

@@ -51,6 +51,9 @@ public:
     virtual void SetValue(Dravik::DVDocument* document, const SysPanelValue& value) = 0;
     virtual const SysPanelValue* GetValue() = 0;
     virtual void CopyValueFrom(const IDataExchange& source) = 0;
+    // The value the kernel hands every control of the main frame's bars: a control that shows
+    // one of the document's objects shows the object of that id; the others keep theirs.
+    virtual void TakeKernelValue(std::int64_t value) {}
 };
 
 // The main frame whose command bars hold the control; the application's main frame for a control

@@ -50,6 +50,8 @@ public:
     void SetValue(Dravik::DVDocument* document, const SysPanelValue& value) override;
     const SysPanelValue* GetValue() override { return &m_value; }
     void CopyValueFrom(const IDataExchange& source) override;
+    // Shows the camera of the id without telling the frame.
+    void TakeKernelValue(std::int64_t value) override { SelectCamera(value, false); }
 
 private:
     void takeCurrent(std::int64_t id);
