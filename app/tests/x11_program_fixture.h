@@ -373,6 +373,22 @@ protected:
         return title;
     }
 
+    // How many pixels of a rectangle of the window are dark, as text is.
+    int darkPixels(Window w, const RECT& r) {
+        const pal::gdi::Surface shown = pictureOf(w);
+        if (!shown)
+            return -1;
+        cairo_surface_flush(shown.get());
+        const unsigned char* data = cairo_image_surface_get_data(shown.get());
+        const int stride = cairo_image_surface_get_stride(shown.get());
+        int count = 0;
+        for (int y = std::max(0, int(r.top)); y < std::min(shown.height(), int(r.bottom)); ++y)
+            for (int x = std::max(0, int(r.left)); x < std::min(shown.width(), int(r.right)); ++x) {
+                const std::uint32_t p = reinterpret_cast<const std::uint32_t*>(data + y * stride)[x];
+                count += ((p >> 16) & 0xFF) < 0x60 && ((p >> 8) & 0xFF) < 0x60 && (p & 0xFF) < 0x60 ? 1 : 0;
+            }
+        return count;
+    }
     // What the X server shows of a window, kept as a picture for a person to look at once two
     // looks in a row agree.
     bool keepPicture(Window w, const std::string& name) {

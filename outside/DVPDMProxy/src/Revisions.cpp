@@ -164,6 +164,7 @@ DVPDMRefObject* DVPDMNomenclatureObjectProxy::CreateRevision(const DVPDMRevision
     writeLines(lines);
     auto* revision = new DVPDMNomenclatureObjectProxy(made, designation, {});
     revision->created_ = true;
+    DVPDMWorkMix::Instance().NotifyRepositoryChanged({revision->GetFilePath()});
     return revision;
 }
 
@@ -178,6 +179,7 @@ void DVPDMNomenclatureObjectProxy::UndoCreation() {
     writeLines(lines);
     std::error_code error;
     fs::remove(dvpdm::VaultFolder() / pal::text::toUtf8(vaultPath_), error);
+    DVPDMWorkMix::Instance().NotifyRepositoryChanged({GetFilePath()});
 }
 
 namespace dvpdm {

@@ -61,6 +61,11 @@ std::function<void(bool)>& listener() {
     return heard;
 }
 
+std::function<void(const std::vector<std::wstring>&)>& repositoryListener() {
+    static std::function<void(const std::vector<std::wstring>&)> heard;
+    return heard;
+}
+
 void tell(bool connected) {
     std::function<void(bool)> heard;
     {
@@ -94,6 +99,21 @@ void DVPDMWorkMix::Disconnect() {
 void DVPDMWorkMix::SetConnectionListener(std::function<void(bool)> heard) {
     std::lock_guard lock(listenerMutex());
     listener() = std::move(heard);
+}
+
+void DVPDMWorkMix::SetRepositoryListener(std::function<void(const std::vector<std::wstring>&)> heard) {
+    std::lock_guard lock(listenerMutex());
+    repositoryListener() = std::move(heard);
+}
+
+void DVPDMWorkMix::NotifyRepositoryChanged(const std::vector<std::wstring>& files) {
+    std::function<void(const std::vector<std::wstring>&)> heard;
+    {
+        std::lock_guard lock(listenerMutex());
+        heard = repositoryListener();
+    }
+    if (heard)
+        heard(files);
 }
 
 std::shared_ptr<DVPDMProxy> DVPDMWorkMix::GetProxy() const {

@@ -12,6 +12,7 @@
 #include "pal/path.h"
 #include "pal/text.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 
@@ -28,12 +29,23 @@ DravikServerAppProxy::DravikServerAppProxy() {
         if (DravikServerAppProxy* proxy = Instance())
             proxy->OnChangeOrsaConnectionState(connected);
     });
+    // A change of the vault's files is told once the work that made it is over: a revision is
+    // listed before its document is written there.
+    DVPDMWorkMix::Instance().SetRepositoryListener([](const std::vector<std::wstring>& files) {
+        std::lock_guard lock(dvkernel::state().mutex);
+        auto& pending = dvkernel::state().repositoryChanges;
+        for (const std::wstring& file : files)
+            if (std::find(pending.begin(), pending.end(), file) == pending.end())
+                pending.push_back(file);
+    });
 }
 
 DravikServerAppProxy::~DravikServerAppProxy() {
     DravikServerAppProxy* self = this;
-    if (g_instance.compare_exchange_strong(self, nullptr))
+    if (g_instance.compare_exchange_strong(self, nullptr)) {
         DVPDMWorkMix::Instance().SetConnectionListener(nullptr);
+        DVPDMWorkMix::Instance().SetRepositoryListener(nullptr);
+    }
 }
 
 DravikServerAppProxy* DravikServerAppProxy::Instance() {

@@ -7,6 +7,7 @@
 
 #include "DravikKernel/CommandCatalogue.h"
 #include "DravikKernel/Commands.h"
+#include "DravikKernel/DravikServerAppProxy.h"
 #include "DravikKernel/UIModuleProxy.h"
 
 #include "DVDiagnostics/Trace.h"
@@ -225,12 +226,20 @@ bool GlobalContainer::InAppCreateToolsMode() const {
 }
 
 void GlobalContainer::OnSessionIdle() {
+    std::vector<std::wstring> changed;
     {
         // Counted, not recorded: idle runs far too often for the call record.
         std::lock_guard lock(state().mutex);
         ++state().idleCount;
+        changed.swap(state().repositoryChanges);
     }
     endKernelCommandsAskedToEnd();
+    // The PDM library's news of the vault: the panes that list its items, then its explorers.
+    if (DravikServerAppProxy* application = DravikServerAppProxy::Instance();
+        application && !changed.empty()) {
+        application->OnChangeOrsaRepositoryItemStates(changed);
+        application->NotifyOrsaExplorer(0);
+    }
 }
 
 std::wstring GlobalContainer::GetCmdStr(unsigned id) const {

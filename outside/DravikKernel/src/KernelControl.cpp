@@ -108,6 +108,7 @@ void reset() {
         s.brand = 0;
         s.createToolsMode = false;
         s.idleCount = 0;
+        s.repositoryChanges.clear();
         s.productIni.clear();
         s.failFileHash = false;
         s.versionNotSupported = false;

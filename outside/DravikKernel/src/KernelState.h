@@ -39,6 +39,8 @@ struct KernelState {
     int brand = 0;
     bool createToolsMode = false;
     unsigned idleCount = 0;
+    // Files of the vault the PDM library said changed, told to the application at the next idle.
+    std::vector<std::wstring> repositoryChanges;
     std::wstring productIni;
     bool failFileHash = false;
     // The active document was written by a kernel version this one cannot work with.

@@ -68,6 +68,11 @@ public:
     void Disconnect();
     // Who hears that the connection was made (true) or ended (false); one at a time, none to stop.
     void SetConnectionListener(std::function<void(bool connected)> listener);
+    // Who hears that files of the vault changed: a revision made or taken back, given by the
+    // full paths of the files; one at a time, none to stop.
+    void SetRepositoryListener(std::function<void(const std::vector<std::wstring>& files)> listener);
+    // Tells the repository listener of the files.
+    void NotifyRepositoryChanged(const std::vector<std::wstring>& files);
     // The system's proxy while connected, held by the caller for the call; null otherwise.
     std::shared_ptr<DVPDMProxy> GetProxy() const;
     // The object of the connection; null while not connected.
