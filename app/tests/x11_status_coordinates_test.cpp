@@ -3,6 +3,8 @@
 // while a command runs.
 #include "x11_program_fixture.h"
 
+#include "pal/test/unusable_roots.h"
+
 #include <set>
 
 namespace {
@@ -77,6 +79,43 @@ TEST_F(StatusCoordinatesOnX11, TheStatusLineFollowsThePointerOverTheDrawing) {
     ASSERT_FALSE(alongX.empty());
     ASSERT_FALSE(alongY.empty());
     EXPECT_LT(*alongX.rbegin(), *alongY.begin()) << "X only changes, then Y only, X left of Y";
+}
+
+// The system panel as a person sees it while Text and then Move run, kept as pictures to be looked
+// at: in the ribbon layout on the Command tab, in the classic layout on its row under the bars.
+template <class Layout> class SystemPanelPicturesOnX11 : public Layout {
+protected:
+    void runBoth(const std::string& layout) {
+        const Window main = this->startedWithPlan();
+        ASSERT_NE(main, 0u);
+        const pal::gdi::Surface idle = this->pictureOf(main);
+        const pal::test::ProgramEnding client =
+            pal::test::runProgram(this->binDir() / "dvserver_client", {"--commands", "1791"},
+                                  this->root() / "dvserver_client.err", {{"DV_PAL_DISPLAY", "null"}});
+        ASSERT_EQ(client.exitCode, 0) << client.err;
+        ASSERT_TRUE(eventually([] { return logged("Switched system panel to selection filter set #2"); }));
+        ASSERT_TRUE(eventually([&] {
+            return differingPixelsIn(idle, this->pictureOf(main), RECT{0, 20, 1250, 160}) > 0;
+        })) << "the panel shows the text's parameters";
+        ASSERT_TRUE(this->keepPicture(main, "x11-system-panel-" + layout + "-text"));
+        this->keys({XK_Escape});
+        ASSERT_TRUE(eventually([&] { return this->focused() == main; }));
+        this->type("m");
+        ASSERT_TRUE(eventually([] { return logged("Switched system panel to selection filter set #5"); }));
+        ASSERT_TRUE(this->keepPicture(main, "x11-system-panel-" + layout + "-move"));
+        this->keys({XK_Escape});
+    }
+};
+
+using RibbonSystemPanelOnX11 = SystemPanelPicturesOnX11<ProgramOnX11>;
+using ClassicSystemPanelOnX11 = SystemPanelPicturesOnX11<ClassicProgramOnX11>;
+
+TEST_F(RibbonSystemPanelOnX11, ThePanelWhileTextAndMoveRun) {
+    runBoth("ribbon");
+}
+
+TEST_F(ClassicSystemPanelOnX11, ThePanelWhileTextAndMoveRun) {
+    runBoth("classic");
 }
 
 } // namespace
