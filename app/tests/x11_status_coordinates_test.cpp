@@ -81,11 +81,13 @@ TEST_F(StatusCoordinatesOnX11, TheStatusLineFollowsThePointerOverTheDrawing) {
     EXPECT_LT(*alongX.rbegin(), *alongY.begin()) << "X only changes, then Y only, X left of Y";
 }
 
-// The system panel as a person sees it while Text and then Move run, kept as pictures to be looked
-// at: in the ribbon layout on the Command tab, in the classic layout on its row under the bars.
+// The system panel as a person sees it while Text or Move runs, kept as pictures to be looked at:
+// in the ribbon layout on the Command tab, in the classic layout on its row under the bars. Each
+// command runs in a program of its own, so that the end of one is no step of the other's.
 template <class Layout> class SystemPanelPicturesOnX11 : public Layout {
 protected:
-    void runBoth(const std::string& layout) {
+    // Text, started as the automation client starts it: the panel takes its parameters.
+    void whileTextRuns(const std::string& layout) {
         const Window main = this->startedWithPlan();
         ASSERT_NE(main, 0u);
         const pal::gdi::Surface idle = this->pictureOf(main);
@@ -98,24 +100,34 @@ protected:
             return differingPixelsIn(idle, this->pictureOf(main), RECT{0, 20, 1250, 160}) > 0;
         })) << "the panel shows the text's parameters";
         ASSERT_TRUE(this->keepPicture(main, "x11-system-panel-" + layout + "-text"));
-        this->keys({XK_Escape});
-        ASSERT_TRUE(eventually([&] { return this->focused() == main; }));
+    }
+    // Move, started by its key: the panel shows its filters and its offsets.
+    void whileMoveRuns(const std::string& layout) {
+        const Window main = this->startedWithPlan();
+        ASSERT_NE(main, 0u);
         this->type("m");
         ASSERT_TRUE(eventually([] { return logged("Switched system panel to selection filter set #5"); }));
         ASSERT_TRUE(this->keepPicture(main, "x11-system-panel-" + layout + "-move"));
-        this->keys({XK_Escape});
     }
 };
 
 using RibbonSystemPanelOnX11 = SystemPanelPicturesOnX11<ProgramOnX11>;
 using ClassicSystemPanelOnX11 = SystemPanelPicturesOnX11<ClassicProgramOnX11>;
 
-TEST_F(RibbonSystemPanelOnX11, ThePanelWhileTextAndMoveRun) {
-    runBoth("ribbon");
+TEST_F(RibbonSystemPanelOnX11, ThePanelWhileTextRuns) {
+    whileTextRuns("ribbon");
 }
 
-TEST_F(ClassicSystemPanelOnX11, ThePanelWhileTextAndMoveRun) {
-    runBoth("classic");
+TEST_F(RibbonSystemPanelOnX11, ThePanelWhileMoveRuns) {
+    whileMoveRuns("ribbon");
+}
+
+TEST_F(ClassicSystemPanelOnX11, ThePanelWhileTextRuns) {
+    whileTextRuns("classic");
+}
+
+TEST_F(ClassicSystemPanelOnX11, ThePanelWhileMoveRuns) {
+    whileMoveRuns("classic");
 }
 
 } // namespace
