@@ -18,6 +18,7 @@
 #include "panels/ManipPanelControls.h"
 #include "panels/SysPanelToolbar.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -249,7 +250,8 @@ TEST_F(ManipPanelTest, KeysInAnEditTellTheCommand) {
             EXPECT_EQ(screen->GetLastKey(), c.key);
         }
 
-        // Leaving after Enter or Escape is no focus loss; after another key it is.
+        // Leaving after Enter or Escape is no focus loss; after another key it is. Escape
+        // itself gives the focus back, so the loss is looked for from the key on.
         struct Leave {
             UINT key;
             bool lost;
@@ -257,10 +259,11 @@ TEST_F(ManipPanelTest, KeysInAnEditTellTheCommand) {
         for (const Leave& leave : {Leave{VK_RETURN, false}, Leave{VK_ESCAPE, false}, Leave{'7', true}}) {
             SCOPED_TRACE(leave.key);
             ::SetFocus(window);
-            ::SendMessageW(window, WM_KEYDOWN, leave.key, 0);
             edit.heard.clear();
+            ::SendMessageW(window, WM_KEYDOWN, leave.key, 0);
             ::SetFocus(frame->GetSafeHwnd());
-            EXPECT_EQ(edit.heard == std::vector<std::string>{"focus lost"}, leave.lost);
+            EXPECT_EQ(std::ranges::count(edit.heard, std::string("focus lost")), leave.lost ? 1 : 0)
+                << ::testing::PrintToString(edit.heard);
         }
 
         // A key the command consumes does not reach the edit: Escape no longer leaves it.

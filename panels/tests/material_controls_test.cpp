@@ -108,6 +108,8 @@ TEST_F(MaterialControls, TheCaptionSaysWhatTheSelectedBodiesAreMadeOf) {
         {"two materials", {body(1, L"Steel"), body(2, L"Brass")}, L"", true},
         {"only code 3", {body(1, L"Steel"), body(2, L"Brass", 3)}, several, true},
         {"two codes", {body(1, L"Steel", 2), body(2, L"Brass", 3)}, L"", true},
+        {"only a code other than 3", {body(1, L"Steel"), body(2, L"Brass", 2)}, L"", true},
+        {"one material, a code other than 3", {body(1, L"Steel", 2), body(2, L"Steel")}, L"Steel", true},
         {"empty selection", {}, L"Material", false},
     };
     material->SetCaption(L"Material");

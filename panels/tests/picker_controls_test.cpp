@@ -523,4 +523,16 @@ TEST_F(Pickers, AValueBelowMinusOneAsksTheFrameAgainAndKeepsMinusOne) {
     EXPECT_EQ(lcs->GetLCS(), -1);
 }
 
+// The end of a command resets the panel: the coordinate system stays while the frame shows a
+// drawing, which has its systems still, and goes back to the page's own without one.
+TEST_F(Pickers, AResetKeepsTheSystemWhileTheFrameShowsADrawing) {
+    const auto bore = static_cast<std::int32_t>(boreLcs);
+    lcs->SetValue(active.Cont2D(), SysPanelValue{0.0, -1, bore, L""});
+    lcs->Reset();
+    EXPECT_EQ(lcs->GetLCS(), bore);
+    DocumentManager::Instance().SetActiveDocument(nullptr, app.frame->GetSafeHwnd());
+    lcs->Reset();
+    EXPECT_EQ(lcs->GetLCS(), -1);
+}
+
 } // namespace

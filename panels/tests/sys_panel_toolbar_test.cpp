@@ -332,13 +332,20 @@ TEST_F(SysPanelToolbarTest, CopiesAndFontsReachOnlyTheirOwnKindOfControl) {
 
 TEST_F(SysPanelToolbarTest, DisableResetsExchangingControlsAndDisablesAll) {
     start();
+    // On the frame, which the shell names, so that its edit takes values for the frame's drawing.
+    panels::test::FrameModule module;
+    module.frame = app.frame;
+    UIModuleProxy::Instance().SetModule(&module);
+    bar->InternalAddRef();
+    ASSERT_TRUE(app.frame->GetCommandBars()->Add(bar, L"System panel", xtpBarTop));
     CDvw32Doc active;
     DocumentManager::Instance().AddDocument(&active);
     DocumentManager::Instance().SetActiveDocument(&active, app.frame->GetSafeHwnd());
     auto* edit = new CSyspanelEdit(L"Level", 2, -1.0);
     edit->SetID(907);
     bar->GetControls()->Add(edit);
-    edit->SetValue(active.Cont2D(), SysPanelValue{4.0, 1, 0, L"4"});
+    edit->SetValue(active.Cont2D(), SysPanelValue{4.0, -1, 0, L"4"});
+    ASSERT_EQ(edit->GetValue()->Real, 4.0) << "the edit took the value the reset must clear";
     bar->GetControls()->Add(xtpControlButton, 2701);
     bar->EnableControl(2701, true);
     bar->SetControlState(907, true, false);
@@ -349,12 +356,15 @@ TEST_F(SysPanelToolbarTest, DisableResetsExchangingControlsAndDisablesAll) {
     EXPECT_FALSE(bar->GetControlState(999, checked, disabled));
 
     bar->DisableSystemPanelControls();
-    EXPECT_EQ(*edit->GetValue(), SysPanelValue{});
+    EXPECT_EQ(edit->GetEditText(), CString());
+    EXPECT_EQ(edit->GetValue()->Real, 0.0);
+    EXPECT_EQ(edit->GetValue()->Variable, -1);
     for (CXTPControl* control : *bar->GetControls())
         EXPECT_FALSE(control->GetEnabled()) << control->GetID();
     EXPECT_FALSE(bar->IsRedrawLocked());
     DocumentManager::Instance().SetActiveDocument(nullptr, app.frame->GetSafeHwnd());
     DocumentManager::Instance().RemoveDocument(&active);
+    UIModuleProxy::Instance().SetModule(nullptr);
 }
 
 TEST_F(SysPanelToolbarTest, CommandButtonsShowAtMostThirty) {

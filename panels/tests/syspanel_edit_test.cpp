@@ -647,6 +647,15 @@ TEST_F(TwoFramesTest, EachRunningCommandGetsOnlyItsOwnEditsValue) {
     pal::test::pump();
     EXPECT_EQ(app.frame->commands, std::vector<int>{907});
     EXPECT_EQ(second.commands.size(), 1u);
+
+    // A copy takes the value of another only while both show the same drawing.
+    edits[0]->CopyValueFrom(*edits[1]);
+    EXPECT_EQ(edits[0]->GetValue()->Real, 3.0) << "the other frame shows another drawing";
+    EXPECT_EQ(edits[0]->GetEditText(), CString(L"3"));
+    DocumentManager::Instance().SetActiveDocument(&active, second.GetSafeHwnd());
+    edits[0]->CopyValueFrom(*edits[1]);
+    EXPECT_EQ(edits[0]->GetValue()->Real, 4.0);
+    EXPECT_EQ(edits[0]->GetEditText(), CString(L"4"));
     active.EndCommand();
     other.EndCommand();
     DocumentManager::Instance().SetActiveDocument(nullptr, second.GetSafeHwnd());

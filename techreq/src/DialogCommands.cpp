@@ -241,9 +241,13 @@ void TechRequirementDialog::onImportSource(std::int64_t source) {
         return;
     switch (source) {
     case FromDictionary:
-        // The text browser shows the dictionary; what it answers is not the form's business.
-        if (DravikServerAppProxy* shell = DravikServerAppProxy::Instance())
-            shell->BrowseText(-1, nullptr, L"");
+        // The text browser shows the dictionary over the form's parent; what it answers is not
+        // the form's business.
+        if (DravikServerAppProxy* shell = DravikServerAppProxy::Instance()) {
+            const HWND form = GetHwnd();
+            const HWND parent = form != nullptr ? ::GetParent(form) : nullptr;
+            shell->BrowseText(-1, parent != nullptr ? parent : form, L"");
+        }
         break;
     case FromOrsa: {
         // Nothing to import from while no PDM system is connected, even when chosen.

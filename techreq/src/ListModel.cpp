@@ -216,7 +216,7 @@ bool TechRequirementDialog::ListModel::TryChangeData(int row, int column, int ro
         });
         DVDocRegenContext context(document_);
         if (TechRequirementManager* manager = GetTechRequirementManager(document_))
-            manager->UpdateTechNotes(page, true, nullptr);
+            manager->UpdateTechNotes(page, true, &context);
     }
     dialog_->Refresh(false);
     return true;

@@ -64,6 +64,8 @@ constexpr const wchar_t* kMutedTools[] = {L"Create",
 constexpr int kActiveViewIndex = 0;
 constexpr int kAllViewsIndex = 1;
 constexpr int kHighlightIcon = 1095;
+// The import source that asks the PDM system for its standard requirements.
+constexpr std::int64_t kFromOrsaEntry = 1;
 
 dvpf::Image icon(const wchar_t* file) {
     return dvpf::ImageFromFile(file, {16, 24, 32});
@@ -141,8 +143,8 @@ void TechRequirementDialog::build() {
     importSource_ = dvpf::SelectControl::Create(L"ImportSource");
     importSource_->AddItem(Dravik::I18n::Translate("TechRequirementDialog.ImportSource.FromDictionary"), 0,
                            icon(L"DocumentImport.svg"));
-    importSource_->AddItem(Dravik::I18n::Translate("TechRequirementDialog.ImportSource.FromOrsa"), 1,
-                           icon(L"DocumentImportOrsa.svg"));
+    importSource_->AddItem(Dravik::I18n::Translate("TechRequirementDialog.ImportSource.FromOrsa"),
+                           kFromOrsaEntry, icon(L"DocumentImportOrsa.svg"));
     importSource_->AddItem(Dravik::I18n::Translate("TechRequirementDialog.ImportSource.FromFile"), 2,
                            icon(L"LibraryConfigurationEdit.svg"));
     importPopup_ = dvpf::PopupControl::Create(L"ImportPopup");
@@ -339,8 +341,8 @@ void TechRequirementDialog::ApplyPendingChanges(unsigned flags) {
     if (!IsVisible() || mode_ != Default)
         return;
     const TechRequirementManager* m = manager();
-    // No PDM work mix is ever connected in this build.
-    importSource_->SetItemEnabled(importSource_->FindByCustomId(1), false);
+    importSource_->SetItemEnabled(importSource_->FindByCustomId(kFromOrsaEntry),
+                                  m != nullptr && m->IsWorkWithOrsaEnabled());
     if (dvpf::Control* paste = FindControl(L"Paste"))
         paste->SetEnabled(m != nullptr && m->CanCreateRichDocumentFromClipboard());
     if (flags & RefreshFlag::Refresh)
@@ -405,7 +407,7 @@ void TechRequirementDialog::updateEnabilityDefaultMode() {
         return r->GetSourceType() == Dravik::kTechRequirementFromPdm;
     };
     enable(L"ExportToOrsa", any && pdm && std::ranges::none_of(selected, fromPdm));
-    importSource_->SetItemEnabled(importSource_->FindByCustomId(1), pdm);
+    importSource_->SetItemEnabled(importSource_->FindByCustomId(kFromOrsaEntry), pdm);
     enable(L"SyncWithOrsa", pdm);
     enable(L"RemoveFromOrsa", any && pdm && std::ranges::any_of(selected, fromPdm));
 }

@@ -99,7 +99,7 @@ TEST_F(DialogTest, TheDefaultModeEnablesTheToolsForTheSelection) {
             EXPECT_EQ(on(id), c.some) << rows;
         EXPECT_EQ(on(L"MoveUp"), c.up) << rows;
         EXPECT_EQ(on(L"MoveDown"), c.down) << rows;
-        // No PDM work in this build: its tools stay off whatever is selected.
+        // No PDM system is connected here: its tools stay off whatever is selected.
         for (const wchar_t* id : {L"ExportToOrsa", L"SyncWithOrsa", L"RemoveFromOrsa"})
             EXPECT_FALSE(on(id)) << rows;
         EXPECT_FALSE(dialog().GetImportSource().IsItemEnabled(1)) << rows;

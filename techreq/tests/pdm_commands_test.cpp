@@ -8,6 +8,7 @@
 #include "DVPDMProxy/WorkMix.h"
 #include "DVTextCore/I18n.h"
 #include "DravikKernel/DVDocument.h"
+#include "DravikKernel/DravikServerAppProxy.h"
 #include "pal/test/hooks.h"
 #include "pal/test/idle_script_owner.h"
 #include "pal/test/snapshot.h"
@@ -15,6 +16,7 @@
 
 #include <fstream>
 #include <sstream>
+#include <tuple>
 
 namespace techreq::test {
 namespace {
@@ -116,6 +118,27 @@ TEST_F(PdmCommandsTest, TheImportDialogOffersTheVaultsRequirementsAndReturnsThos
     }
 }
 
+// OK follows every change of the selection, back to greyed when nothing is chosen any more.
+TEST_F(PdmCommandsTest, TheImportDialogsOkFollowsEverySelectionChange) {
+    vault("1\tRoughness Ra 3.2\n2\tSharp edges blunted\n");
+    connect();
+    Owner owner;
+    TechRequirementOrsaImportDialog import(nullptr, &owner);
+    std::vector<bool> ok;
+    owner.next = 0;
+    owner.script = {[&](HWND) {
+        for (const std::vector<int>& selection : std::vector<std::vector<int>>{{0}, {}, {1}, {0, 1}, {}}) {
+            import.GetList().SetSelectedRows(selection);
+            import.GetList().OnSelectionChanged();
+            ok.push_back(import.GetDialog().IsButtonEnabled(kOk));
+        }
+        import.GetDialog().PressButton(kOk); // greyed: the dialog stays
+        import.GetDialog().PressButton(kCancel);
+    }};
+    EXPECT_EQ(import.DoModal(), 3);
+    EXPECT_EQ(ok, (std::vector<bool>{true, false, true, true, false}));
+}
+
 TEST_F(PdmCommandsTest, AnEmptyOfferLeavesTheListEmptyAndOkGreyed) {
     vault("");
     connect();
@@ -205,6 +228,67 @@ TEST_F(PdmCommandsTest, ImportAndSyncAreOneStepEachAndExportAndDeleteThereAreNon
     content.Undo();
     content.Undo();
     EXPECT_EQ(rows(doc), (Rows{L"Own.@3"})) << "the import undone; the export was the PDM side's";
+}
+
+// Remove takes requirements out of this drawing only: those that came from the PDM system lose
+// their link, and the vault keeps its standard requirements for every other drawing.
+TEST_F(PdmCommandsTest, RemoveDropsOnlyTheLinkAndNeverDeletesTheVaultsRequirement) {
+    vault("1\tRoughness Ra 3.2\n2\tSharp edges blunted\n");
+    CDvw32Doc* doc = open("remove", {true}, {{L"Own.", 1, {0}}});
+    pane().SetDocument(doc);
+    connect();
+    ASSERT_TRUE(dialog().importStandardRequirements(DVPDMTechReqService::GetStandardRequirements()));
+    const Rows imported{L"Own.", L"Roughness Ra 3.2@1", L"Sharp edges blunted@2"};
+    ASSERT_EQ(rows(doc), imported);
+    select({1, 2});
+    ASSERT_TRUE(enabled(L"Remove"));
+    dialog().onRemove();
+    EXPECT_EQ(rows(doc), Rows{L"Own."});
+    EXPECT_EQ(vaultList(), "1\tRoughness Ra 3.2\n2\tSharp edges blunted\n");
+    doc->Cont2D()->Undo();
+    EXPECT_EQ(rows(doc), imported) << "undone with their links";
+    EXPECT_EQ(vaultList(), "1\tRoughness Ra 3.2\n2\tSharp edges blunted\n");
+}
+
+// The import source of the PDM system is offered while one is connected, after each pass of
+// the pane's pending work as after a change of selection.
+TEST_F(PdmCommandsTest, FromThePdmSystemIsOfferedExactlyWhileOneIsConnected) {
+    vault("");
+    CDvw32Doc* doc = open("offer", {true}, {{L"Own.", 1, {0}}});
+    pane().SetDocument(doc);
+    const auto offered = [&] {
+        auto& sources = dialog().GetImportSource();
+        return sources.IsItemEnabled(sources.FindByCustomId(1));
+    };
+    for (const bool connected : {true, false, true}) {
+        if (connected)
+            connect();
+        else
+            DVPDMWorkMix::Instance().Disconnect();
+        dialog().ApplyPendingChanges(RefreshFlag::Refresh);
+        EXPECT_EQ(offered(), connected) << "after a refresh";
+        dialog().ApplyPendingChanges(RefreshFlag::Types);
+        EXPECT_EQ(offered(), connected) << "after the types changed";
+    }
+}
+
+// The dictionary's text browser opens over the form's parent window.
+TEST_F(PdmCommandsTest, FromTheDictionaryOpensTheTextBrowserOverTheFormsParent) {
+    struct Shell : DravikServerAppProxy {
+        std::vector<std::tuple<int, void*, std::wstring>> browsed;
+        bool BrowseText(int index, void* request, const wchar_t* text) override {
+            browsed.emplace_back(index, request, text);
+            return false;
+        }
+    } shell;
+    CDvw32Doc* doc = open("dictionary", {true}, {});
+    pane().SetDocument(doc);
+    const HWND form = dialog().GetHwnd();
+    ASSERT_NE(form, nullptr);
+    ASSERT_NE(::GetParent(form), nullptr);
+    dialog().onImportSource(0);
+    using Browsed = std::vector<std::tuple<int, void*, std::wstring>>;
+    EXPECT_EQ(shell.browsed, (Browsed{{-1, ::GetParent(form), L""}}));
 }
 
 TEST_F(PdmCommandsTest, CreatedRequirementsGoToThePdmSystemWhileItIsConnected) {

@@ -42,6 +42,27 @@ TEST_F(WindowTest, EventsBetweenTwoIdlePassesGiveOneRefreshWithAllTheirWork) {
     EXPECT_FALSE(dialog().IsVisible());
 }
 
+// A changed requirement text (an object of kind 5) asks for a refresh; a change of any other
+// object only for the structure check; a changed page list (kind 342) for a refresh, else nothing.
+TEST_F(WindowTest, ObjectChangesAskForTheWorkTheirKindNeeds) {
+    CDvw32Doc* doc = open("kinds", {true}, {{L"One.", 1, {0}}});
+    pane().SetDocument(doc);
+    struct Case {
+        int event;
+        unsigned kind, pending;
+    };
+    const Case cases[] = {
+        {772, 5, RefreshFlag::Refresh},   {772, 4, RefreshFlag::Structure}, {772, 6, RefreshFlag::Structure},
+        {772, 0, RefreshFlag::Structure}, {773, 342, RefreshFlag::Refresh}, {773, 5, 0},
+    };
+    for (const Case& c : cases) {
+        pane().OnIdleUpdate();
+        ASSERT_EQ(pane().GetPendingFlags(), 0u);
+        ApplicationEventManager::runEvent(c.event, ApplicationEventArgs(doc, c.kind));
+        EXPECT_EQ(pane().GetPendingFlags(), c.pending) << c.event << " of kind " << c.kind;
+    }
+}
+
 TEST_F(WindowTest, AHiddenPaneGivenANewDrawingCatchesUpFullyWhenShownKeepingWhatWasPending) {
     CDvw32Doc* first = open("first", {true, true}, {{L"One.", 1, {0}}});
     CDvw32Doc* second = open("second", {true, true}, {{L"Two.", 1, {0}}, {L"Three.", 1, {1}}});

@@ -140,8 +140,18 @@ void updateScrollBars(HWND hwnd, const List& l) {
     }
 }
 
+// The furthest the list scrolls: the top at which its last items fill the client area. Counted
+// from the end, not from the present top, which may lie past it (a selection made while the
+// list had no height scrolled it as far as one row needs).
+int greatestTop(HWND hwnd, const List& l) {
+    int y = 0, top = count(l);
+    while (top > 0 && y + heightOf(hwnd, l, top - 1) <= clientHeight(hwnd))
+        y += heightOf(hwnd, l, --top);
+    return std::min(top, std::max(0, count(l) - 1));
+}
+
 void setTop(HWND hwnd, List& l, int top) {
-    const int most = std::max(0, count(l) - visibleCount(hwnd, l));
+    const int most = greatestTop(hwnd, l);
     const int wanted = std::clamp(top, 0, std::max(most, 0));
     if (wanted != l.top) {
         l.top = wanted;

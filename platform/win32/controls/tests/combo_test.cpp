@@ -175,6 +175,34 @@ TEST_F(ComboTest, TheDroppedListIsAPopupUnderTheBox) {
     EXPECT_FALSE(IsWindow(list)) << "the list goes with its box";
 }
 
+// The dropped list starts at the chosen item but scrolls no further than its last items fill
+// it: a list with room for every item starts at the first, whichever is chosen.
+TEST_F(ComboTest, TheDroppedListScrollsNoFurtherThanItsLastItemsFillIt) {
+    for (const int chosen : {0, 1, 3}) {
+        SCOPED_TRACE(chosen);
+        const HWND roomy = make(L"ComboBox", L"", CBS_DROPDOWNLIST, {10, 10, 210, 210}, 4);
+        const HWND tight = make(L"ComboBox", L"", CBS_DROPDOWNLIST, {10, 10, 210, 34 + 2 * kRow}, 5);
+        for (const HWND combo : {roomy, tight}) {
+            for (const wchar_t* item : {L"A0", L"A1", L"A2", L"A3"})
+                SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item));
+            SendMessageW(combo, CB_SETCURSEL, static_cast<WPARAM>(chosen), 0);
+            SendMessageW(combo, CB_SHOWDROPDOWN, TRUE, 0);
+        }
+        EXPECT_EQ(SendMessageW(roomy, CB_GETTOPINDEX, 0, 0), 0) << "room for all";
+        // The tight list: rows from its top to the last fit, one row more would not.
+        const HWND list = listOf(tight);
+        RECT client{};
+        GetClientRect(list, &client);
+        const int row = static_cast<int>(SendMessageW(list, LB_GETITEMHEIGHT, 0, 0));
+        const int rows = client.bottom / row;
+        ASSERT_GT(rows, 0);
+        ASSERT_LT(rows, 4) << "the tight list cannot show all";
+        EXPECT_EQ(SendMessageW(tight, CB_GETTOPINDEX, 0, 0), std::min(chosen, 4 - rows));
+        for (const HWND combo : {roomy, tight})
+            DestroyWindow(combo);
+    }
+}
+
 TEST_F(ComboTest, ScrollBarsAskedOfTheBoxAreItsListsAndTheBoxKeepsItsWholeWidth) {
     for (const DWORD kind : {DWORD(CBS_DROPDOWN), DWORD(CBS_DROPDOWNLIST)}) {
         SCOPED_TRACE(kind == CBS_DROPDOWN ? "drop-down" : "drop-down list");
