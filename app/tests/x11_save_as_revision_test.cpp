@@ -22,7 +22,7 @@ constexpr RECT kRevisionSecondArchive{318, 770, 700, 790};
 // The PDM tab's Save as revision button.
 constexpr POINT kRevisionSaveButton{208, 101};
 // The OK button of the revision's dialog.
-constexpr POINT kRevisionDialogOk{187, 106};
+constexpr POINT kRevisionDialogOk{187, 146};
 
 // A vault in the person's Documents holding a drawing of revision A.1 (its "$Revision"
 // variable) that the vault offers B.1 for, and the settings naming a PDM system.

@@ -372,7 +372,7 @@ SaveAsRevisionDialog::SaveAsRevisionDialog(CWnd* owner, const std::wstring& curr
     dialog_.AddButton(kAccept);
     dialog_.AddButton(kCancel);
     // The dialog fits what it shows.
-    const SIZE size{360, 170};
+    const SIZE size{360, 210};
     dialog_.SetSize(size, size);
 }
 

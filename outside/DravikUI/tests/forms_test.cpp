@@ -1,8 +1,10 @@
 // The forms toolkit: a form's controls stacked in its window, a list keeping rows with ids and
 // colours, user events that programmatic changes do not raise, and a modal dialog that ends
 // with the kind of the button pressed (none when it closes otherwise).
+#include "DVTextCore/I18n.h"
 #include "DravikUI/BaseDockFormView.h"
 #include "DravikUI/Forms.h"
+#include "pal/path.h"
 #include "pal/test/idle_script_owner.h"
 
 #include "afxwin.h"
@@ -67,6 +69,34 @@ TEST_F(FormsTest, AFormStacksItsControlsAndTheListFillsTheRest) {
     EXPECT_GT(rows.top, field.bottom - 1);
     EXPECT_EQ(rows.bottom - field.top, 200) << "the list takes what is left";
     EXPECT_EQ(::SendMessageW(list->GetHwnd(), LVM_GETITEMCOUNT, 0, 0), 3);
+}
+
+// A control whose full id has a ".label" text in the catalogue shows it above itself; the others
+// show none, and the last control still takes what is left.
+TEST_F(FormsTest, AControlWithALabelInTheCatalogueShowsItAboveItself) {
+    ASSERT_TRUE(Dravik::I18n::LoadCatalogue(
+        pal::path::fromNative(writeFile("forms.lng", "Form.Filter.label = Filter by name\n")).c_str()));
+    dvpf::WpfDockFormView view(L"Form");
+    build(view);
+    ASSERT_NE(view.Create(owner.m_hWnd, RECT{0, 0, 300, 200}), nullptr);
+    std::vector<HWND> labels;
+    for (HWND child = ::GetWindow(view.GetHwnd(), GW_CHILD); child != nullptr;
+         child = ::GetWindow(child, GW_HWNDNEXT))
+        if (child != text->GetHwnd() && child != list->GetHwnd())
+            labels.push_back(child);
+    ASSERT_EQ(labels.size(), 1u) << "the list has no label";
+    wchar_t shown[64] = {};
+    ::GetWindowTextW(labels[0], shown, 64);
+    EXPECT_STREQ(shown, L"Filter by name");
+    CRect label, field, rows;
+    ::GetWindowRect(labels[0], label);
+    ::GetWindowRect(text->GetHwnd(), field);
+    ::GetWindowRect(list->GetHwnd(), rows);
+    EXPECT_LT(label.bottom, field.top + 1) << "the label stands above its field";
+    EXPECT_GT(label.Height(), 0);
+    EXPECT_EQ(rows.bottom - label.top, 200) << "the list takes what is left";
+    EXPECT_GT(view.GetMinSize().cy, text->GetPreferredHeight() + label.Height());
+    Dravik::I18n::LoadCatalogue(L"");
 }
 
 TEST_F(FormsTest, AListKeepsItsRowsWithIdsColoursAndTexts) {

@@ -200,7 +200,8 @@ private:
 };
 
 // A form: its controls stacked from the top, the last one that takes what is left filling the
-// rest. Its id is the key of its title and the first part of its controls' full ids.
+// rest, each under its label where the catalogue has one ("<full id>.label"). Its id is the key
+// of its title and the first part of its controls' full ids.
 class WpfDockFormView {
 public:
     explicit WpfDockFormView(std::wstring localisationId);
@@ -241,6 +242,8 @@ public:
 
 private:
     static LRESULT WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    // The room the control's label takes above it; 0 without one.
+    int labelHeight(size_t index) const;
     std::wstring id_;
     std::vector<std::shared_ptr<Control>> controls_;
     Control* active_ = nullptr;
@@ -248,6 +251,9 @@ private:
     bool enabled_ = true;
     bool visible_ = true;
     HWND hwnd_ = nullptr;
+    // The label above each control, at the control's index; null where the catalogue gives its
+    // full id no ".label" text.
+    std::vector<HWND> labels_;
     std::wstring settings_;
 };
 

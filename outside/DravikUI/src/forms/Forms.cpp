@@ -20,6 +20,8 @@ namespace {
 constexpr const wchar_t* kViewClass = L"DvpfFormView";
 constexpr int kFirstControlId = 100;
 constexpr int kSpacing = 6;
+// Between a label and its control.
+constexpr int kLabelGap = 2;
 
 void registerViewClass(WNDPROC proc) {
     WNDCLASSW wc{};
@@ -405,8 +407,12 @@ HWND WpfDockFormView::Create(HWND parent, const RECT& rect) {
                               rect.right - rect.left, rect.bottom - rect.top, parent, nullptr, nullptr, this);
     if (hwnd_ == nullptr)
         return nullptr;
+    labels_.assign(controls_.size(), nullptr);
     for (size_t i = 0; i < controls_.size(); ++i) {
         Control& control = *controls_[i];
+        if (std::wstring label; Dravik::I18n::TryTranslate(control.GetFullId() + L".label", label))
+            labels_[i] = ::CreateWindowExW(0, L"Static", label.c_str(), WS_CHILD | WS_VISIBLE | SS_LEFT, 0, 0,
+                                           0, 0, hwnd_, nullptr, nullptr, nullptr);
         const HWND made = control.CreateWindowIn(hwnd_, kFirstControlId + static_cast<int>(i));
         if (control.GetHwnd() == nullptr)
             control.SetHwnd(made);
@@ -423,15 +429,20 @@ void WpfDockFormView::Layout() {
     const int width = client.right - client.left;
     int fixed = 0;
     int fillers = 0;
-    for (const auto& control : controls_) {
-        const int height = control->GetPreferredHeight();
-        fixed += height > 0 ? height : 0;
+    for (size_t i = 0; i < controls_.size(); ++i) {
+        const int height = controls_[i]->GetPreferredHeight();
+        fixed += (height > 0 ? height : 0) + labelHeight(i);
         fillers += height > 0 ? 0 : 1;
     }
     const int gaps = kSpacing * static_cast<int>(controls_.size() > 0 ? controls_.size() - 1 : 0);
     const int left = std::max(client.bottom - client.top - fixed - gaps, 0);
     int y = 0;
-    for (const auto& control : controls_) {
+    for (size_t i = 0; i < controls_.size(); ++i) {
+        const auto& control = controls_[i];
+        if (const int label = labelHeight(i); label > 0) {
+            ::MoveWindow(labels_[i], 0, y, width, label - kLabelGap, TRUE);
+            y += label;
+        }
         int height = control->GetPreferredHeight();
         if (height <= 0)
             height = fillers > 0 ? left / fillers : 0;
@@ -452,10 +463,15 @@ void WpfDockFormView::FocusActiveControl() {
 
 SIZE WpfDockFormView::GetMinSize() const {
     int height = 0;
-    for (const auto& control : controls_)
-        height +=
-            (control->GetPreferredHeight() > 0 ? control->GetPreferredHeight() : 4 * lineHeight()) + kSpacing;
+    for (size_t i = 0; i < controls_.size(); ++i) {
+        const int preferred = controls_[i]->GetPreferredHeight();
+        height += (preferred > 0 ? preferred : 4 * lineHeight()) + labelHeight(i) + kSpacing;
+    }
     return {240, height};
+}
+
+int WpfDockFormView::labelHeight(size_t index) const {
+    return index < labels_.size() && labels_[index] != nullptr ? lineHeight() + kLabelGap : 0;
 }
 
 LRESULT WpfDockFormView::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
