@@ -4,6 +4,7 @@
 
 #include "app/Dvw32App.h"
 
+#include "DravikKernel/DVDocument.h"
 #include "DravikKernel/Document.h"
 #include "DravikKernel/DocumentManager.h"
 #include "DravikKernel/KernelHelpers.h"
@@ -12,6 +13,8 @@
 #include "windows.h"
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace dvapp::handlers {
 namespace {
@@ -44,6 +47,19 @@ HWND ownerOf(CDvw32Doc* document) {
     return frame != nullptr ? frame->GetSafeHwnd() : nullptr;
 }
 
+// Each value goes to its text variable, the one of that name replaced or a new one made, in
+// one step of the history.
+void SetProductStructureVariables(CDvw32Doc& document,
+                                  const std::vector<std::pair<std::wstring, std::wstring>>& values) {
+    Dravik::DVDocument* content = document.Cont2D();
+    if (content == nullptr)
+        return;
+    content->start_undo_block(0, 0, 0, 0);
+    for (const auto& [name, value] : values)
+        content->create_text_var(name, content->FindVariable(name), value, 0, 0);
+    content->end_undo_block();
+}
+
 } // namespace
 
 int DocumentNewFrom(std::int64_t) {
@@ -58,8 +74,13 @@ int DocumentNewFrom(std::int64_t) {
         choice.prototype.c_str(), DocumentManager::GetDefaultInitParams());
     if (document == nullptr)
         return 1;
-    // The new document's modified flag is left as the save left it: only a save under the
-    // chosen name clears it.
+    // The values make no change of the person's to ask about on closing: the document is as
+    // the dialog made it.
+    if (!choice.productStructure.empty()) {
+        SetProductStructureVariables(*document, choice.productStructure);
+        { DVDocRegenContext regenerate(document, true); }
+        document->SetModifiedFlag(FALSE);
+    }
     if (!choice.fileName.empty())
         document->DoFileSave(choice.fileName, nullptr);
     else
