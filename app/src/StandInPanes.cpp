@@ -5,6 +5,7 @@
 #include "DravikKernel/Document.h"
 #include "DravikKernel/FormFactors.h"
 #include "DravikKernel/Objects.h"
+#include "xtp/PaintManager.h"
 
 #include <iterator>
 
@@ -39,6 +40,8 @@ constexpr StandInPaneNote kStandInPaneNotes[] = {
 BEGIN_MESSAGE_MAP(NotePaneWindow, Dravik::UI::DockingPaneChildWindow)
 ON_WM_CREATE()
 ON_WM_SIZE()
+ON_WM_DESTROY()
+ON_MESSAGE(WM_CTLCOLORSTATIC, &NotePaneWindow::OnNoteColour)
 END_MESSAGE_MAP()
 
 const char* NotePaneWindow::NoteKeyOf(int paneId) {
@@ -75,6 +78,29 @@ int NotePaneWindow::OnCreate(LPCREATESTRUCTW create) {
     m_note.SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(::GetStockObject(DEFAULT_GUI_FONT)), FALSE);
     SetNote(m_noteKey);
     return 0;
+}
+
+// The note reads as the pane's own text, on the pane's ground, not as a grey box within it.
+LRESULT NotePaneWindow::OnNoteColour(WPARAM dc, LPARAM control) {
+    if (reinterpret_cast<HWND>(control) != m_note.m_hWnd)
+        return Default();
+    const XTP_THEME_COLORS& colours = CXTPPaintManager::Current()->GetColors();
+    if (m_ground == nullptr || m_groundColour != colours.clrWindow) {
+        if (m_ground != nullptr)
+            ::DeleteObject(m_ground);
+        m_groundColour = colours.clrWindow;
+        m_ground = ::CreateSolidBrush(m_groundColour);
+    }
+    ::SetBkColor(reinterpret_cast<HDC>(dc), m_groundColour);
+    ::SetTextColor(reinterpret_cast<HDC>(dc), colours.clrWindowText);
+    return reinterpret_cast<LRESULT>(m_ground);
+}
+
+void NotePaneWindow::OnDestroy() {
+    DockingPaneChildWindow::OnDestroy();
+    if (m_ground != nullptr)
+        ::DeleteObject(m_ground);
+    m_ground = nullptr;
 }
 
 void NotePaneWindow::OnSize(UINT, int cx, int cy) {

@@ -35,11 +35,16 @@ protected:
     void SetNote(const char* noteKey);
     int OnCreate(LPCREATESTRUCT create);
     void OnSize(UINT type, int cx, int cy);
+    void OnDestroy();
+    LRESULT OnNoteColour(WPARAM dc, LPARAM control);
     DECLARE_MESSAGE_MAP()
 
 private:
     const char* m_noteKey;
     CStatic m_note;
+    // The pane's ground under the note, made again when the theme changes it.
+    HBRUSH m_ground = nullptr;
+    COLORREF m_groundColour = 0;
 };
 
 } // namespace dvapp
