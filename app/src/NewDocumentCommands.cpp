@@ -2,6 +2,7 @@
 // and a document saved as a prototype under the name the person gives.
 #include "app/CommandHandlers.h"
 
+#include "app/DocumentPipeline.h"
 #include "app/Dvw32App.h"
 
 #include "DravikKernel/DVDocument.h"
@@ -69,9 +70,8 @@ int DocumentNewFrom(std::int64_t) {
                                              L"", state, choice))
         return 1;
     saveState(state);
-    DocumentManager& manager = DocumentManager::Instance();
-    CDvw32Doc* document = manager.CreateAndSaveNewDocumentFromPrototype(
-        choice.prototype.c_str(), DocumentManager::GetDefaultInitParams());
+    // Made as the kernel makes it, and shown in front: a document nobody sees is no new one.
+    CDvw32Doc* document = CreateShownDocumentFromPrototype(choice.prototype.c_str());
     if (document == nullptr)
         return 1;
     // The values make no change of the person's to ask about on closing: the document is as

@@ -1237,6 +1237,7 @@ TEST_F(StartupSteps, NewFromAPrototypeSetsTheTypedProductStructureValuesAndLeave
     EXPECT_EQ(textOf(made, L"$oboznach"), L"\"АБВГ.123456.001\"");
     EXPECT_EQ(textOf(made, L"$naimen1"), L"\"Вал ведущий\"");
     EXPECT_FALSE(made->IsModified());
+    EXPECT_NE(made->FindFrame(), nullptr) << "shown, as the person asked for it";
     GetSettings().templateFolder.clear();
 }
 

@@ -31,7 +31,7 @@ const pal::win::DialogItem kItems[] = {
     {L"ListBox", L"", kPrototypes, WS_BORDER | WS_VSCROLL | WS_TABSTOP | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT, 7,
      19, 226, 90},
     {L"Static", L"Name:", 0, SS_LEFT, 7, 116, 40, 10},
-    {L"Edit", L"", kName, WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, 50, 114, 183, 12},
+    {L"Edit", L"", kName, WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, 70, 114, 163, 12},
     {L"Static", L"Designation:", kDesignationLabel, SS_LEFT, 7, 134, 60, 10},
     {L"Edit", L"", kDesignation, WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, 70, 132, 163, 12},
     {L"Static", L"Item name:", kItemNameLabel, SS_LEFT, 7, 150, 60, 10},
