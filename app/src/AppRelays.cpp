@@ -3,6 +3,7 @@
 #include "app/Dvw32App.h"
 #include "app/TextBrowsers.h"
 
+#include "Compression/SharedPathName.h"
 #include "DVPDMProxy/WorkMix.h"
 #include "DravikKernel/ApplicationManager.h"
 #include "DravikKernel/Document.h"
@@ -22,8 +23,11 @@ void CDvw32App::OnChangeDocumentState(CDvw32Doc* document) {
 void CDvw32App::OnChangeOrsaConnectionState(bool connected) {
     if (connected) {
         m_pdmObject = DVPDMWorkMix::Instance().GetPDMObject();
-        // The add-ons that wait for the PDM system can start now.
+        // The add-ons that wait for the PDM system can start now, both kinds, their paths
+        // asked of the file system once for all of them.
+        SharedPathNameFlagsCacheBlock pathCache;
         CDVApplicationManager::Instance().StartApplications(0, 1);
+        ApplicationManager::Get().StartApplications(0, 1);
     } else {
         m_pdmObject.reset();
     }

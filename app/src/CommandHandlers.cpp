@@ -61,8 +61,7 @@ constexpr int kAssemblyDrawingPrototype = 3;
 constexpr int kAssemblyPrototype = 4;
 constexpr int kSheetMetalPrototype = 5;
 
-// The product the update page is asked about, and where the pages live.
-constexpr const wchar_t* kProductCode = L"DravikCad";
+// Where the update pages live.
 constexpr const wchar_t* kUpdateHost = L"https://updates.dravik.example";
 constexpr const wchar_t* kOstrelHomePage = L"https://www.ostrel.example";
 
@@ -562,8 +561,10 @@ std::wstring UpdatePageAddress(bool ostrel, const std::wstring& language, const 
 
 int CheckForUpdates(std::int64_t) {
     GlobalContainer& kernel = GlobalContainer::Instance();
-    const std::wstring address =
-        UpdatePageAddress(kernel.IsOstrel(), kernel.GetLocaleAlpha2Code(), kProductCode);
+    // The product is the one the configuration runs as, which the callback object knows.
+    DravikServerAppProxy* callback = DravikServerAppProxy::Instance();
+    const std::wstring product = callback != nullptr ? callback->GetProductName() : std::wstring();
+    const std::wstring address = UpdatePageAddress(kernel.IsOstrel(), kernel.GetLocaleAlpha2Code(), product);
     ShellExecuteW(nullptr, L"open", address.c_str(), nullptr, nullptr, SW_SHOW);
     return 1;
 }
@@ -629,14 +630,22 @@ int DocumentSaveAsRevision(CDvw32Doc* document) {
         });
 }
 
+// Whether a PDM command of a drawing can run now: a drawing embedded in another goes to the
+// PDM system through the drawing that holds it.
+bool canRunPdmDocumentCommand(const CDvw32Doc* document) {
+    return document != nullptr && document->GetEmbeddedLinkId().empty() && isWorkMixEnabled();
+}
+
 // Why a PDM command of a drawing cannot run now.
 std::wstring whyNoPdmDocumentCommand(const CDvw32Doc* document) {
     return Dravik::I18n::Translate(document == nullptr ? "commands.disabled.no_drawing"
-                                                       : "commands.disabled.no_pdm");
+                                   : !document->GetEmbeddedLinkId().empty()
+                                       ? "commands.disabled.embedded_drawing"
+                                       : "commands.disabled.no_pdm");
 }
 
 void UpdatePdmSave(CDvw32Doc* document, CCmdUI* cmdUI) {
-    enable(cmdUI, document != nullptr && isWorkMixEnabled(), whyNoPdmDocumentCommand(document));
+    enable(cmdUI, canRunPdmDocumentCommand(document), whyNoPdmDocumentCommand(document));
 }
 
 int DocumentSave(CDvw32Doc* document) {
@@ -666,7 +675,7 @@ int SelectOrsaMaterial(CDvw32Doc* document) {
 }
 
 void UpdateSelectOrsaMaterial(CDvw32Doc* document, CCmdUI* cmdUI) {
-    enable(cmdUI, document != nullptr && isWorkMixEnabled(), whyNoPdmDocumentCommand(document));
+    enable(cmdUI, canRunPdmDocumentCommand(document), whyNoPdmDocumentCommand(document));
 }
 
 int EditGlobalVariables(CDvw32Doc*) {

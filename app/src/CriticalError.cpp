@@ -12,6 +12,7 @@
 #include "DravikUI/MessageBar.h"
 #include "win/base.h"
 
+#include <algorithm>
 #include <cwchar>
 #include <string>
 
@@ -159,7 +160,19 @@ unsigned CDvw32App::GetCriticalErrorBarId() const {
 
 void CDvw32App::ShowPendingCriticalErrorBar() {
     std::lock_guard lock(m_appMutex);
-    if (!m_criticalError || m_criticalError->barId != 0)
+    if (m_criticalError && m_criticalError->barId != 0) {
+        // The bar's own close box closes it without a word to its callback: a report whose bar
+        // is gone is dealt with, as by the close button, and a later one is offered again.
+        const unsigned barId = m_criticalError->barId;
+        const std::vector<CMainFrame*> frames = GetMainFrames();
+        if (std::none_of(frames.begin(), frames.end(), [barId](CMainFrame* frame) {
+                const Dravik::UI::MessageBar* bar = frame->FindMessageBar(barId);
+                return bar != nullptr && !bar->IsClosed();
+            }))
+            m_criticalError.reset();
+        return;
+    }
+    if (!m_criticalError)
         return;
     CMainFrame* frame = GetMainFrame();
     if (frame == nullptr)
@@ -173,10 +186,10 @@ void CDvw32App::ShowPendingCriticalErrorBar() {
     };
     m_criticalError->barId = frame->ShowMessageBar(
         kCriticalErrorIcon, {}, Translate(L"prompts.critical_error"), 0, buttons,
-        [this](Dravik::UI::MessageBar&, UINT id) { OnCriticalErrorBarButton(id); }, false);
+        [this](Dravik::UI::MessageBar& bar, UINT id) { OnCriticalErrorBarButton(id, &bar); }, false);
 }
 
-void CDvw32App::OnCriticalErrorBarButton(UINT buttonId) {
+void CDvw32App::OnCriticalErrorBarButton(UINT buttonId, Dravik::UI::MessageBar* bar) {
     std::unique_lock lock(m_appMutex);
     CMainFrame* frame = GetMainFrame();
     const auto closeBar = [&](unsigned id) {
@@ -184,6 +197,8 @@ void CDvw32App::OnCriticalErrorBarButton(UINT buttonId) {
             frame->CloseMessageBar(id);
     };
     if (!m_criticalError) {
+        if (bar != nullptr)
+            bar->Close();
         return;
     }
     if (buttonId == SC_CLOSE) {

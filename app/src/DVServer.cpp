@@ -75,6 +75,18 @@ std::vector<CDvw32Doc*> openDocuments() {
     return Dravik::DocumentManager::Instance().GetDocuments();
 }
 
+// Two drawings here may differ only by case, so a client's path names the very file, made full
+// as documents keep theirs: finding and closing agree on which document a path means.
+CDvw32Doc* openDocumentAt(LPCWSTR path) {
+    if (path == nullptr || *path == 0)
+        return nullptr;
+    const std::wstring full = Dravik::DocumentManager::FullPath(path);
+    for (CDvw32Doc* doc : openDocuments())
+        if (full == doc->GetPathName().GetString())
+            return doc;
+    return nullptr;
+}
+
 BSTR pathAt(int index) {
     const auto docs = openDocuments();
     if (index < 0 || static_cast<std::size_t>(index) >= docs.size())
@@ -223,11 +235,8 @@ LPDISPATCH DVServer::OpenFile(LPCWSTR path) {
 }
 
 LPDISPATCH DVServer::FindFile(LPCWSTR path) {
-    path = clientText(path);
-    for (CDvw32Doc* doc : openDocuments())
-        if (lstrcmpiW(doc->GetPathName().GetString(), path) == 0)
-            return GetDocumentDispatch(doc);
-    return nullptr;
+    CDvw32Doc* doc = openDocumentAt(clientText(path));
+    return doc != nullptr ? GetDocumentDispatch(doc) : nullptr;
 }
 
 LPDISPATCH DVServer::GetActiveFile() {
@@ -333,21 +342,12 @@ short DVServer::ShowApplication(short show) {
 }
 
 short DVServer::CloseFile(LPCWSTR path) {
-    path = clientText(path);
-    if (path == nullptr || *path == 0)
+    CDvw32Doc* doc = openDocumentAt(clientText(path));
+    // A client cannot answer for changes it did not make: they are kept.
+    if (doc == nullptr || doc->IsModified())
         return 0;
-    // Two drawings here may differ only by case: only the very file is closed.
-    const std::wstring full = Dravik::DocumentManager::FullPath(path);
-    for (CDvw32Doc* doc : openDocuments()) {
-        if (full != doc->GetPathName().GetString())
-            continue;
-        // A client cannot answer for changes it did not make: they are kept.
-        if (doc->IsModified())
-            return 0;
-        doc->OnCloseDocument();
-        return 1;
-    }
-    return 0;
+    doc->OnCloseDocument();
+    return 1;
 }
 
 LPDISPATCH DVServer::OpenFileEx(LPCWSTR path, short flagA, short mode) {

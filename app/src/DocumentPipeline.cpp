@@ -2,6 +2,7 @@
 
 #include "afxwin.h"
 
+#include "app/Dvw32App.h"
 #include "app/Logging.h"
 
 #include "DVDiagnostics/DVLog.h"
@@ -12,8 +13,10 @@
 #include "DravikKernel/DocTemplate.h"
 #include "DravikKernel/DocumentManager.h"
 #include "DravikKernel/DocumentPdm.h"
+#include "DravikKernel/DravikServerAppProxy.h"
 #include "DravikKernel/KernelServices.h"
 #include "DravikKernel/Settings.h"
+#include "DravikUI/OrsaAssemblyWnd.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -26,6 +29,8 @@ namespace {
 constexpr std::uint64_t kKeepFlag = 0x4000000;
 constexpr std::uint64_t kSavingToPdm = 512;
 constexpr int kDocumentSavedEvent = 1;
+// The warning picture of the bar that tells of geometry a save could not write.
+constexpr int kSaveGeometryErrorIcon = 299;
 
 // A document is held for the whole of a save procedure, whatever way it ends: a frame closed
 // meanwhile closes the document only afterwards.
@@ -203,7 +208,30 @@ void ReportSaveGeometryError(CDvw32Doc* document) {
     if (document == nullptr || !document->IsFlagSet(Dravik::kDocFlagGeometrySaveFailed))
         return;
     document->SetFlag(Dravik::kDocFlagGeometrySaveFailed, false);
-    DVMessageBox::Show(Dravik::I18n::Translate(L"dlg.error_save_geometry").c_str(), MB_OK | MB_ICONWARNING);
+    // A bar of the document's own, shown with it, rather than a box that stops the person at
+    // the end of every save.
+    if (DravikServerAppProxy* callback = DravikServerAppProxy::Instance())
+        callback->ShowMessageBar(kSaveGeometryErrorIcon, {},
+                                 Dravik::I18n::Translate(L"dlg.error_save_geometry"),
+                                 reinterpret_cast<std::uintptr_t>(document));
+}
+
+// The PDM assembly pane while it shows something: a save moves a drawing's control there to the
+// file it was saved under.
+COrsaAssemblyWnd* shownAssemblyPane() {
+    CDvw32App* app = GetDvw32App();
+    return app != nullptr ? dynamic_cast<COrsaAssemblyWnd*>(app->GetOrsaAssemblyWindow(true, false))
+                          : nullptr;
+}
+
+std::wstring assemblyPaneKey(const CDvw32Doc* document) {
+    const COrsaAssemblyWnd* pane = shownAssemblyPane();
+    return pane != nullptr ? pane->GetKey(document) : std::wstring();
+}
+
+void refreshAssemblyPane(CDvw32Doc* document, const std::wstring& keyBefore) {
+    if (COrsaAssemblyWnd* pane = shownAssemblyPane())
+        pane->RefreshAfterSave(document, keyBefore);
 }
 
 int SaveDocument(CDvw32Doc* document) {
@@ -232,9 +260,11 @@ int SaveDocument(CDvw32Doc* document) {
                GetSettings().updateProductStructuresOnSave && DVPDMWorkMix::Instance().IsEnabled()) {
         Dravik::UpdateProductStructures(*link);
     }
+    const std::wstring paneKey = assemblyPaneKey(document);
     const BOOL saved = document->DoFileSave();
     document->SetFlag(kKeepFlag, kept);
     ReportSaveGeometryError(document);
+    refreshAssemblyPane(document, paneKey);
     refreshNomenclature(document);
     return saved ? 1 : 0;
 }
@@ -243,8 +273,10 @@ int SaveDocumentAs(CDvw32Doc* document) {
     if (document == nullptr)
         return 0;
     DocumentHold hold(document);
+    const std::wstring paneKey = assemblyPaneKey(document);
     const BOOL saved = document->DoFileSaveAs(nullptr, nullptr);
     ReportSaveGeometryError(document);
+    refreshAssemblyPane(document, paneKey);
     return saved ? 1 : 0;
 }
 
@@ -261,9 +293,12 @@ int SaveDocumentToOrsa(CDvw32Doc* document) {
     if (document == nullptr)
         return 0;
     DocumentHold hold(document);
+    const std::wstring paneKey = assemblyPaneKey(document);
     const BOOL saved = document->DoFileSaveOrsa(L"", TRUE);
-    if (saved)
+    if (saved) {
+        refreshAssemblyPane(document, paneKey);
         refreshNomenclature(document);
+    }
     return saved ? 1 : 0;
 }
 

@@ -5,6 +5,7 @@
 #include "app/ErrorWindow.h"
 #include "app/GenerateDumpFileAppContext.h"
 #include "app/PaneWindowSlots.h"
+#include "app/StandInPanes.h"
 #include "app/StructurePanes.h"
 #include "app/TutorialDocument.h"
 #include "frame/CrashGuard.h"
@@ -163,8 +164,8 @@ BOOL CDvw32App::OnIdle(LONG lCount) {
 
 void CDvw32App::RunPaneIdleUpdates() {
     // The panes catch up in a fixed order, and only those whose window exists: an idle pass
-    // makes no pane. The properties, quality, background-tasks and layers panes and the model
-    // tree have no content of their own in this program yet.
+    // makes no pane. The quality and background-tasks panes and the model tree have nothing of
+    // the kernel stand-in's to catch up with.
     if (auto* errors = dynamic_cast<dvapp::ErrorWindow*>(GetErrorWindow(false)))
         errors->OnIdleUpdate();
     if (auto* structure = dynamic_cast<CProductStructWnd*>(GetProductStructureWindow(false)))
@@ -174,7 +175,9 @@ void CDvw32App::RunPaneIdleUpdates() {
     if (dynamic_cast<AssemblyStructureWindow*>(
             m_paneWindows->Get(kMessageLoopAssemblyStructurePane, false)) != nullptr)
         Dravik::UI::AssemblyStructureControlSite::Instance().UpdateIfDirty();
-    DV_NOT_BUILT_YET("OnIdle: the properties, quality, background-tasks and layers panes and the model tree");
+    if (auto* layers = dynamic_cast<CLayersWnd*>(GetLayersWindow(false)))
+        layers->UpdateIfDirty();
+    DV_NOT_BUILT_YET("OnIdle: the properties pane");
 }
 
 void CDvw32App::UpdatePopupToolbar() {

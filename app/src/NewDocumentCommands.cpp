@@ -2,8 +2,10 @@
 // and a document saved as a prototype under the name the person gives.
 #include "app/CommandHandlers.h"
 
+#include "app/DocumentPipeline.h"
 #include "app/Dvw32App.h"
 
+#include "DravikKernel/DVDocument.h"
 #include "DravikKernel/Document.h"
 #include "DravikKernel/DocumentManager.h"
 #include "DravikKernel/KernelHelpers.h"
@@ -12,6 +14,8 @@
 #include "windows.h"
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace dvapp::handlers {
 namespace {
@@ -44,6 +48,19 @@ HWND ownerOf(CDvw32Doc* document) {
     return frame != nullptr ? frame->GetSafeHwnd() : nullptr;
 }
 
+// Each value goes to its text variable, the one of that name replaced or a new one made, in
+// one step of the history.
+void SetProductStructureVariables(CDvw32Doc& document,
+                                  const std::vector<std::pair<std::wstring, std::wstring>>& values) {
+    Dravik::DVDocument* content = document.Cont2D();
+    if (content == nullptr)
+        return;
+    content->start_undo_block(0, 0, 0, 0);
+    for (const auto& [name, value] : values)
+        content->create_text_var(name, content->FindVariable(name), value, 0, 0);
+    content->end_undo_block();
+}
+
 } // namespace
 
 int DocumentNewFrom(std::int64_t) {
@@ -53,13 +70,17 @@ int DocumentNewFrom(std::int64_t) {
                                              L"", state, choice))
         return 1;
     saveState(state);
-    DocumentManager& manager = DocumentManager::Instance();
-    CDvw32Doc* document = manager.CreateAndSaveNewDocumentFromPrototype(
-        choice.prototype.c_str(), DocumentManager::GetDefaultInitParams());
+    // Made as the kernel makes it, and shown in front: a document nobody sees is no new one.
+    CDvw32Doc* document = CreateShownDocumentFromPrototype(choice.prototype.c_str());
     if (document == nullptr)
         return 1;
-    // The new document's modified flag is left as the save left it: only a save under the
-    // chosen name clears it.
+    // The values make no change of the person's to ask about on closing: the document is as
+    // the dialog made it.
+    if (!choice.productStructure.empty()) {
+        SetProductStructureVariables(*document, choice.productStructure);
+        { DVDocRegenContext regenerate(document, true); }
+        document->SetModifiedFlag(FALSE);
+    }
     if (!choice.fileName.empty())
         document->DoFileSave(choice.fileName, nullptr);
     else

@@ -3,6 +3,7 @@
 #include "app/ErrorWindow.h"
 #include "app/MacroWnd.h"
 #include "app/PropertiesPane.h"
+#include "app/StandInPanes.h"
 #include "app/StructurePanes.h"
 
 #include "DVDiagnostics/DVLog.h"
@@ -81,6 +82,12 @@ std::unique_ptr<CWnd> makeOwnWindow(int paneId) {
         return std::make_unique<CModelElementsListWnd>();
     if (paneId == 1023)
         return std::make_unique<AssemblyStructureWindow>();
+    if (paneId == CLayersWnd::kPaneId)
+        return std::make_unique<CLayersWnd>();
+    if (paneId == CFormFactorWnd::kPaneId)
+        return std::make_unique<CFormFactorWnd>();
+    if (const char* note = NotePaneWindow::NoteKeyOf(paneId))
+        return std::make_unique<NotePaneWindow>(note);
     return std::make_unique<EmptyPaneWindow>();
 }
 

@@ -1,5 +1,6 @@
 #include "app/SystemCommands.h"
 
+#include "app/CommandIdRanges.h"
 #include "app/NamedCommandTable.h"
 
 #include "DravikKernel/Commands.h"
@@ -27,6 +28,8 @@ void RegisterSystemCommands(std::uint32_t editionMask) {
         else
             session.RegisterCmd(row.registrationId, name, static_cast<int>(row.commandId), flags);
     }
-    for (const dvapp::CommandIdBlock& block : dvapp::kCommandIdBlocks)
-        container.RegisterCommands(block.first, block.last, DVCommandFlags(block.flags));
+    // The blocks of bare ids come from the program's one table of command-id ranges.
+    for (const dvapp::CommandIdRange& range : dvapp::CommandIdRanges())
+        if (range.use == dvapp::CommandIdUse::RegisteredBlock)
+            container.RegisterCommands(range.first, range.last, DVCommandFlags(range.blockFlags));
 }

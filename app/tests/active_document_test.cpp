@@ -292,6 +292,8 @@ TEST_F(ActiveDocument, TheLeftDocumentTheThreeDModuleTheModelTreesAndTheAssembly
               0);
     app->SetActiveDocument(nullptr);
     EXPECT_EQ(tree.GetDocument(), nullptr);
+    // The assembly goes first: the part, which lives on in the fixture, lets go of it.
+    second.SetAssemblyDocument(nullptr);
 }
 
 TEST_F(ActiveDocument, NoneClearsTheErrorWindowAndClosesTheAnnotatePanel) {

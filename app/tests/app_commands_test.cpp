@@ -208,13 +208,17 @@ TEST_F(AppCommands, AConnectionKeepsThePdmObjectAndTellsTheAssemblyStructure) {
     newFrame(L"main");
     auto& site = Dravik::UI::AssemblyStructureControlSite::Instance();
     dvpdm::test::setWorkMixEnabled(true);
+    const std::string managedStart = "ApplicationManager::StartApplications 0 1";
+    const size_t started = countCalls("DravikKernel", managedStart);
     app->OnChangeOrsaConnectionState(true);
     EXPECT_NE(commands().pdmObject(), nullptr);
     EXPECT_TRUE(site.IsOrsaConnected());
+    EXPECT_EQ(countCalls("DravikKernel", managedStart), started + 1) << "the managed add-ons start too";
     dvpdm::test::setWorkMixEnabled(false);
     app->OnChangeOrsaConnectionState(false);
     EXPECT_EQ(commands().pdmObject(), nullptr);
     EXPECT_FALSE(site.IsOrsaConnected());
+    EXPECT_EQ(countCalls("DravikKernel", managedStart), started + 1);
 }
 
 TEST_F(AppCommands, TheThreeDModuleHearsItsMessageWhenOneIsAttached) {

@@ -6,7 +6,9 @@
 
 #include "DVDiagnostics/DVLog.h"
 #include "DVPDMProxy/test/hooks.h"
+#include "DravikKernel/Document.h"
 #include "DravikKernel/EditionModuleProxies.h"
+#include "DravikUI/XML.h"
 #include "app/NamedCommandTable.h"
 #include "docbrowser/SaveAsRevision.h"
 #include "pal/path.h"
@@ -91,9 +93,11 @@ TEST_F(CommandHandlers, CheckForUpdatesOpensThePageOfTheBrand) {
         std::string file;
     } cases[] = {
         {0, "https://updates.dravik.example/check_for_updates/index.php?major=18&minor=0&build=21&revision=0"
-            "&lang=ru&product=DravikCad&platform=x64"},
+            "&lang=ru&product=3D&platform=x64"},
         {3, "https://www.ostrel.example"}, // Ostrel
     };
+    // The product is the one the configuration names, as the callback object tells it.
+    Dravik::UI::XML::SetProduct(1);
     for (const auto& c : cases) {
         const size_t before = journal("ShellExecute").size();
         GlobalContainer::Instance().InitSessionLocale(L"Rus", true, c.brand);
@@ -104,6 +108,7 @@ TEST_F(CommandHandlers, CheckForUpdatesOpensThePageOfTheBrand) {
         EXPECT_EQ(launches.back().get("file"), c.file);
         EXPECT_EQ(launches.back().get("show"), "5");
     }
+    Dravik::UI::XML::SetProduct(-1);
 }
 
 TEST_F(CommandHandlers, TheUpdatePageNamesVersionLanguageAndProduct) {
@@ -135,7 +140,9 @@ TEST_F(CommandHandlers, HandlersWithoutAMainFrameAnswerHandled) {
 
 // Every PDM command asks the one work mix: its run and update functions follow the switch.
 TEST_F(CommandHandlers, EveryPdmCommandFollowsTheWorkMix) {
-    CDvw32Doc* const document = reinterpret_cast<CDvw32Doc*>(0x1000);
+    CDvw32Doc drawing, embedded;
+    embedded.SetEmbeddedLinkId(L"{embedded}");
+    CDvw32Doc* const document = &drawing;
     const DocumentUpdateFunction updates[] = {handlers::UpdatePdmSave, handlers::UpdateSelectOrsaMaterial};
     for (const bool enabled : {false, true}) {
         SCOPED_TRACE(enabled ? "enabled" : "disabled");
@@ -144,6 +151,10 @@ TEST_F(CommandHandlers, EveryPdmCommandFollowsTheWorkMix) {
             RecordingCmdUI item;
             update(document, &item);
             EXPECT_EQ(item.enabled, enabled ? 1 : 0);
+            // A drawing embedded in another is saved and given materials through its holder.
+            RecordingCmdUI ofEmbedded;
+            update(&embedded, &ofEmbedded);
+            EXPECT_EQ(ofEmbedded.enabled, 0);
         }
         // Save as revision asks more of the document, but nothing without the work mix.
         if (!enabled) {

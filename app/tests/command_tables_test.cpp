@@ -42,6 +42,15 @@ protected:
     static DVCommandContainer& container() { return DVCommandContainer::Instance(); }
 };
 
+// The blocks of bare ids the registration registers after the named table.
+std::vector<CommandIdRange> registeredBlocks() {
+    std::vector<CommandIdRange> blocks;
+    for (const CommandIdRange& range : CommandIdRanges())
+        if (range.use == CommandIdUse::RegisteredBlock)
+            blocks.push_back(range);
+    return blocks;
+}
+
 // Ranges -------------------------------------------------------------------------------------
 
 TEST_F(CommandTables, EveryIdLiesInAtMostOneRangeAndTheRangesAscend) {
@@ -66,9 +75,6 @@ TEST_F(CommandTables, EveryIdOfTheTablesHasItsRange) {
         ids.insert(static_cast<std::uint32_t>(row.registrationId));
     for (const KernelIdentifierRecord& row : KernelIdentifierTable())
         ids.insert(row.id);
-    for (const CommandIdBlock& block : kCommandIdBlocks)
-        for (std::uint32_t id = block.first; id <= block.last; ++id)
-            ids.insert(id);
     ids.insert(2104); // StereoMode
     for (const std::uint32_t id : ids)
         EXPECT_NE(FindCommandIdRange(id), nullptr) << "id " << id << " has no range";
@@ -168,7 +174,7 @@ std::set<int> expectedIds(std::uint32_t mask) {
     for (const NamedCommandRecord& row : NamedCommandTable())
         if (row.editionMask & mask)
             ids.insert(row.registrationId);
-    for (const CommandIdBlock& block : kCommandIdBlocks)
+    for (const CommandIdRange& block : registeredBlocks())
         for (std::uint32_t id = block.first; id <= block.last; ++id)
             ids.insert(static_cast<int>(id));
     return ids;
@@ -183,9 +189,8 @@ TEST_P(NamedRegistration, RegistersTheEditionsRowsAndTheThreeBlocks) {
     size_t documents = 0, systems = 0, bares = 0;
     for (const auto& [id, entry] : registry) {
         ids.insert(id);
-        const bool inBlock =
-            std::any_of(std::begin(kCommandIdBlocks), std::end(kCommandIdBlocks),
-                        [&](const CommandIdBlock& b) { return id >= int(b.first) && id <= int(b.last); });
+        const CommandIdRange* range = FindCommandIdRange(static_cast<std::uint32_t>(id));
+        const bool inBlock = range != nullptr && range->use == CommandIdUse::RegisteredBlock;
         if (inBlock)
             continue;
         documents += entry.hasCommand && !entry.systemCommand ? 1 : 0;
@@ -388,9 +393,9 @@ TEST_F(CommandTables, RegistrationFollowsTheGoldenTableInOrder) {
         expected.push_back(kind == "bare" ? "RegisterCmd(" + id + "," + name + "," + id + "," + row[3] + ")"
                                           : "RegisterCommand(" + kind + "," + id + ")");
     }
-    for (const CommandIdBlock& block : kCommandIdBlocks)
-        expected.push_back("RegisterCommands(" + std::to_string(block.first) + "," +
-                           std::to_string(block.last) + "," + std::to_string(block.flags) + ")");
+    for (const char* block : {"RegisterCommands(700,749,8)", "RegisterCommands(3401,3449,24)",
+                              "RegisterCommands(65000,65049,24)"})
+        expected.push_back(block);
     EXPECT_EQ(dvtrace::test::callsOf("DravikKernel"), expected);
 
     // What the kernel keeps of each row: its name and flags, whatever the kind of registration.

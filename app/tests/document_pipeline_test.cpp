@@ -298,6 +298,30 @@ TEST_F(DocumentPipeline, ASaveThatCannotWriteSaysWhyKeepsTheDrawingModifiedAndTh
     }
 }
 
+// Geometry the kernel could not write is told on a bar of the drawing's own, once per save that
+// failed so, and no box stops the person.
+TEST_F(DocumentPipeline, AGeometrySaveFailureIsToldOnABarOfTheDrawing) {
+    const fs::path native = root() / "plan.grb";
+    fs::copy_file(binDir() / "Samples" / "sample-a3.grb", native);
+    ASSERT_TRUE(start());
+    CDvw32Doc* document =
+        dynamic_cast<CDvw32Doc*>(app->OpenDocumentFile(pal::path::fromNative(native).c_str()));
+    ASSERT_NE(document, nullptr);
+    CMainFrame* frame = GetMainFrame();
+    ASSERT_NE(frame, nullptr);
+    const size_t bars = frame->GetMessageBarCount();
+    const size_t shown = boxes().size();
+    ReportSaveGeometryError(document);
+    EXPECT_EQ(frame->GetMessageBarCount(), bars) << "no failure, no bar";
+    document->SetFlag(Dravik::kDocFlagGeometrySaveFailed);
+    ReportSaveGeometryError(document);
+    ASSERT_EQ(frame->GetMessageBarCount(), bars + 1);
+    EXPECT_FALSE(document->IsFlagSet(Dravik::kDocFlagGeometrySaveFailed));
+    EXPECT_EQ(boxes().size(), shown);
+    ReportSaveGeometryError(document);
+    EXPECT_EQ(frame->GetMessageBarCount(), bars + 1) << "told once";
+}
+
 TEST_F(DocumentPipeline, ASaveToThePdmSystemThatStoresNothingTellsNoListenerAndLeavesNoMark) {
     const std::wstring path = copySample("plan.grb");
     ASSERT_TRUE(start());

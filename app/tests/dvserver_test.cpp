@@ -403,10 +403,30 @@ TEST_F(Server, QuitEndsTheProgramOnceAfterTheCallHasAnswered) {
     EXPECT_EQ(journal("dvserver.host.exit").size(), 1u) << "one shut-down";
 }
 
-TEST_F(Server, CloseFileKeepsAModifiedDocumentAndClosesOnlyTheVeryFile) {
+TEST_F(Server, FindFileAndCloseFileMeanTheVeryFileAndCloseKeepsAModifiedDocument) {
     // Two drawings that differ only by case are two files here.
     IDispatch* app = start(docArgs({"plan.dvd", "Plan.dvd"}) + docArgs({"dirty.dvd"}, "--dirty"));
     ASSERT_NE(app, nullptr);
+    std::vector<IDispatch*> held; // proxies compare by identity only while held
+    const auto found = [&](const std::wstring& path) -> IDispatch* {
+        Variant r;
+        EXPECT_EQ(invoke(app, kFindFile, {textArgument(path)}, &r), S_OK);
+        IDispatch* d = r.vt == VT_DISPATCH ? r.pdispVal : nullptr;
+        if (d != nullptr) {
+            d->AddRef();
+            held.push_back(d);
+        }
+        return d;
+    };
+    IDispatch* lower = found(doc("plan.dvd"));
+    IDispatch* upper = found(doc("Plan.dvd"));
+    EXPECT_NE(lower, nullptr);
+    EXPECT_NE(upper, nullptr);
+    EXPECT_NE(lower, upper) << "each name finds its own drawing";
+    EXPECT_EQ(found(doc("sub/../Plan.dvd")), upper) << "made full first";
+    EXPECT_EQ(found(doc("PLAN.DVD")), nullptr) << "no such file";
+    for (IDispatch* d : held)
+        d->Release();
     auto openPaths = [&] {
         std::vector<std::wstring> paths;
         Variant r;

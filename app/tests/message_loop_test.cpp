@@ -187,6 +187,45 @@ TEST_F(MessageLoop, ACriticalErrorIsOfferedOnceForTheFirstReportAndItsButtonsUse
     EXPECT_NE(app->GetCriticalErrorBarId(), 0u) << "after the bar closed a new report is offered";
 }
 
+TEST_F(MessageLoop, ACriticalErrorBarClosedByItsCloseBoxLetsALaterReportBeOffered) {
+    ASSERT_TRUE(start());
+    pal::test::pump();
+    CMainFrame* frame = onlyFrame();
+    ASSERT_NE(frame, nullptr);
+    app->ReportCriticalError(L"the first failure");
+    app->OnIdle(0);
+    const unsigned first = app->GetCriticalErrorBarId();
+    Dravik::UI::MessageBar* bar = frame->FindMessageBar(first);
+    ASSERT_NE(bar, nullptr);
+    ASSERT_NE(bar->FindButton(SC_CLOSE), nullptr);
+    bar->OnClick(bar->FindButton(SC_CLOSE));
+    pal::test::pump();
+    app->OnIdle(0);
+    EXPECT_FALSE(app->HasPendingCriticalError()) << "closed, as by the close button";
+    app->ReportCriticalError(L"a later failure");
+    app->OnIdle(0);
+    EXPECT_NE(app->GetCriticalErrorBarId(), 0u);
+    EXPECT_NE(app->GetCriticalErrorBarId(), first);
+}
+
+TEST_F(MessageLoop, ACriticalErrorBarPressedAfterItsReportWasDroppedOnlyCloses) {
+    ASSERT_TRUE(start());
+    pal::test::pump();
+    CMainFrame* frame = onlyFrame();
+    ASSERT_NE(frame, nullptr);
+    ASSERT_FALSE(app->HasPendingCriticalError());
+    const unsigned id = frame->ShowMessageBar(
+        0, {}, L"a failure already dealt with", 0, {{1, L"View report", {}}},
+        [this](Dravik::UI::MessageBar& bar, UINT button) { app->OnCriticalErrorBarButton(button, &bar); },
+        false);
+    Dravik::UI::MessageBar* bar = frame->FindMessageBar(id);
+    ASSERT_NE(bar, nullptr);
+    bar->OnClick(bar->FindButton(1));
+    EXPECT_TRUE(bar->IsClosed());
+    EXPECT_TRUE(reports().empty()) << "no report is made for a record that is gone";
+    EXPECT_TRUE(journal("ShellExecute").empty());
+}
+
 // A window of the test's whose handler faults as a defect in a message handler would.
 LRESULT faultingProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_APP + 7) {

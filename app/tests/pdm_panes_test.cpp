@@ -5,6 +5,7 @@
 #include "main_initialisation_fixture.h"
 
 #include "app/DocumentOpening.h"
+#include "app/DocumentPipeline.h"
 #include "app/StartPageThemes.h"
 #include "app/StartPages.h"
 #include "app/WorkmixPage.h"
@@ -20,6 +21,7 @@
 #include "DravikKernel/DravikServerAppProxy.h"
 #include "DravikKernel/KernelServices.h"
 #include "DravikKernel/Settings.h"
+#include "DravikUI/OrsaAssemblyWnd.h"
 #include "pal/test/snapshot.h"
 
 #include <algorithm>
@@ -217,6 +219,34 @@ TEST_F(PdmPanes, ConnectingOpensThePageAndFillsThePanesALostConnectionEmptiesThe
     onlyFrame()->GetPaneManager().ShowPane(1012, FALSE);
     pal::test::pump();
     EXPECT_NE(orsaWindow(1012)->GetHostedWindow(), nullptr);
+}
+
+// A drawing saved under another file is listed in the PDM assembly pane under that file: the
+// control of the old file goes and the drawing is shown anew.
+TEST_F(PdmPanes, ASaveAsMovesTheDrawingInTheAssemblyPaneToItsNewFile) {
+    drawingsVault();
+    ASSERT_TRUE(start());
+    command(2074);
+    ASSERT_TRUE(DVPDMWorkMix::Instance().IsEnabled());
+    auto* document = dynamic_cast<CDvw32Doc*>(
+        app->OpenDocumentFile(pal::path::fromNative(vault() / "Assembly" / "plan.grb").c_str()));
+    ASSERT_NE(document, nullptr);
+    auto* assembly = dynamic_cast<COrsaAssemblyWnd*>(app->GetOrsaAssemblyWindow(false, true));
+    ASSERT_NE(assembly, nullptr);
+    ASSERT_TRUE(assembly->AreContentsCreated()) << "made while connected";
+    assembly->OnSetActiveDoc(nullptr, document);
+    const std::wstring before = assembly->GetKey(document);
+    ASSERT_FALSE(before.empty());
+
+    answer(pal::path::fromNative(vault() / "Assembly" / "plan copy.grb")); // the save-as dialog
+    ASSERT_EQ(SaveDocumentAs(document), 1);
+    const std::wstring after(document->GetPathName().GetString());
+    ASSERT_NE(after, before);
+    EXPECT_EQ(assembly->GetKey(document), after);
+    CTreeCtrl* shown = assembly->GetShownControl();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_NE(std::wstring(shown->GetItemText(shown->GetRootItem()).GetString()).find(L"plan copy.grb"),
+              std::wstring::npos);
 }
 
 // The work-mix page brought to the front clears the active drawing; the drawing's tab brought

@@ -12,6 +12,7 @@
 #include "DVPDMProxy/WorkMix.h"
 #include "DVPDMProxy/test/hooks.h"
 #include "DravikKernel/ApplicationManager.h"
+#include "DravikKernel/DVDocument.h"
 #include "DravikKernel/DocTemplate.h"
 #include "DravikKernel/DocumentFile.h"
 #include "DravikKernel/DocumentManager.h"
@@ -1188,6 +1189,55 @@ TEST_F(StartupSteps, NewFromAPrototypeAndSaveAsPrototypeGoThroughTheNewDocumentD
     EXPECT_TRUE(fs::is_regular_file(prototypes / "bracket.grb"));
     EXPECT_EQ(std::wstring(document->GetPathName()), drawing) << "the document keeps its own path";
     EXPECT_EQ(handlers::DocumentSaveAsPrototype(nullptr), 0);
+    GetSettings().templateFolder.clear();
+}
+
+// What a person types into the new-document dialog, while the main window hears it wait.
+WNDPROC g_newFromFrameProc = nullptr;
+LRESULT typeProductStructureValues(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    // Typed once: the edits' own messages bring the dialog back to idle.
+    if (const HWND dialog = reinterpret_cast<HWND>(lParam);
+        message == WM_ENTERIDLE && GetPropW(dialog, L"typed") == nullptr) {
+        SetPropW(dialog, L"typed", reinterpret_cast<HANDLE>(1));
+        SetDlgItemTextW(dialog, 1004, L"АБВГ.123456.001");
+        SetDlgItemTextW(dialog, 1005, L"Вал ведущий");
+    }
+    return ::CallWindowProcW(g_newFromFrameProc, hwnd, message, wParam, lParam);
+}
+
+// Product-structure values typed into the dialog become the new document's variables, and the
+// document they were set into counts as unchanged; none typed leaves the prototype's.
+TEST_F(StartupSteps, NewFromAPrototypeSetsTheTypedProductStructureValuesAndLeavesItUnchanged) {
+    const fs::path prototypes = root() / "prototypes";
+    fs::create_directories(prototypes);
+    fs::copy_file(binDir() / "Samples" / "sample-a3.grb", prototypes / "plate.grb");
+    ASSERT_TRUE(start());
+    GetSettings().templateFolder = pal::path::fromNative(prototypes);
+    app->WriteProfileStringW(L"NewDocumentDlg", L"State", L"plate.grb");
+    const auto textOf = [](CDvw32Doc* document, const wchar_t* name) -> std::wstring {
+        const Dravik::DVDocument* content = document->Cont2D();
+        const int index = content->FindVariable(name);
+        return index < 0 ? L"none" : content->GetVariables()[static_cast<size_t>(index)].expression;
+    };
+
+    answer(IDOK);
+    ASSERT_EQ(handlers::DocumentNewFrom(0), 1);
+    ASSERT_EQ(DocumentManager::Instance().GetDocuments().size(), 1u);
+    CDvw32Doc* plain = DocumentManager::Instance().GetDocuments().back();
+    EXPECT_NE(textOf(plain, L"$oboznach"), L"\"АБВГ.123456.001\"") << "the prototype's own, none typed";
+
+    const HWND main = AfxGetMainWnd()->m_hWnd;
+    g_newFromFrameProc = reinterpret_cast<WNDPROC>(
+        ::SetWindowLongPtrW(main, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&typeProductStructureValues)));
+    answer(IDOK);
+    EXPECT_EQ(handlers::DocumentNewFrom(0), 1);
+    ::SetWindowLongPtrW(main, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_newFromFrameProc));
+    ASSERT_EQ(DocumentManager::Instance().GetDocuments().size(), 2u);
+    CDvw32Doc* made = DocumentManager::Instance().GetDocuments().back();
+    EXPECT_EQ(textOf(made, L"$oboznach"), L"\"АБВГ.123456.001\"");
+    EXPECT_EQ(textOf(made, L"$naimen1"), L"\"Вал ведущий\"");
+    EXPECT_FALSE(made->IsModified());
+    EXPECT_NE(made->FindFrame(), nullptr) << "shown, as the person asked for it";
     GetSettings().templateFolder.clear();
 }
 

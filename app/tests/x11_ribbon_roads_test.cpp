@@ -76,6 +76,7 @@ TEST_F(RibbonRoadsOnX11, EveryPaneOpensFromTheViewTab) {
         {XK_m, XK_1, "x11-road-messages"},
         {XK_m, XK_2, "x11-road-macros"},
         {XK_b, 0, "x11-road-birds-eye-view"},
+        {XK_l, XK_2, "x11-road-layers"},
     };
     for (const auto& pane : kPanes)
         EXPECT_TRUE(changesTheWindow(main, pane.picture, [&] {

@@ -235,15 +235,6 @@ void relinkEditedFragment(CDvw32Doc* document) {
     }
 }
 
-// The assembly pane forgets the document's control of the old file and shows the document anew.
-void refreshAssemblyPane(COrsaAssemblyWnd* pane, CDvw32Doc* document, const std::wstring& key) {
-    if (pane == nullptr || key.empty() || !pane->DestroyControl(key))
-        return;
-    CDvw32Doc* assembly = dynamic_cast<CDvw32Doc*>(document->GetAssemblyDocument());
-    pane->OnDocumentClosed(assembly != nullptr ? assembly : document);
-    pane->OnSetActiveDoc(nullptr, document);
-}
-
 } // namespace
 
 RevisionDesignations NextRevisionDesignations(const std::wstring& current) {
@@ -487,7 +478,8 @@ int DocumentSaveAsRevision(CDvw32Doc* document, RevisionStore store, AssemblyPan
         run.commit();
         relinkEditedFragment(document);
         // Asked again: the save may have shown or closed things.
-        refreshAssemblyPane(findPane != nullptr ? findPane() : nullptr, document, key);
+        if (COrsaAssemblyWnd* shown = findPane != nullptr ? findPane() : nullptr)
+            shown->RefreshAfterSave(document, key);
         return 1;
     } catch (const DVPDMExceptionProxy& failure) {
         failure.ReportError();

@@ -34,6 +34,8 @@ struct CommandIdRange {
     std::uint32_t first; // inclusive
     std::uint32_t last;  // inclusive
     CommandIdUse use;
+    // The command flags a RegisteredBlock is registered with; 0 for the other uses.
+    std::uint32_t blockFlags = 0;
 };
 
 // In increasing order of ids.

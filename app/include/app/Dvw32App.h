@@ -356,7 +356,8 @@ public:
     void SetPendingPopupToolbarDocument(CDvw32Doc* document) { m_pendingPopupToolbarDocument = document; }
     // From any thread; the first report wins while its record lives.
     void ReportCriticalError(const std::wstring& text);
-    void OnCriticalErrorBarButton(UINT buttonId);
+    // `bar` is the bar whose button was pressed; with no report left it is only closed.
+    void OnCriticalErrorBarButton(UINT buttonId, Dravik::UI::MessageBar* bar = nullptr);
     bool HasPendingCriticalError() const;
     // The bar of the pending report; 0 before the idle cycle showed it.
     unsigned GetCriticalErrorBarId() const;

@@ -51,14 +51,6 @@ inline constexpr std::uint32_t kGenericEditions = 575;
 // In registration order.
 std::span<const NamedCommandRecord> NamedCommandTable();
 
-// Blocks of bare ids registered after the table, in this order.
-struct CommandIdBlock {
-    std::uint32_t first;
-    std::uint32_t last;
-    std::uint32_t flags;
-};
-inline constexpr CommandIdBlock kCommandIdBlocks[] = {{700, 749, 8}, {3401, 3449, 24}, {65000, 65049, 24}};
-
 } // namespace dvapp
 
 DV_EXPORTS_END

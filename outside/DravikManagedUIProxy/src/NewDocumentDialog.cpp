@@ -6,6 +6,7 @@
 
 #include <iterator>
 #include <string>
+#include <utility>
 
 namespace DravikManagedUIProxy::NewDocumentDialog {
 namespace {
@@ -14,18 +15,32 @@ constexpr WORD kTemplateId = 24160;
 constexpr WORD kPrototypes = 1001;
 constexpr WORD kName = 1002;
 constexpr WORD kPrototypesLabel = 1003;
+constexpr WORD kDesignation = 1004;
+constexpr WORD kItemName = 1005;
+constexpr WORD kDesignationLabel = 1006;
+constexpr WORD kItemNameLabel = 1007;
+
+// The product-structure values' edits and the variables they fill.
+constexpr std::pair<WORD, const wchar_t*> kProductStructureEdits[] = {
+    {kDesignation, kDesignationVariable},
+    {kItemName, kItemNameVariable},
+};
 
 const pal::win::DialogItem kItems[] = {
     {L"Static", L"Prototype:", kPrototypesLabel, SS_LEFT, 7, 7, 200, 10},
     {L"ListBox", L"", kPrototypes, WS_BORDER | WS_VSCROLL | WS_TABSTOP | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT, 7,
      19, 226, 90},
     {L"Static", L"Name:", 0, SS_LEFT, 7, 116, 40, 10},
-    {L"Edit", L"", kName, WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, 50, 114, 183, 12},
-    {L"Button", L"OK", IDOK, WS_TABSTOP | BS_DEFPUSHBUTTON, 123, 134, 52, 14},
-    {L"Button", L"Cancel", IDCANCEL, WS_TABSTOP | BS_PUSHBUTTON, 181, 134, 52, 14},
+    {L"Edit", L"", kName, WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, 70, 114, 163, 12},
+    {L"Static", L"Designation:", kDesignationLabel, SS_LEFT, 7, 134, 60, 10},
+    {L"Edit", L"", kDesignation, WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, 70, 132, 163, 12},
+    {L"Static", L"Item name:", kItemNameLabel, SS_LEFT, 7, 150, 60, 10},
+    {L"Edit", L"", kItemName, WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, 70, 148, 163, 12},
+    {L"Button", L"OK", IDOK, WS_TABSTOP | BS_DEFPUSHBUTTON, 123, 170, 52, 14},
+    {L"Button", L"Cancel", IDCANCEL, WS_TABSTOP | BS_PUSHBUTTON, 181, 170, 52, 14},
 };
 const pal::win::DialogTemplate kTemplate{
-    kTemplateId, L"New document",  WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, 0, 0, 240, 155,
+    kTemplateId, L"New document",  WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, 0, 0, 240, 191,
     kItems,      std::size(kItems)};
 
 struct Session {
@@ -98,6 +113,9 @@ bool accept(HWND dialog, Session& session) {
     SendDlgItemMessageW(dialog, kPrototypes, LB_GETTEXT, static_cast<WPARAM>(row),
                         reinterpret_cast<LPARAM>(name));
     choice.prototype = withSeparator(session.folder) + name;
+    for (const auto& [edit, variable] : kProductStructureEdits)
+        if (std::wstring value = textOf(dialog, edit); !value.empty())
+            choice.productStructure.emplace_back(variable, std::move(value));
     choice.title = stemOf(choice.fileName.empty() ? std::wstring(name) : choice.fileName);
     *session.state = name;
     return true;
@@ -113,6 +131,9 @@ INT_PTR dialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
             SetWindowTextW(dialog, L"Save as prototype");
             ShowWindow(GetDlgItem(dialog, kPrototypes), SW_HIDE);
             ShowWindow(GetDlgItem(dialog, kPrototypesLabel), SW_HIDE);
+            // A prototype is no item of a product structure.
+            for (const WORD id : {kDesignation, kItemName, kDesignationLabel, kItemNameLabel})
+                ShowWindow(GetDlgItem(dialog, id), SW_HIDE);
         } else {
             fillPrototypes(dialog, *session);
         }

@@ -126,6 +126,14 @@ void COrsaAssemblyWnd::OnDocumentClosed(CDvw32Doc* document) {
         m_active = nullptr;
 }
 
+void COrsaAssemblyWnd::RefreshAfterSave(CDvw32Doc* document, const std::wstring& keyBefore) {
+    if (document == nullptr || keyBefore.empty() || !DestroyControl(keyBefore))
+        return;
+    CDvw32Doc* assembly = dynamic_cast<CDvw32Doc*>(document->GetAssemblyDocument());
+    OnDocumentClosed(assembly != nullptr ? assembly : document);
+    OnSetActiveDoc(nullptr, document);
+}
+
 void COrsaAssemblyWnd::OnSetActiveDoc(CDvw32Doc* previous, CDvw32Doc* document) {
     (void)previous;
     m_active = document;

@@ -6,6 +6,8 @@
 #include "win/types.h"
 
 #include <string>
+#include <utility>
+#include <vector>
 
 DV_EXPORTS_BEGIN
 
@@ -20,7 +22,15 @@ struct Choice {
     std::wstring prototype; // the prototype's full path (new from a prototype)
     std::wstring fileName;  // the name typed; empty when none was
     std::wstring title;     // the new document's title: the name typed, else the prototype's
+    // The product-structure values typed (new from a prototype): the variable each goes to and
+    // its text, only those not left empty.
+    std::vector<std::pair<std::wstring, std::wstring>> productStructure;
 };
+
+// The variables of the product-structure values: the designation and the item's name, as the
+// title blocks show them.
+inline constexpr const wchar_t* kDesignationVariable = L"$oboznach";
+inline constexpr const wchar_t* kItemNameVariable = L"$naimen1";
 
 class DialogForwarder {
 public:

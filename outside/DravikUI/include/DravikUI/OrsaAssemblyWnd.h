@@ -37,6 +37,10 @@ public:
     bool DestroyControl(const std::wstring& key);
     // The document's control goes with the document.
     void OnDocumentClosed(CDvw32Doc* document);
+    // After a save of the document, whose control had the key `keyBefore` (GetKey before the
+    // save): that control goes, as does the one of the assembly the document is edited within,
+    // and the document is shown anew under its file now. Nothing when the pane held no control.
+    void RefreshAfterSave(CDvw32Doc* document, const std::wstring& keyBefore);
     // Shows the control of the document that becomes active (made when it has none) in place of
     // the previous one's; none shows nothing.
     void OnSetActiveDoc(CDvw32Doc* previous, CDvw32Doc* document);
