@@ -5,12 +5,12 @@
 #include "app/ErrorWindow.h"
 #include "app/GenerateDumpFileAppContext.h"
 #include "app/PaneWindowSlots.h"
+#include "app/PropertiesPane.h"
 #include "app/StandInPanes.h"
 #include "app/StructurePanes.h"
 #include "app/TutorialDocument.h"
 #include "frame/CrashGuard.h"
 
-#include "DVDiagnostics/NotBuiltYet.h"
 #include "DVPDMProxy/WorkMix.h"
 #include "DravikKernel/Document.h"
 #include "DravikKernel/DocumentManager.h"
@@ -153,7 +153,9 @@ BOOL CDvw32App::OnIdle(LONG lCount) {
     GlobalContainer::Instance().OnSessionIdle();
     CXTPReportControl::FreeRowBatchExtraData();
     UpdatePopupToolbar();
-    DV_NOT_BUILT_YET("OnIdle: the configurations window");
+    // The configurations window would read the active model's configurations again here: the
+    // kernel stand-in keeps none, and the pane says so (CConfigurationsWnd).
+
     // A copy keeps the object alive while its idle call may end the connection and drop ours.
     if (const std::shared_ptr<DVPDMObject> pdm = m_pdmObject)
         pdm->OnIdle();
@@ -166,6 +168,8 @@ void CDvw32App::RunPaneIdleUpdates() {
     // The panes catch up in a fixed order, and only those whose window exists: an idle pass
     // makes no pane. The quality and background-tasks panes and the model tree have nothing of
     // the kernel stand-in's to catch up with.
+    if (auto* properties = dynamic_cast<dvapp::PropertiesPane*>(GetPropertiesWindow(false)))
+        properties->OnIdleUpdate();
     if (auto* errors = dynamic_cast<dvapp::ErrorWindow*>(GetErrorWindow(false)))
         errors->OnIdleUpdate();
     if (auto* structure = dynamic_cast<CProductStructWnd*>(GetProductStructureWindow(false)))
@@ -177,7 +181,6 @@ void CDvw32App::RunPaneIdleUpdates() {
         Dravik::UI::AssemblyStructureControlSite::Instance().UpdateIfDirty();
     if (auto* layers = dynamic_cast<CLayersWnd*>(GetLayersWindow(false)))
         layers->UpdateIfDirty();
-    DV_NOT_BUILT_YET("OnIdle: the properties pane");
 }
 
 void CDvw32App::UpdatePopupToolbar() {

@@ -86,6 +86,8 @@ std::unique_ptr<CWnd> makeOwnWindow(int paneId) {
         return std::make_unique<CLayersWnd>();
     if (paneId == CFormFactorWnd::kPaneId)
         return std::make_unique<CFormFactorWnd>();
+    if (paneId == CConfigurationsWnd::kPaneId)
+        return std::make_unique<CConfigurationsWnd>();
     if (const char* note = NotePaneWindow::NoteKeyOf(paneId))
         return std::make_unique<NotePaneWindow>(note);
     return std::make_unique<EmptyPaneWindow>();

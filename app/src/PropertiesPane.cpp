@@ -109,12 +109,20 @@ std::vector<std::wstring> PropertiesPane::DescribeSelection(const CDVView* view)
     };
 }
 
+const CDVView* PropertiesPane::shownView() const {
+    return m_document != nullptr ? dynamic_cast<const CDVView*>(m_document->GetActiveView()) : nullptr;
+}
+
 void PropertiesPane::refresh() {
     if (m_content == nullptr || !::IsWindow(m_content->m_hWnd))
         return;
-    const CDVView* view =
-        m_document != nullptr ? dynamic_cast<const CDVView*>(m_document->GetActiveView()) : nullptr;
-    m_content->SetLines(tr("properties.heading"), DescribeSelection(view));
+    m_content->SetLines(tr("properties.heading"), DescribeSelection(shownView()));
+}
+
+void PropertiesPane::OnIdleUpdate() {
+    if (m_content != nullptr && ::IsWindow(m_content->m_hWnd) &&
+        m_content->GetLines() != DescribeSelection(shownView()))
+        refresh();
 }
 
 } // namespace dvapp

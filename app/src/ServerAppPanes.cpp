@@ -1,16 +1,15 @@
 // The kernel's tool windows and the add-ons' cliparts: the application's pane windows (made on
-// demand unless the row says otherwise) and the panes of the main frame that show them. Pane
-// classes the program does not have yet answer neutrally through DV_NOT_BUILT_YET.
+// demand unless the row says otherwise) and the panes of the main frame that show them.
 #include "DravikUI/Diagnostics.h"
 #include "app/ServerAppProxy.h"
 
 #include "app/BirdsEyeView.h"
 #include "app/Dvw32App.h"
+#include "app/StandInPanes.h"
 #include "app/StructurePanes.h"
 #include "frame/MainFrame.h"
 #include "ribbon/OrsaFrame.h"
 
-#include "DVDiagnostics/NotBuiltYet.h"
 #include "DravikKernel/GlobalContainer.h"
 #include "DravikKernel/PaneForm.h"
 #include "DravikKernel/View.h"
@@ -102,7 +101,8 @@ void ServerAppProxy::RedrawBirdsEyeView() {
 }
 
 CWnd* ServerAppProxy::GetConfigurationsControl() {
-    return app_.GetConfigurationsWindow(true);
+    auto* pane = dynamic_cast<CConfigurationsWnd*>(app_.GetConfigurationsWindow(true));
+    return pane != nullptr ? pane->GetControl() : nullptr;
 }
 
 CWnd* ServerAppProxy::GetWeldTreeWindow() {

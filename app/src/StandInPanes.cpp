@@ -194,6 +194,8 @@ END_MESSAGE_MAP()
 
 CFormFactorWnd::CFormFactorWnd() : NotePaneWindow("panes.form_factors.no_drawing") {}
 
+CConfigurationsWnd::CConfigurationsWnd() : NotePaneWindow("panes.stand_in.model_configurations") {}
+
 int CFormFactorWnd::OnCreate(LPCREATESTRUCTW create) {
     if (NotePaneWindow::OnCreate(create) == -1)
         return -1;

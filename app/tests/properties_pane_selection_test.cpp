@@ -114,5 +114,21 @@ TEST_F(PropertiesPaneSelection, TheLinesFollowAChangeOfTheSelectedElement) {
     EXPECT_EQ(shown(), (Lines{L"Kind: Arc", L"Layer: Contour", L"Colour: Blue", L"Level: 7"}));
 }
 
+// A change of the selected element no event told, as the kernel's own edits make, shows after
+// the next idle pass.
+TEST_F(PropertiesPaneSelection, TheIdlePassCatchesUpWithAChangeNoEventTold) {
+    ASSERT_NO_FATAL_FAILURE(startOnSample());
+    Dravik::DVDocument& content = *document->Cont2D();
+    const std::size_t index = add(Dravik::ElementKind::Arc, 0, RGB(255, 0, 0), 1);
+    ASSERT_TRUE(view->SelectObject(&content.GetElements()[index]));
+    ASSERT_EQ(shown(), (Lines{L"Kind: Arc", L"Layer: 0", L"Colour: Red", L"Level: 1"}));
+    Dravik::Element changed = content.GetElements()[index];
+    changed.level = 4;
+    ASSERT_TRUE(content.ReplaceElement(index, changed));
+    ASSERT_EQ(shown(), (Lines{L"Kind: Arc", L"Layer: 0", L"Colour: Red", L"Level: 1"})) << "no event told it";
+    app->OnIdle(0);
+    EXPECT_EQ(shown(), (Lines{L"Kind: Arc", L"Layer: 0", L"Colour: Red", L"Level: 4"}));
+}
+
 } // namespace
 } // namespace dvapp::test

@@ -2,6 +2,8 @@
 
 #include "app/StandInPanes.h"
 
+#include "DravikKernel/DravikServerAppProxy.h"
+
 #include "DVTextCore/I18n.h"
 #include "DravikKernel/DVDocument.h"
 #include "DravikKernel/Document.h"
@@ -95,6 +97,7 @@ TEST_F(StandInPanes, PanesOfModulesTheStandInLacksSayWhyTheyAreEmpty) {
         {1009, "panes.stand_in.nc"},
         {1011, "panes.stand_in.weld_tree"},
         {1029, "panes.stand_in.annotations"},
+        {1030, "panes.stand_in.model_configurations"},
         {1032, "panes.stand_in.quality_management"},
         {1034, "panes.stand_in.cam"},
         {1036, "panes.stand_in.background_tasks"},
@@ -108,6 +111,16 @@ TEST_F(StandInPanes, PanesOfModulesTheStandInLacksSayWhyTheyAreEmpty) {
         EXPECT_EQ(note, Dravik::I18n::Translate(c.key));
         EXPECT_NE(note.find(L"stand-in"), std::wstring::npos) << "an English text, not the key";
     }
+}
+
+// The kernel asks for the configurations control: the pane's content, not the pane itself.
+TEST_F(StandInPanes, TheConfigurationsControlIsThePanesContent) {
+    CWnd* control = DravikServerAppProxy::Instance()->GetConfigurationsControl();
+    auto* pane = dynamic_cast<CConfigurationsWnd*>(app->GetConfigurationsWindow(false));
+    ASSERT_NE(pane, nullptr) << "asking makes the pane";
+    ASSERT_NE(control, nullptr);
+    EXPECT_NE(control, pane);
+    EXPECT_EQ(control->GetParent(), pane);
 }
 
 } // namespace

@@ -33,6 +33,9 @@ public:
     // The lines the pane shows for what the view selects: none selected says so; one element
     // gives its kind, layer, colour and level.
     static std::vector<std::wstring> DescribeSelection(const CDVView* view);
+    // The idle pass: the lines catch up with a change the events did not tell (the kernel's own
+    // change of a selected element); nothing is redrawn when they are as shown.
+    void OnIdleUpdate();
     const DVPaneContentWindow* GetContent() const { return m_content.get(); }
 
 protected:
@@ -41,6 +44,7 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    const CDVView* shownView() const;
     void refresh();
 
     CDvw32Doc* m_document = nullptr;

@@ -27,6 +27,8 @@ public:
     void SetActiveDocument(CDvw32Doc*, CDvw32Doc*) override {}
     // What the pane says now.
     std::wstring GetNote() const;
+    // The window that shows the note: the pane's content.
+    CWnd* GetNoteWindow() { return &m_note; }
 
     // The translator key of the note of a pane made as a note pane; null for other panes.
     static const char* NoteKeyOf(int paneId);
@@ -100,6 +102,22 @@ private:
 
     CDvw32Doc* m_document = nullptr;
     CListCtrl m_list;
+};
+
+// The model configurations pane: the variants of a 3D model, which the 3D module keeps; the
+// kernel stand-in has none, so the pane says so for whatever drawing is active.
+class CConfigurationsWnd : public dvapp::NotePaneWindow {
+public:
+    static constexpr int kPaneId = 1030;
+
+    CConfigurationsWnd();
+    void SetActiveDocument(CDvw32Doc* previous, CDvw32Doc* document) override { m_document = document; }
+    CDvw32Doc* GetDocument() const { return m_document; }
+    // The configurations control the kernel works with: the pane's content.
+    CWnd* GetControl() { return GetNoteWindow(); }
+
+private:
+    CDvw32Doc* m_document = nullptr;
 };
 
 DV_EXPORTS_END
