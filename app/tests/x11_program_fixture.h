@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <cairo.h>
 #include <cctype>
+#include <climits>
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
@@ -373,8 +374,9 @@ protected:
         return title;
     }
 
-    // How many pixels of a rectangle of the window are dark, as text is.
-    int darkPixels(Window w, const RECT& r) {
+    // How many pixels of a rectangle of the window (0xRRGGBB) a test takes; -1 when the window
+    // cannot be read.
+    int countPixels(Window w, const RECT& r, const std::function<bool(std::uint32_t)>& counted) {
         const pal::gdi::Surface shown = pictureOf(w);
         if (!shown)
             return -1;
@@ -383,11 +385,16 @@ protected:
         const int stride = cairo_image_surface_get_stride(shown.get());
         int count = 0;
         for (int y = std::max(0, int(r.top)); y < std::min(shown.height(), int(r.bottom)); ++y)
-            for (int x = std::max(0, int(r.left)); x < std::min(shown.width(), int(r.right)); ++x) {
-                const std::uint32_t p = reinterpret_cast<const std::uint32_t*>(data + y * stride)[x];
-                count += ((p >> 16) & 0xFF) < 0x60 && ((p >> 8) & 0xFF) < 0x60 && (p & 0xFF) < 0x60 ? 1 : 0;
-            }
+            for (int x = std::max(0, int(r.left)); x < std::min(shown.width(), int(r.right)); ++x)
+                count +=
+                    counted(reinterpret_cast<const std::uint32_t*>(data + y * stride)[x] & 0xFFFFFF) ? 1 : 0;
         return count;
+    }
+    // How many pixels of a rectangle of the window are dark, as text is.
+    int darkPixels(Window w, const RECT& r) {
+        return countPixels(w, r, [](std::uint32_t p) {
+            return ((p >> 16) & 0xFF) < 0x60 && ((p >> 8) & 0xFF) < 0x60 && (p & 0xFF) < 0x60;
+        });
     }
     // What the X server shows of a window, kept as a picture for a person to look at once two
     // looks in a row agree.
@@ -406,18 +413,7 @@ protected:
     // How many pixels of a window the X server shows in a colour (0xRRGGBB); -1 when the window
     // cannot be read.
     int pixelsOf(Window w, std::uint32_t colour) {
-        const pal::gdi::Surface shown = pictureOf(w);
-        if (!shown)
-            return -1;
-        cairo_surface_flush(shown.get());
-        const unsigned char* data = cairo_image_surface_get_data(shown.get());
-        const int stride = cairo_image_surface_get_stride(shown.get());
-        int count = 0;
-        for (int y = 0; y < shown.height(); ++y)
-            for (int x = 0; x < shown.width(); ++x)
-                count +=
-                    (*reinterpret_cast<const std::uint32_t*>(data + y * stride + x * 4) & 0xFFFFFF) == colour;
-        return count;
+        return countPixels(w, RECT{0, 0, INT_MAX, INT_MAX}, [&](std::uint32_t p) { return p == colour; });
     }
 
     // A file as a file manager names it in a drag: a URI with every other byte escaped.
