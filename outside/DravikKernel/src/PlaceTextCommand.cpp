@@ -141,6 +141,9 @@ private:
         std::wstring font;
         if (DravikServerAppProxy* shell = DravikServerAppProxy::Instance())
             shell->GetSyspanelFontName(font, -1);
+        // The panel names no font of its list while it shows the default entry: the drawing's.
+        if (font.empty() && DocumentAlive())
+            font = textDefaults(*m_document).first;
         DVLog_Write(DVLogInfo, "Placed the text \"%ls\" in the font \"%ls\"",
                     static_cast<const wchar_t*>(text), font.c_str());
     }
