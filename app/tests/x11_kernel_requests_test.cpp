@@ -115,8 +115,9 @@ TEST_F(KernelRequestsOnX11, TickingASheetPutsTheRequirementOnItAndUntickingTakes
 constexpr std::uint32_t kRequestsAxisBlue = RGB(0, 0, 192);
 // From the main window's top-left corner: the font list of the ribbon's Command tab.
 constexpr RECT kRequestsFontList{250, 70, 420, 86};
-// An empty place of the sheet, right of the plate.
-constexpr POINT kRequestsEmptySheet{1085, 485};
+// The 2D tab, and its Text button in the group "Curves and text".
+constexpr POINT kRequests2DTab{203, 50};
+constexpr POINT kRequestsTextButton{800, 101};
 
 // A pixel of the plan's horizontal axis: blue with blue on its left and right (the leader of the
 // plan's requirement is blue too, but slanted); {-1, -1} when none shows.
@@ -180,10 +181,10 @@ TEST_F(KernelRequestsOnX11, MoveShowsTheCopyBoxAndTheTurnOnTheSecondPanelAndActs
 TEST_F(KernelRequestsOnX11, TextStartsWithTheDrawingsFontOnThePanel) {
     const Window main = startedWithPlan();
     ASSERT_NE(main, 0u);
-    click(main, kRequestsEmptySheet);
+    click(main, kRequests2DTab);
     away();
     const std::vector<unsigned long> atRest = pixelsIn(dpy_, main, kRequestsFontList);
-    type("t");
+    click(main, kRequestsTextButton);
     ASSERT_TRUE(eventually([] { return logged("Switched system panel to selection filter set #2"); }));
     const auto written = [&] {
         const std::vector<unsigned long> now = pixelsIn(dpy_, main, kRequestsFontList);
