@@ -72,7 +72,7 @@ public:
         // The screen controls go before the objects they call back.
         if (m_panel != nullptr)
             m_panel->Clear();
-        showSelectionFilters(-1);
+        endCommandOnPanel();
         if (DocumentAlive())
             m_document->EndCommand();
     }

@@ -1,5 +1,6 @@
 #include "KernelCommands.h"
 
+#include "DravikKernel/DravikServerAppProxy.h"
 #include "DravikKernel/UIModuleProxy.h"
 
 namespace dvkernel {
@@ -32,6 +33,12 @@ void showSelectionFilters(int set) {
     UIModuleProxy& ui = UIModuleProxy::Instance();
     if (UIModuleProxy::Module* module = ui.GetModule())
         ui.ForEachMainFrame([&](CFrameWnd* frame) { module->SetSelectionFilterSet(frame, set); });
+}
+
+void endCommandOnPanel() {
+    showSelectionFilters(-1);
+    if (DravikServerAppProxy* shell = DravikServerAppProxy::Instance())
+        shell->DisableSyspanelControls();
 }
 
 } // namespace dvkernel

@@ -10,6 +10,9 @@ void endKernelCommandsAskedToEnd();
 
 // Every main frame's system panel shows the selection-filter set (-1: none).
 void showSelectionFilters(int set);
+// What a command put on the system panel goes as it ends: the filter buttons leave, and the
+// panel's controls are reset and disabled in every main frame.
+void endCommandOnPanel();
 
 // Each command's own part of the two above.
 void registerMoveSelection();

@@ -13,7 +13,6 @@
 #include "DravikKernel/KernelServices.h"
 #include "DravikKernel/PageExport.h"
 #include "DravikKernel/TechRequirements.h"
-#include "DravikKernel/TitleBlock.h"
 #include "DravikKernel/UIModuleProxy.h"
 #include "DravikKernel/View.h"
 #include "afxwin.h"
@@ -38,74 +37,6 @@ void detach(std::atomic<int>& count) {
 
 // The property form's child that the module's panel is.
 constexpr int kAnnotatePanelId = 32;
-
-// The name of the text elements that hold a sheet's placed requirements.
-constexpr const wchar_t* kTechRequirementsTextName = L"TechnicalRequirementsText";
-
-// Where a sheet's requirement notes go: inside its frame, over the width of its title block and
-// above it; millimetres on the page. A sheet without a frame or a block takes the usual ones.
-struct NotesArea {
-    double left = 0, right = 0, bottom = 0, top = 0;
-};
-
-NotesArea notesArea(const Dravik::DVDocument& content, int page) {
-    const Dravik::Page& sheet = content.GetPages()[static_cast<std::size_t>(page)];
-    double margins[4] = {20, 5, 5, 5}; // left, right, top, bottom
-    double blockRight = sheet.width - 5, blockBottom = 5;
-    for (const Dravik::Element& e : content.GetElements()) {
-        if (static_cast<int>(e.page) != page)
-            continue;
-        if (e.kind == Dravik::ElementKind::SheetFrame && e.coords.size() == 4)
-            std::copy(e.coords.begin(), e.coords.end(), margins);
-        else if (e.kind == Dravik::ElementKind::TitleBlock && e.coords.size() == 2) {
-            blockRight = e.coords[0];
-            blockBottom = e.coords[1];
-        }
-    }
-    constexpr double kGap = 5.0;
-    NotesArea area;
-    area.right = std::min(blockRight, sheet.width - margins[1]);
-    area.left = std::max(margins[0], area.right - Dravik::kTitleBlockWidth) + kGap;
-    area.right -= kGap;
-    area.bottom = blockBottom + Dravik::kTitleBlockHeight + kGap;
-    area.top = sheet.height - margins[2] - kGap;
-    return area;
-}
-
-// A text broken at spaces into lines of at most `columns` characters; a word longer than a line
-// is cut where the line ends. Later lines begin with `indent`.
-std::vector<std::wstring> wrapText(const std::wstring& text, std::size_t columns,
-                                   const std::wstring& indent) {
-    std::vector<std::wstring> lines;
-    std::wstring line;
-    std::size_t at = 0;
-    const auto room = [&] { return columns - (lines.empty() ? 0 : std::min(indent.size(), columns - 1)); };
-    const auto flush = [&] {
-        lines.push_back((lines.empty() ? L"" : indent) + line);
-        line.clear();
-    };
-    while (at < text.size()) {
-        const std::size_t end = std::min(text.find(L' ', at), text.size());
-        std::wstring word = text.substr(at, end - at);
-        at = end + 1;
-        while (!word.empty()) {
-            const std::size_t needed = line.empty() ? word.size() : line.size() + 1 + word.size();
-            if (needed <= room()) {
-                line += (line.empty() ? L"" : L" ") + word;
-                word.clear();
-            } else if (!line.empty()) {
-                flush();
-            } else {
-                line = word.substr(0, room());
-                word.erase(0, room());
-                flush();
-            }
-        }
-    }
-    if (!line.empty() || lines.empty())
-        flush();
-    return lines;
-}
 
 void moduleProxiesRecord(const std::string& call) {
     dvtrace::record(dvkernel::kTraceName, call);
@@ -180,65 +111,15 @@ bool AnnotateModuleProxy::CreateTechRequirementLeader(CDVView* view, int index, 
     return manager->AddInscription(index, leader);
 }
 
-// The stand-in writes the text itself: one numbered line a requirement, the last line just
-// above the title block at the right of the sheet, in the elements named for the block.
+// The stand-in writes the text itself: the sheet's technical notes, placed anew.
 bool AnnotateModuleProxy::CreateTechRequirementsText(CDVView* view) {
     moduleProxiesRecord("AnnotateModuleProxy::CreateTechRequirementsText");
     CDvw32Doc* document = view != nullptr ? view->GetDvwDocument() : nullptr;
     Dravik::TechRequirementManager* manager = Dravik::GetTechRequirementManager(document);
-    const int page = view != nullptr ? view->GetParentPage() : -1;
-    if (manager == nullptr || !manager->IsValidPageToCreateTechNotes(page))
+    if (manager == nullptr)
         return false;
-    Dravik::DVDocument& content = *document->Cont2D();
-    const auto placed = [&] {
-        std::vector<std::size_t> found;
-        const auto& elements = content.GetElements();
-        for (std::size_t i = 0; i < elements.size(); ++i)
-            if (elements[i].name == kTechRequirementsTextName &&
-                elements[i].page == static_cast<std::uint32_t>(page))
-                found.push_back(i);
-        return found;
-    }();
-    const auto requirements = manager->GetSorted(page, false);
-    if (requirements.empty() && placed.empty())
-        return false;
-    // Lines of the usual height, lowered together when the notes would not fit the area.
-    const NotesArea area = notesArea(content, page);
-    constexpr double kHeight = 3.5, kStepPerHeight = 6.0 / 3.5, kAdvancePerHeight = 0.8;
-    std::vector<std::wstring> lines;
-    double height = kHeight;
-    for (int attempt = 0; attempt < 8; ++attempt) {
-        const auto columns = static_cast<std::size_t>(
-            std::max(8.0, std::floor((area.right - area.left) / (height * kAdvancePerHeight))));
-        lines.clear();
-        int number = 1;
-        for (const TechRequirement* r : requirements) {
-            const std::wstring lead = std::to_wstring(number++) + L". ";
-            for (std::wstring& piece :
-                 wrapText(lead + r->GetText(), columns, std::wstring(lead.size(), L' ')))
-                lines.push_back(std::move(piece));
-        }
-        if (height * kStepPerHeight * static_cast<double>(lines.size()) <= area.top - area.bottom)
-            break;
-        height *= 0.8;
-    }
-    const double step = height * kStepPerHeight;
     Dravik::UndoBlock block(document, TechRequirement::GetUndoName(1));
-    for (auto at = placed.rbegin(); at != placed.rend(); ++at)
-        content.DeleteElement(*at);
-    // A text's place is the top of its first line; the last line ends just above the block.
-    double top = area.bottom + step * static_cast<double>(lines.size());
-    for (std::wstring& text : lines) {
-        Dravik::Element line;
-        line.kind = Dravik::ElementKind::Text;
-        line.page = static_cast<std::uint32_t>(page);
-        line.name = kTechRequirementsTextName;
-        line.coords = {area.left, top, height};
-        line.text = std::move(text);
-        content.AddNewElement(std::move(line));
-        top -= step;
-    }
-    return true;
+    return manager->PlaceTechNotes(view->GetParentPage());
 }
 
 void AnnotateModuleProxy::OnTechRequirementLeadersEnded(CDvw32Doc*) {

@@ -11,7 +11,9 @@
 #include "DravikKernel/Document.h"
 #include "DravikKernel/DocumentManager.h"
 #include "DravikKernel/DravikServerAppProxy.h"
+#include "DravikKernel/Fonts.h"
 #include "DravikKernel/KeyState.h"
+#include "DravikKernel/Parameters.h"
 #include "DravikKernel/TextBrowseRequest.h"
 #include "afx/controls.h"
 #include "afx/view.h"
@@ -19,6 +21,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace dvkernel {
 namespace {
@@ -31,6 +34,27 @@ constexpr RECT kEditPlace{8, 8, 328, 32};
 // The kernel's key commands: Control with A..Z, then with 0..9.
 constexpr UINT kControlLetterCommands = 4000;
 constexpr UINT kControlDigitCommands = 4026;
+
+// The system panel's font and font size controls.
+constexpr int kFontControl = 914;
+constexpr int kFontSizeControl = 915;
+constexpr double kUsualTextHeight = 3.5;
+
+// The font and size the drawing gives new text.
+std::pair<std::wstring, double> textDefaults(CDvw32Doc& document) {
+    std::pair<std::wstring, double> defaults{Dravik::GetPageFontName(), kUsualTextHeight};
+    for (const DefaultParameterContainer& container : document.GetDefaultParameters().GetData()) {
+        if (const auto* held = container.GetParameter(L"FontName"))
+            if (const auto* name = held->get<dveval::VariantParameter::String>();
+                name != nullptr && !name->empty())
+                defaults.first = *name;
+        if (const auto* held = container.GetParameter(L"FontSize"))
+            if (const auto* size = held->get<dveval::VariantParameter::Real>();
+                size != nullptr && size->Value > 0)
+                defaults.second = size->Value;
+    }
+    return defaults;
+}
 
 // The key command a key pressed with Control stands for; 0 for a key that has none.
 UINT controlKeyCommand(UINT key) {
@@ -62,6 +86,13 @@ public:
         : m_document(document), m_serial(Dravik::DocumentManager::Instance().GetOpenSerial(document)),
           m_edit(*this) {
         showSelectionFilters(kPlaceTextCommandFilterSet);
+        // The panel shows the font and size the text will take: the drawing's defaults for new
+        // text, else the page's font at the usual height.
+        if (DravikServerAppProxy* shell = DravikServerAppProxy::Instance()) {
+            const auto [font, size] = textDefaults(*document);
+            shell->set_syspanel_font(document->Cont2D(), kFontControl, font, static_cast<int>(size));
+            shell->set_syspanel_doublevar(document->Cont2D(), kFontSizeControl, size, -1);
+        }
         if (view == nullptr ||
             !m_edit.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL, kEditPlace, view, kEditId))
             return;
@@ -75,7 +106,7 @@ public:
         // The edit went with its view when the drawing closed first.
         if (m_edit.GetSafeHwnd() != nullptr && ::IsWindow(m_edit.GetSafeHwnd()))
             m_edit.DestroyWindow();
-        showSelectionFilters(-1);
+        endCommandOnPanel();
         if (DocumentAlive())
             m_document->EndCommand();
     }
@@ -110,6 +141,9 @@ private:
         std::wstring font;
         if (DravikServerAppProxy* shell = DravikServerAppProxy::Instance())
             shell->GetSyspanelFontName(font, -1);
+        // The panel names no font of its list while it shows the default entry: the drawing's.
+        if (font.empty() && DocumentAlive())
+            font = textDefaults(*m_document).first;
         DVLog_Write(DVLogInfo, "Placed the text \"%ls\" in the font \"%ls\"",
                     static_cast<const wchar_t*>(text), font.c_str());
     }

@@ -170,7 +170,11 @@ template <class F> bool TechRequirementManager::change(F&& mutate, int event) {
     auto before = std::make_shared<const TechReqState>(std::move(state_));
     state_ = *after;
     syncObjects();
+    // The notes already on the sheets follow, in the same step as the change they show.
+    content_.start_undo_block(std::wstring{});
     content_.RecordTechRequirements(std::move(before), std::move(after));
+    UpdateAllTechNotes(false, nullptr);
+    content_.end_undo_block();
     raise(event);
     return true;
 }

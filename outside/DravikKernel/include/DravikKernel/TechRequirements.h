@@ -35,6 +35,9 @@ inline constexpr int kDocumentClosingEvent = 514;
 // Raised when a drawing view becomes the active one or shows another page; carries the view.
 inline constexpr int kActiveViewChangedEvent = 515;
 
+// The name of the text elements that are a sheet's technical notes.
+inline constexpr const wchar_t* kTechNotesElementName = L"TechnicalRequirementsText";
+
 // Source type of a requirement that came from the PDM system.
 inline constexpr int kTechRequirementFromPdm = 1;
 
@@ -210,10 +213,18 @@ public:
     // A leader of the requirement; false for an unknown requirement or a page it may not be on.
     bool AddInscription(int index, const TechReqInscription& inscription);
 
-    // This kernel keeps no text of technical notes on its pages (a page shows the leaders of
-    // its requirements, drawn from them): there is nothing to bring up to date.
-    void UpdateTechNotes(int, bool, DVDocRegenContext*) {}
-    void UpdateAllTechNotes(bool, DVDocRegenContext*) {}
+    // A sheet's technical notes: one numbered line a requirement of the page (suppressed ones
+    // left out, in GetSorted's order), inside the frame above the title block, as text elements
+    // named kTechNotesElementName. Placing them replaces the page's earlier notes, and takes
+    // them away when the page has no requirement left; notes that would stay as they are are
+    // not touched. False for a page that cannot carry notes, or one with neither requirements
+    // nor notes. Changes of the requirements bring the notes of the pages that have them up
+    // to date in the same undo step.
+    bool PlaceTechNotes(int page);
+    // The notes of the page follow its requirements when it has notes; with `create` a page
+    // with requirements and no notes gets them.
+    void UpdateTechNotes(int page, bool create, DVDocRegenContext*);
+    void UpdateAllTechNotes(bool create, DVDocRegenContext*);
     // Whether the PDM work mix is connected.
     bool IsWorkWithOrsaEnabled() const;
     // Whether the clipboard holds requirements or text to make requirements of.
@@ -252,6 +263,8 @@ private:
     // state and in every state the history goes back or forth to, without a step of its own.
     void setLinkThroughHistory(int index, const std::wstring& pdmId);
     TechRequirement::Properties* find(int index);
+    // The indexes of the page's note lines among the content's elements, ascending.
+    std::vector<std::size_t> placedNotes(int page) const;
     void syncObjects();
     void raise(int event);
 

@@ -1,6 +1,7 @@
 #include "DravikUI/FormsCommand.h"
 
 #include "DravikKernel/Document.h"
+#include "DravikKernel/DravikServerAppProxy.h"
 #include "DravikKernel/View.h"
 #include "DravikUI/AutoMenu.h"
 
@@ -79,6 +80,9 @@ void StdCmd::Terminate() {
     view_ = nullptr;
     running().erase(document);
     document->EndCommand();
+    // The panel's controls are reset and disabled with every command's end.
+    if (DravikServerAppProxy* shell = DravikServerAppProxy::Instance())
+        shell->DisableSyspanelControls();
 }
 
 std::shared_ptr<StdCmd> StdCmd::RunningOn(const CDvw32Doc* document) {
