@@ -2,6 +2,7 @@
 #pragma once
 
 #include "DravikKernel/detail/control.h"
+#include "win/types.h"
 
 #include <cstdint>
 #include <functional>
