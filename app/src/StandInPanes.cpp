@@ -110,16 +110,42 @@ void NotePaneWindow::OnSize(UINT, int cx, int cy) {
         m_note.MoveWindow(6, 6, cx > 12 ? cx - 12 : 0, cy > 12 ? cy - 12 : 0, TRUE);
 }
 
+BEGIN_MESSAGE_MAP(ListNotePaneWindow, NotePaneWindow)
+ON_WM_SIZE()
+END_MESSAGE_MAP()
+
+void ListNotePaneWindow::SetActiveDocument(CDvw32Doc*, CDvw32Doc* document) {
+    m_document = document;
+    reload();
+}
+
+void ListNotePaneWindow::OnSize(UINT type, int cx, int cy) {
+    NotePaneWindow::OnSize(type, cx, cy);
+    if (list().m_hWnd != nullptr) {
+        list().MoveWindow(0, 0, cx, cy, TRUE);
+        list().SetColumnWidth(0, cx);
+    }
+}
+
+std::vector<std::wstring> ListNotePaneWindow::shownNames() const {
+    std::vector<std::wstring> names;
+    const CListCtrl& shown = list();
+    if (shown.m_hWnd == nullptr || (shown.GetStyle() & WS_VISIBLE) == 0)
+        return names;
+    for (int row = 0; row < shown.GetItemCount(); ++row)
+        names.emplace_back(shown.GetItemText(row, 0).GetString());
+    return names;
+}
+
 } // namespace dvapp
 
 // ---- layers -------------------------------------------------------------------------------------
 
-BEGIN_MESSAGE_MAP(CLayersWnd, dvapp::NotePaneWindow)
+BEGIN_MESSAGE_MAP(CLayersWnd, dvapp::ListNotePaneWindow)
 ON_WM_CREATE()
-ON_WM_SIZE()
 END_MESSAGE_MAP()
 
-CLayersWnd::CLayersWnd() : NotePaneWindow("panes.layers.no_drawing") {}
+CLayersWnd::CLayersWnd() : ListNotePaneWindow("panes.layers.no_drawing") {}
 
 int CLayersWnd::OnCreate(LPCREATESTRUCTW create) {
     if (NotePaneWindow::OnCreate(create) == -1)
@@ -131,19 +157,6 @@ int CLayersWnd::OnCreate(LPCREATESTRUCTW create) {
     m_list.ModifyStyle(WS_BORDER, 0);
     reload();
     return 0;
-}
-
-void CLayersWnd::OnSize(UINT type, int cx, int cy) {
-    NotePaneWindow::OnSize(type, cx, cy);
-    if (m_list.m_hWnd != nullptr) {
-        m_list.MoveWindow(0, 0, cx, cy, TRUE);
-        m_list.SetColumnWidth(0, cx);
-    }
-}
-
-void CLayersWnd::SetActiveDocument(CDvw32Doc*, CDvw32Doc* document) {
-    m_document = document;
-    reload();
 }
 
 CLayersWnd::LayerRows CLayersWnd::layersOfDocument() const {
@@ -176,25 +189,13 @@ void CLayersWnd::reload() {
     SetNote(listed ? nullptr : container == nullptr ? "panes.layers.no_drawing" : "panes.layers.none");
 }
 
-std::vector<std::wstring> CLayersWnd::GetShownLayers() const {
-    std::vector<std::wstring> names;
-    if (m_list.m_hWnd == nullptr || (m_list.GetStyle() & WS_VISIBLE) == 0)
-        return names;
-    for (int row = 0; row < m_list.GetItemCount(); ++row)
-        names.emplace_back(m_list.GetItemText(row, 0).GetString());
-    return names;
-}
-
 // ---- form factors -------------------------------------------------------------------------------
 
-BEGIN_MESSAGE_MAP(CFormFactorWnd, dvapp::NotePaneWindow)
+BEGIN_MESSAGE_MAP(CFormFactorWnd, dvapp::ListNotePaneWindow)
 ON_WM_CREATE()
-ON_WM_SIZE()
 END_MESSAGE_MAP()
 
-CFormFactorWnd::CFormFactorWnd() : NotePaneWindow("panes.form_factors.no_drawing") {}
-
-CConfigurationsWnd::CConfigurationsWnd() : NotePaneWindow("panes.stand_in.model_configurations") {}
+CFormFactorWnd::CFormFactorWnd() : ListNotePaneWindow("panes.form_factors.no_drawing") {}
 
 int CFormFactorWnd::OnCreate(LPCREATESTRUCTW create) {
     if (NotePaneWindow::OnCreate(create) == -1)
@@ -209,19 +210,6 @@ int CFormFactorWnd::OnCreate(LPCREATESTRUCTW create) {
     m_list.InsertColumn(0, L"", LVCFMT_LEFT, client.Width());
     reload();
     return 0;
-}
-
-void CFormFactorWnd::OnSize(UINT type, int cx, int cy) {
-    NotePaneWindow::OnSize(type, cx, cy);
-    if (m_list.m_hWnd != nullptr) {
-        m_list.MoveWindow(0, 0, cx, cy, TRUE);
-        m_list.SetColumnWidth(0, cx);
-    }
-}
-
-void CFormFactorWnd::SetActiveDocument(CDvw32Doc*, CDvw32Doc* document) {
-    m_document = document;
-    reload();
 }
 
 void CFormFactorWnd::reload() {
@@ -245,16 +233,11 @@ void CFormFactorWnd::reload() {
                                     : "panes.form_factors.none");
 }
 
-std::vector<std::wstring> CFormFactorWnd::GetShownFormFactors() const {
-    std::vector<std::wstring> names;
-    if (m_list.m_hWnd == nullptr || (m_list.GetStyle() & WS_VISIBLE) == 0)
-        return names;
-    for (int row = 0; row < m_list.GetItemCount(); ++row)
-        names.emplace_back(m_list.GetItemText(row, 0).GetString());
-    return names;
-}
-
 std::wstring CFormFactorWnd::GetSelectedFormFactor() const {
     const int row = m_list.m_hWnd != nullptr ? m_list.GetNextItem(-1, LVNI_SELECTED) : -1;
     return row >= 0 ? std::wstring(m_list.GetItemText(row, 0).GetString()) : std::wstring();
 }
+
+// ---- model configurations -----------------------------------------------------------------------
+
+CConfigurationsWnd::CConfigurationsWnd() : NotePaneWindow("panes.stand_in.model_configurations") {}

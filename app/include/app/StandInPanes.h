@@ -49,58 +49,74 @@ private:
     COLORREF m_groundColour = 0;
 };
 
+// A note pane that lists what the active drawing holds over its whole window, and shows its note
+// in the list's place while there is nothing to list.
+class ListNotePaneWindow : public NotePaneWindow {
+public:
+    using NotePaneWindow::NotePaneWindow;
+    void SetActiveDocument(CDvw32Doc* previous, CDvw32Doc* document) override;
+
+protected:
+    virtual const CListCtrl& list() const = 0;
+    CListCtrl& list() { return const_cast<CListCtrl&>(std::as_const(*this).list()); }
+    // Fills the list from the drawing again.
+    virtual void reload() = 0;
+    // The first column of every row, in order; none while the list is hidden.
+    std::vector<std::wstring> shownNames() const;
+    void OnSize(UINT type, int cx, int cy);
+
+    CDvw32Doc* m_document = nullptr;
+
+    DECLARE_MESSAGE_MAP()
+};
+
 } // namespace dvapp
 
 // The layers pane: the active drawing's layers in the kernel's layer list, brought in step at
 // idle time when they changed; a note when there is no drawing or it has no layers.
-class CLayersWnd : public dvapp::NotePaneWindow {
+class CLayersWnd : public dvapp::ListNotePaneWindow {
 public:
     static constexpr int kPaneId = 1031;
 
     CLayersWnd();
-    void SetActiveDocument(CDvw32Doc* previous, CDvw32Doc* document) override;
     // Fills the list again when the drawing's layers are no longer those it shows.
     void UpdateIfDirty();
     // The names the list shows, in its order.
-    std::vector<std::wstring> GetShownLayers() const;
+    std::vector<std::wstring> GetShownLayers() const { return shownNames(); }
     const DVLayerList& GetList() const { return m_list; }
 
 protected:
+    const CListCtrl& list() const override { return m_list; }
+    void reload() override;
     int OnCreate(LPCREATESTRUCT create);
-    void OnSize(UINT type, int cx, int cy);
     DECLARE_MESSAGE_MAP()
 
 private:
     using LayerRows = std::vector<std::pair<std::int64_t, std::wstring>>;
     LayerRows layersOfDocument() const;
-    void reload();
 
-    CDvw32Doc* m_document = nullptr;
     DVLayerList m_list{0};
     LayerRows m_shown;
 };
 
 // The form-factors pane: the names of the active drawing's form factors, the chosen one
 // selected; a note when there is no drawing or it has none.
-class CFormFactorWnd : public dvapp::NotePaneWindow {
+class CFormFactorWnd : public dvapp::ListNotePaneWindow {
 public:
     static constexpr int kPaneId = 1035;
 
     CFormFactorWnd();
-    void SetActiveDocument(CDvw32Doc* previous, CDvw32Doc* document) override;
     // The names the list shows, in its order, and the one selected (empty for none).
-    std::vector<std::wstring> GetShownFormFactors() const;
+    std::vector<std::wstring> GetShownFormFactors() const { return shownNames(); }
     std::wstring GetSelectedFormFactor() const;
 
 protected:
+    const CListCtrl& list() const override { return m_list; }
+    void reload() override;
     int OnCreate(LPCREATESTRUCT create);
-    void OnSize(UINT type, int cx, int cy);
     DECLARE_MESSAGE_MAP()
 
 private:
-    void reload();
-
-    CDvw32Doc* m_document = nullptr;
     CListCtrl m_list;
 };
 
