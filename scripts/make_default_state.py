@@ -230,6 +230,13 @@ PDM = [
 ]
 
 
+# Groups a tab made from a tool bar takes after the bar's own, by the bar's caption: commands of the
+# kernel's that no default tool bar holds.
+EXTRA_GROUPS = {
+    "Sketch": [("Settings", [(1799, ALL)])],
+}
+
+
 FIXED_VIEW_BAR = 1063
 FRAMELESS_VIEW_BAR = 3004
 
@@ -253,7 +260,8 @@ def main():
     for bar in bars:
         if bar["kind"] != 1 or bar["caption"] == "Startup":
             continue
-        lines += tab_lines(bar["guid"], bar["caption"], bar["mask"], [(None, g) for g in groups_of(bar["entries"])])
+        groups = [(None, g) for g in groups_of(bar["entries"])] + EXTRA_GROUPS.get(bar["caption"], [])
+        lines += tab_lines(bar["guid"], bar["caption"], bar["mask"], groups)
     lines += tab_lines(PDM_GUID, "PDM", ALL, PDM)
     lines += tab_lines(COMMAND_GUID, "Command", ALL, COMMAND)
     lines.append('      <quickAccess><button id="1001"/><button id="1029"/><button id="1201"/><popup id="0" state="ribbonTabsPopup"/></quickAccess>')

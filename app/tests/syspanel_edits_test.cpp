@@ -9,10 +9,10 @@
 #include "DravikKernel/DravikServerAppProxy.h"
 #include "DravikKernel/Parameters.h"
 #include "DravikKernel/VariableEditor.h"
+#include "frame/CommandBars.h"
 #include "pal/test/pump.h"
 #include "pal/test/snapshot.h"
 #include "pal/test/user_hooks.h"
-#include "frame/CommandBars.h"
 #include "panels/SketchSetGlobalDlg.h"
 #include "panels/SysPanelToolbar.h"
 #include "panels/SyspanelEdit.h"
@@ -21,6 +21,7 @@
 #include "xtp/CommandBars.h"
 
 #include <cwctype>
+#include <functional>
 
 namespace dvapp::test {
 namespace {
@@ -155,6 +156,55 @@ TEST_F(SystemPanelEdits, TheKernelsSketchCheckListRunsThroughTheCallbackObject) 
     EXPECT_TRUE(callback->ShowSketchSetGlobalDialog(&rows));
     EXPECT_EQ(flags[0], 1);
     EXPECT_EQ(flags[1], 1);
+    actor.DestroyWindow();
+}
+
+// Sketch settings (the Sketch tab's Settings group) asks for the relations in the check-list:
+// what the person leaves ticked is kept for the next time and said in the log; Cancel keeps the
+// ticks as they were.
+TEST_F(SystemPanelEdits, SketchSettingsKeepTheRelationsTickedInTheCheckList) {
+    ASSERT_TRUE(start({copySample("plate.grb")}));
+    pal::test::pump();
+    CMainFrame* frame = onlyFrame();
+    ASSERT_NE(frame, nullptr);
+    DialogActor actor;
+    ASSERT_TRUE(actor.CreateEx(0, AfxRegisterWndClass(0), L"", WS_POPUP, CRect(0, 0, 1, 1), nullptr, 0));
+    const auto listOf = [](HWND dialog) {
+        return static_cast<CListCtrl*>(CWnd::FromHandle(::GetDlgItem(dialog, CSketchSetGlobalDlg::kList)));
+    };
+    std::vector<int> ticksShown;
+    const auto ticks = [&](HWND dialog) {
+        ticksShown.clear();
+        CListCtrl* list = listOf(dialog);
+        for (int i = 0; i < list->GetItemCount(); ++i)
+            ticksShown.push_back(list->GetCheck(i) ? 1 : 0);
+    };
+    const auto run = [&](std::function<void(HWND)> act) {
+        actor.act = std::move(act);
+        actor.PostMessage(WM_USER + 1);
+        frame->SendMessage(WM_COMMAND, 1799, 0);
+    };
+
+    run([&](HWND dialog) {
+        ticks(dialog);
+        ::SendMessageW(::GetDlgItem(dialog, CSketchSetGlobalDlg::kClearAll), BM_CLICK, 0, 0);
+        listOf(dialog)->SetCheck(2, TRUE);
+        ::SendMessageW(::GetDlgItem(dialog, IDOK), BM_CLICK, 0, 0);
+    });
+    EXPECT_EQ(ticksShown, (std::vector<int>{1, 1, 1, 1})) << "every relation kept at first";
+    EXPECT_TRUE(hasLine(DVLogProgress, "Sketch relations kept: Tangent arcs"));
+
+    run([&](HWND dialog) {
+        ticks(dialog);
+        ::SendMessageW(::GetDlgItem(dialog, CSketchSetGlobalDlg::kTickAll), BM_CLICK, 0, 0);
+        ::SendMessageW(::GetDlgItem(dialog, IDCANCEL), BM_CLICK, 0, 0);
+    });
+    EXPECT_EQ(ticksShown, (std::vector<int>{0, 0, 1, 0})) << "what was kept";
+    run([&](HWND dialog) {
+        ticks(dialog);
+        ::SendMessageW(::GetDlgItem(dialog, IDCANCEL), BM_CLICK, 0, 0);
+    });
+    EXPECT_EQ(ticksShown, (std::vector<int>{0, 0, 1, 0})) << "Cancel kept the ticks as they were";
     actor.DestroyWindow();
 }
 

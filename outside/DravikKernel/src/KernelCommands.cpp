@@ -15,6 +15,7 @@ constexpr KernelCommand kCommands[] = {
     {&registerMoveSelection, &endMoveSelectionIfAsked},
     {&registerPlaceText, &endPlaceTextIfAsked},
     {&registerExtrusion, &endExtrusionIfAsked},
+    {&registerSketchSettings, &endSketchSettingsIfAsked},
 };
 
 } // namespace

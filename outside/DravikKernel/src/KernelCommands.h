@@ -21,5 +21,7 @@ void registerPlaceText();
 void endPlaceTextIfAsked();
 void registerExtrusion();
 void endExtrusionIfAsked();
+void registerSketchSettings();
+void endSketchSettingsIfAsked();
 
 } // namespace dvkernel

@@ -109,6 +109,7 @@ void reset() {
         s.createToolsMode = false;
         s.idleCount = 0;
         s.repositoryChanges.clear();
+        s.sketchRelations = {1, 1, 1, 1};
         s.productIni.clear();
         s.failFileHash = false;
         s.versionNotSupported = false;

@@ -4,6 +4,7 @@
 #include "DravikKernel/detail/control.h"
 #include "win/types.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -19,6 +20,10 @@ class CDvw32Doc;
 class DVCommand;
 
 namespace dvkernel {
+
+// The relations a sketch may keep across the whole sketch: coincident points, horizontal and
+// vertical lines, tangent arcs, equal radii.
+inline constexpr std::size_t kSketchRelations = 4;
 
 // One id of the command registry. The object is shared so that a command that is running
 // survives its own unregistration.
@@ -42,6 +47,8 @@ struct KernelState {
     unsigned idleCount = 0;
     // Files of the vault the PDM library said changed, told to the application at the next idle.
     std::vector<std::wstring> repositoryChanges;
+    // The relations the sketches keep across the whole sketch (SketchSettingsCommand.cpp).
+    std::array<std::int32_t, kSketchRelations> sketchRelations{1, 1, 1, 1};
     std::wstring productIni;
     bool failFileHash = false;
     // The active document was written by a kernel version this one cannot work with.
