@@ -376,6 +376,9 @@ public:
     void SetWorkbookMode(bool on) override { SetWorkbookMode(on, nullptr); }
     void SetWorkbookMode(bool on, bool* previous);
     void SetRibbonMode(bool on);
+    // A state applied to the frame leaves it in the application's layout (ribbon or classic),
+    // before the add-ons make their tools for it.
+    void SetRibbonModeFromApplication() override;
     void RecalcLayout(BOOL bNotify = TRUE) override;
     using Dravik::UI::MdiMainFrame::SetActiveView;
     void SetActiveView(CView* view, bool force) override;

@@ -83,6 +83,9 @@ public:
     // The frame's docking panes: the frame uses the manager given (it does not own it).
     void SetDockingPaneManager(DockingPaneManager* manager) { m_panes = manager; }
     DockingPaneManager* GetDockingPaneManager() const { return m_panes; }
+    // A command the manager pairs with a pane shows (selects) that pane, and is enabled and
+    // ticked by it, before anything else of the frame sees the command.
+    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
 
     // --- the active view ---
     // The frame's own notion of its active view (the one frameless bars and panes follow).
