@@ -504,6 +504,30 @@ TEST_F(PdmPanes, EachMainFrameGetsOnePageTabThatFollowsTheDocumentInFront) {
     EXPECT_EQ(first->MDIGetActive(), tab) << "the first frame's tab stays where it was";
 }
 
+// With no other tab in front to follow, the page follows the frame's choice for its document
+// windows, whichever way it stood when asked for again.
+TEST_F(PdmPanes, ThePageAloneInItsFrameTakesTheFramesChoiceForDocumentWindows) {
+    fs::create_directories(vault());
+    ASSERT_TRUE(start());
+    CMainFrame* frame = onlyFrame();
+    ASSERT_NE(frame, nullptr);
+    ASSERT_TRUE(DVPDMWorkMix::Instance().Connect(0, L""));
+    OpenWorkmixPage();
+    pal::test::pump();
+    ASSERT_EQ(pageViews().size(), 1u);
+    auto* tab = dynamic_cast<CMDIChildWnd*>(pageViews()[0]->GetParentFrame());
+    ASSERT_NE(tab, nullptr);
+    for (const UINT stood : {WM_MDIMAXIMIZE, WM_MDIRESTORE}) {
+        ::SendMessageW(frame->m_hWndMDIClient, stood, reinterpret_cast<WPARAM>(tab->m_hWnd), 0);
+        pal::test::pump();
+        OpenWorkmixPage();
+        pal::test::pump();
+        EXPECT_EQ(frame->MDIGetActive(), tab);
+        EXPECT_EQ(::IsZoomed(tab->m_hWnd) != FALSE, frame->MaximizesDocumentWindows())
+            << (stood == WM_MDIMAXIMIZE ? "maximised before" : "restored before");
+    }
+}
+
 TEST_F(PdmPanes, AFilePickedInTheArchivesOpensInTheProgramAndOneItCannotOpenIsReportedNeverStarted) {
     drawingsVault();
     // A program stored in the vault: started, it would leave its mark.
