@@ -549,6 +549,29 @@ TEST_F(PdmPanes, AFilePickedInTheArchivesOpensInTheProgramAndOneItCannotOpenIsRe
     EXPECT_FALSE(opened(vault() / ".pdm" / "work" / "install.sh"));
 }
 
+// A PDM pane that fills shows a picture in its tab and caption: the one its explorer gives, or
+// else the picture of the command that shows the pane.
+TEST_F(PdmPanes, EachFilledPaneShowsThePictureOfItsCommand) {
+    drawingsVault();
+    ASSERT_TRUE(start());
+    command(2074);
+    CXTPDockingPaneManager& panes = onlyFrame()->GetPaneManager();
+    for (int id : kOrsaPaneIds) {
+        panes.ShowPane(id, FALSE);
+        pal::test::pump();
+        ASSERT_NE(orsaWindow(id)->GetHostedWindow(), nullptr) << id;
+        EXPECT_EQ(pane(id)->GetIconID(), id);
+        CXTPImageManagerIcon* shown = panes.GetPaneIcon(pane(id));
+        const UINT command = static_cast<UINT>(COrsaFrame::CommandIdOf(orsaWindow(id)->GetKind()));
+        CXTPImageManagerIcon* commands =
+            onlyFrame()->GetCommandBars()->GetImageManager()->GetImage(command, 16);
+        ASSERT_NE(shown, nullptr) << id;
+        ASSERT_NE(commands, nullptr) << id;
+        ASSERT_TRUE(shown->IsVectorIcon()) << id;
+        EXPECT_EQ(shown->GetVectorImage().GetData(), commands->GetVectorImage().GetData()) << id;
+    }
+}
+
 TEST_F(PdmPanes, APdmFailureAtEachStepIsToldOnceAndLeavesTheStateReached) {
     drawingsVault();
     ASSERT_TRUE(start());
