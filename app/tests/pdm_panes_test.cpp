@@ -14,6 +14,7 @@
 
 #include "DVPDMProxy/Vault.h"
 #include "DVPDMProxy/WorkMix.h"
+#include "DVPDMProxy/test/hooks.h"
 #include "DVTextCore/I18n.h"
 #include "DravikKernel/Document.h"
 #include "DravikKernel/DocumentManager.h"
@@ -569,6 +570,38 @@ TEST_F(PdmPanes, EachFilledPaneShowsThePictureOfItsCommand) {
         ASSERT_NE(commands, nullptr) << id;
         ASSERT_TRUE(shown->IsVectorIcon()) << id;
         EXPECT_EQ(shown->GetVectorImage().GetData(), commands->GetVectorImage().GetData()) << id;
+    }
+}
+
+// The person comes back to the archives, where the drawing's file may have been checked in or
+// out: the drawing in front takes whether the PDM lets it be written now. Another PDM pane taking
+// the keyboard leaves it as it is.
+TEST_F(PdmPanes, TheArchivesTakingTheKeyboardBringTheDrawingsReadOnlyStateFromThePdm) {
+    drawingsVault();
+    ASSERT_TRUE(start());
+    command(2074);
+    showArchives();
+    pickInArchives(L"Assembly/plan.grb");
+    CDvw32Doc* drawing = app->GetActiveDocument();
+    ASSERT_NE(drawing, nullptr);
+    ASSERT_FALSE(drawing->IsReadOnly());
+    const std::wstring path(drawing->GetPathName().GetString());
+    onlyFrame()->GetPaneManager().ShowPane(1013, FALSE);
+    pal::test::pump();
+    struct Case {
+        int paneId;
+        bool pdmReadOnly;
+        bool readOnly;
+    };
+    const Case cases[] = {{1013, true, false}, {1012, true, true}, {1012, false, false}};
+    for (const Case& c : cases) {
+        dvpdm::test::FileScript file = dvpdm::test::knownPath(path);
+        file.readOnly = c.pdmReadOnly;
+        dvpdm::test::addFile(file);
+        onlyFrame()->SetFocus();
+        orsaWindow(c.paneId)->SetFocus();
+        pal::test::pump();
+        EXPECT_EQ(drawing->IsReadOnly(), c.readOnly) << c.paneId << (c.pdmReadOnly ? " checked in" : " out");
     }
 }
 

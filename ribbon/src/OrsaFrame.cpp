@@ -292,6 +292,10 @@ LRESULT COrsaFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         break;
     case WM_SETFOCUS:
         CWnd::WindowProc(message, wParam, lParam);
+        // The person may have checked the drawing's file in or out here.
+        if (m_kind == kArchives)
+            if (Dravik::UI::GenericMainFrame* main = mainFrameOf(m_hWnd))
+                main->UpdateActiveDocumentReadOnlyState();
         // The keys go to the list the explorer shows.
         if (m_hosted != nullptr && ::IsWindow(m_hosted)) {
             HWND inner = ::GetWindow(m_hosted, GW_CHILD);

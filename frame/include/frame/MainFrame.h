@@ -301,6 +301,7 @@ public:
     void SetSelectionFilterButtonState(UINT id, bool enabled, bool ticked) override;
     void SetSelectionFilterButtonState(Dravik::UI::GRTypes type, int state, bool flag) override;
     void UpdateSelectionFilters(CView* view, int command, bool force) override;
+    void UpdateActiveDocumentReadOnlyState() override;
 
     // The kernel's requests for the parameter controls: the ribbon's copy first, then the
     // system panel; a side the frame lacks is left out.

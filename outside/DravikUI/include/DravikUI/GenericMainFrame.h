@@ -139,6 +139,10 @@ public:
     // a filter set is active over a drawing view. `force` shows the buttons again even when
     // nothing changed.
     virtual void UpdateSelectionFilters(CView* view, int command, bool force);
+    // Whether the active document may be written can change where the PDM keeps its file (the
+    // archives check files in and out): the program's frame asks the PDM again; the UI base has
+    // no documents of its own.
+    virtual void UpdateActiveDocumentReadOnlyState() {}
     // The frameless bar that shows the filter buttons.
     void SetSelectionFilterToolBar(FramelessToolBar* bar);
     FramelessToolBar* GetSelectionFilterToolBar() const { return m_filterBar; }
