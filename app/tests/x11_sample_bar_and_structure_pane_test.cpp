@@ -6,9 +6,13 @@ namespace {
 
 using namespace dvapp::test::x11;
 
-class SampleBarOnX11 : public ProgramOnX11 {
+// The sample add-on installed for the person, who left the program in the layout of the
+// parameter (true: the ribbon).
+class SampleBarOnX11 : public ProgramOnX11, public ::testing::WithParamInterface<bool> {
 protected:
     void arrange() override {
+        if (!GetParam())
+            settleOnTheClassicLayout();
         HKEY key = nullptr;
         ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER,
                                   L"Software\\Dravik\\DRAVIK CAD 18.0\\Applications\\Sample", 0, nullptr, 0,
@@ -30,12 +34,22 @@ protected:
 // The green of the sample's "Say hello" picture, which only its bar shows of the window.
 constexpr std::uint32_t kHelloGreen = 0x2e7d32;
 
-TEST_F(SampleBarOnX11, TheAddOnsBarStaysOutOfTheRibbonLayout) {
+// Under the ribbon the add-on's bar would only repeat its commands: it stays hidden there, and
+// shows in the classic layout.
+TEST_P(SampleBarOnX11, TheAddOnsBarShowsInTheClassicLayoutAndNotUnderTheRibbon) {
     const Window main = started();
     ASSERT_NE(main, 0u);
-    EXPECT_TRUE(keepPicture(main, "x11-sample-add-on-in-the-ribbon-layout"));
-    EXPECT_EQ(pixelsOf(main, kHelloGreen), 0) << "no bar of the add-on under the ribbon";
+    EXPECT_TRUE(keepPicture(main, GetParam() ? "x11-sample-add-on-ribbon" : "x11-sample-add-on-classic"));
+    if (GetParam())
+        EXPECT_EQ(pixelsOf(main, kHelloGreen), 0) << "no bar of the add-on under the ribbon";
+    else
+        EXPECT_GT(pixelsOf(main, kHelloGreen), 0) << "the add-on's bar among the classic bars";
 }
+
+INSTANTIATE_TEST_SUITE_P(Layouts, SampleBarOnX11, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "ribbon" : "classic";
+                         });
 
 class StructurePaneOnX11 : public ProgramOnX11 {
 protected:
