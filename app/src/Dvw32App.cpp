@@ -410,6 +410,9 @@ bool CDvw32App::CreateFirstMainFrame() {
     SetStateFrames(m_mainFrameStates.get());
     if (!m_defaultFrameState && !m_startup.DefaultStateFile.empty())
         m_defaultFrameState = LoadDefaultMainFrameState(m_startup.DefaultStateFile);
+    // The first frame is made in the layout the person left (the display settings apply it to
+    // every frame again later): an add-on's tools made for it find the frame as it will stay.
+    m_ribbonMode = GetProfileInt(L"Settings", L"RibbonMode", m_ribbonMode ? 1 : 0) != 0;
     m_serverAppProxy->SetStartUpStateLoad(LoadState(nullptr, false) != FALSE);
     if (NumMainFrames() == 0)
         CMainFrame::CreateFromState(nullptr, false, true); // the default state names no place

@@ -1,12 +1,23 @@
 #include "app/StructurePanes.h"
+#include "app/Dvw32App.h"
+#include "frame/MainFrame.h"
 
 #include "DravikKernel/EditionModuleProxies.h"
 #include "DravikKernel/PaneContent.h"
+#include "DravikKernel/UIModuleProxy.h"
 #include "XTToolkitPro.h"
 
 namespace {
 
 constexpr UINT kContentId = 100;
+// The panes and the commands that show them, for the commands outside the frame's own pane
+// commands (the bars carry the product structure's kernel command) and for the twins alike.
+constexpr int kStructurePanesModelElementsId = 1022;
+constexpr UINT kStructurePanesModelElementsCommand = 795;
+constexpr int kStructurePanesAssemblyId = 1023;
+constexpr UINT kStructurePanesAssemblyCommand = 796;
+constexpr int kStructurePanesProductId = 1020;
+constexpr UINT kStructurePanesProductCommand = 1553;
 
 } // namespace
 
@@ -139,8 +150,9 @@ ON_WM_SIZE()
 ON_WM_SHOWWINDOW()
 END_MESSAGE_MAP()
 
-StructureSiteWindow::StructureSiteWindow(Dravik::UI::PaneContentSite& site, DWORD childStyle)
-    : m_site(site), m_childStyle(childStyle) {}
+StructureSiteWindow::StructureSiteWindow(Dravik::UI::PaneContentSite& site, DWORD childStyle, int paneId,
+                                         UINT command)
+    : m_site(site), m_childStyle(childStyle), m_paneId(paneId), m_command(command) {}
 
 // The site is one per process and outlives its host: it keeps neither the host's child nor a
 // document nobody will tell it about any more.
@@ -152,6 +164,8 @@ StructureSiteWindow::~StructureSiteWindow() {
 int StructureSiteWindow::OnCreate(LPCREATESTRUCTW lpcs) {
     if (DockingPaneChildWindow::OnCreate(lpcs) == -1)
         return -1;
+    if (auto* frame = DYNAMIC_DOWNCAST(CMainFrame, UIModuleProxy::Instance().GetMainWindow()))
+        UIModuleProxy::Instance().RegisterPaneCommand(frame, m_paneId, m_command);
     m_site.CreateWindowIn(this, kContentId, m_childStyle);
     return 0;
 }
@@ -172,7 +186,8 @@ void StructureSiteWindow::SetTheme(int theme, CXTPDockingPane* pane) {
 }
 
 CModelElementsListWnd::CModelElementsListWnd()
-    : StructureSiteWindow(CModelElementsList::Instance(), WS_CHILD | WS_VISIBLE) {}
+    : StructureSiteWindow(CModelElementsList::Instance(), WS_CHILD | WS_VISIBLE,
+                          kStructurePanesModelElementsId, kStructurePanesModelElementsCommand) {}
 
 void CModelElementsListWnd::OnSiteShown(bool shown) {
     CModelElementsList::Instance().OnShow(shown);
@@ -180,7 +195,8 @@ void CModelElementsListWnd::OnSiteShown(bool shown) {
 
 AssemblyStructureWindow::AssemblyStructureWindow()
     : StructureSiteWindow(Dravik::UI::AssemblyStructureControlSite::Instance(),
-                          WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN) {}
+                          WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN,
+                          kStructurePanesAssemblyId, kStructurePanesAssemblyCommand) {}
 
 void AssemblyStructureWindow::OnSiteShown(bool shown) {
     Dravik::UI::AssemblyStructureControlSite::Instance().OnShow(shown);
@@ -189,8 +205,18 @@ void AssemblyStructureWindow::OnSiteShown(bool shown) {
 // ---- product structure ------------------------------------------------------------------------
 
 BEGIN_MESSAGE_MAP(CProductStructWnd, Dravik::UI::DockingPaneChildWindow)
+ON_WM_CREATE()
 ON_WM_SIZE()
 END_MESSAGE_MAP()
+
+int CProductStructWnd::OnCreate(LPCREATESTRUCTW lpcs) {
+    if (DockingPaneChildWindow::OnCreate(lpcs) == -1)
+        return -1;
+    if (CMainFrame* frame = GetMainFrame())
+        UIModuleProxy::Instance().RegisterPaneCommand(frame, kStructurePanesProductId,
+                                                      kStructurePanesProductCommand);
+    return 0;
+}
 
 CProductStructWnd::~CProductStructWnd() {
     ProductStructEditorProxy::Instance().DetachFromWindow();

@@ -1,5 +1,6 @@
 #include "app/WorkmixPage.h"
 
+#include "app/DocumentTabs.h"
 #include "app/Dvw32App.h"
 
 #include "DVPDMProxy/Vault.h"
@@ -60,28 +61,10 @@ HICON smallCopy(HICON icon) {
 // none.
 bool activateInCurrentFrame(CDocument* document) {
     CMainFrame* main = GetMainFrame();
-    if (main == nullptr || document == nullptr)
-        return false;
-    CMDIChildWnd* tab = nullptr;
-    for (POSITION views = document->GetFirstViewPosition(); views != nullptr && tab == nullptr;) {
-        CView* view = document->GetNextView(views);
-        auto* child = view != nullptr ? dynamic_cast<CMDIChildWnd*>(view->GetParentFrame()) : nullptr;
-        if (child != nullptr && UIModuleProxy::Instance().GetChildFrameOwner(child) == main)
-            tab = child;
-    }
+    CMDIChildWnd* tab = main != nullptr && document != nullptr ? DocumentTabIn(*document, *main) : nullptr;
     if (tab == nullptr)
         return false;
-    tab->SetWindowText(document->GetTitle());
-    BOOL maximized = FALSE;
-    CMDIChildWnd* active = main->MDIGetActive(&maximized);
-    // Without another tab to follow, the tab keeps what the frame gave it as it was made, which
-    // is the frame's own choice for new tabs.
-    if (active == nullptr || active == tab)
-        maximized = ::IsZoomed(tab->m_hWnd);
-    const auto frame = reinterpret_cast<WPARAM>(tab->m_hWnd);
-    ::SendMessageW(main->m_hWndMDIClient, maximized ? WM_MDIMAXIMIZE : WM_MDIRESTORE, frame, 0);
-    ::SendMessageW(main->m_hWndMDIClient, WM_MDIACTIVATE, frame, 0);
-    main->OnUpdateFrameTitle(TRUE);
+    ActivateDocumentTab(*main, *tab, *document);
     return true;
 }
 

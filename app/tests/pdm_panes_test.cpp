@@ -15,6 +15,7 @@
 
 #include "DVPDMProxy/Vault.h"
 #include "DVPDMProxy/WorkMix.h"
+#include "DVPDMProxy/test/hooks.h"
 #include "DVTextCore/I18n.h"
 #include "DravikKernel/Document.h"
 #include "DravikKernel/DocumentManager.h"
@@ -534,6 +535,30 @@ TEST_F(PdmPanes, EachMainFrameGetsOnePageTabThatFollowsTheDocumentInFront) {
     EXPECT_EQ(first->MDIGetActive(), tab) << "the first frame's tab stays where it was";
 }
 
+// With no other tab in front to follow, the page follows the frame's choice for its document
+// windows, whichever way it stood when asked for again.
+TEST_F(PdmPanes, ThePageAloneInItsFrameTakesTheFramesChoiceForDocumentWindows) {
+    fs::create_directories(vault());
+    ASSERT_TRUE(start());
+    CMainFrame* frame = onlyFrame();
+    ASSERT_NE(frame, nullptr);
+    ASSERT_TRUE(DVPDMWorkMix::Instance().Connect(0, L""));
+    OpenWorkmixPage();
+    pal::test::pump();
+    ASSERT_EQ(pageViews().size(), 1u);
+    auto* tab = dynamic_cast<CMDIChildWnd*>(pageViews()[0]->GetParentFrame());
+    ASSERT_NE(tab, nullptr);
+    for (const UINT stood : {WM_MDIMAXIMIZE, WM_MDIRESTORE}) {
+        ::SendMessageW(frame->m_hWndMDIClient, stood, reinterpret_cast<WPARAM>(tab->m_hWnd), 0);
+        pal::test::pump();
+        OpenWorkmixPage();
+        pal::test::pump();
+        EXPECT_EQ(frame->MDIGetActive(), tab);
+        EXPECT_EQ(::IsZoomed(tab->m_hWnd) != FALSE, frame->MaximizesDocumentWindows())
+            << (stood == WM_MDIMAXIMIZE ? "maximised before" : "restored before");
+    }
+}
+
 TEST_F(PdmPanes, AFilePickedInTheArchivesOpensInTheProgramAndOneItCannotOpenIsReportedNeverStarted) {
     drawingsVault();
     // A program stored in the vault: started, it would leave its mark.
@@ -553,6 +578,61 @@ TEST_F(PdmPanes, AFilePickedInTheArchivesOpensInTheProgramAndOneItCannotOpenIsRe
     EXPECT_TRUE(journal("ShellExecute").empty());
     EXPECT_FALSE(fs::exists(mark)) << "never started";
     EXPECT_FALSE(opened(vault() / ".pdm" / "work" / "install.sh"));
+}
+
+// A PDM pane that fills shows a picture in its tab and caption: the one its explorer gives, or
+// else the picture of the command that shows the pane.
+TEST_F(PdmPanes, EachFilledPaneShowsThePictureOfItsCommand) {
+    drawingsVault();
+    ASSERT_TRUE(start());
+    command(2074);
+    CXTPDockingPaneManager& panes = onlyFrame()->GetPaneManager();
+    for (int id : kOrsaPaneIds) {
+        panes.ShowPane(id, FALSE);
+        pal::test::pump();
+        ASSERT_NE(orsaWindow(id)->GetHostedWindow(), nullptr) << id;
+        EXPECT_EQ(pane(id)->GetIconID(), id);
+        CXTPImageManagerIcon* shown = panes.GetPaneIcon(pane(id));
+        const UINT command = static_cast<UINT>(COrsaFrame::CommandIdOf(orsaWindow(id)->GetKind()));
+        CXTPImageManagerIcon* commands =
+            onlyFrame()->GetCommandBars()->GetImageManager()->GetImage(command, 16);
+        ASSERT_NE(shown, nullptr) << id;
+        ASSERT_NE(commands, nullptr) << id;
+        ASSERT_TRUE(shown->IsVectorIcon()) << id;
+        EXPECT_EQ(shown->GetVectorImage().GetData(), commands->GetVectorImage().GetData()) << id;
+    }
+}
+
+// The person comes back to the archives, where the drawing's file may have been checked in or
+// out: the drawing in front takes whether the PDM lets it be written now. Another PDM pane taking
+// the keyboard leaves it as it is.
+TEST_F(PdmPanes, TheArchivesTakingTheKeyboardBringTheDrawingsReadOnlyStateFromThePdm) {
+    drawingsVault();
+    ASSERT_TRUE(start());
+    command(2074);
+    showArchives();
+    pickInArchives(L"Assembly/plan.grb");
+    CDvw32Doc* drawing = app->GetActiveDocument();
+    ASSERT_NE(drawing, nullptr);
+    ASSERT_FALSE(drawing->IsReadOnly());
+    const std::wstring path(drawing->GetPathName().GetString());
+    onlyFrame()->GetPaneManager().ShowPane(1013, FALSE);
+    pal::test::pump();
+    struct Case {
+        int paneId;
+        bool pdmReadOnly;
+        bool readOnly;
+    };
+    const Case cases[] = {{1013, true, false}, {1012, true, true}, {1012, false, false}};
+    for (const Case& c : cases) {
+        dvpdm::test::FileScript file = dvpdm::test::knownPath(path);
+        file.readOnly = c.pdmReadOnly;
+        dvpdm::test::addFile(file);
+        onlyFrame()->SetFocus();
+        orsaWindow(c.paneId)->SetFocus();
+        pal::test::pump();
+        EXPECT_EQ(drawing->IsReadOnly(), c.readOnly) << c.paneId << (c.pdmReadOnly ? " checked in" : " out");
+    }
 }
 
 TEST_F(PdmPanes, APdmFailureAtEachStepIsToldOnceAndLeavesTheStateReached) {

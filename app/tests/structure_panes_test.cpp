@@ -1,11 +1,13 @@
 // The structure panes' hosts: the materials pane carries out a flood of posted updates once, the
-// site panes fill their pane with their content, and every host lets go of a closed document.
+// site panes fill their pane with their content, and every host (the PDM assembly pane's too) lets
+// go of a closed document.
 #include "startup_fixture.h"
 
 #include "app/StructurePanes.h"
 
 #include "DVPDMProxy/Vault.h"
 #include "DVPDMProxy/WorkMix.h"
+#include "DVPDMProxy/test/hooks.h"
 #include "DVTextCore/I18n.h"
 #include "DravikKernel/Document.h"
 #include "DravikKernel/DravikServerAppProxy.h"
@@ -34,6 +36,7 @@ protected:
     }
     void TearDown() override {
         CDVCom_Is3D::Detach(CDVCom_Is3D::Modelling);
+        dvpdm::test::setWorkMixEnabled(false);
         StartupTest::TearDown();
     }
 };
@@ -185,13 +188,23 @@ TEST_F(StructurePanes, TheSitePanesFillTheirHostAndLetGoOfAClosedDocument) {
     ASSERT_NE(ProductStructEditorProxy::Instance().GetWindow(), nullptr);
     EXPECT_EQ(ProductStructEditorProxy::Instance().GetWindow()->GetParent(), structure);
 
+    // The PDM assembly pane, while the PDM can fill it, holds a control for the document.
+    dvpdm::test::setWorkMixEnabled(true);
+    auto* assembly = dynamic_cast<COrsaAssemblyWnd*>(app->GetOrsaAssemblyWindow(false, true));
+    ASSERT_NE(assembly, nullptr);
+    assembly->CreateContents();
+    assembly->OnSetActiveDoc(nullptr, &document);
+    ASSERT_FALSE(assembly->GetKey(&document).empty());
+
     CDvw32Doc other;
     app->TellPaneWindowsDocumentClosed(&other);
     EXPECT_EQ(CModelElementsList::Instance().GetDocument(), &document) << "another document closed";
+    EXPECT_FALSE(assembly->GetKey(&document).empty()) << "another document closed";
     app->TellPaneWindowsDocumentClosed(&document);
     for (const Case& c : cases)
         EXPECT_EQ(c.site->GetDocument(), nullptr) << c.paneId;
     EXPECT_EQ(ProductStructEditorProxy::Instance().GetDocument(), nullptr);
+    EXPECT_TRUE(assembly->GetKey(&document).empty()) << "the assembly pane's control goes with it";
 }
 
 // The idle pass brings each structure pane whose window exists up to date with a document that

@@ -2,6 +2,7 @@
 
 #include "DVDiagnostics/DVLog.h"
 #include "DVTextCore/I18n.h"
+#include "DravikUI/Themes.h"
 #include "windows.h"
 
 #include <climits>
@@ -27,6 +28,8 @@ ON_WM_CLOSE()
 ON_WM_SIZE()
 ON_WM_SHOWWINDOW()
 ON_WM_WINDOWPOSCHANGED()
+ON_MESSAGE(WM_CTLCOLORSTATIC, &LogWindow::OnEditColor)
+ON_MESSAGE(WM_CTLCOLOREDIT, &LogWindow::OnEditColor)
 END_MESSAGE_MAP()
 
 LogWindow::LogWindow(Reader reader) : m_reader(std::move(reader)) {}
@@ -44,8 +47,26 @@ bool LogWindow::Create() {
 
 void LogWindow::SetTheme(int theme) {
     m_theme = theme;
+    m_ground.DeleteObject();
+    const ThemeInfo* info = Dravik::UI::GetTheme(theme);
+    if (info != nullptr && info->ControlTheme != xtpControlThemeDefault) {
+        const XTP_CONTROL_THEME_COLORS colours = GetListColors(theme);
+        m_ground.CreateSolidBrush(colours.clrFace);
+        m_textColour = colours.clrText;
+    }
     if (m_edit.m_hWnd != nullptr)
         m_edit.Invalidate();
+}
+
+LRESULT LogWindow::OnEditColor(WPARAM wParam, LPARAM lParam) {
+    if (m_ground.m_hObject == nullptr)
+        return Default();
+    LOGBRUSH ground{};
+    m_ground.GetLogBrush(&ground);
+    const auto dc = reinterpret_cast<HDC>(wParam);
+    ::SetTextColor(dc, m_textColour);
+    ::SetBkColor(dc, ground.lbColor);
+    return reinterpret_cast<LRESULT>(m_ground.m_hObject);
 }
 
 void LogWindow::Refresh() {

@@ -277,6 +277,11 @@ void CMainFrame::SetRibbonMode(bool on) {
     UpdateViewDependentToolBars();
 }
 
+void CMainFrame::SetRibbonModeFromApplication() {
+    if (MainFrameApplication* app = MainFrameApplication::Instance())
+        SetRibbonMode(app->IsRibbonMode());
+}
+
 std::vector<CXTPToolBar*> CMainFrame::fixedToolBars() const {
     TabbedMainToolBar* tabbed = GetTabbedMainToolBar();
     return {GetSystemPanelToolBar(),    tabbed != nullptr ? tabbed->GetToolBar() : nullptr,

@@ -55,6 +55,37 @@ const PdmPaneItem* findPdmPaneItem(UINT command) {
 
 } // namespace
 
+void CMainFrame::UpdateActiveDocumentReadOnlyState() {
+    MainFrameApplication* app = MainFrameApplication::Instance();
+    CDvw32Doc* document = app != nullptr ? app->GetActiveDocument() : nullptr;
+    const std::wstring path = document != nullptr ? std::wstring(document->GetPathName().GetString()) : L"";
+    if (path.empty())
+        return;
+    DVPDMWorkMix& workMix = DVPDMWorkMix::Instance();
+    // What the work mix remembers of the file may be from before the check-in or check-out.
+    workMix.ResetCacheFor(path);
+    bool readOnly = false;
+    try {
+        const std::shared_ptr<DVPDMFileObject> file = workMix.FindFile(path);
+        if (file == nullptr)
+            return;
+        readOnly = file->GetOpenningContext().IsReadOnly();
+    } catch (const DVPDMException& e) {
+        e.Report();
+        return;
+    }
+    if (readOnly == document->IsReadOnly())
+        return;
+    // As a document opened read-only, one that becomes so leaves its file to an editor elsewhere;
+    // one that may be written again holds it, unless someone else does meanwhile.
+    if (readOnly) {
+        document->SetReadOnly(true);
+        document->UnlockDocumentFile();
+    } else if (document->LockDocumentFile(SharedPathName(path))) {
+        document->SetReadOnly(false);
+    }
+}
+
 bool CMainFrame::UpdatePdmPaneItem(CCmdUI* ui) {
     const PdmPaneItem* item = findPdmPaneItem(ui->m_nID);
     if (item == nullptr)

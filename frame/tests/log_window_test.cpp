@@ -1,12 +1,15 @@
 // The log window: it shows the whole log anew whenever the log's size moved (grown or rotated),
 // never reads a log of the same size again, keeps what it showed when the log cannot be read,
-// and turns lone line feeds into the edit control's line breaks.
+// and turns lone line feeds into the edit control's line breaks; its text takes the theme's colours.
 #include "frame/LogWindow.h"
 
 #include "DVDiagnostics/DVLog.h"
 #include "DVDiagnostics/test/hooks.h"
+#include "DravikUI/Themes.h"
 #include "pal/path.h"
 #include "pal/test/sandbox_test.h"
+#include "pal/test/snapshot.h"
+#include "pal/text.h"
 
 #include <gtest/gtest.h>
 
@@ -182,6 +185,33 @@ TEST_F(LogWindowTest, AMissingLogLeavesTheWindowAsItWas) {
     w.Refresh();
     EXPECT_EQ(shown(), L"kept\r\n");
     EXPECT_FALSE(Dravik::UI::ReadLogSnapshot(0).fresh);
+}
+
+// Each theme of the UI module's list colours the log's text as its lists are, and a theme of the
+// system's own controls leaves the system's colours, also after another theme coloured it.
+TEST_F(LogWindowTest, TheTextTakesTheColoursOfEachThemeAndTheSystemsUnderTheirOwn) {
+    writeLog("");
+    LogWindow& shownWindow = open();
+    shownWindow.ShowWindow(SW_SHOW);
+    const auto ground = [&] {
+        shownWindow.GetEdit().Invalidate();
+        const auto picture = pal::test::snapshot(shownWindow.GetEdit().m_hWnd, true);
+        CRect client;
+        shownWindow.GetEdit().GetClientRect(&client);
+        return picture.pixel(client.Width() / 2, client.Height() / 2);
+    };
+    int coloured = 0;
+    for (int pass = 0; pass < 2; ++pass) {
+        const auto themes = Dravik::UI::GetThemeTable();
+        for (int number = 0; number < static_cast<int>(themes.size()); ++number) {
+            shownWindow.SetTheme(number);
+            const bool own = themes[static_cast<size_t>(number)].ControlTheme != xtpControlThemeDefault;
+            coloured += own;
+            EXPECT_EQ(ground(), own ? Dravik::UI::GetListColors(number).clrFace : ::GetSysColor(COLOR_3DFACE))
+                << pal::text::toUtf8(themes[static_cast<size_t>(number)].Name);
+        }
+    }
+    EXPECT_GT(coloured, 0);
 }
 
 } // namespace

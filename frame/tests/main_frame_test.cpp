@@ -71,6 +71,8 @@ public:
     std::shared_ptr<MainFrameState> GetDefaultMainFrameState() override { return defaults; }
     bool SaveAllModified() override { return saveAllModified; }
     bool AddOnsAllowExit() override { return addOnsAllow; }
+    // The frames here are of the classic layout: their states hold a menu bar and no ribbon.
+    bool IsRibbonMode() const override { return false; }
     void ProcessQueuedDDECommands() override { ++ddeRuns; }
     int ddeRuns = 0;
     void UpdateMainFrameTitles() override {

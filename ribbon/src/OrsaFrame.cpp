@@ -149,6 +149,37 @@ void COrsaFrame::RetitlePane() {
     pane->SetTabCaption(caption.c_str());
 }
 
+void COrsaFrame::SetIcons() {
+    Dravik::UI::GenericMainFrame* main = mainFrameOf(m_hWnd);
+    Dravik::UI::DockingPaneManager* panes = main != nullptr ? main->GetDockingPaneManager() : nullptr;
+    const int paneId = PaneIdOf(m_kind);
+    const int command = CommandIdOf(m_kind);
+    CXTPDockingPane* pane = panes != nullptr ? panes->FindPane(paneId) : nullptr;
+    if (pane == nullptr || m_explorer == nullptr)
+        return;
+    if (HICON icon = m_explorer->GetIcon()) {
+        const auto small = static_cast<HICON>(::CopyImage(icon, IMAGE_ICON, 16, 16, LR_COPYFROMRESOURCE));
+        panes->GetImageManager()->SetIcon(small, static_cast<UINT>(paneId));
+        if (CXTPCommandBars* bars = main->GetCommandBars())
+            bars->GetImageManager()->SetIcon(small, static_cast<UINT>(command));
+        ::DestroyIcon(small);
+        pane->SetIconID(paneId);
+        return;
+    }
+    // The command's own picture, as its buttons show it, under the pane's id.
+    CXTPCommandBars* bars = main->GetCommandBars();
+    CXTPImageManagerIcon* picture =
+        bars != nullptr ? bars->GetImageManager()->GetImage(static_cast<UINT>(command), 16) : nullptr;
+    if (picture == nullptr)
+        return;
+    const bool set =
+        picture->IsVectorIcon()
+            ? panes->GetImageManager()->SetVectorIcon(picture->GetVectorImage(), static_cast<UINT>(paneId))
+            : panes->GetImageManager()->SetIcon(picture->GetIcon(), static_cast<UINT>(paneId));
+    if (set)
+        pane->SetIconID(paneId);
+}
+
 void COrsaFrame::MakeContent() {
     if (m_hosted != nullptr || m_hWnd == nullptr || !DVPDMWorkMix::Instance().IsEnabled() ||
         UIModuleProxy::Instance().GetMainWindow() == nullptr || g_makingContent || m_failed)
@@ -173,6 +204,7 @@ void COrsaFrame::MakeContent() {
                 }
                 DVPDMProxy::Release(m_explorer);
                 m_explorer = explorer;
+                SetIcons();
             }
         }
         if (m_explorer != nullptr && m_hosted == nullptr && IsWindowVisible()) {
@@ -260,6 +292,10 @@ LRESULT COrsaFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         break;
     case WM_SETFOCUS:
         CWnd::WindowProc(message, wParam, lParam);
+        // The person may have checked the drawing's file in or out here.
+        if (m_kind == kArchives)
+            if (Dravik::UI::GenericMainFrame* main = mainFrameOf(m_hWnd))
+                main->UpdateActiveDocumentReadOnlyState();
         // The keys go to the list the explorer shows.
         if (m_hosted != nullptr && ::IsWindow(m_hosted)) {
             HWND inner = ::GetWindow(m_hosted, GW_CHILD);

@@ -70,7 +70,8 @@ private:
 // child window (id 100) over the whole host.
 class StructureSiteWindow : public Dravik::UI::DockingPaneChildWindow, public dvapp::ActiveDocumentFollower {
 public:
-    StructureSiteWindow(Dravik::UI::PaneContentSite& site, DWORD childStyle);
+    // `paneId` and `command` are the pane the window shows in and the command that shows it.
+    StructureSiteWindow(Dravik::UI::PaneContentSite& site, DWORD childStyle, int paneId, UINT command);
     ~StructureSiteWindow() override;
     void SetActiveDocument(CDvw32Doc* previous, CDvw32Doc* document) override {
         m_site.SetDocument(document);
@@ -89,6 +90,8 @@ protected:
 
     Dravik::UI::PaneContentSite& m_site;
     const DWORD m_childStyle;
+    const int m_paneId;
+    const UINT m_command;
 };
 
 class CModelElementsListWnd : public StructureSiteWindow {
@@ -124,6 +127,7 @@ public:
     void SetTheme(int theme, CXTPDockingPane* pane) override;
 
 protected:
+    int OnCreate(LPCREATESTRUCTW lpcs);
     void OnSize(UINT nType, int cx, int cy);
     DECLARE_MESSAGE_MAP()
 };

@@ -26,7 +26,8 @@ public:
 
     // The window, captioned with the translation of "log_window"; false when it was not made.
     bool Create();
-    // The UI module's theme number, handed to the text.
+    // The UI module's theme number: the text takes the theme's list colours (a theme of the
+    // system's own controls, or none, leaves the system's).
     void SetTheme(int theme);
     int GetTheme() const { return m_theme; }
     // Shows the whole log anew when its size changed since the last time; a log that cannot be
@@ -41,12 +42,16 @@ protected:
     void OnSize(UINT type, int cx, int cy);
     void OnShowWindow(BOOL show, UINT status);
     void OnWindowPosChanged(WINDOWPOS* pos);
+    LRESULT OnEditColor(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
 
 private:
     Reader m_reader;
     CEdit m_edit;
     CFont m_font;
+    // The ground of the text in the theme's colours; none while the system's show.
+    CBrush m_ground;
+    COLORREF m_textColour = 0;
     int m_theme = -1;
     std::uint64_t m_shown = 0;
 };

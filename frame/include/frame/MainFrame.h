@@ -301,6 +301,7 @@ public:
     void SetSelectionFilterButtonState(UINT id, bool enabled, bool ticked) override;
     void SetSelectionFilterButtonState(Dravik::UI::GRTypes type, int state, bool flag) override;
     void UpdateSelectionFilters(CView* view, int command, bool force) override;
+    void UpdateActiveDocumentReadOnlyState() override;
 
     // The kernel's requests for the parameter controls: the ribbon's copy first, then the
     // system panel; a side the frame lacks is left out.
@@ -376,6 +377,9 @@ public:
     void SetWorkbookMode(bool on) override { SetWorkbookMode(on, nullptr); }
     void SetWorkbookMode(bool on, bool* previous);
     void SetRibbonMode(bool on);
+    // A state applied to the frame leaves it in the application's layout (ribbon or classic),
+    // before the add-ons make their tools for it.
+    void SetRibbonModeFromApplication() override;
     void RecalcLayout(BOOL bNotify = TRUE) override;
     using Dravik::UI::MdiMainFrame::SetActiveView;
     void SetActiveView(CView* view, bool force) override;

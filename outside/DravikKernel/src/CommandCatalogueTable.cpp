@@ -277,7 +277,7 @@ const DVCatalogueCommand kCatalogue[] = {
     {1533, L"ShowLoadScaleWindow", "measure", false},
     {1534, L"ShowTimeProcessWindow", "chronometer", false},
     {1542, L"TransformMirror", "object-flip-horizontal", false},
-    {1553, L"DocumentStructure", "view-list-tree", false},
+    {1553, L"DocumentStructure", "view-list-tree", true},
     {1561, L"ViewTop", "go-down", false},
     {1562, L"ViewLeft", "go-previous", false},
     {1563, L"ViewRight", "go-next", false},

@@ -247,6 +247,11 @@ void UIModuleProxy::NotifyPaneWindowCreated(CFrameWnd* frame, int paneId, int pa
                     reinterpret_cast<std::uintptr_t>(frame != nullptr ? frame->GetSafeHwnd() : nullptr)));
 }
 
+void UIModuleProxy::RegisterPaneCommand(CFrameWnd* mainFrame, int paneId, unsigned command) {
+    if (Module* module = GetModule(); module != nullptr && mainFrame != nullptr)
+        module->RegisterPaneCommand(mainFrame, paneId, command);
+}
+
 int UIModuleProxy::GetResourceFailureCount() const {
     Lock lock(uiFrames().mutex);
     return uiFrames().resourceFailures;

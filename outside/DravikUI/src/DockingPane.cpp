@@ -171,6 +171,11 @@ void DockingPaneManager::ShowTabCaptions(bool show) {
     InvalidatePanes();
 }
 
+CXTPDockingPane* DockingPaneManager::FindPaneOfCommand(UINT command) const {
+    const auto it = m_paneCommands.find(command);
+    return it != m_paneCommands.end() ? FindPane(it->second) : nullptr;
+}
+
 CXTPDockingPane* CreateDockingPane(CXTPDockingPaneManager* manager, int id, const std::wstring& caption,
                                    const CRect& rect, int side, CXTPDockingPaneBase* neighbour) {
     if (manager == nullptr)

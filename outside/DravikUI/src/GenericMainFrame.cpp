@@ -42,6 +42,24 @@ CPoint placeOver(const CRect& view, CSize bar, int position) {
 
 } // namespace
 
+BOOL GenericMainFrame::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) {
+    if (CXTPDockingPane* pane = m_panes != nullptr ? m_panes->FindPaneOfCommand(nID) : nullptr) {
+        if (nCode == CN_UPDATE_COMMAND_UI && pExtra != nullptr) {
+            auto* ui = static_cast<CCmdUI*>(pExtra);
+            ui->Enable(TRUE);
+            ui->SetCheck(pane->IsClosed() ? 0 : 1);
+            return TRUE;
+        }
+        if (nCode == CN_COMMAND) {
+            // Asked only whether someone carries the command out: yes, and nothing happens yet.
+            if (pHandlerInfo == nullptr)
+                pane->Select();
+            return TRUE;
+        }
+    }
+    return CXTPMDIFrameWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+}
+
 void FramelessToolBar::LockVisibility(bool visible) {
     m_locked = true;
     m_lockedVisible = visible;

@@ -156,6 +156,12 @@ void Module::SetSelectionFilterSet(CFrameWnd* mainFrame, int set) {
         main->SetSelectionFilterSet(set);
 }
 
+void Module::RegisterPaneCommand(CFrameWnd* mainFrame, int paneId, unsigned command) {
+    auto* main = dynamic_cast<GenericMainFrame*>(mainFrame);
+    if (main != nullptr && main->GetDockingPaneManager() != nullptr)
+        main->GetDockingPaneManager()->RegisterPaneCommand(paneId, command);
+}
+
 namespace {
 
 // Installed while the library is loaded.

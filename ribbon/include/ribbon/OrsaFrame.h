@@ -42,6 +42,9 @@ protected:
 
 private:
     void MakeContent();
+    // The pane (and the command that shows it) take the explorer's picture, or else the pane
+    // shows the command's.
+    void SetIcons();
     void RetitlePane();
     void EraseBackground(HDC dc);
     void PlaceHosted();

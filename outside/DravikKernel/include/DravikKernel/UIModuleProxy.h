@@ -111,6 +111,8 @@ public:
         // command picks objects; a negative set takes every filter button off again. Nothing by
         // default.
         virtual void SetSelectionFilterSet(CFrameWnd* mainFrame, int set) {}
+        // Pairs a pane of the main frame with the command that shows it; nothing by default.
+        virtual void RegisterPaneCommand(CFrameWnd* mainFrame, int paneId, unsigned command) {}
     };
 
     static UIModuleProxy& Instance();
@@ -171,6 +173,9 @@ public:
     // A pane window of the frame was made: the pane id, the id the module pairs it with and
     // a flag. What the module does with it is its own; the stand-in logs it.
     void NotifyPaneWindowCreated(CFrameWnd* frame, int paneId, int pairedId, bool value);
+    // From now on `command` shows pane `paneId` of `mainFrame` (its docking-pane manager carries
+    // it out); nothing without a module or a frame.
+    void RegisterPaneCommand(CFrameWnd* mainFrame, int paneId, unsigned command);
 
     // A command bar could not get a window or drawing resource; the module logs it and counts.
     void OnResourceNotAvailable();

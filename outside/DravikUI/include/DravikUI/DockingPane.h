@@ -11,6 +11,7 @@
 #include "xtp/DockingPane.h"
 #include "xtp/DockingPaneManager.h"
 
+#include <map>
 #include <string>
 
 DV_EXPORTS_BEGIN
@@ -112,6 +113,12 @@ public:
 
     CXTPDockingPaneBase* OnCreatePane(XTPDockingPaneType type, CXTPDockingPaneLayout* layout) override;
 
+    // A command that shows a pane outside the frame's own pane commands: a pane window pairs
+    // its pane with the command as it is made. A later pairing of the same command wins.
+    void RegisterPaneCommand(int paneId, UINT command) { m_paneCommands[command] = paneId; }
+    // The pane the command was paired with, while that pane exists; null otherwise.
+    CXTPDockingPane* FindPaneOfCommand(UINT command) const;
+
     // Whether the tabs of tabbed panes carry the panes' captions (the frame state keeps it).
     bool AreTabCaptionsVisible() const { return m_tabCaptions; }
     void ShowTabCaptions(bool show);
@@ -121,6 +128,7 @@ private:
     bool m_tabCaptions = true;
     int m_invalidateBlocks = 0;
     bool m_invalidatePending = false;
+    std::map<UINT, int> m_paneCommands;
 };
 
 // Makes pane `id` in `manager` with its caption: docked at `side` (an XTPDockingPaneDirection) of

@@ -83,6 +83,9 @@ public:
     // The frame's docking panes: the frame uses the manager given (it does not own it).
     void SetDockingPaneManager(DockingPaneManager* manager) { m_panes = manager; }
     DockingPaneManager* GetDockingPaneManager() const { return m_panes; }
+    // A command the manager pairs with a pane shows (selects) that pane, and is enabled and
+    // ticked by it, before anything else of the frame sees the command.
+    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
 
     // --- the active view ---
     // The frame's own notion of its active view (the one frameless bars and panes follow).
@@ -136,6 +139,10 @@ public:
     // a filter set is active over a drawing view. `force` shows the buttons again even when
     // nothing changed.
     virtual void UpdateSelectionFilters(CView* view, int command, bool force);
+    // Whether the active document may be written can change where the PDM keeps its file (the
+    // archives check files in and out): the program's frame asks the PDM again; the UI base has
+    // no documents of its own.
+    virtual void UpdateActiveDocumentReadOnlyState() {}
     // The frameless bar that shows the filter buttons.
     void SetSelectionFilterToolBar(FramelessToolBar* bar);
     FramelessToolBar* GetSelectionFilterToolBar() const { return m_filterBar; }

@@ -31,6 +31,7 @@ public:
     void FilterRibbonPart(CXTPRibbonBar* ribbon, const GUID& part,
                           const std::function<bool(AnalysisRibbonId)>& show) override;
     void SetSelectionFilterSet(CFrameWnd* mainFrame, int set) override;
+    void RegisterPaneCommand(CFrameWnd* mainFrame, int paneId, unsigned command) override;
 
 private:
     Module();
