@@ -148,8 +148,8 @@ void CMainFrame::UpdateViewDependentToolBars() {
         if (bar == nullptr)
             continue;
         // A bar with nothing to show stays away from the view until a program fills it. The view
-        // tool bar keeps to the ribbon page and the state for now: laid over a drawing opened as
-        // the program starts, its window shows black, never painted, across the view's top.
+        // tool bar keeps to the ribbon page and the state for now: laid over a drawing opened
+        // through the Open dialog, its window shows black, never painted, across the view's top.
         if (off || !holdsVisibleControl(*bar) || bar == m_framelessView)
             bar->LockVisibility(false);
         else
