@@ -148,8 +148,9 @@ void CMainFrame::UpdateViewDependentToolBars() {
         if (bar == nullptr)
             continue;
         // A bar with nothing to show stays away from the view until a program fills it. The view
-        // tool bar keeps to the ribbon page and the state for now: laid over a drawing opened
-        // through the Open dialog, its window shows black, never painted, across the view's top.
+        // tool bar keeps to the ribbon page and the state for now: laid over the view (where it
+        // paints and fits), a length typed into the system panel after a pick in the panel's
+        // material selector is no longer taken.
         if (off || !holdsVisibleControl(*bar) || bar == m_framelessView)
             bar->LockVisibility(false);
         else
