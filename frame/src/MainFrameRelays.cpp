@@ -149,8 +149,9 @@ void CMainFrame::UpdateViewDependentToolBars() {
             continue;
         // A bar with nothing to show stays away from the view until a program fills it. The view
         // tool bar keeps to the ribbon page and the state for now: laid over the view (where it
-        // paints and fits), a length typed into the system panel after a pick in the panel's
-        // material selector is no longer taken.
+        // paints and fits) it stays over a page that is no drawing (the drawing behind the Work
+        // mix page remains the active view), and a popup closing over it hands it the activation,
+        // so that the keys typed next miss the frame.
         if (off || !holdsVisibleControl(*bar) || bar == m_framelessView)
             bar->LockVisibility(false);
         else
