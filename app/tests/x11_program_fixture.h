@@ -344,6 +344,21 @@ protected:
         return opened ? main : 0;
     }
 
+    // Pressed at one point of the screen, carried in steps to another and released there, as a
+    // hand drags.
+    void drag(POINT from, POINT to) {
+        XTestFakeMotionEvent(dpy_, 0, from.x, from.y, CurrentTime);
+        XTestFakeButtonEvent(dpy_, 1, True, CurrentTime);
+        XSync(dpy_, False);
+        for (int step = 1; step <= 10; ++step) {
+            XTestFakeMotionEvent(dpy_, 0, from.x + (to.x - from.x) * step / 10,
+                                 from.y + (to.y - from.y) * step / 10, CurrentTime);
+            XSync(dpy_, False);
+        }
+        XTestFakeButtonEvent(dpy_, 1, False, CurrentTime);
+        XSync(dpy_, False);
+    }
+
     // A key pressed while the modifiers are held.
     void chord(std::initializer_list<KeySym> modifiers, KeySym key) {
         for (KeySym m : modifiers)

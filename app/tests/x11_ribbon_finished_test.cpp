@@ -97,6 +97,54 @@ TEST_F(RibbonLayoutOnX11, ARibbonTabUnderThePointerShowsItsTip) {
     ASSERT_TRUE(keepPicture(DefaultRootWindow(dpy_), "x11-ribbon-tab-tip"));
 }
 
+// From the sheet window's top-left corner: the ribbon page's box of command categories, the
+// Tools category's last command (Settings profile, the profile popup), the plus of the ribbon
+// tree's first tab (Home) and that tab's last group (Help) once it is open. From the main window's
+// corner: where the Help group, narrowed by its new button, shows that button.
+constexpr POINT kCategoriesBox{171, 55};
+constexpr POINT kSettingsProfileCommand{110, 344};
+constexpr POINT kHomePlus{443, 110};
+constexpr POINT kHelpGroup{520, 182};
+constexpr POINT kCopiedProfilePopup{947, 77};
+
+// The profile popup carried onto the Help group opens its list at once after OK, without a restart:
+// the copy keeps a bar of its own to list the profiles in.
+TEST_F(RibbonLayoutOnX11, AProfilePopupAddedOnTheRibbonPageOpensItsListAtOnce) {
+    const Window main = started();
+    ASSERT_NE(main, 0u);
+    const Window sheet = openCustomiseFromHomeTab(main);
+    ASSERT_NE(sheet, 0u) << "the Home tab's menu opens the ribbon page";
+    const RECT at = onScreen(sheet);
+    const auto onSheet = [&](POINT p) { return POINT{at.left + p.x, at.top + p.y}; };
+    const std::vector<Window> withSheet = topLevel();
+    pal::test::clickAt(dpy_, onSheet(kCategoriesBox).x, onSheet(kCategoriesBox).y);
+    ASSERT_TRUE(eventually([&] { return newPopup(withSheet) != 0; })) << "the box drops its list";
+    keys({XK_Down, XK_Down, XK_Down, XK_Return}); // File, View, Library, Tools
+    ASSERT_TRUE(eventually([&] { return newPopup(withSheet) == 0; }));
+    pal::gdi::Surface before = pictureOf(sheet);
+    pal::test::clickAt(dpy_, onSheet(kHomePlus).x, onSheet(kHomePlus).y);
+    ASSERT_TRUE(eventually([&] { return pal::test::differingPixels(before, pictureOf(sheet)) > 0; }))
+        << "the plus opens the Home tab on its groups";
+    before = pictureOf(sheet);
+    drag(onSheet(kSettingsProfileCommand), onSheet(kHelpGroup));
+    ASSERT_TRUE(eventually([&] { return pal::test::differingPixels(before, pictureOf(sheet)) > 0; }))
+        << "the popup joins the Help group";
+    ASSERT_TRUE(keepPicture(sheet, "x11-ribbon-page-profile-popup-added"));
+    pal::test::clickAt(dpy_, onSheet(kRibbonSheetOk).x, onSheet(kRibbonSheetOk).y);
+    ASSERT_TRUE(eventually([&] { return titled("Customize") == 0 && focused() == main; }))
+        << "OK closes the sheet";
+
+    const RECT frame = onScreen(main);
+    const std::vector<Window> shown = topLevel();
+    pal::test::clickAt(dpy_, frame.left + kCopiedProfilePopup.x, frame.top + kCopiedProfilePopup.y);
+    Window list = 0;
+    ASSERT_TRUE(eventually([&] { return (list = newPopup(shown)) != 0; })) << "the copied popup opens";
+    EXPECT_TRUE(eventually([&] {
+        return darkIn(list, RECT{0, 0, 120, 24}) > 0;
+    })) << "listing the profiles, none here";
+    ASSERT_TRUE(keepPicture(DefaultRootWindow(dpy_), "x11-ribbon-profile-popup-copied-open"));
+}
+
 // From the sheet window's top-left corner: the ribbon page's box of views and its ribbon tree.
 constexpr POINT kViewsBox{506, 62};
 constexpr RECT kRibbonTree{440, 90, 740, 480};

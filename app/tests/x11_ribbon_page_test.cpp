@@ -10,19 +10,6 @@ using namespace dvapp::test::x11;
 
 class RibbonPageOnX11 : public ProgramOnX11 {
 protected:
-    // Pressed at one point, carried in steps to another and released there, as a hand drags.
-    void drag(POINT from, POINT to) {
-        XTestFakeMotionEvent(dpy_, 0, from.x, from.y, CurrentTime);
-        XTestFakeButtonEvent(dpy_, 1, True, CurrentTime);
-        XSync(dpy_, False);
-        for (int step = 1; step <= 10; ++step) {
-            XTestFakeMotionEvent(dpy_, 0, from.x + (to.x - from.x) * step / 10,
-                                 from.y + (to.y - from.y) * step / 10, CurrentTime);
-            XSync(dpy_, False);
-        }
-        XTestFakeButtonEvent(dpy_, 1, False, CurrentTime);
-        XSync(dpy_, False);
-    }
     // How many pixels of `area` two pictures show differently.
     static int changedIn(const pal::gdi::Surface& a, const pal::gdi::Surface& b, RECT area) {
         int changed = 0;

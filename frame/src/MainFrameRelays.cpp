@@ -148,8 +148,10 @@ void CMainFrame::UpdateViewDependentToolBars() {
         if (bar == nullptr)
             continue;
         // A bar with nothing to show stays away from the view until a program fills it. The view
-        // tool bar keeps to the ribbon page and the state for now: laid over the view in one row
-        // of all its commands it stands past the view's edge unpainted.
+        // tool bar keeps to the ribbon page and the state for now: laid over the view (where it
+        // paints and fits) it stays over a page that is no drawing (the drawing behind the Work
+        // mix page remains the active view), and a popup closing over it hands it the activation,
+        // so that the keys typed next miss the frame.
         if (off || !holdsVisibleControl(*bar) || bar == m_framelessView)
             bar->LockVisibility(false);
         else

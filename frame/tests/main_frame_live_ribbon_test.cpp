@@ -1182,8 +1182,8 @@ TEST_F(BackstageTest, ThePersonsTabChoiceIsKeptWithTheView) {
 }
 
 // The tabs the active view brings: the analysis tab for a drawing with analysis tasks (shown but
-// not chosen), the 3D tab only for a drawing, a tab the person hid only when forced; no view twice
-// in a row changes nothing the second time.
+// not chosen), the 3D tab for a drawing the 3D module works on in 3D, a tab the person hid only when
+// forced; no view twice in a row changes nothing the second time.
 TEST_F(BackstageTest, TheActiveViewBringsItsTabsTheAnalysisTabWithItsTasks) {
     CMainFrame* frame = make();
     ASSERT_NE(frame, nullptr);
@@ -1208,25 +1208,27 @@ TEST_F(BackstageTest, TheActiveViewBringsItsTabsTheAnalysisTabWithItsTasks) {
 
     struct Case {
         const char* name;
-        bool tasks;
+        bool tasks, in3D; // the 3D module works on the drawing in 3D
         CDocument* document;
         const GUID (*guids)[3];
         bool orsaHidden, force;
         bool analysisShown, solidsShown, orsaShown;
     };
     const Case cases[] = {
-        {"no analysis module", false, drawing, &home, false, false, false, true, false},
-        {"tasks for the drawing", true, drawing, &home, false, false, true, true, false},
-        {"no drawing", true, nullptr, &home, false, false, false, false, false},
-        {"a view's second tab", false, drawing, &homeAndOrsa, false, false, false, true, true},
-        {"the person hid it", false, drawing, &homeAndOrsa, true, false, false, true, false},
-        {"forced back", false, drawing, &homeAndOrsa, true, true, false, true, true},
+        {"no analysis module", false, false, drawing, &home, false, false, false, false, false},
+        {"the 3D module's drawing", false, true, drawing, &home, false, false, false, true, false},
+        {"tasks for the drawing", true, false, drawing, &home, false, false, true, false, false},
+        {"no drawing", true, true, nullptr, &home, false, false, false, false, false},
+        {"a view's second tab", false, true, drawing, &homeAndOrsa, false, false, false, true, true},
+        {"the person hid it", false, false, drawing, &homeAndOrsa, true, false, false, false, false},
+        {"forced back", false, false, drawing, &homeAndOrsa, true, true, false, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         FeaTaskManager::Destroy();
         if (c.tasks)
             FeaTaskManager::Create().AddTask(drawing);
+        CDVCom_Is3D::SetDocumentIs3D(drawing, c.in3D);
         ribbon->SelectTab(0);
         orsa->SetDisabledByUser(c.orsaHidden);
         for (Dravik::UI::RibbonTab* tab : {analysis, solids, orsa})
@@ -1240,6 +1242,7 @@ TEST_F(BackstageTest, TheActiveViewBringsItsTabsTheAnalysisTabWithItsTasks) {
     EXPECT_FALSE(orsa->IsDisabledByUser()) << "forcing gives back what the person hid";
 
     // Without a 3D module, the document's own 3D content alone brings the 3D tab.
+    CDVCom_Is3D::SetDocumentIs3D(drawing, true);
     CDVCom_Is3D::Detach(CDVCom_Is3D::Modelling);
     for (const auto& [kind, shown] :
          {std::pair{Dravik::DocumentKind::Drawing, false}, std::pair{Dravik::DocumentKind::Part3D, true},
@@ -1250,6 +1253,7 @@ TEST_F(BackstageTest, TheActiveViewBringsItsTabsTheAnalysisTabWithItsTasks) {
         EXPECT_EQ(solids->IsVisible() != FALSE, shown) << static_cast<int>(kind);
     }
     drawing->SetKind(Dravik::DocumentKind::Drawing);
+    CDVCom_Is3D::SetDocumentIs3D(drawing, false);
 
     // No view: the contextual tabs hide; again, and a tab shown meanwhile stays.
     const GUID none[3] = {};

@@ -138,11 +138,13 @@ void DVRibbonBar::UpdateViewTabs(const GUID (&guids)[3], bool force, CDocument* 
     if ((noView && m_noView) || GetTabCount() == 0)
         return;
     ++m_suppressTabChange;
-    // The 3D tab belongs to a document with 3D content of its own, or one the 3D module works on.
+    // The 3D tab belongs to a document with 3D content of its own, or one the 3D module says it
+    // works on in 3D: a module merely attached brings it to no 2D drawing.
     const auto* dravikDocument = dynamic_cast<const Dravik::DravikDocument2*>(activeDocument);
+    const CDVCom_Is3D* module3D = CDVCom_Is3D::Instance();
     const bool with3D =
-        activeDocument != nullptr && ((dravikDocument != nullptr && Holds3DContent(*dravikDocument)) ||
-                                      CDVCom_Is3D::Instance() != nullptr);
+        (dravikDocument != nullptr && Holds3DContent(*dravikDocument)) ||
+        (module3D != nullptr && module3D->Is3D(dynamic_cast<const CDvw32Doc*>(activeDocument)));
     // The analysis tab belongs to a document the analysis module has tasks for.
     const FeaTaskManager* analyses = FeaTaskManager::Instance();
     const bool withAnalyses = analyses != nullptr && analyses->HasTasks(activeDocument);

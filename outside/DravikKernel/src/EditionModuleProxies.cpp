@@ -17,6 +17,7 @@ void clearEditionModules() {
     state().typedCommandsRefused = false;
     state().state3DA = false;
     state().state3DB = false;
+    state().documents3D.clear();
     state().unavailable3DCommands.clear();
     state().commandAnswers3D.clear();
     state().commandStrings3D.clear();
@@ -105,6 +106,19 @@ bool CDVCom_Is3D::QueryStateB() const {
 bool CDVCom_Is3D::AsksToResetDrawingControls() {
     const CDVCom_Is3D* module = Instance();
     return module != nullptr && module->QueryStateA() && !module->QueryStateB();
+}
+
+bool CDVCom_Is3D::Is3D(const CDvw32Doc* document) const {
+    std::lock_guard lock(state().mutex);
+    return document != nullptr && state().documents3D.count(document) != 0;
+}
+
+void CDVCom_Is3D::SetDocumentIs3D(const CDvw32Doc* document, bool is3D) {
+    std::lock_guard lock(state().mutex);
+    if (is3D)
+        state().documents3D.insert(document);
+    else
+        state().documents3D.erase(document);
 }
 
 void CDVCom_Is3D::SetStates(bool a, bool b) {

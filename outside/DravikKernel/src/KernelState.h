@@ -60,6 +60,7 @@ struct KernelState {
     bool typedCommandsRefused = false;
     bool state3DA = false;
     bool state3DB = false;
+    std::set<const CDvw32Doc*> documents3D; // the documents the 3D module answers 3D for
     std::set<unsigned> unavailable3DCommands;
     std::map<unsigned, std::pair<int, int>> commandAnswers3D; // id: result, state
     std::map<unsigned, std::wstring> commandStrings3D;

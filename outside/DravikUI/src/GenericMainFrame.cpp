@@ -8,6 +8,8 @@
 #include "pal/other_runs.h"
 #include "xtp/PaintManager.h"
 
+#include <algorithm>
+
 namespace Dravik::UI {
 
 IMPLEMENT_DYNCREATE(FramelessToolBar, CXTPToolBar)
@@ -58,6 +60,18 @@ BOOL GenericMainFrame::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLE
         }
     }
     return CXTPMDIFrameWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+}
+
+CSize FramelessToolBar::CalcDynamicSize(int nLength, DWORD dwMode) {
+    CSize size = CXTPToolBar::CalcDynamicSize(nLength, dwMode);
+    if (m_room <= 0 || size.cx <= m_room || !IsHorizontal())
+        return size;
+    // Wider than its view, the bar would stand past the view's edge over the frame's panes and
+    // beyond: it keeps within the view as a docked bar keeps within its row.
+    m_nFitLength = m_room;
+    OnRecalcLayout();
+    size.cx = m_room;
+    return size;
 }
 
 void FramelessToolBar::LockVisibility(bool visible) {
@@ -246,8 +260,10 @@ void GenericMainFrame::MoveFramelessToolBars(CView* view, bool attach) {
     view->GetWindowRect(&rect);
     for (int i = 0; i < m_frameless->GetCount(); ++i) {
         auto* bar = dynamic_cast<FramelessToolBar*>(m_frameless->GetAt(i));
-        if (bar && bar->IsVisible())
+        if (bar && bar->IsVisible()) {
+            bar->SetRoom(std::max(0, rect.Width() - 2 * CXTPDpi::ScaleX(4)));
             bar->SetFloatingPosition(placeOver(rect, bar->CalcDynamicSize(-1, 0), bar->GetViewPosition()));
+        }
     }
     m_frameless->LayoutDockedBars(CRect(0, 0, 0, 0));
     for (int i = 0; i < m_frameless->GetCount(); ++i) {

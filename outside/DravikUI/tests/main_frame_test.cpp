@@ -385,6 +385,24 @@ TEST_F(MainFrameTest, TheFramelessBarsFollowTheActiveView) {
     model->GetWindowRect(&bar);
     EXPECT_TRUE(CRect().IntersectRect(&view, &bar)) << "it stands over the view";
 
+    // A bar of more buttons than the view is wide keeps within the view's edges: the buttons past
+    // its room wait behind its expand button, as on a docked bar cut by its row.
+    std::vector<UINT> many(60);
+    for (std::size_t i = 0; i < many.size(); ++i)
+        many[i] = static_cast<UINT>(3200 + i);
+    model->SetButtons(many.data(), static_cast<int>(many.size()));
+    frame->UpdateViewDependentToolBars();
+    pal::test::pump();
+    model->GetWindowRect(&bar);
+    EXPECT_GE(bar.left, view.left);
+    EXPECT_LE(bar.right, view.right);
+    const CXTPControl* last = model->GetControls()->GetAt(static_cast<int>(many.size()) - 1);
+    EXPECT_FALSE(last->IsVisible()) << "the last button waits behind the expand button";
+    ASSERT_TRUE(pal::test::keepSnapshot(model->m_hWnd, "frameless-model-bar-cut"));
+    const UINT undo[] = {3103};
+    model->SetButtons(undo, 1);
+    frame->UpdateViewDependentToolBars();
+
     // A bar locked off stays off; unlocked it follows the view again.
     model->LockVisibility(false);
     frame->UpdateViewDependentToolBars();

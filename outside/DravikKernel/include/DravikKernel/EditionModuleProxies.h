@@ -88,6 +88,9 @@ public:
     // go back to their rest: its first state holds and its second does not. Without a 3D
     // module attached it never asks. The frame and the application read it here alike.
     static bool AsksToResetDrawingControls();
+    // Whether the module works on the document in 3D, one whose own container holds no 3D content
+    // (a drawing with the module's views, say): the module's answer, no until it says so.
+    bool Is3D(const CDvw32Doc* document) const;
 
     // A file that is not a document of the kernel, offered to the module: the document it made
     // of it, or null when it does not read the format.
@@ -122,6 +125,7 @@ public:
     static void SetPartReader(std::function<bool(CDvw32Doc&, const std::wstring&, int)> reader);
     static void SetTypedCommandsAllowed(bool allowed);
     static void SetStates(bool a, bool b);
+    static void SetDocumentIs3D(const CDvw32Doc* document, bool is3D);
     static void SetCommandAvailable(UINT id, bool available);
     // The module's exact answer for a command's state (its result and state), as a module may
     // give it; it takes the place of the available/not available answer.

@@ -53,8 +53,14 @@ public:
     void UnlockVisibility() { m_locked = false; }
     bool IsVisibilityLocked() const { return m_locked; }
     bool GetLockedVisibility() const { return m_lockedVisible; }
+    // The width the bar may take over its view (0: what its controls ask); the controls past it
+    // wait behind the bar's expand button.
+    void SetRoom(int room) { m_room = room; }
+    int GetRoom() const { return m_room; }
+    CSize CalcDynamicSize(int nLength, DWORD dwMode) override;
 
 private:
+    int m_room = 0;
     int m_viewPosition = 1;
     DWORD m_viewTypes = kViewTypesAll;
     DWORD m_maskBit = 0;

@@ -111,9 +111,14 @@ void drop(HWND hwnd, Combo& c) {
     SetWindowPos(c.list, HWND_TOP, r.left, r.bottom, width, height, SWP_NOACTIVATE | SWP_SHOWWINDOW);
     c.dropped = true;
     c.committed = selection(c);
+    // The list opens on its first items when the current one is among them, else with the current
+    // one in its last row: either way the current item shows.
     const int sel = c.committed;
-    if (sel >= 0)
-        SendMessageW(c.list, LB_SETTOPINDEX, static_cast<WPARAM>(sel), 0);
+    const int item = std::max(1, static_cast<int>(SendMessageW(c.list, LB_GETITEMHEIGHT, 0, 0)));
+    RECT inside{};
+    GetClientRect(c.list, &inside);
+    const int rows = std::max(1, static_cast<int>(inside.bottom - inside.top) / item);
+    SendMessageW(c.list, LB_SETTOPINDEX, static_cast<WPARAM>(std::max(0, sel - rows + 1)), 0);
     SetCapture(c.list);
     InvalidateRect(hwnd, nullptr, FALSE);
 }

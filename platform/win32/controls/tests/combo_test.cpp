@@ -272,6 +272,42 @@ TEST_F(ComboTest, IndexesThatDoNotExistAnswerCbErr) {
     EXPECT_EQ(SendMessageW(combo, CB_GETCURSEL, 0, 0), CB_ERR) << "a refused SETCURSEL clears the selection";
 }
 
+// A dropped list opens on its first items when the current one is among those it shows, and shows
+// the current one otherwise: also when the current one was chosen before the list first dropped
+// (a dialog fills its boxes before any is opened).
+TEST_F(ComboTest, TheDroppedListShowsItsFirstItemsAndTheCurrentOne) {
+    const struct {
+        const char* name;
+        int items, madeHeight, current;
+        int top; // -1: any top that shows the current item
+    } cases[] = {
+        {"three choices, the last current, in a box with room for five", 3, 24 + 5 * kRow + 2, 2, 0},
+        {"the last of four in a box made for two", 4, 24 + 2 * kRow + 2, 3, 2},
+        {"the second of many", 20, 24, 1, 0},
+        {"one of many far down", 20, 24, 15, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const HWND combo = make(L"ComboBox", L"", CBS_DROPDOWNLIST, {10, 10, 210, 10 + c.madeHeight}, 4);
+        for (int i = 0; i < c.items; ++i)
+            SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(std::to_wstring(i).c_str()));
+        SendMessageW(combo, CB_SETCURSEL, static_cast<WPARAM>(c.current), 0);
+        SendMessageW(combo, CB_SHOWDROPDOWN, TRUE, 0);
+        RECT inside{};
+        GetClientRect(listOf(combo), &inside);
+        const int rows = static_cast<int>(inside.bottom - inside.top) /
+                         static_cast<int>(SendMessageW(combo, CB_GETITEMHEIGHT, 0, 0));
+        const int top = static_cast<int>(SendMessageW(combo, CB_GETTOPINDEX, 0, 0));
+        if (c.top >= 0) {
+            EXPECT_EQ(top, c.top);
+        }
+        EXPECT_LE(top, c.current);
+        EXPECT_LT(c.current, top + rows) << "the current item shows";
+        SendMessageW(combo, CB_SHOWDROPDOWN, FALSE, 0);
+        DestroyWindow(combo);
+    }
+}
+
 TEST_F(ComboTest, EditTextIsCutAtTheLimit) {
     const HWND combo = makeCombo(*this, CBS_DROPDOWN);
     SendMessageW(combo, CB_LIMITTEXT, 2, 0);
