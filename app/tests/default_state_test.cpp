@@ -139,7 +139,15 @@ TEST_P(DefaultState, LoadsWithTheDefaultToolBarsOfTheEdition) {
             continue;
         const XML::RibbonTab* tab = state.ribbonBar->findTab(definition->guid);
         ASSERT_NE(tab, nullptr) << bar.record->barId;
-        EXPECT_EQ(idsOf(*tab), Ids(expected.begin() + 2, expected.end())) << bar.record->barId;
+        // The tab holds the bar's commands, then only the kernel's commands no default bar holds
+        // (the Sketch tab's settings).
+        const Ids shown = idsOf(*tab);
+        const Ids ofBar(expected.begin() + 2, expected.end());
+        ASSERT_GE(shown.size(), ofBar.size()) << bar.record->barId;
+        EXPECT_EQ(Ids(shown.begin(), shown.begin() + static_cast<std::ptrdiff_t>(ofBar.size())), ofBar)
+            << bar.record->barId;
+        const Ids extra(shown.begin() + static_cast<std::ptrdiff_t>(ofBar.size()), shown.end());
+        EXPECT_EQ(extra, (definition->caption == L"Sketch" ? Ids{0, 1799} : Ids{})) << bar.record->barId;
         ++tabs;
     }
     EXPECT_EQ(state.ribbonBar->tabs.size(), tabs) << "no tab for a bar the edition does not build";

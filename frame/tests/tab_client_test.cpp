@@ -611,8 +611,10 @@ TEST_F(TabClientTest, TheActiveViewBringsItsTabsAndTheDocumentItsContextualTabs)
     EXPECT_TRUE(picture->IsVisible());
 
     // With the 3D module at work on a document, the 3D tab shows.
+    CDVCom_Is3D::SetDocumentIs3D(bracket, true);
     frame->SetActiveView(bracketView, true);
     EXPECT_TRUE(model->IsVisible());
+    CDVCom_Is3D::SetDocumentIs3D(bracket, false);
     CDVCom_Is3D::Detach(CDVCom_Is3D::Modelling);
 
     // A document's state changes: only the active one re-decides the contextual tabs.

@@ -359,7 +359,7 @@ const DVCatalogueCommand kCatalogue[] = {
     {1785, L"CurveProjected", "go-down", false},
     {1791, L"DrawText", "draw-text", true, L"TX"},
     {1794, L"HorizontalVerticalTangent", "snap-nodes-smooth", false},
-    {1799, L"SketchSettings", "check_constraint", true},
+    {1799, L"SketchSettings", "check_constraint", true, L"SS"},
     {1803, L"MeasureDistance", "measure", false},
     {1811, L"SetTemporarySnaps", "snap-angle", false},
     {1813, L"ConstructionLinesCross", "snap-intersection", false},

@@ -292,7 +292,7 @@ TEST_F(KernelCommandNames, EachCommandTheKernelCarriesOutIsNamedByALetterCodeOfI
         EXPECT_EQ(name.substr(colon + 1), command->GetName()) << id;
         EXPECT_TRUE(codes.emplace(code, id).second) << "two commands typed as one: " << id;
     }
-    EXPECT_EQ(codes.size(), 3u) << "Move, Text and Extrusion";
+    EXPECT_EQ(codes.size(), 4u) << "Move, Text, Extrusion and Sketch settings";
     // No code starts another, so that each runs once all its letters are typed.
     for (const auto& [code, id] : codes)
         for (const auto& [other, otherId] : codes)

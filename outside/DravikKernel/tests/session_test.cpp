@@ -38,11 +38,12 @@ TEST_F(Session, StepsSucceedInTurnAndAreRecorded) {
     kernel().DestroySession(0);
     EXPECT_EQ(dvkernel::test::sessionState(), SessionState::Destroyed);
     EXPECT_EQ(dvtrace::test::callsOf("DravikKernel"),
-              (std::vector<std::string>{
-                  "PreInitSession(1) -> ok", "PostInitSession() -> ok", "FinishInitSession() -> ok",
-                  // The kernel's own commands join the registry.
-                  "RegisterCommand(document,1738)", "RegisterCommand(document,1791)",
-                  "RegisterCommand(document,1162)", "RegisterCommand(document,918)", "DestroySession(0)"}));
+              (std::vector<std::string>{"PreInitSession(1) -> ok", "PostInitSession() -> ok",
+                                        "FinishInitSession() -> ok",
+                                        // The kernel's own commands join the registry.
+                                        "RegisterCommand(document,1738)", "RegisterCommand(document,1791)",
+                                        "RegisterCommand(document,1162)", "RegisterCommand(document,918)",
+                                        "RegisterCommand(document,1799)", "DestroySession(0)"}));
 }
 
 TEST_F(Session, AnInjectedFailureFailsOnlyItsStep) {

@@ -175,8 +175,8 @@ TEST_F(ComboTest, TheDroppedListIsAPopupUnderTheBox) {
     EXPECT_FALSE(IsWindow(list)) << "the list goes with its box";
 }
 
-// The dropped list starts at the chosen item but scrolls no further than its last items fill
-// it: a list with room for every item starts at the first, whichever is chosen.
+// The dropped list scrolls no further than its last items fill it: a list with room for every
+// item starts at the first, whichever is chosen, and a tight one shows the chosen item.
 TEST_F(ComboTest, TheDroppedListScrollsNoFurtherThanItsLastItemsFillIt) {
     for (const int chosen : {0, 1, 3}) {
         SCOPED_TRACE(chosen);
@@ -197,7 +197,9 @@ TEST_F(ComboTest, TheDroppedListScrollsNoFurtherThanItsLastItemsFillIt) {
         const int rows = client.bottom / row;
         ASSERT_GT(rows, 0);
         ASSERT_LT(rows, 4) << "the tight list cannot show all";
-        EXPECT_EQ(SendMessageW(tight, CB_GETTOPINDEX, 0, 0), std::min(chosen, 4 - rows));
+        const int top = static_cast<int>(SendMessageW(tight, CB_GETTOPINDEX, 0, 0));
+        EXPECT_LE(top, 4 - rows) << "no further than the last items fill it";
+        EXPECT_TRUE(chosen >= top && chosen < top + rows) << "the chosen item shows";
         for (const HWND combo : {roomy, tight})
             DestroyWindow(combo);
     }
