@@ -137,6 +137,24 @@ protected:
     // What the sandbox holds before the program starts.
     virtual void arrange() {}
     // A text value of the current profile's settings, as a person's earlier sessions left it.
+    // The bundled sample add-on installed for the person, loaded at every start.
+    static void installSampleAddOn() {
+        HKEY key = nullptr;
+        ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER,
+                                  L"Software\\Dravik\\DRAVIK CAD 18.0\\Applications\\Sample", 0, nullptr, 0,
+                                  KEY_WRITE, nullptr, &key, nullptr),
+                  ERROR_SUCCESS);
+        const auto text = [&](const wchar_t* name, const std::wstring& value) {
+            RegSetValueExW(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+                           static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));
+        };
+        text(L"Name", L"Sample");
+        text(L"Path", L"DVSampleApplication.dll");
+        const DWORD automatic = 2;
+        RegSetValueExW(key, L"Flags", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&automatic),
+                       sizeof automatic);
+        RegCloseKey(key);
+    }
     static void setSetting(const wchar_t* name, const std::wstring& value) {
         HKEY key = nullptr;
         ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER,
