@@ -5,6 +5,8 @@
 #include "app/ServerAppProxy.h"
 #include "app/StartPageThemes.h"
 
+#include "DVDiagnostics/DVLog.h"
+
 #include "DravikKernel/ApplicationManager.h"
 #include "DravikKernel/Commands.h"
 #include "DravikKernel/DravikDialog.h"

@@ -3,6 +3,7 @@
 #include "x11_program_fixture.h"
 
 #include "DravikKernel/Document.h"
+#include "pal/test/unusable_roots.h"
 #include "pal/text.h"
 
 namespace {

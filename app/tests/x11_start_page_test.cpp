@@ -3,6 +3,8 @@
 // seventeenth opens its own drawing; a removal and a pin reach the page; with the close option
 // set, a drawing made from a prototype comes to the front and the page closes; in a dark theme
 // the page is dark.
+#include "x11_program_fixture.h"
+
 #include "DravikManagedUIProxy/StartPageLayout.h"
 #include "pal/gdi.h"
 #include "pal/path.h"
@@ -275,7 +277,7 @@ TEST_F(StartPageOnX11, InADarkThemeThePageIsDark) {
 // taken, the page repaints in its look.
 TEST_F(StartPageOnX11, AThemeChosenWhileThePageShowsRepaintsIt) {
     arrange();
-    settleOnTheClassicLayout();
+    dvapp::test::x11::settleOnTheClassicLayout();
     POINT origin{};
     const Window main = startedWithPage(origin);
     ASSERT_NE(main, 0u);
