@@ -13,21 +13,7 @@ constexpr std::uint32_t kIconBlue = 0x1565c0;
 class AddOnClipartOnX11 : public ProgramOnX11 {
 protected:
     void arrange() override {
-        HKEY key = nullptr;
-        ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER,
-                                  L"Software\\Dravik\\DRAVIK CAD 18.0\\Applications\\SampleWindow", 0,
-                                  nullptr, 0, KEY_WRITE, nullptr, &key, nullptr),
-                  ERROR_SUCCESS);
-        const auto text = [&](const wchar_t* name, const std::wstring& value) {
-            RegSetValueExW(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
-                           static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));
-        };
-        text(L"Name", L"Sample window");
-        text(L"Path", L"DVWindowApplication.dll");
-        const DWORD automatic = 2;
-        RegSetValueExW(key, L"Flags", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&automatic),
-                       sizeof automatic);
-        RegCloseKey(key);
+        ASSERT_NO_FATAL_FAILURE(installAddOn(L"SampleWindow", L"Sample window", L"DVWindowApplication.dll"));
     }
 };
 

@@ -136,25 +136,27 @@ protected:
 
     // What the sandbox holds before the program starts.
     virtual void arrange() {}
-    // A text value of the current profile's settings, as a person's earlier sessions left it.
-    // The bundled sample add-on installed for the person, loaded at every start.
-    static void installSampleAddOn() {
+    // An add-on installed for the person under its registry name, loaded at every start.
+    static void installAddOn(const std::wstring& entry, const std::wstring& name, const std::wstring& path) {
         HKEY key = nullptr;
         ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER,
-                                  L"Software\\Dravik\\DRAVIK CAD 18.0\\Applications\\Sample", 0, nullptr, 0,
-                                  KEY_WRITE, nullptr, &key, nullptr),
+                                  (L"Software\\Dravik\\DRAVIK CAD 18.0\\Applications\\" + entry).c_str(), 0,
+                                  nullptr, 0, KEY_WRITE, nullptr, &key, nullptr),
                   ERROR_SUCCESS);
-        const auto text = [&](const wchar_t* name, const std::wstring& value) {
-            RegSetValueExW(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
-                           static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));
+        const auto text = [&](const wchar_t* value, const std::wstring& data) {
+            RegSetValueExW(key, value, 0, REG_SZ, reinterpret_cast<const BYTE*>(data.c_str()),
+                           static_cast<DWORD>((data.size() + 1) * sizeof(wchar_t)));
         };
-        text(L"Name", L"Sample");
-        text(L"Path", L"DVSampleApplication.dll");
+        text(L"Name", name);
+        text(L"Path", path);
         const DWORD automatic = 2;
         RegSetValueExW(key, L"Flags", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&automatic),
                        sizeof automatic);
         RegCloseKey(key);
     }
+    // The bundled sample add-on.
+    static void installSampleAddOn() { installAddOn(L"Sample", L"Sample", L"DVSampleApplication.dll"); }
+    // A text value of the current profile's settings, as a person's earlier sessions left it.
     static void setSetting(const wchar_t* name, const std::wstring& value) {
         HKEY key = nullptr;
         ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER,
